@@ -1,0 +1,19 @@
+// The PC character set (code page 437). Text inside the program is one byte per
+// character in this set; it is translated to and from Unicode only at the edges.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ludrix::cp437 {
+
+char32_t toUnicode(uint8_t c);   // all 256 codes; 1-31 are their glyphs (1 is U+263A)
+int fromUnicode(char32_t u);     // the code, or -1 when the character is not in the set;
+                                 // controls U+0000-U+001F map to themselves
+std::string toUtf8(std::string_view pc);                 // for text files and the database
+std::string fromUtf8(std::string_view utf8, char missing = '?');
+bool isValidUtf8(std::string_view bytes);
+// Text read from a file: UTF-8 when it is valid UTF-8, else taken byte for byte as PC text.
+std::string decodeFileText(std::string_view bytes);
+
+}  // namespace ludrix::cp437

@@ -1,0 +1,43 @@
+// The report writer: a text file written line by line, as the reports need it.
+// Program text (PC characters) is written as UTF-8. Lines end with CR LF; a form feed is
+// written without a line end and counts as a character of its line. Every write, flush
+// and close is checked: a failure throws FileError naming the file.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace ludrix {
+
+class ReportWriter {
+public:
+    enum class Mode { Create, Append };
+    ReportWriter() = default;
+    ReportWriter(std::string_view name, Mode mode = Mode::Create) { open(name, mode); }
+    ~ReportWriter();  // closes without reporting; call close() to have errors reported
+    ReportWriter(const ReportWriter&) = delete;
+    ReportWriter& operator=(const ReportWriter&) = delete;
+
+    void open(std::string_view name, Mode mode = Mode::Create);
+    bool isOpen() const { return file_ != nullptr; }
+    void write(std::string_view text);     // text, no line end
+    void item(double v);                   // a number in list form
+    void item(float v);
+    void item(int v);
+    void writeAt(int column);              // to column n (from 1); a new line first if past
+    void line(std::string_view text = {}); // text, then CR LF
+    void formFeed();                       // character 12 without line end
+    int column() const { return column_; } // next column to be written, from 1
+    long long size() const { return size_; }  // bytes in the file so far
+    void close();
+    const std::string& name() const { return name_; }
+
+private:
+    void put(std::string_view bytes);
+    std::FILE* file_ = nullptr;
+    std::string name_;
+    int column_ = 1;
+    long long size_ = 0;
+};
+
+}  // namespace ludrix

@@ -1,0 +1,85 @@
+// The league: the five tables of ludrix.mdb on their file numbers, and the five shared
+// record buffers through which every window reads and writes them.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "database/records.h"
+#include "platform/store.h"
+
+namespace ludrix::db {
+
+inline constexpr int kPlayerFile = 1, kCourseFile = 2, kTeamFile = 3, kRoundFile = 4, kConfigFile = 5;
+inline constexpr const char* kDatabaseName = "ludrix.mdb";
+
+// A table and its shared buffer. Retrieve fills the buffer; update and insert write it.
+template <class R>
+class TableOf {
+public:
+    R buf;
+
+    void setIndex(std::string_view name) { t().setIndex(name); }
+    void seek(store::Compare c, std::initializer_list<store::Value> key) { t().seek(c, key); }
+    void seekEqual(std::initializer_list<store::Value> key) { t().seek(store::Compare::Equal, key); }
+    void moveFirst() { t().moveFirst(); }
+    void moveLast() { t().moveLast(); }
+    void moveNext() { t().moveNext(); }
+    void movePrevious() { t().movePrevious(); }
+    bool eof() const { return table_->eof(); }
+    bool bof() const { return table_->bof(); }
+    void retrieve() { t().retrieve(bytes_); unpack(bytes_, buf); }
+    void update() { pack(buf, bytes_); t().update(bytes_); }
+    void insert() { pack(buf, bytes_); t().insert(bytes_); }
+    void remove() { t().remove(); }
+    store::Table& table() { return t(); }
+    bool isOpen() const { return table_ != nullptr; }
+
+    void bind(store::Table* table) { table_ = table; }
+
+private:
+    store::Table& t() {
+        if (!table_) throw store::StoreError("The table is not open.");
+        return *table_;
+    }
+    std::array<uint8_t, R::kLength> bytes_{};
+    store::Table* table_ = nullptr;
+};
+
+class League {
+public:
+    // Reports a line for the main window ("Creating Ludrix DataBase...One Moment Please.").
+    using Notice = std::function<void(const std::string&)>;
+
+    League() = default;
+    ~League();
+    League(const League&) = delete;
+    League& operator=(const League&) = delete;
+
+    // Opens ludrix.mdb in the current directory, or creates it (with the notice first)
+    // when it does not exist: tables opened in the order Player, Course, Team, Config,
+    // Round, indexes created, then the Config record read, or inserted with the defaults
+    // when it is missing. Throws store::NotLeagueFile / store::StoreError.
+    void openOrCreate(const Notice& notice = {});
+    // Creates an empty league database (five tables, eight indexes, no records) at path.
+    static void createEmpty(const std::string& path);
+
+    // Exit order: Player, Config, Team, Course; then the rest (Round) and the file.
+    void close();
+    bool isOpen() const;
+    store::Database& database();
+
+    TableOf<PlayerRecord> player;
+    TableOf<CourseRecord> course;
+    TableOf<TeamRecord> team;
+    TableOf<RoundRecord> round;
+    TableOf<ConfigRecord> config;
+
+private:
+    void openTables();
+    std::unique_ptr<store::Database> db_;
+};
+
+}  // namespace ludrix::db

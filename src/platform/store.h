@@ -1,0 +1,161 @@
+// The table store: ISAM tables of fixed-layout records on one SQLite file.
+//
+// Each table is an SQL table of its own name with one column per field element (arrays as
+// Hole_1 ... Hole_9); text is stored as UTF-8 without trailing blanks, and text key columns
+// compare NOCASE, so text keys are compared blank-padded and without regard to case. Each
+// index is an SQL index named <Table>_<Index>. A table has a cursor: its current index and
+// the current row's key and rowid. Seek and move are keyset queries on prepared statements
+// kept per table and index; every value is bound.
+//
+// Errors throw StoreError (a failed statement, an unknown index, no current record);
+// a unique index refusing a record throws DuplicateKey and writes nothing.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace ludrix::store {
+
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+class DuplicateKey : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+// The file exists but is not a league database (not SQLite, or another application's).
+// Nothing has been written to it.
+class NotLeagueFile : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+enum class FieldType { Text, Int16, Double };
+
+// One field of a packed record: name, byte offset, type, number of elements (1 for a
+// scalar), and for text the length in bytes.
+struct Field {
+    std::string name;
+    int offset;
+    FieldType type;
+    int count = 1;
+    int textLength = 0;
+    int size() const { return type == FieldType::Text ? textLength : (type == FieldType::Int16 ? 2 : 8) * count; }
+};
+
+// The byte layout of one record type. Columns are the fields, arrays spread over
+// <name>_1 ... <name>_<count>.
+struct Layout {
+    std::string table;
+    int length;
+    std::vector<Field> fields;
+};
+
+// A key value for a seek: an integer, a floating-point number or a text (blank padding
+// and letter case do not count).
+using Value = std::variant<long long, double, std::string>;
+
+enum class Compare { Equal, GreaterOrEqual, Greater };
+
+class Database;
+
+class Table {
+public:
+    // Index: a unique index refuses a second record with an equal key. Columns are field
+    // names (matched without regard to case). Creating an index that exists is a no-op.
+    void createIndex(std::string_view name, bool unique, const std::vector<std::string>& columns);
+    // The index name is matched without regard to case; "IDIndex" finds "IdIndex".
+    void setIndex(std::string_view name);
+    const std::string& currentIndex() const;
+
+    // Seek along the current index: the first record whose key equals / is not less than /
+    // is greater than the given key. Afterwards a record is current, or eof() holds.
+    // The key may give fewer values than the index has columns (a prefix).
+    void seek(Compare cmp, std::span<const Value> key);
+    void seek(Compare cmp, std::initializer_list<Value> key) { seek(cmp, std::span<const Value>(key.begin(), key.size())); }
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();      // past the last record: eof(); from eof(): stays eof()
+    void movePrevious();  // before the first record: bof(); from bof(): stays bof()
+    bool eof() const;     // no record current after a seek, or moved past the last
+    bool bof() const;     // moved before the first, or the table is empty
+
+    // Copies the current record into the buffer (layout.length bytes). StoreError when no
+    // record is current.
+    void retrieve(std::span<uint8_t> record);
+    // Overwrites the current record; it stays current (by its new key).
+    void update(std::span<const uint8_t> record);
+    // Adds a record. DuplicateKey if a unique index refuses it; nothing is written then.
+    // The current position afterwards is not to be relied on.
+    void insert(std::span<const uint8_t> record);
+    // Deletes the current record; the record that followed it becomes current (eof() when
+    // it was the last).
+    void remove();
+
+    const Layout& layout() const;
+    long long count();  // number of records
+
+    ~Table();
+    struct Impl;
+private:
+    friend class Database;
+    explicit Table(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+class Database {
+public:
+    // The application id that marks a league file.
+    static constexpr int32_t kApplicationId = 0x4C445258;  // "LDRX"
+
+    // Opens the database file, creating it when it does not exist. A file that is not a
+    // league database throws NotLeagueFile and is left untouched; a folder that cannot be
+    // written throws StoreError with a clear message.
+    explicit Database(const std::string& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool created() const;  // true when this open created the file
+
+    // Opens the table on the file number, creating it empty when it does not exist.
+    Table& openTable(int fileNumber, const Layout& layout);
+    Table& table(int fileNumber);      // StoreError when not open
+    bool isOpen(int fileNumber) const;
+    void closeTable(int fileNumber);
+    void close();                      // closes every table and the file
+
+    sqlite3* handle();
+    const std::string& path() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    friend class Transaction;
+};
+
+// Makes multi-record work atomic: commit() keeps it; leaving the scope without commit()
+// rolls it back. Transactions nest (an inner one is a savepoint).
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+private:
+    Database& db_;
+    std::string savepoint_;
+    bool done_ = false;
+};
+
+}  // namespace ludrix::store

@@ -1,0 +1,551 @@
+// The windowing runtime: character-mode forms with controls, events, menus, message and
+// input boxes, drawn into a screen of cells and shown through a backend.
+//
+// Event rules every window relies on:
+//  - setting a list's or combo's ListIndex, a check box's or option button's Value, or a
+//    scroll bar's Value from code runs that control's Click/Change before the setter
+//    returns; setting Text runs Change (only when the text really changes);
+//  - on a focus move, LostFocus of the old control runs while activeControl() already
+//    reports the control receiving the focus; a setFocus() inside LostFocus redirects; then
+//    GotFocus of whichever control ends up with the focus;
+//  - KeyPress gets the character by reference: setting it to 0 discards the key;
+//  - KeyDown, then KeyPress (for characters), then KeyUp, for every keystroke;
+//  - Form_Unload may cancel; unloading a modal form ends its modal show.
+// An exception escaping an event procedure is caught and shown in a message box.
+//
+// Geometry: a form's top/left/height/width are screen cells of its whole frame (from 0);
+// a control's are cells inside the form's frame (or inside its frame control), from 0.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace ludrix::ui {
+
+// ---- keys, answers, colours -------------------------------------------------------------
+
+namespace key {
+inline constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Escape = 27,
+                     Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37,
+                     Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46, F1 = 112, F2 = 113,
+                     F3 = 114, F4 = 115, F5 = 116, F6 = 117, F7 = 118, F8 = 119, F9 = 120,
+                     F10 = 121, F11 = 122, F12 = 123;
+// Letters are their upper-case codes 65-90, digits 48-57.
+}  // namespace key
+
+// Shift state bits of KeyDown/KeyUp/MouseUp.
+inline constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
+
+// Message box buttons (add a default-button flag).
+inline constexpr int kOkOnly = 0, kOkCancel = 1, kYesNoCancel = 3, kYesNo = 4, kRetryCancel = 5;
+inline constexpr int kDefaultButton1 = 0, kDefaultButton2 = 256, kDefaultButton3 = 512;
+// Answers.
+inline constexpr int kOk = 1, kCancel = 2, kRetry = 4, kYes = 6, kNo = 7;
+
+// Colours 0-15 (0 black ... 15 white). kDefaultColor means "as the screen settings say".
+inline constexpr int kDefaultColor = -1;
+
+// The eighteen screen settings.
+namespace setting {
+inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore = 2,
+                     Shadow = 3, ButtonFore = 4, DesktopBack = 5, DesktopFore = 6,
+                     DesktopPattern = 7, DisabledFore = 8, MenuBack = 9, MenuFore = 10,
+                     MenuSelectedBack = 11, MenuSelectedFore = 12, ScrollBack = 13,
+                     ScrollFore = 14, ThreeD = 15, TitleBack = 16, TitleFore = 17, Count = 18;
+}
+
+// ---- cells, input, backends ------------------------------------------------------------
+
+struct Cell {
+    uint8_t ch = ' ';  // PC character code
+    uint8_t fg = 7;
+    uint8_t bg = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+struct KeyInput {
+    int keyCode = 0;  // key:: code, or the upper-case letter / digit code
+    int ch = 0;       // the PC character it types, 0 for none (arrows, F-keys, Alt+letter)
+    int shift = 0;    // kShiftMask | kCtrlMask | kAltMask
+};
+struct MouseInput {
+    enum class Action { Press, Release, WheelUp, WheelDown, Drag };
+    Action action = Action::Press;
+    int row = 0, col = 0;  // screen cell from 0
+    int button = 1;        // 1 left, 2 right, 4 middle
+    int shift = 0;
+    int clicks = 1;        // 2 on the second press of a double click
+};
+struct ResizeInput {
+    int rows = 25, cols = 80;
+};
+using Input = std::variant<KeyInput, MouseInput, ResizeInput>;
+
+// What the runtime needs of a screen: cells out, input in.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual int rows() const = 0;
+    virtual int cols() const = 0;
+    virtual void write(int row, int col, const Cell* cells, int count) = 0;
+    virtual void setCaret(int row, int col, bool visible) = 0;
+    virtual void flush() = 0;
+    // The next input. With wait, blocks until there is some (a terminal) or returns
+    // nullopt when no more will come (headless, scripted input used up).
+    virtual std::optional<Input> nextInput(bool wait) = 0;
+    virtual void setClipboard(const std::string& /*pcText*/) {}
+};
+
+// A modal wait that can never end: headless input ran out while a dialog waited.
+class ModalStall : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Runtime;
+class Form;
+class Frame;
+
+// ---- controls --------------------------------------------------------------------------
+
+enum class Kind {
+    Label, Frame, TextBox, CommandButton, ListBox, ComboBox, OptionButton, CheckBox,
+    HScrollBar, VScrollBar, PictureBox, FileListBox
+};
+
+class Control {
+public:
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& name() const { return name_; }
+    int index() const { return index_; }  // position in its control array, -1 for none
+    Kind kind() const { return kind_; }
+    Form& form() const { return form_; }
+    Frame* container() const { return container_; }
+
+    int top() const { return top_; }
+    int left() const { return left_; }
+    int height() const { return height_; }
+    int width() const { return width_; }
+    void setTop(int v);
+    void setLeft(int v);
+    void move(int top, int left, int height, int width);
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool v);
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+    bool tabStop() const { return tabStop_; }
+    void setTabStop(bool v) { tabStop_ = v; }
+    int tabIndex() const { return tabIndex_; }
+    void setTabIndex(int v);
+    int foreColor() const { return foreColor_; }
+    void setForeColor(int c);
+    int backColor() const { return backColor_; }
+    void setBackColor(int c);
+    std::string tag;
+
+    bool canFocus() const;  // visible and enabled along its containers, and focusable kind
+    void setFocus();
+    bool hasFocus() const;
+
+    std::function<void()> onClick, onDblClick, onChange, onGotFocus, onLostFocus;
+    std::function<void(int& ch)> onKeyPress;
+    std::function<void(int keyCode, int shift)> onKeyDown, onKeyUp;
+    std::function<void(int button, int shift, int col, int row)> onMouseUp;
+
+    // The runtime's side: drawing and input handling of each kind.
+    struct Rect { int top, left, height, width; };
+    Rect screenRect() const;  // where the control is on the screen
+    virtual void draw(class Painter& p) const = 0;
+    virtual bool handleKey(const KeyInput& k);  // true when the control used the key
+    virtual void handleMouse(const MouseInput& m, int row, int col);  // row/col inside it
+    virtual bool focusable() const { return true; }
+
+protected:
+    Control(Form& form, Kind kind, std::string name, int index, Frame* container);
+    void invalidate();
+    void fire(const std::function<void()>& f);  // runs an event procedure, trapping errors
+
+private:
+    friend class Form;
+    Form& form_;
+    Kind kind_;
+    std::string name_;
+    int index_;
+    Frame* container_;
+    int top_ = 0, left_ = 0, height_ = 1, width_ = 1;
+    bool enabled_ = true, visible_ = true, tabStop_ = true;
+    int tabIndex_ = 0;
+    int foreColor_ = kDefaultColor, backColor_ = kDefaultColor;
+};
+
+// Captions may carry an access letter after "&" ("E&xit"); "&&" is a plain "&".
+class Label : public Control {
+public:
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string_view c);
+    int alignment = 0;  // 0 left, 1 right, 2 centre
+    void draw(Painter& p) const override;
+    bool focusable() const override { return false; }
+    Label(Form& f, std::string name, int index, Frame* container);
+private:
+    std::string caption_;
+};
+
+class Frame : public Control {
+public:
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string_view c);
+    void draw(Painter& p) const override;
+    bool focusable() const override { return false; }
+    Frame(Form& f, std::string name, int index, Frame* container);
+private:
+    std::string caption_;
+};
+
+class TextBox : public Control {
+public:
+    const std::string& text() const { return text_; }
+    void setText(std::string_view t);  // runs Change when the text changes; caret to the end
+    bool multiLine = false;            // lines are separated by CR LF in text()
+    int maxLength = 0;                 // 0: no limit
+    bool locked = false;               // read-only
+    int selStart() const { return selStart_; }
+    void setSelStart(int v);
+    int selLength() const { return selLength_; }
+    void setSelLength(int v);
+    std::string selText() const;
+    void setSelText(std::string_view t);  // replaces the selection; runs Change
+    void draw(Painter& p) const override;
+    bool handleKey(const KeyInput& k) override;
+    void handleMouse(const MouseInput& m, int row, int col) override;
+    TextBox(Form& f, std::string name, int index, Frame* container);
+private:
+    std::string text_;
+    int selStart_ = 0, selLength_ = 0, anchor_ = 0;
+    int scrollCol_ = 0, scrollRow_ = 0;
+};
+
+class CommandButton : public Control {
+public:
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string_view c);
+    bool isDefault() const;  // the form's default button (Enter)
+    void setDefault(bool v);
+    bool isCancel() const;   // the form's cancel button (Esc)
+    void setCancel(bool v);
+    void draw(Painter& p) const override;
+    bool handleKey(const KeyInput& k) override;
+    void handleMouse(const MouseInput& m, int row, int col) override;
+    CommandButton(Form& f, std::string name, int index, Frame* container);
+private:
+    std::string caption_;
+};
+
+// Items of a list or combo box.
+class ListBox : public Control {
+public:
+    void addItem(std::string_view item, int index = -1);  // -1: at the end (or sorted place)
+    void removeItem(int index);
+    void clear();
+    int listCount() const { return static_cast<int>(items_.size()); }
+    const std::string& list(int i) const;                 // "" outside the list
+    void setList(int i, std::string_view item);
+    int listIndex() const { return listIndex_; }
+    void setListIndex(int i);  // -1 for none; runs Click (also when unchanged, as set by code)
+    std::string text() const;  // the selected item, "" for none
+    int topIndex() const { return topIndex_; }
+    void setTopIndex(int i);
+    bool sorted = false;
+    void draw(Painter& p) const override;
+    bool handleKey(const KeyInput& k) override;
+    void handleMouse(const MouseInput& m, int row, int col) override;
+    ListBox(Form& f, std::string name, int index, Frame* container);
+protected:
+    ListBox(Form& f, Kind kind, std::string name, int index, Frame* container);
+    std::vector<std::string> items_;
+    int listIndex_ = -1, topIndex_ = 0;
+};
+
+class ComboBox : public Control {
+public:
+    enum class Style { DropDownCombo, DropDownList };
+    Style style = Style::DropDownCombo;
+    void addItem(std::string_view item, int index = -1);
+    void removeItem(int index);
+    void clear();
+    int listCount() const { return static_cast<int>(items_.size()); }
+    const std::string& list(int i) const;
+    int listIndex() const { return listIndex_; }
+    void setListIndex(int i);  // sets the text to the item (Change), then runs Click
+    const std::string& text() const { return text_; }
+    void setText(std::string_view t);  // runs Change; selects the item equal to it, if any
+    bool droppedDown() const { return dropped_; }
+    void draw(Painter& p) const override;
+    bool handleKey(const KeyInput& k) override;
+    void handleMouse(const MouseInput& m, int row, int col) override;
+    ComboBox(Form& f, std::string name, int index, Frame* container);
+private:
+    std::vector<std::string> items_;
+    int listIndex_ = -1;
+    std::string text_;
+    int caret_ = 0;
+    bool dropped_ = false;
+    int dropTop_ = 0;
+};
+
+// Option buttons form one group per container (form or frame).
+class OptionButton : public Control {
+public:
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string_view c);
+    bool value() const { return value_; }
+    void setValue(bool v);  // true: clears the others of the group, then runs Click
+    void draw(Painter& p) const override;
+    bool handleKey(const KeyInput& k) override;
+    void handleMouse(const MouseInput& m, int row, int col) override;
+    OptionButton(Form& f, std::string name, int index, Frame* container);
+private:
+    std::string caption_;
+    bool value_ = false;
+};
+
+class CheckBox : public Control {
+public:
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string_view c);
+    int value() const { return value_; }  // 0 unchecked, 1 checked, 2 grey
+    void setValue(int v);                 // runs Click when it changes
+    void draw(Painter& p) const override;
+    bool handleKey(const KeyInput& k) override;
+    void handleMouse(const MouseInput& m, int row, int col) override;
+    CheckBox(Form& f, std::string name, int index, Frame* container);
+private:
+    std::string caption_;
+    int value_ = 0;
+};
+
+class ScrollBar : public Control {
+public:
+    int value() const { return value_; }
+    void setValue(int v);  // clamped to min..max; runs Change when it changes
+    int min = 0, max = 32767, smallChange = 1, largeChange = 1;
+    bool vertical() const { return kind() == Kind::VScrollBar; }
+    void draw(Painter& p) const override;
+    bool handleKey(const KeyInput& k) override;
+    void handleMouse(const MouseInput& m, int row, int col) override;
+    ScrollBar(Form& f, Kind kind, std::string name, int index, Frame* container);
+private:
+    int value_ = 0;
+};
+
+// A surface of its own cells: printed text stays until cleared.
+class PictureBox : public Control {
+public:
+    void cls();                       // fills with the back colour; position to 0,0
+    void print(std::string_view text, bool newLine = true);  // at the current position
+    void printAt(int row, int col, std::string_view text, int fg, int bg);
+    int currentX = 0, currentY = 0;   // column and row of the next print, from 0
+    Cell cellAt(int row, int col) const;
+    bool focusable() const override;  // only when it is a tab stop
+    void draw(Painter& p) const override;
+    bool handleKey(const KeyInput& k) override;
+    void handleMouse(const MouseInput& m, int row, int col) override;
+    PictureBox(Form& f, std::string name, int index, Frame* container);
+private:
+    void ensureSize() const;
+    mutable std::vector<Cell> cells_;
+};
+
+// The files of the current directory matching a pattern, names compared without case.
+class FileListBox : public ListBox {
+public:
+    const std::string& pattern() const { return pattern_; }
+    void setPattern(std::string_view p);  // refreshes
+    void refresh();
+    std::string fileName() const { return text(); }
+    FileListBox(Form& f, std::string name, int index, Frame* container);
+private:
+    std::string pattern_ = "*.*";
+};
+
+// ---- menus -----------------------------------------------------------------------------
+
+struct Menu {
+    std::string name;
+    std::string caption;  // "-" for a separator
+    bool enabled = true;
+    bool visible = true;
+    bool checked = false;
+    std::function<void()> onClick;
+    std::vector<Menu> items;
+    Menu& add(std::string name, std::string caption, std::function<void()> onClick = {});
+    Menu* find(std::string_view name);  // this or a descendant, name without case
+};
+
+// ---- forms -----------------------------------------------------------------------------
+
+class Form {
+public:
+    Form(Runtime& rt, std::string name, std::string caption, int top, int left, int height,
+         int width);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Runtime& runtime() const { return rt_; }
+    const std::string& name() const { return name_; }
+
+    // Event procedures of the form itself.
+    virtual void Form_Load() {}
+    virtual void Form_Unload(int& /*cancel*/) {}
+    virtual void Form_Resize() {}
+
+    void load();        // runs Form_Load once (before it is first shown)
+    void show();        // loads if needed, shows without waiting, activates
+    void showModal();   // loads if needed, shows and returns when hidden or unloaded
+    void hide();
+    bool unload();      // runs Form_Unload; false when it cancelled
+    bool loaded() const { return loaded_; }
+    bool isVisible() const { return visible_; }
+    bool isModal() const { return modalDepth_ > 0; }
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string_view c);
+    int top() const { return top_; }
+    int left() const { return left_; }
+    int height() const { return height_; }
+    int width() const { return width_; }
+    void move(int top, int left);
+    void resize(int height, int width);  // runs Form_Resize
+    int windowState = 0;                 // 0 normal, 1 minimized, 2 maximized
+    int foreColor = kDefaultColor, backColor = kDefaultColor;
+    std::string tag;
+    bool closeBox = true;                // the frame's close box
+
+    // Printing on the form's surface (like a picture box behind the controls).
+    void print(std::string_view text, bool newLine = true);
+    void cls();
+    int currentX = 0, currentY = 0;
+
+    // Controls are created in the form's constructor and live as long as the form.
+    template <class C, class... Extra>
+    C& add(std::string name, int top, int left, int height, int width, Frame* container = nullptr,
+           int index = -1, Extra&&... extra) {
+        auto c = std::make_unique<C>(*this, std::forward<Extra>(extra)..., std::move(name), index, container);
+        C& ref = *c;
+        adopt(std::move(c), top, left, height, width);
+        return ref;
+    }
+    Control* control(std::string_view name, int index = -1) const;  // name without case
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    Control* activeControl() const { return focus_; }
+    CommandButton* defaultButton() const { return default_; }
+    CommandButton* cancelButton() const { return cancel_; }
+
+    Menu& menuBar() { return menuBar_; }  // top-level entries shown on the form's first row
+    bool hasMenuBar() const { return !menuBar_.items.empty(); }
+
+    // The runtime's side.
+    void draw(class Painter& p) const;
+    struct SurfaceCell;
+
+private:
+    friend class Runtime;
+    friend class Control;
+    friend class CommandButton;
+    void adopt(std::unique_ptr<Control> c, int top, int left, int height, int width);
+    Runtime& rt_;
+    std::string name_, caption_;
+    int top_, left_, height_, width_;
+    bool loaded_ = false, visible_ = false;
+    int modalDepth_ = 0;
+    std::vector<std::unique_ptr<Control>> controls_;
+    Control* focus_ = nullptr;
+    CommandButton* default_ = nullptr;
+    CommandButton* cancel_ = nullptr;
+    Menu menuBar_;
+    std::vector<Cell> surface_;  // text printed on the form
+};
+
+// ---- the runtime -----------------------------------------------------------------------
+
+class Runtime {
+public:
+    explicit Runtime(Backend& backend);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The event loop: until end() (or, headless, until the scripted input is used up).
+    void run();
+    void end();  // the program ends: run() returns after the current event
+    bool ended() const;
+    void doEvents();  // handles the input already waiting, then returns
+
+    // Dialogs: each runs a nested loop and returns its answer.
+    int msgBox(std::string_view text, int buttons = kOkOnly, std::string_view title = {});
+    std::string inputBox(std::string_view prompt, std::string_view title = {},
+                         std::string_view defaultText = {});  // "" on Cancel
+
+    // Screen settings 0-17 (see setting::); a change redraws at once.
+    int screenSetting(int i) const;
+    void setScreenSetting(int i, int value);
+    static const std::array<int, setting::Count>& initialSettings();
+
+    // All windows hidden: the bare screen can be cleared and printed on. With the desktop
+    // pattern 0 the bare-screen picture stays as the desktop.
+    void hideAll();
+    void showAll();
+    void cls();
+    void locate(int row, int col);  // from 1
+    void color(int fg, int bg);
+    void print(std::string_view text, bool newLine = true);
+
+    int rows() const;
+    int cols() const;
+
+    Form* activeForm() const;
+    // The control that has the focus; during LostFocus, the control receiving it.
+    Control* activeControl() const;
+
+    std::string clipboardText() const;
+    void setClipboardText(std::string_view pcText);
+
+    // Free memory figures: -1 far memory, -2 stack space, -4 current form (bytes).
+    long long freeMemory(int which) const;
+
+    // Every message and input box shown, in order (tests read them).
+    struct DialogRecord {
+        bool isInputBox = false;
+        std::string title, text;
+        int buttons = 0;
+        int answer = 0;      // the message box answer; kOk / kCancel for an input box
+        std::string input;   // what an input box returned
+    };
+    const std::vector<DialogRecord>& dialogLog() const;
+    void clearDialogLog();
+
+    // Draws what changed and sends the changed cells to the backend.
+    void refresh();
+    const std::vector<Cell>& screen() const;  // rows() x cols() cells, row by row
+
+    // The runtime's side.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ludrix::ui
