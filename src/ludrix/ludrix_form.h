@@ -1,0 +1,41 @@
+// The main window: the strip with the menu bar across the top of the screen. Loading it
+// opens (or first creates) the league database; its menu opens every other window or runs
+// a processing or report routine; closing it in any way ends the program.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "database/league.h"
+#include "platform/ui.h"
+
+namespace ludrix {
+
+class Ludrix : public ui::Form {
+public:
+    Ludrix(ui::Runtime& rt, db::League& league);
+    ~Ludrix() override;
+
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+
+    // The exit routine: closes the tables in their exit order and ends the program.
+    void ExitLudrix();
+    // The text of the Display Memory message.
+    std::string MemoryText() const;
+    // Non-zero when start-up failed (the league could not be opened): the exit status.
+    int exitStatus() const { return exitStatus_; }
+
+private:
+    void buildMenus();
+    void mnuUtilMemory_Click();
+    template <class W>
+    void showWindow(std::unique_ptr<W>& window);
+
+    db::League& league_;
+    int exitStatus_ = 0;
+    bool exiting_ = false;
+    struct Windows;
+    std::unique_ptr<Windows> windows_;
+};
+
+}  // namespace ludrix

@@ -1,0 +1,89 @@
+// ludrix [--dir DIR] [--no-mouse] [--help] [--version]
+// Starts the league's scoring program on the league folder DIR (default: the current
+// directory) in the terminal.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "database/league.h"
+#include "ludrix/ludrix_form.h"
+#include "platform/ui.h"
+#include "platform/ui/terminal_backend.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: ludrix [--dir DIR] [--no-mouse] [--help] [--version]\n"
+    "The scoring program of a weekly nine-hole golf league.\n"
+    "\n"
+    "  --dir DIR    the league folder holding ludrix.mdb and the reports\n"
+    "               (default: the current directory)\n"
+    "  --no-mouse   leave the mouse to the terminal (its own copy and paste)\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n";
+
+struct Options {
+    std::string dir;
+    bool mouse = true;
+};
+
+// Returns -1 to go on, else the exit status.
+int parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::puts("ludrix 1.0");
+            return 0;
+        } else if (a == "--no-mouse") {
+            o.mouse = false;
+        } else if (a == "--dir" && i + 1 < argc) {
+            o.dir = argv[++i];
+        } else if (a.starts_with("--dir=")) {
+            o.dir = std::string(a.substr(6));
+        } else {
+            std::fprintf(stderr, "ludrix: unknown argument '%s'\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (int status = parse(argc, argv, options); status >= 0) return status;
+
+    if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
+        std::fprintf(stderr, "ludrix: cannot open the league folder %s: %s\n", options.dir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    if (!ludrix::ui::TerminalBackend::isTerminal()) {
+        std::fputs("ludrix: this program runs in a terminal; standard input and output must "
+                   "both be a terminal.\n",
+                   stderr);
+        return 1;
+    }
+
+    int status = 0;
+    {
+        ludrix::ui::installTerminalRestore();
+        ludrix::ui::TerminalBackend backend(options.mouse);
+        ludrix::ui::Runtime rt(backend);
+        ludrix::db::League league;
+        ludrix::Ludrix main(rt, league);
+        main.show();
+        rt.run();
+        status = main.exitStatus();
+        league.close();
+    }
+    return status;
+}

@@ -1,0 +1,54 @@
+# Helpers for the end-to-end tests: the real ludrix binary in a tmux terminal.
+# Each test uses its own tmux server (socket), so tests can run side by side.
+set -euo pipefail
+
+LUDRIX=${LUDRIX:?the path of the ludrix binary}
+SOCK="ludrix-e2e-$$-${RANDOM}"
+WORK=$(mktemp -d /tmp/ludrix-e2e-XXXXXX)
+T="tmux -L $SOCK"
+
+cleanup() {
+    $T kill-server 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "---- screen ----" >&2
+    $T capture-pane -p -t e2e 2>/dev/null >&2 || true
+    exit 1
+}
+
+# start [args...]: starts ludrix in an 80 x 25 terminal in $WORK/league.
+start() {
+    mkdir -p "$WORK/league"
+    $T -f /dev/null new-session -d -s e2e -x "${COLS:-80}" -y "${ROWS:-25}" \
+        "cd '$WORK/league' && TERM=xterm-256color $LUDRIX $*; echo \"[exit \$?]\"; sleep 30"
+}
+
+screen() { $T capture-pane -p -t e2e; }
+
+# wait_for TEXT [seconds]: waits until the screen shows TEXT.
+wait_for() {
+    local text=$1 secs=${2:-10} i
+    for ((i = 0; i < secs * 20; i++)); do
+        screen | grep -qF -- "$text" && return 0
+        sleep 0.05
+    done
+    fail "the screen never showed: $text"
+}
+
+# wait_gone TEXT [seconds]
+wait_gone() {
+    local text=$1 secs=${2:-10} i
+    for ((i = 0; i < secs * 20; i++)); do
+        screen | grep -qF -- "$text" || return 0
+        sleep 0.05
+    done
+    fail "the screen still shows: $text"
+}
+
+keys() { $T send-keys -t e2e "$@"; sleep 0.15; }
+literal() { $T send-keys -t e2e -l "$1"; sleep 0.15; }
+resize() { $T resize-window -t e2e -x "$1" -y "$2"; sleep 0.3; }
