@@ -13,7 +13,11 @@ int fromUnicode(char32_t u);     // the code, or -1 when the character is not in
 std::string toUtf8(std::string_view pc);                 // for text files and the database
 std::string fromUtf8(std::string_view utf8, char missing = '?');
 bool isValidUtf8(std::string_view bytes);
-// Text read from a file: UTF-8 when it is valid UTF-8, else taken byte for byte as PC text.
+// toUtf8 keeps TAB, LF, FF and CR as themselves (the structure of text files); other codes
+// below 32 become their glyphs. fromUtf8 writes `missing` for a character outside the set
+// and for each byte of malformed UTF-8.
+// Text read from a file: UTF-8 when it is valid UTF-8 (a leading byte order mark dropped),
+// else taken byte for byte as PC text.
 std::string decodeFileText(std::string_view bytes);
 
 }  // namespace ludrix::cp437

@@ -36,7 +36,11 @@ int16_t toInt16(double v, std::string_view field);
 // Number as text: a leading blank for a value that is not negative, a minus sign
 // otherwise; integral values without a point; others in their shortest decimal form of at
 // most 16 (double) or 7 (single precision) significant digits, without a zero before the
-// point below 1: str(0.5) == " .5", str(-0.8) == "-.8", str(12) == " 12".
+// point below 1: str(0.5) == " .5", str(-0.8) == "-.8", str(12) == " 12". The plain form
+// is used while it needs no more digit positions than the precision (16 or 7): single 1E-7
+// is " .0000001", 1E-8 is " 1E-08", 1E+7 is " 1E+07"; beyond that the exponent form
+// " 1.5E-07", " 1E+20" (letter E for both precisions, at least two exponent digits).
+// The user's locale plays no part in val or str.
 std::string str(double v);
 std::string str(float v);
 std::string str(int v);
@@ -49,6 +53,9 @@ std::string listForm(int v);
 
 // Format(v, pattern) for the two patterns the program uses: "00000" (at least five
 // digits, zero-filled, rounded half to even) and "##0%" (v times 100, rounded, then "%").
+// Negative values get a minus sign in front: format(-12, "00000") == "-00012". In general
+// a pattern of "0" (always shown) and "#" (shown when needed) digit places, optionally
+// ending in "%"; any other pattern throws std::invalid_argument.
 std::string format(double v, std::string_view pattern);
 
 }  // namespace ludrix

@@ -5,7 +5,15 @@
 //        .5 gives " 0.50"); "##." prints the number followed by a point.
 //   "\ ... \" a text field as wide as the span, both backslashes included: left-aligned,
 //        blank-padded or cut.
-//   Other characters are copied. Output stops at the first field without a value.
+//   Other characters are copied. Output stops at the first field without a value (the
+//   text before it is still written); values left after the last field start the template
+//   again from its beginning.
+// Rounding is of the exact binary value, a value exactly halfway going to the even digit
+// (".125" in "#.##" gives "0.12"). A negative value keeps its minus sign even when it
+// rounds to zero. When there is no room for the zero before the point it is left out
+// ("#.##" with -.5 gives "-.50"). Throws std::invalid_argument for a text given to a number
+// field, a number given to a text field, or values for a template without fields.
+// Whole-number values must be passed as double: printUsing("##", {double(team)}).
 #pragma once
 #include <initializer_list>
 #include <span>

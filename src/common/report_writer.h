@@ -1,7 +1,10 @@
 // The report writer: a text file written line by line, as the reports need it.
 // Program text (PC characters) is written as UTF-8. Lines end with CR LF; a form feed is
 // written without a line end and counts as a character of its line. Every write, flush
-// and close is checked: a failure throws FileError naming the file.
+// and close is checked: a failure throws FileError naming the file, e.g.
+// "Cannot write Round.Prt: No space left on device". The name is resolved without case
+// (files::resolve); a new file gets the name as written. Appending continues at column 1,
+// as the program's files end with a line end.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -1,0 +1,81 @@
+#include "common/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace ludrix {
+namespace {
+
+std::string allCodes() {
+    std::string s;
+    for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
+    return s;
+}
+
+TEST(Cp437, EveryCodeHasItsOwnCharacterAndComesBack) {
+    for (int c = 0; c < 256; ++c) {
+        char32_t u = cp437::toUnicode(static_cast<uint8_t>(c));
+        EXPECT_EQ(cp437::fromUnicode(u), c) << c;
+        for (int d = 0; d < c; ++d) EXPECT_NE(cp437::toUnicode(static_cast<uint8_t>(d)), u);
+    }
+    EXPECT_EQ(cp437::fromUtf8(cp437::toUtf8(allCodes())), allCodes());
+}
+
+TEST(Cp437, KnownCharacters) {
+    struct Case {
+        uint8_t code;
+        char32_t unicode;
+    } cases[] = {{0, 0x0000},    {1, 0x263A},    {2, 0x263B},    {12, 0x2640},   {13, 0x266A},
+                 {27, 0x2190},   {31, 0x25BC},   {'A', 'A'},     {127, 0x2302},  {0x80, 0x00C7},
+                 {0x9B, 0x00A2}, {0xB0, 0x2591}, {0xB3, 0x2502}, {0xC4, 0x2500}, {0xC9, 0x2554},
+                 {0xDB, 0x2588}, {0xE1, 0x00DF}, {0xE3, 0x03C0}, {0xFE, 0x25A0}, {0xFF, 0x00A0}};
+    for (const auto& c : cases) EXPECT_EQ(cp437::toUnicode(c.code), c.unicode) << int(c.code);
+    EXPECT_EQ(cp437::fromUnicode(U'\t'), 9);
+    EXPECT_EQ(cp437::fromUnicode(0x7F), 127);
+    EXPECT_EQ(cp437::fromUnicode(0x20AC), -1);  // the euro sign is not in the set
+    EXPECT_EQ(cp437::fromUnicode(0x1F600), -1);
+}
+
+TEST(Cp437, FileControlsStayThemselves) {
+    EXPECT_EQ(cp437::toUtf8("a\tb\r\n\f"), "a\tb\r\n\f");
+    EXPECT_EQ(cp437::toUtf8("\x01"), "\xE2\x98\xBA");  // other codes below 32 are glyphs
+    EXPECT_EQ(cp437::fromUtf8("a\tb\r\n\f"), "a\tb\r\n\f");
+    EXPECT_EQ(cp437::fromUtf8("\xE2\x98\xBA"), "\x01");
+}
+
+TEST(Cp437, UnknownAndMalformedBecomeTheMissingMark) {
+    EXPECT_EQ(cp437::fromUtf8("x\xE2\x82\xACy"), "x?y");  // euro sign
+    EXPECT_EQ(cp437::fromUtf8("x\xE2\x82\xACy", '_'), "x_y");
+    EXPECT_EQ(cp437::fromUtf8("a\xFF"
+                              "b"),
+              "a?b");
+    EXPECT_EQ(cp437::fromUtf8("a\xC3"), "a?");  // cut short at the end
+}
+
+TEST(Cp437, Utf8Validity) {
+    struct Case {
+        const char* bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xC3\xA9", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xC3", false},
+        {"\x82", false},              // a lone continuation byte
+        {"\xC0\xAF", false},          // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xE9t\xE9", false},         // PC text
+    };
+    for (const auto& c : cases) EXPECT_EQ(cp437::isValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(Cp437, FileTextIsUtf8OrElsePcText) {
+    EXPECT_EQ(cp437::decodeFileText("caf\xC3\xA9\r\n"), "caf\x82\r\n");
+    EXPECT_EQ(cp437::decodeFileText("caf\x82\r\n"), "caf\x82\r\n");  // not UTF-8: kept
+    EXPECT_EQ(cp437::decodeFileText("\xEF\xBB\xBFx"), "x");
+    EXPECT_EQ(cp437::decodeFileText(cp437::toUtf8(allCodes())), allCodes());
+}
+
+}  // namespace
+}  // namespace ludrix

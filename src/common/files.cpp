@@ -1,0 +1,191 @@
+#include "common/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace ludrix::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+bool lessNoCase(const std::string& a, const std::string& b) {
+    std::string la = lowered(a), lb = lowered(b);
+    // Names that differ only in case still get a fixed order.
+    return la != lb ? la < lb : a < b;
+}
+
+bool globMatch(std::string_view p, std::string_view n) {
+    // Iterative matching with one backtrack point for the latest "*".
+    size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && (p[pi] == '?' || lower(p[pi]) == lower(n[ni]))) {
+            ++pi, ++ni;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = ni;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            ni = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    return pi == p.size();
+}
+
+bool present(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+std::string failure(const char* what, const std::string& name, int error) {
+    return std::string(what) + " " + name + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+std::string resolve(std::string_view name) {
+    std::string given(name);
+    if (given.empty() || present(given)) return given;
+    fs::path path(given);
+    fs::path folder = path.parent_path();
+    std::string leaf = path.filename().string();
+    std::error_code ec;
+    std::vector<std::string> candidates;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (equalNoCase(entry, leaf)) candidates.push_back(entry);
+    }
+    if (candidates.empty()) return given;
+    // Directory order is arbitrary; the first in sorted order keeps the choice stable.
+    std::sort(candidates.begin(), candidates.end());
+    return (folder / candidates.front()).string();
+}
+
+bool exists(std::string_view name) {
+    return present(resolve(name));
+}
+
+std::optional<std::uintmax_t> length(std::string_view name) {
+    std::error_code ec;
+    fs::path p = resolve(name);
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    auto size = fs::file_size(p, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
+bool remove(std::string_view name) {
+    std::error_code ec;
+    fs::path p = resolve(name);
+    if (fs::is_directory(fs::symlink_status(p, ec))) return false;
+    return fs::remove(p, ec);
+}
+
+bool matches(std::string_view pattern, std::string_view name) {
+    if (globMatch(pattern, name)) return true;
+    // As on DOS, "NAME.*" also takes a name without any extension ("*.*" takes every name).
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        name.find('.') == std::string_view::npos) {
+        return globMatch(pattern.substr(0, pattern.size() - 2), name);
+    }
+    return false;
+}
+
+std::vector<std::string> list(std::string_view pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && matches(pattern, entry)) names.push_back(entry);
+    }
+    std::sort(names.begin(), names.end(), lessNoCase);
+    return names;
+}
+
+std::string readAll(std::string_view name) {
+    std::string path = resolve(name);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw FileError(failure("Cannot read", path, errno));
+    std::string bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    int error = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (error) throw FileError(failure("Cannot read", path, error));
+    return bytes;
+}
+
+void writeAtomically(std::string_view name, std::string_view bytes) {
+    std::string target = resolve(name);
+    fs::path folder = fs::path(target).parent_path();
+    static unsigned counter = 0;
+    std::string temp = (folder / ("." + fs::path(target).filename().string() + ".tmp" +
+                                  std::to_string(getpid()) + "-" + std::to_string(++counter)))
+                           .string();
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) throw FileError(failure("Cannot write", target, errno));
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw FileError(failure("Cannot write", target, error));
+    };
+    // The replacement keeps the permissions of the file it replaces.
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) fail(errno);
+    if (::close(fd) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        throw FileError(failure("Cannot write", target, error));
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        throw FileError(failure("Cannot write", target, error));
+    }
+    // Makes the rename itself durable; a failure here loses nothing already renamed.
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace ludrix::files

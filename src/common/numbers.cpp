@@ -1,0 +1,198 @@
+#include "common/numbers.h"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace ludrix {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// strtod in the "C" locale, so that a user locale with a decimal comma changes nothing.
+double parseC(const std::string& text) {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text.c_str(), nullptr, c);
+}
+
+}  // namespace
+
+double val(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+    size_t digits = 0;
+    while (i < text.size() && isDigit(text[i])) number += text[i++], ++digits;
+    if (i < text.size() && text[i] == '.') {
+        number += text[i++];
+        while (i < text.size() && isDigit(text[i])) number += text[i++], ++digits;
+    }
+    if (digits == 0) return 0;
+    // An exponent counts only when digits follow it ("1E" is 1); D is the double-precision
+    // exponent letter.
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) exponent += text[j++];
+            number += exponent;
+        }
+    }
+    return parseC(number);
+}
+
+double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}
+
+std::optional<int16_t> toInt16(double v) {
+    double r = roundHalfEven(v);
+    if (!(r >= -32768.0 && r <= 32767.0)) return std::nullopt;  // also refuses NaN
+    return static_cast<int16_t>(r);
+}
+
+namespace {
+
+std::string overflowMessage(std::string_view field, double value) {
+    std::string shown = str(value);
+    if (!shown.empty() && shown[0] == ' ') shown.erase(0, 1);
+    return std::string(field) + ": " + shown + " does not fit (-32768 to 32767)";
+}
+
+}  // namespace
+
+FieldOverflow::FieldOverflow(std::string_view field, double value)
+    : std::runtime_error(overflowMessage(field, value)), field_(field) {}
+
+int16_t toInt16(double v, std::string_view field) {
+    auto r = toInt16(v);
+    if (!r) throw FieldOverflow(field, v);
+    return *r;
+}
+
+namespace {
+
+// Significant digits and decimal exponent of a finite, non-zero magnitude:
+// value = 0.d1d2...dn * 10^exponent, no trailing zeros in the digits.
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+};
+
+// Parses the scientific form "d.ddde+XX" written by to_chars.
+Decimal fromScientific(const char* first, const char* last) {
+    Decimal d;
+    const char* p = first;
+    for (; p != last && *p != 'e'; ++p) {
+        if (*p != '.') d.digits += *p;
+    }
+    int e = 0;
+    if (p != last) std::from_chars(p + (p[1] == '+' ? 2 : 1), last, e);
+    d.exponent = e + 1;
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
+
+// The shortest digits that read back as the same value, when there are at most
+// `precision` of them; otherwise the value rounded to `precision` digits.
+template <typename T>
+Decimal shortestDigits(T magnitude, int precision) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    Decimal d = fromScientific(buf, res.ptr);
+    if (static_cast<int>(d.digits.size()) <= precision) return d;
+    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                        precision - 1);
+    return fromScientific(buf, res.ptr);
+}
+
+// The classic rule: the plain form when it needs no more digit positions than the
+// precision holds (1E-7 in single precision is ".0000001", 1E-8 is "1E-08"; a whole number
+// of more than 7 or 16 digits goes to the exponent form), the exponent form otherwise.
+std::string layout(const Decimal& d, int precision) {
+    int n = static_cast<int>(d.digits.size());
+    int e = d.exponent;
+    bool plain = e >= n ? e <= precision : (e > 0 || n - e <= precision);
+    std::string out;
+    if (plain) {
+        if (e <= 0) {
+            out = "." + std::string(-e, '0') + d.digits;
+        } else if (e >= n) {
+            out = d.digits + std::string(e - n, '0');
+        } else {
+            out = d.digits.substr(0, e) + "." + d.digits.substr(e);
+        }
+        return out;
+    }
+    out = d.digits.substr(0, 1);
+    if (n > 1) out += "." + d.digits.substr(1);
+    int x = e - 1;
+    out += x < 0 ? "E-" : "E+";
+    std::string exp = std::to_string(std::abs(x));
+    if (exp.size() < 2) exp = "0" + exp;
+    return out + exp;
+}
+
+template <typename T>
+std::string numberText(T v, int precision) {
+    std::string sign = std::signbit(v) && v != 0 ? "-" : " ";
+    if (std::isnan(v)) return " NaN";
+    if (std::isinf(v)) return sign + "Inf";
+    if (v == 0) return " 0";
+    return sign + layout(shortestDigits(std::fabs(v), precision), precision);
+}
+
+}  // namespace
+
+std::string str(double v) {
+    return numberText(v, 16);
+}
+std::string str(float v) {
+    return numberText(v, 7);
+}
+std::string str(int v) {
+    return str(static_cast<long long>(v));
+}
+std::string str(long long v) {
+    return v < 0 ? std::to_string(v) : " " + std::to_string(v);
+}
+
+std::string listForm(double v) {
+    return str(v) + " ";
+}
+std::string listForm(float v) {
+    return str(v) + " ";
+}
+std::string listForm(int v) {
+    return str(v) + " ";
+}
+
+std::string format(double v, std::string_view pattern) {
+    // Patterns made of digit places ("0" always shown, "#" only when needed), optionally
+    // ending in "%" (the value is then a share, shown times 100).
+    bool percent = !pattern.empty() && pattern.back() == '%';
+    std::string_view places = percent ? pattern.substr(0, pattern.size() - 1) : pattern;
+    if (places.empty() || places.find_first_not_of("#0") != std::string_view::npos) {
+        throw std::invalid_argument("format pattern not supported: " + std::string(pattern));
+    }
+    size_t minDigits = 0;
+    for (char c : places) minDigits += c == '0';
+    double r = roundHalfEven(percent ? v * 100 : v);
+    if (!std::isfinite(r)) return str(r);
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(r));
+    std::string digits = buf;
+    if (digits == "0" && minDigits == 0) digits.clear();
+    if (digits.size() < minDigits) digits.insert(0, minDigits - digits.size(), '0');
+    return (r < 0 ? "-" : "") + digits + (percent ? "%" : "");
+}
+
+}  // namespace ludrix

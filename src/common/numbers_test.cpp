@@ -1,0 +1,169 @@
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+namespace ludrix {
+namespace {
+
+TEST(Val, ReadsTheNumberAtTheStartOfTheText) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12", 12},        {"  12", 12},
+        {"12abc", 12},     {"-.5", -0.5},
+        {"+3.25", 3.25},   {"abc", 0},
+        {"", 0},           {"   ", 0},
+        {"-", 0},          {".", 0},
+        {"- 5", 0},        {"1E3", 1000},
+        {"1.5e-2", 0.015}, {"2D2", 200},
+        {"1E", 1},         {"1E+", 1},
+        {"7.", 7},         {"3.2.1", 3.2},
+        {"\t 8", 8},       {"0012", 12},
+        {"40000", 40000},  {"1e400", HUGE_VAL},
+        {"1e-400", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(val(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Val, IgnoresTheUserLocale) {
+    // A decimal comma locale must not change how "1.5" reads; skipped when none is installed.
+    if (!setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+    double v = val("1.5");
+    setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(v, 1.5);
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+    struct Case {
+        double in, out;
+    } cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {-0.5, -0}, {-1.5, -2},
+                 {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {7, 7},     {-3.7, -4}};
+    for (const auto& c : cases) EXPECT_EQ(roundHalfEven(c.in), c.out) << c.in;
+}
+
+TEST(ToInt16, RoundsAndRefusesWhatDoesNotFit) {
+    EXPECT_EQ(toInt16(32767.0), 32767);
+    EXPECT_EQ(toInt16(32767.5), std::nullopt);  // rounds to 32768
+    EXPECT_EQ(toInt16(32766.5), 32766);
+    EXPECT_EQ(toInt16(-32768.0), -32768);
+    EXPECT_EQ(toInt16(-32768.5), -32768);  // halfway, even neighbour fits
+    EXPECT_EQ(toInt16(-32769.0), std::nullopt);
+    EXPECT_EQ(toInt16(std::nan("")), std::nullopt);
+    EXPECT_EQ(toInt16(HUGE_VAL), std::nullopt);
+    EXPECT_EQ(toInt16(-999.0), -999);
+}
+
+TEST(ToInt16, OverflowNamesTheField) {
+    EXPECT_EQ(toInt16(12.0, "Team"), 12);
+    try {
+        toInt16(40000.0, "Team");
+        FAIL() << "no FieldOverflow";
+    } catch (const FieldOverflow& e) {
+        EXPECT_STREQ(e.what(), "Team: 40000 does not fit (-32768 to 32767)");
+        EXPECT_EQ(e.field(), "Team");
+    }
+    try {
+        toInt16(-40000.5, "Gross");
+        FAIL() << "no FieldOverflow";
+    } catch (const FieldOverflow& e) {
+        EXPECT_STREQ(e.what(), "Gross: -40000.5 does not fit (-32768 to 32767)");
+    }
+}
+
+TEST(Str, DoublePrecision) {
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {
+        {0, " 0"},
+        {-0.0, " 0"},
+        {12, " 12"},
+        {-12, "-12"},
+        {0.5, " .5"},
+        {-0.8, "-.8"},
+        {0.8, " .8"},
+        {11.36, " 11.36"},
+        {56.8, " 56.8"},
+        {-999, "-999"},
+        {0.1 + 0.2, " .3"},  // 17 digits to read back; 16 are shown
+        {1.0 / 3, " .3333333333333333"},
+        {2.0 / 3, " .6666666666666666"},
+        {100.0 / 3, " 33.33333333333334"},
+        {12.345, " 12.345"},
+        {1e-7, " .0000001"},
+        {1.5e-7, " .00000015"},
+        {1e-16, " .0000000000000001"},
+        {1e-17, " 1E-17"},
+        {1.0 / 300, " 3.333333333333334E-03"},  // plain form would need 18 places
+        {1e15, " 1000000000000000"},
+        {9999999999999998.0, " 9999999999999998"},
+        {1e16, " 1E+16"},
+        {1e20, " 1E+20"},
+        {-1.5e20, "-1.5E+20"},
+        {123456789.25, " 123456789.25"},
+        {1e300, " 1E+300"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(str(c.v), c.text) << c.v;
+}
+
+TEST(Str, SinglePrecision) {
+    struct Case {
+        float v;
+        const char* text;
+    } cases[] = {
+        {0.5f, " .5"},
+        {-0.8f, "-.8"},
+        {8.8f, " 8.8"},  // 8.80000019... as a double; shortest form that reads back
+        {11.36f, " 11.36"},
+        {56.8f, " 56.8"},
+        {12.0f, " 12"},
+        {1.0f / 3, " .3333333"},
+        {2.0f / 3, " .6666667"},
+        {12.345f, " 12.345"},
+        {1e-7f, " .0000001"},
+        {1e-8f, " 1E-08"},
+        {1.5e-7f, " 1.5E-07"},
+        {1234567.0f, " 1234567"},
+        {9999999.0f, " 9999999"},
+        {1e7f, " 1E+07"},
+        {16777216.0f, " 1.677722E+07"},
+        {-2.5f, "-2.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(str(c.v), c.text) << c.v;
+}
+
+TEST(Str, IntegersAndListForm) {
+    EXPECT_EQ(str(7), " 7");
+    EXPECT_EQ(str(-7), "-7");
+    EXPECT_EQ(str(0), " 0");
+    EXPECT_EQ(str(-9223372036854775807LL - 1), "-9223372036854775808");
+    EXPECT_EQ(listForm(5), " 5 ");
+    EXPECT_EQ(listForm(-0.5), "-.5 ");
+    EXPECT_EQ(listForm(8.8f), " 8.8 ");
+}
+
+TEST(Format, ZeroFilledAndPercent) {
+    struct Case {
+        double v;
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {0, "00000", "00000"},   {42, "00000", "00042"},   {2.5, "00000", "00002"},
+        {3.5, "00000", "00004"}, {-12, "00000", "-00012"}, {123456, "00000", "123456"},
+        {0.5, "##0%", "50%"},    {0, "##0%", "0%"},        {1.234, "##0%", "123%"},
+        {0.125, "##0%", "12%"},  {0.135, "##0%", "14%"},   {1, "##0%", "100%"},
+        {0.004, "##0%", "0%"},   {-0.25, "##0%", "-25%"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
+    }
+    EXPECT_THROW(format(1, "0.00"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace ludrix

@@ -1,0 +1,128 @@
+#include "common/print_using.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace ludrix {
+
+namespace {
+
+struct Field {
+    enum class Kind { Literal, Text, Number } kind = Kind::Literal;
+    std::string literal;  // Literal: the characters to copy
+    int width = 0;        // Text: the whole span; Number: digit places before the point
+    bool point = false;   // Number: the field has a decimal point
+    int decimals = 0;     // Number: digit places after the point
+};
+
+std::vector<Field> parse(std::string_view t) {
+    std::vector<Field> fields;
+    auto literal = [&](char c) {
+        if (fields.empty() || fields.back().kind != Field::Kind::Literal) fields.emplace_back();
+        fields.back().literal += c;
+    };
+    size_t i = 0;
+    while (i < t.size()) {
+        char c = t[i];
+        if (c == '\\') {
+            size_t close = t.find('\\', i + 1);
+            if (close == std::string_view::npos) {
+                literal(c);
+                ++i;
+                continue;
+            }
+            Field f;
+            f.kind = Field::Kind::Text;
+            f.width = static_cast<int>(close - i + 1);
+            fields.push_back(f);
+            i = close + 1;
+        } else if (c == '#' || (c == '.' && i + 1 < t.size() && t[i + 1] == '#')) {
+            Field f;
+            f.kind = Field::Kind::Number;
+            while (i < t.size() && t[i] == '#') ++f.width, ++i;
+            if (i < t.size() && t[i] == '.') {
+                f.point = true;
+                ++i;
+                while (i < t.size() && t[i] == '#') ++f.decimals, ++i;
+            }
+            fields.push_back(f);
+        } else {
+            literal(c);
+            ++i;
+        }
+    }
+    return fields;
+}
+
+std::string number(const Field& f, double v) {
+    int width = f.width + (f.point ? 1 : 0) + f.decimals;
+    // printf rounds the exact binary value; a value exactly halfway goes to the even digit,
+    // the program's rounding rule.
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", f.decimals, std::fabs(v));
+    std::string digits = buf;
+    std::string sign = std::signbit(v) && v != 0 ? "-" : "";
+    std::string whole = sign + digits + (f.point && f.decimals == 0 ? "." : "");
+    if (static_cast<int>(whole.size()) <= width) {
+        return std::string(width - whole.size(), ' ') + whole;
+    }
+    // No room for the zero before the point: drop it before giving up.
+    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') {
+        std::string shorter = sign + digits.substr(1);
+        if (static_cast<int>(shorter.size()) <= width) return shorter;
+        return "%" + shorter;
+    }
+    return "%" + whole;
+}
+
+std::string text(const Field& f, const std::string& s) {
+    std::string out = s.substr(0, f.width);
+    out.resize(f.width, ' ');
+    return out;
+}
+
+}  // namespace
+
+std::string printUsing(std::string_view tmpl, std::span<const PrintValue> values) {
+    std::vector<Field> fields = parse(tmpl);
+    bool hasField = false;
+    for (const Field& f : fields) hasField |= f.kind != Field::Kind::Literal;
+    if (!hasField && !values.empty()) {
+        throw std::invalid_argument("template without fields given values: " + std::string(tmpl));
+    }
+    std::string out;
+    size_t next = 0;
+    // Values left over after the last field start the template again from its beginning.
+    do {
+        for (const Field& f : fields) {
+            if (f.kind == Field::Kind::Literal) {
+                out += f.literal;
+                continue;
+            }
+            if (next == values.size()) return out;
+            const PrintValue& v = values[next++];
+            if (f.kind == Field::Kind::Number) {
+                if (!std::holds_alternative<double>(v)) {
+                    throw std::invalid_argument("text given to a number field of: " +
+                                                std::string(tmpl));
+                }
+                out += number(f, std::get<double>(v));
+            } else {
+                if (!std::holds_alternative<std::string>(v)) {
+                    throw std::invalid_argument("number given to a text field of: " +
+                                                std::string(tmpl));
+                }
+                out += text(f, std::get<std::string>(v));
+            }
+        }
+    } while (next < values.size());
+    return out;
+}
+
+std::string printUsing(std::string_view tmpl, std::initializer_list<PrintValue> values) {
+    return printUsing(tmpl, std::span<const PrintValue>(values.begin(), values.size()));
+}
+
+}  // namespace ludrix

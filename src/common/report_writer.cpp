@@ -1,0 +1,99 @@
+#include "common/report_writer.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/cp437.h"
+#include "common/files.h"
+#include "common/numbers.h"
+
+namespace ludrix {
+
+namespace {
+
+std::string failure(const char* what, const std::string& name, int error) {
+    return std::string(what) + " " + name + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+ReportWriter::~ReportWriter() {
+    if (file_) std::fclose(file_);
+}
+
+void ReportWriter::open(std::string_view name, Mode mode) {
+    if (file_) close();
+    name_ = files::resolve(name);
+    column_ = 1;
+    size_ = 0;
+    file_ = std::fopen(name_.c_str(), mode == Mode::Create ? "wb" : "ab");
+    if (!file_) throw FileError(failure("Cannot open", name_, errno));
+    if (mode == Mode::Append) {
+        // Appending continues after the bytes already there; they count in size().
+        if (std::fseek(file_, 0, SEEK_END) != 0) {
+            int error = errno;
+            std::fclose(file_);
+            file_ = nullptr;
+            throw FileError(failure("Cannot open", name_, error));
+        }
+        long end = std::ftell(file_);
+        size_ = end > 0 ? end : 0;
+    }
+}
+
+void ReportWriter::put(std::string_view bytes) {
+    if (!file_) throw FileError("Cannot write " + name_ + ": the file is not open");
+    if (bytes.empty()) return;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        throw FileError(failure("Cannot write", name_, errno ? errno : EIO));
+    }
+    size_ += static_cast<long long>(bytes.size());
+}
+
+void ReportWriter::write(std::string_view text) {
+    put(cp437::toUtf8(text));
+    // One column per PC character; a line end written inside the text starts a new line.
+    for (char c : text) column_ = (c == '\r' || c == '\n') ? 1 : column_ + 1;
+}
+
+void ReportWriter::item(double v) {
+    write(listForm(v));
+}
+void ReportWriter::item(float v) {
+    write(listForm(v));
+}
+void ReportWriter::item(int v) {
+    write(listForm(v));
+}
+
+void ReportWriter::writeAt(int column) {
+    if (column < 1) column = 1;
+    if (column_ > column) line();
+    if (column_ < column) write(std::string(column - column_, ' '));
+}
+
+void ReportWriter::line(std::string_view text) {
+    write(text);
+    put("\r\n");
+    column_ = 1;
+}
+
+void ReportWriter::formFeed() {
+    write("\f");
+}
+
+void ReportWriter::close() {
+    if (!file_) return;
+    std::FILE* f = file_;
+    file_ = nullptr;
+    errno = 0;
+    // Buffered bytes reach the disk only here, so a full disk often shows at this point.
+    bool flushed = std::fflush(f) == 0;
+    int error = errno;
+    bool closed = std::fclose(f) == 0;
+    if (flushed && !closed) error = errno;
+    if (!flushed || !closed) throw FileError(failure("Cannot write", name_, error ? error : EIO));
+}
+
+}  // namespace ludrix

@@ -1,0 +1,259 @@
+#include "courses/courses_form.h"
+
+#include <limits>
+
+#include "common/numbers.h"
+#include "courses/course_check.h"
+
+namespace ludrix {
+
+namespace {
+
+constexpr int kFirstParTab = 1;        // TxtPar(1..9): tab order 1 to 9
+constexpr int kFirstHandicapTab = 13;  // TxtHandicap(1..9): 13 to 21
+
+int holeColumn(int hole) { return 2 + 5 * hole; }
+
+std::string holeField(const char* what, int hole) {
+    return std::string(what) + " of hole " + std::to_string(hole);
+}
+
+}  // namespace
+
+Courses::Courses(ui::Runtime& rt, db::League& league)
+    : ui::Form(rt, "Courses", "Courses", 6, 20, 16, 57),
+      Label4(add<ui::Label>("Label4", 2, 2, 1, 13)),
+      CmbName(add<ui::ComboBox>("CmbName", 2, 14, 1, 28)),
+      Label1(add<ui::Label>("Label1", 4, 0, 1, 51)),
+      Label2(add<ui::Label>("Label2", 6, 0, 1, 5)),
+      Label3(add<ui::Label>("Label3", 8, 0, 1, 6)),
+      CmdAdd(add<ui::CommandButton>("CmdAdd", 10, 2, 3, 10)),
+      CmdUpdate(add<ui::CommandButton>("CmdUpdate", 10, 15, 3, 10)),
+      CmdDelete(add<ui::CommandButton>("CmdDelete", 10, 28, 3, 10)),
+      CmdExit(add<ui::CommandButton>("CmdExit", 10, 41, 3, 10)),
+      league_(league) {
+    Label4.setCaption("Course Name:");
+    Label1.setCaption("Hole:    1    2    3    4    5    6    7    8    9   ");
+    Label2.setCaption("Par :");
+    Label3.setCaption("Hcap:");
+    CmdAdd.setCaption("&Add");
+    CmdUpdate.setCaption("&Update");
+    CmdDelete.setCaption("&Delete");
+    CmdExit.setCaption("E&xit");
+
+    CmbName.style = ui::ComboBox::Style::DropDownCombo;
+    CmbName.setTabIndex(0);
+    for (int hole = 1; hole <= 9; ++hole) {
+        TxtPar[hole] = &add<ui::TextBox>("TxtPar", 6, holeColumn(hole), 1, 4, nullptr, hole);
+        TxtPar[hole]->setTabIndex(kFirstParTab + hole - 1);
+        TxtPar[hole]->onKeyPress = [this, hole](int& ch) { TxtPar_KeyPress(hole, ch); };
+    }
+    for (int hole = 1; hole <= 9; ++hole) {
+        TxtHandicap[hole] =
+            &add<ui::TextBox>("TxtHandicap", 8, holeColumn(hole), 1, 4, nullptr, hole);
+        TxtHandicap[hole]->setTabIndex(kFirstHandicapTab + hole - 1);
+        TxtHandicap[hole]->onKeyPress = [this, hole](int& ch) { TxtHandicap_KeyPress(hole, ch); };
+    }
+    CmdAdd.setTabIndex(23);
+    CmdUpdate.setTabIndex(24);
+    CmdDelete.setTabIndex(25);
+    CmdExit.setTabIndex(26);
+
+    CmbName.onGotFocus = [this] { CmbName_GotFocus(); };
+    CmbName.onClick = [this] { CmbName_Click(); };
+    CmbName.onDblClick = [this] { CmbName_DblClick(); };
+    CmbName.onKeyPress = [this](int& ch) { CmbName_KeyPress(ch); };
+    CmbName.onLostFocus = [this] { CmbName_LostFocus(); };
+    CmdAdd.onClick = [this] { CmdAdd_Click(); };
+    CmdUpdate.onClick = [this] { CmdUpdate_Click(); };
+    CmdDelete.onClick = [this] { CmdDelete_Click(); };
+    CmdExit.onClick = [this] { CmdExit_Click(); };
+}
+
+void Courses::Form_Load() { FillCourseList(); }
+
+void Courses::FillCourseList() {
+    while (CmbName.listCount() > 0) CmbName.removeItem(0);
+    auto& course = league_.course;
+    course.setIndex("IdIndex");
+    course.moveFirst();
+    while (!course.eof()) {
+        course.retrieve();
+        CmbName.addItem(course.buf.Name.str());
+        course.moveNext();
+    }
+    setButtons(false, false, false);
+}
+
+bool Courses::FindCourseByName() {
+    auto& course = league_.course;
+    course.setIndex("IdIndex");
+    course.moveFirst();
+    while (!course.eof()) {
+        course.retrieve();
+        // The program's own comparison: the padded 20 characters count exactly.
+        if (course.buf.Name.str() == CmbName.text()) return true;
+        course.moveNext();
+    }
+    return false;
+}
+
+void Courses::CmbName_GotFocus() {
+    setButtons(false, false, false);
+    CmbName.setText("");
+    emptyHoleBoxes();
+}
+
+void Courses::CmbName_Click() { emptyHoleBoxes(); }
+
+void Courses::CmbName_DblClick() { TxtPar[1]->setFocus(); }
+
+void Courses::CmbName_KeyPress(int& ch) {
+    if (ch == ui::key::Return) TxtPar[1]->setFocus();
+}
+
+void Courses::CmbName_LostFocus() {
+    if (FindCourseByName()) {
+        const auto& c = league_.course.buf;
+        CmbName.setText(c.Name.str());
+        for (int hole = 1; hole <= 9; ++hole) {
+            TxtHandicap[hole]->setText(str(c.Handicap[hole - 1]));
+            TxtPar[hole]->setText(str(c.Par[hole - 1]));
+        }
+        setButtons(false, true, true);
+    } else {
+        emptyHoleBoxes();
+        setButtons(true, false, false);
+    }
+}
+
+// A hole box holds one character: whatever was in it goes before the key is typed, so
+// Enter or Backspace in a filled box empties it.
+void Courses::TxtPar_KeyPress(int index, int& /*ch*/) {
+    if (!TxtPar[index]->text().empty()) TxtPar[index]->setText("");
+}
+
+void Courses::TxtHandicap_KeyPress(int index, int& /*ch*/) {
+    if (!TxtHandicap[index]->text().empty()) TxtHandicap[index]->setText("");
+}
+
+void Courses::CmdAdd_Click() {
+    if (!courseCheckPasses()) return;
+    auto values = readHoleBoxes();
+    if (!values) return;
+
+    auto& course = league_.course;
+    course.setIndex("IdIndex");
+    course.moveLast();
+    int newId = 1;
+    if (!course.eof() && !course.bof()) {
+        course.retrieve();
+        if (course.buf.ID == std::numeric_limits<int16_t>::max()) {
+            runtime().msgBox("No more courses can be added: 32767 is the highest course ID.");
+            return;
+        }
+        newId = course.buf.ID + 1;
+    }
+
+    course.buf.ID = static_cast<int16_t>(newId);
+    course.buf.Name = CmbName.text();
+    course.buf.Handicap = values->handicap;
+    course.buf.Par = values->par;
+
+    course.setIndex("IdIndex");
+    course.seekEqual({static_cast<long long>(newId)});
+    if (course.eof()) {
+        course.buf.RcdType = "C";
+        course.insert();
+    } else {
+        runtime().msgBox("This Course ID Already Exists", ui::kOkOnly, "Course Exists");
+    }
+
+    setButtons(false, true, true);
+    TxtPar[1]->setFocus();
+    FillCourseList();
+}
+
+void Courses::CmdUpdate_Click() {
+    if (!courseCheckPasses()) return;
+    auto values = readHoleBoxes();
+    if (!values) return;
+    if (FindCourseByName()) {
+        league_.course.buf.Handicap = values->handicap;
+        league_.course.buf.Par = values->par;
+        league_.course.update();
+    }
+    TxtPar[1]->setFocus();
+}
+
+void Courses::CmdDelete_Click() {
+    int answer = runtime().msgBox("Do you Really Want To Delete This Course?",
+                                  ui::kYesNo | ui::kDefaultButton2, "Double Check");
+    if (answer != ui::kYes) return;
+    if (FindCourseByName()) {
+        league_.course.remove();
+        CmbName.setText("");
+        emptyHoleBoxes();
+        CmbName.setFocus();
+    } else {
+        runtime().msgBox("This Course Doesn't Exist");
+        emptyHoleBoxes();
+        CmbName.setFocus();
+    }
+    FillCourseList();
+}
+
+void Courses::CmdExit_Click() { unload(); }
+
+bool Courses::courseCheckPasses() {
+    std::array<std::string_view, 9> handicaps;
+    for (int hole = 1; hole <= 9; ++hole) handicaps[hole - 1] = TxtHandicap[hole]->text();
+    switch (checkCourse(CmbName.text(), handicaps)) {
+        case CourseFault::None:
+            return true;
+        case CourseFault::Name:
+            runtime().msgBox("Course Name Should Be More Descriptive");
+            CmbName.setFocus();
+            return false;
+        case CourseFault::Handicaps:
+            runtime().msgBox("Handicap Must Consist of all Integers From 1 through 9.");
+            TxtHandicap[1]->setFocus();
+            return false;
+    }
+    return false;
+}
+
+std::optional<Courses::HoleValues> Courses::readHoleBoxes() {
+    HoleValues v;
+    ui::TextBox* box = nullptr;
+    try {
+        for (int hole = 1; hole <= 9; ++hole) {
+            box = TxtPar[hole];
+            v.par[hole - 1] = toInt16(val(box->text()), holeField("Par", hole));
+        }
+        for (int hole = 1; hole <= 9; ++hole) {
+            box = TxtHandicap[hole];
+            v.handicap[hole - 1] = toInt16(val(box->text()), holeField("Hcap", hole));
+        }
+    } catch (const FieldOverflow& e) {
+        runtime().msgBox(e.what());
+        box->setFocus();
+        return std::nullopt;
+    }
+    return v;
+}
+
+void Courses::emptyHoleBoxes() {
+    for (int hole = 1; hole <= 9; ++hole) {
+        TxtPar[hole]->setText("");
+        TxtHandicap[hole]->setText("");
+    }
+}
+
+void Courses::setButtons(bool add, bool update, bool remove) {
+    CmdAdd.setEnabled(add);
+    CmdUpdate.setEnabled(update);
+    CmdDelete.setEnabled(remove);
+}
+
+}  // namespace ludrix

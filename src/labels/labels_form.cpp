@@ -1,0 +1,159 @@
+#include "labels/labels_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "common/numbers.h"
+#include "common/report_writer.h"
+#include "labels/label_sheet.h"
+
+namespace ludrix {
+namespace {
+
+constexpr double kMaxTestLabels = 32767;
+
+}  // namespace
+
+Labels::Labels(ui::Runtime& rt, db::League& league)
+    : ui::Form(rt, "Labels", "Label Generation Screen", 3, 6, 20, 74),
+      LstPlayers(add<ui::ListBox>("LstPlayers", 2, 5, 10, 29)),
+      LstIncluded(add<ui::ListBox>("LstIncluded", 2, 38, 10, 29)),
+      TxtTestLabels(add<ui::TextBox>("TxtTestLabels", 12, 38, 3, 5)),
+      CmdRegulars(add<ui::CommandButton>("CmdRegulars", 15, 2, 3, 12)),
+      CmdSubs(add<ui::CommandButton>("CmdSubs", 15, 16, 3, 12)),
+      CmdAll(add<ui::CommandButton>("CmdAll", 15, 31, 3, 12)),
+      CmdGenerate(add<ui::CommandButton>("CmdGenerate", 15, 46, 3, 12)),
+      CmdExit(add<ui::CommandButton>("CmdExit", 15, 60, 3, 12)),
+      league_(league) {
+    add<ui::Label>("Label1", 1, 7, 1, 28).setCaption("Players Excluded");
+    add<ui::Label>("Label2", 1, 39, 1, 27).setCaption("Players Included");
+    add<ui::Label>("Label3", 13, 25, 1, 12).setCaption("Test Labels:");
+    CmdRegulars.setCaption("&Regulars");
+    CmdSubs.setCaption("&Subs");
+    CmdAll.setCaption("&All");
+    CmdGenerate.setCaption("&Generate");
+    CmdExit.setCaption("E&xit");
+
+    int tab = 0;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &LstPlayers, &LstIncluded, &TxtTestLabels, &CmdRegulars, &CmdSubs, &CmdAll,
+             &CmdGenerate, &CmdExit})
+        c->setTabIndex(tab++);
+
+    LstPlayers.onDblClick = [this] { LstPlayers_DblClick(); };
+    LstPlayers.onKeyPress = [this](int& ch) { LstPlayers_KeyPress(ch); };
+    LstIncluded.onDblClick = [this] { LstIncluded_DblClick(); };
+    LstIncluded.onKeyPress = [this](int& ch) { LstIncluded_KeyPress(ch); };
+    CmdRegulars.onClick = [this] { CmdRegulars_Click(); };
+    CmdSubs.onClick = [this] { CmdSubs_Click(); };
+    CmdAll.onClick = [this] { CmdAll_Click(); };
+    CmdGenerate.onClick = [this] { CmdGenerate_Click(); };
+    CmdExit.onClick = [this] { CmdExit_Click(); };
+}
+
+void Labels::Form_Load() {
+    league_.player.buf.Name = "";
+    LstPlayers.clear();
+    LstIncluded.clear();
+    appendPlayers(LstPlayers, [](const db::PlayerRecord&) { return true; });
+    TxtTestLabels.setText(str(int(league_.config.buf.LabelColumns)));
+}
+
+void Labels::appendPlayers(ui::ListBox& list,
+                           const std::function<bool(const db::PlayerRecord&)>& wanted) {
+    league_.player.setIndex("NameIndex");
+    league_.player.moveFirst();
+    while (!league_.player.eof()) {
+        league_.player.retrieve();
+        if (wanted(league_.player.buf)) list.addItem(league_.player.buf.Name.view());
+        league_.player.moveNext();
+    }
+}
+
+void Labels::LstPlayers_DblClick() {
+    if (LstPlayers.listIndex() >= 0) LstIncluded.addItem(LstPlayers.text());
+}
+
+void Labels::LstPlayers_KeyPress(int& ch) {
+    if (ch == 13 && LstPlayers.listIndex() >= 0) LstPlayers_DblClick();
+}
+
+void Labels::LstIncluded_DblClick() {
+    if (LstIncluded.listIndex() >= 0) LstIncluded.removeItem(LstIncluded.listIndex());
+}
+
+void Labels::LstIncluded_KeyPress(int& ch) {
+    if (ch == 13 && LstIncluded.listIndex() >= 0) LstIncluded_DblClick();
+}
+
+void Labels::CmdRegulars_Click() {
+    appendPlayers(LstIncluded, [](const db::PlayerRecord& p) { return p.Team > 0; });
+}
+
+void Labels::CmdSubs_Click() {
+    appendPlayers(LstIncluded, [](const db::PlayerRecord& p) { return p.Team == 0; });
+}
+
+void Labels::CmdAll_Click() {
+    appendPlayers(LstIncluded, [](const db::PlayerRecord&) { return true; });
+}
+
+void Labels::CmdGenerate_Click() {
+    const db::ConfigRecord& config = league_.config.buf;
+    const LabelSettings settings{config.LabelLines, config.LabelColumns, config.LabelLength};
+
+    const double testCount = val(TxtTestLabels.text());
+    if (!(testCount <= kMaxTestLabels)) {
+        runtime().msgBox("Test Labels must be a number from 0 to 32767.");
+        TxtTestLabels.setFocus();
+        return;
+    }
+    std::vector<std::vector<std::string>> labels;
+    for (int made = 0; made < testCount; ++made) labels.push_back(testLabel());
+
+    league_.player.setIndex("NameIndex");
+    for (int i = 0; i < LstIncluded.listCount(); ++i) {
+        league_.player.seekEqual({LstIncluded.list(i)});
+        if (league_.player.eof()) continue;  // no longer a player: skipped
+        league_.player.retrieve();
+        labels.push_back(playerLabel(league_.player.buf));
+    }
+
+    std::size_t linesNeeded = 0;
+    for (const auto& label : labels) linesNeeded = std::max(linesNeeded, label.size());
+    if (auto problem = labelSettingsProblem(settings, static_cast<int>(linesNeeded))) {
+        runtime().msgBox(*problem);
+        return;
+    }
+
+    ReportWriter out;
+    bool begun = false;
+    try {
+        out.open("Labels.prt");
+        begun = true;
+        LabelSheet sheet(settings, [&out](std::string_view line) { out.line(line); });
+        for (const auto& label : labels) sheet.addLabel(label);
+        sheet.finish();
+        out.close();
+    } catch (const FileError& e) {
+        // A short file must not pass for the labels: remove what was begun.
+        if (begun) {
+            try {
+                out.close();
+            } catch (const FileError&) {
+            }
+            files::remove("Labels.prt");
+        }
+        runtime().msgBox(e.what());
+        return;
+    }
+    LstIncluded.clear();
+    LstPlayers.setFocus();
+}
+
+void Labels::CmdExit_Click() { unload(); }
+
+}  // namespace ludrix

@@ -1,0 +1,156 @@
+// Inside the table store: prepared statements, the connection state shared by the tables
+// of one file, and the cursor of a table.
+#pragma once
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store.h"
+
+namespace ludrix::store::detail {
+
+// Throws StoreError (DuplicateKey for a unique index refusal) with the connection's message.
+[[noreturn]] void fail(sqlite3* db, std::string_view what);
+
+// A prepared statement, finalized with its owner.
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Resets a statement and clears its bindings when a use of it ends, so that no statement
+// stays active between calls: an active read would hold the file's transaction open and
+// keep later writes from being committed.
+class Use {
+public:
+    explicit Use(const Statement& s) : stmt_(s.get()) {}
+    ~Use() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3_stmt* operator*() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+void exec(sqlite3* db, const std::string& sql);
+
+// What the tables of one file share. `generation` counts the changes that
+// sqlite3_total_changes64 does not see (rollbacks), so a cursor knows when its fetched
+// rows may no longer be what the file holds.
+struct Connection {
+    sqlite3* db = nullptr;
+    std::string path;
+    uint64_t generation = 0;
+    int transactionDepth = 0;
+};
+
+struct Stamp {
+    uint64_t generation = 0;
+    int64_t changes = -1;
+    bool operator==(const Stamp&) const = default;
+};
+
+inline Stamp stampOf(const Connection& c) {
+    return {c.generation, static_cast<int64_t>(sqlite3_total_changes64(c.db))};
+}
+
+// One column of the SQL table: a field element at a byte offset of the record.
+struct Column {
+    std::string name;
+    FieldType type;
+    int offset;
+    int size;  // bytes of one element (text: its length)
+};
+
+// A stored key value, exactly as the file holds it (so that a keyset query continues
+// from the very row it left).
+struct KeyValue {
+    int type = SQLITE_NULL;
+    sqlite3_int64 i = 0;
+    double d = 0;
+    std::string s;
+};
+
+struct Row {
+    sqlite3_int64 rowid = 0;
+    std::vector<uint8_t> bytes;
+    std::vector<KeyValue> key;
+};
+
+// The queries of one index, prepared on first use and kept.
+struct Index {
+    std::string name;             // as created, without the "<Table>_" prefix
+    bool unique = false;
+    std::vector<int> columns;     // positions in Table::Impl::columns
+    std::unique_ptr<Statement> first, last, after, before;
+    // seek[compare][prefix length - 1]
+    std::array<std::vector<std::unique_ptr<Statement>>, 3> seek;
+};
+
+}  // namespace ludrix::store::detail
+
+namespace ludrix::store {
+
+struct Table::Impl {
+    detail::Connection* conn;
+    Layout layout;
+    std::vector<detail::Column> columns;
+    std::string selectList;  // rowid, then every column in layout order
+    std::unique_ptr<detail::Statement> insertStmt, updateStmt, deleteStmt, byRowid, countStmt,
+        anyStmt;
+    std::vector<std::unique_ptr<detail::Index>> indexes;
+    detail::Index rowidOrder;  // the order before any index is chosen
+    detail::Index* current = nullptr;
+
+    // The cursor: a window of rows in index order fetched by the last keyset query, and
+    // the current one among them. The window is trusted only while `stamp` matches.
+    std::vector<detail::Row> batch;
+    size_t batchSize = 0;
+    size_t pos = 0;
+    bool onRow = false, atEof = false, atBof = false;
+    bool rekey = false;  // the index changed: the current row's key must be read again
+    detail::Stamp stamp;
+    int nextLimit = 1;
+
+    Impl(detail::Connection* c, const Layout& l);
+    void openOrCreateTable();
+    void loadIndexes();
+    detail::Index* findIndex(std::string_view name);
+    void prepareIndex(detail::Index& ix);
+    std::unique_ptr<detail::Statement> query(const detail::Index& ix, const std::string& where,
+                                             bool descending);
+    detail::Statement& seekStatement(detail::Index& ix, Compare cmp, size_t prefix);
+
+    // Runs a prepared keyset query whose parameters are bound except the last (LIMIT) and
+    // makes its rows the window (ascending order). Returns the number of rows.
+    size_t fetch(sqlite3_stmt* st, int limit, bool descending);
+    void readRow(sqlite3_stmt* st, detail::Row& row) const;
+    void bindKey(sqlite3_stmt* st, const detail::Row& row) const;
+    void bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const;
+    int growLimit();
+    bool fresh() const;
+    void land(size_t n, bool atStart);  // after a fetch: current row or eof/bof
+    void notFound(bool eofSide);
+    bool refreshCurrent();              // re-read the current row by rowid
+    const detail::Row& currentRow();
+    void requireRow(std::string_view what);
+    void setEmptyOrEnd(bool eofSide);
+};
+
+}  // namespace ludrix::store

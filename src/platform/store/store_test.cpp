@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/store.h"
+#include "platform/store/store_test_util.h"
+#include "testing/temp_dir.h"
+
+namespace ludrix::store {
+namespace {
+
+using test::current;
+using test::Item;
+
+// Inserted in this order, so their rowids are 1 to 5.
+const std::vector<Item> kItems = {
+    {"bob", 2, 1.5}, {"Alice", 1, 3.0}, {"carl", 2, 1.5}, {"dave", 1, 1.5}, {"Eve", 3, 0.0},
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    StoreTest() {
+        table().createIndex("NameIdx", true, {"Name"});
+        table().createIndex("NumName", false, {"Num", "Name"});
+        table().createIndex("ScoreIdx", false, {"Score"});
+    }
+    Table& table() { return db->openTable(1, test::itemLayout()); }
+    void fill() {
+        for (const auto& item : kItems) table().insert(test::bytesOf(item));
+    }
+    std::vector<std::string> walkForward() {
+        std::vector<std::string> names;
+        for (table().moveFirst(); !table().eof(); table().moveNext()) {
+            names.push_back(current(table()).name);
+        }
+        return names;
+    }
+    std::vector<std::string> walkBackward() {
+        std::vector<std::string> names;
+        for (table().moveLast(); !table().bof(); table().movePrevious()) {
+            names.push_back(current(table()).name);
+        }
+        return names;
+    }
+    long long rawCount(const std::string& where = "") {
+        sqlite3_stmt* st = nullptr;
+        std::string sql = "SELECT count(*) FROM Item" + (where.empty() ? "" : " WHERE " + where);
+        EXPECT_EQ(sqlite3_prepare_v2(db->handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+        sqlite3_step(st);
+        long long n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    }
+
+    testing::TempDir dir;
+    std::optional<Database> db{std::in_place, "t.mdb"};
+};
+
+struct SeekCase {
+    const char* index;
+    Compare cmp;
+    std::vector<Value> key;
+    const char* found;  // nullptr: end of table
+};
+
+TEST_F(StoreTest, SeekFindsTheFirstRecordOfEachComparison) {
+    fill();
+    using C = Compare;
+    using S = std::string;
+    const std::vector<SeekCase> cases = {
+        {"NameIdx", C::Equal, {S("carl")}, "carl"},
+        {"NameIdx", C::Equal, {S("CARL      ")}, "carl"},  // padded, other case
+        {"NameIdx", C::Equal, {S("CaRl")}, "carl"},
+        {"NameIdx", C::Equal, {S("car")}, nullptr},
+        {"NameIdx", C::Equal, {S(" carl")}, nullptr},  // leading blanks count
+        {"NameIdx", C::GreaterOrEqual, {S("c")}, "carl"},
+        {"NameIdx", C::GreaterOrEqual, {S("CARL")}, "carl"},
+        {"NameIdx", C::GreaterOrEqual, {S("")}, "Alice"},
+        {"NameIdx", C::GreaterOrEqual, {S("f")}, nullptr},
+        {"NameIdx", C::Greater, {S("carl")}, "dave"},
+        {"NameIdx", C::Greater, {S("Carl  ")}, "dave"},
+        {"NameIdx", C::Greater, {S("EVE")}, nullptr},
+        {"NameIdx", C::Equal, {S("carlXXXXXXXXXXX")}, nullptr},
+        // Two columns, whole keys and prefixes.
+        {"NumName", C::Equal, {2LL}, "bob"},
+        {"NumName", C::Equal, {2LL, S("CARL")}, "carl"},
+        {"NumName", C::Equal, {2LL, S("dave")}, nullptr},
+        {"NumName", C::GreaterOrEqual, {1LL, S("b")}, "dave"},
+        {"NumName", C::GreaterOrEqual, {1LL, S("e")}, "bob"},
+        {"NumName", C::Greater, {1LL}, "bob"},
+        {"NumName", C::Greater, {2LL, S("bob")}, "carl"},
+        {"NumName", C::Greater, {2LL}, "Eve"},
+        {"NumName", C::Greater, {3LL}, nullptr},
+        {"NumName", C::GreaterOrEqual, {0LL}, "Alice"},
+        // Ties: the first of equal keys is the one added first.
+        {"ScoreIdx", C::Equal, {1.5}, "bob"},
+        {"ScoreIdx", C::GreaterOrEqual, {0.5}, "bob"},
+        {"ScoreIdx", C::Greater, {1.5}, "Alice"},
+        {"ScoreIdx", C::Equal, {0LL}, "Eve"},  // an integer against a double column
+        {"ScoreIdx", C::Equal, {2.0}, nullptr},
+        {"ScoreIdx", C::Greater, {3.0}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.index) + " case " + std::to_string(&c - cases.data()));
+        table().setIndex(c.index);
+        table().seek(c.cmp, c.key);
+        if (c.found) {
+            ASSERT_FALSE(table().eof());
+            EXPECT_EQ(current(table()).name, c.found);
+        } else {
+            EXPECT_TRUE(table().eof());
+            EXPECT_FALSE(table().bof());
+            EXPECT_THROW(current(table()), StoreError);
+        }
+    }
+}
+
+TEST_F(StoreTest, WalksFollowTheIndexBothWays) {
+    fill();
+    struct WalkCase {
+        const char* index;
+        std::vector<std::string> order;
+    };
+    const std::vector<WalkCase> cases = {
+        {"NameIdx", {"Alice", "bob", "carl", "dave", "Eve"}},
+        {"numname", {"Alice", "dave", "bob", "carl", "Eve"}},
+        {"ScoreIdx", {"Eve", "bob", "carl", "dave", "Alice"}},  // ties by insertion
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        table().setIndex(c.index);
+        EXPECT_EQ(walkForward(), c.order);
+        auto back = walkBackward();
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, c.order);
+    }
+}
+
+TEST_F(StoreTest, MovesStopAtTheEndsAndComeBack) {
+    fill();
+    Table& t = table();
+    t.setIndex("NameIdx");
+    t.moveLast();
+    EXPECT_EQ(current(t).name, "Eve");
+    t.moveNext();
+    EXPECT_TRUE(t.eof());
+    t.moveNext();
+    EXPECT_TRUE(t.eof());
+    EXPECT_FALSE(t.bof());
+    t.movePrevious();  // from the end back to the last record
+    EXPECT_EQ(current(t).name, "Eve");
+    t.moveFirst();
+    t.movePrevious();
+    EXPECT_TRUE(t.bof());
+    t.movePrevious();
+    EXPECT_TRUE(t.bof());
+    EXPECT_FALSE(t.eof());
+    EXPECT_THROW(current(t), StoreError);
+    t.moveNext();
+    EXPECT_EQ(current(t).name, "Alice");
+
+    // Within equal keys the walk goes on by insertion order, both ways.
+    t.setIndex("ScoreIdx");
+    t.seek(Compare::Equal, {1.5});
+    t.moveNext();
+    EXPECT_EQ(current(t).name, "carl");
+    t.moveNext();
+    EXPECT_EQ(current(t).name, "dave");
+    t.movePrevious();
+    EXPECT_EQ(current(t).name, "carl");
+}
+
+TEST_F(StoreTest, AnEmptyTableIsAtBothEnds) {
+    Table& t = table();
+    EXPECT_TRUE(t.eof() && t.bof());
+    t.setIndex("NameIdx");
+    for (auto move : {&Table::moveFirst, &Table::moveLast, &Table::moveNext, &Table::movePrevious}) {
+        (t.*move)();
+        EXPECT_TRUE(t.eof() && t.bof());
+    }
+    t.seek(Compare::GreaterOrEqual, {std::string("")});
+    EXPECT_TRUE(t.eof() && t.bof());
+    EXPECT_THROW(t.remove(), StoreError);
+    EXPECT_THROW(t.update(test::bytesOf({"x", 1, 1})), StoreError);
+    EXPECT_EQ(t.count(), 0);
+}
+
+TEST_F(StoreTest, RemoveMakesTheFollowingRecordCurrent) {
+    fill();
+    Table& t = table();
+    t.setIndex("NumName");
+    t.seek(Compare::Equal, {1LL, std::string("dave")});
+    t.remove();
+    EXPECT_EQ(current(t).name, "bob");
+    t.setIndex("NameIdx");
+    t.seek(Compare::Equal, {std::string("Eve")});
+    t.remove();  // the last one
+    EXPECT_TRUE(t.eof());
+    EXPECT_FALSE(t.bof());
+    // Emptying the table the way round processing does.
+    t.moveFirst();
+    while (!t.eof()) t.remove();
+    EXPECT_EQ(t.count(), 0);
+    EXPECT_EQ(rawCount(), 0);
+    EXPECT_TRUE(t.bof());
+}
+
+TEST_F(StoreTest, UpdateKeepsTheRecordCurrentByItsNewKey) {
+    fill();
+    Table& t = table();
+    t.setIndex("NameIdx");
+    t.seek(Compare::Equal, {std::string("bob")});
+    t.update(test::bytesOf({"zed", 9, 2.5}));
+    EXPECT_EQ(current(t), (Item{"zed", 9, 2.5}));
+    t.moveNext();
+    EXPECT_TRUE(t.eof());
+    t.seek(Compare::Equal, {std::string("carl")});
+    t.movePrevious();
+    EXPECT_EQ(current(t).name, "Alice");  // bob is gone from his old place
+    t.update(test::bytesOf({"Alice", 5, 3.0}));  // same name, other number
+    t.moveNext();
+    EXPECT_EQ(current(t).name, "carl");
+}
+
+TEST_F(StoreTest, AUniqueIndexRefusalWritesNothing) {
+    fill();
+    Table& t = table();
+    EXPECT_THROW(t.insert(test::bytesOf({"ALICE   ", 7, 7})), DuplicateKey);
+    EXPECT_EQ(t.count(), 5);
+    EXPECT_EQ(rawCount("Num = 7"), 0);
+    t.setIndex("NameIdx");
+    t.seek(Compare::Equal, {std::string("bob")});
+    EXPECT_THROW(t.update(test::bytesOf({"carl", 8, 8})), DuplicateKey);
+    EXPECT_EQ(current(t), kItems[0]);
+    EXPECT_EQ(rawCount("Num = 8"), 0);
+    // Inside a transaction the refused record does not undo the rest.
+    {
+        Transaction tx(*db);
+        t.insert(test::bytesOf({"fay", 4, 4}));
+        EXPECT_THROW(t.insert(test::bytesOf({"Fay", 4, 4})), DuplicateKey);
+        tx.commit();
+    }
+    EXPECT_EQ(t.count(), 6);
+}
+
+TEST_F(StoreTest, WalksOfTwoTablesAndWritesBetweenMovesDoNotDisturbEachOther) {
+    Table& a = table();
+    Table& b = db->openTable(2, test::itemLayout("Other"));
+    b.createIndex("NameIdx", true, {"Name"});
+    for (int i = 0; i < 100; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "n%03d", i);
+        a.insert(test::bytesOf({name, i, 0}));
+        b.insert(test::bytesOf({name, -i, 0}));
+    }
+    a.setIndex("NameIdx");
+    b.setIndex("NameIdx");
+    a.moveFirst();
+    b.moveLast();
+    std::vector<int> seenA, seenB;
+    while (!a.eof() && !b.bof()) {
+        seenA.push_back(current(a).num);
+        seenB.push_back(current(b).num);
+        if (current(a).num == 10) a.insert(test::bytesOf({"n010x", 1000, 0}));  // just ahead
+        if (current(b).num == -50) b.insert(test::bytesOf({"n049x", -1000, 0}));  // just behind
+        a.moveNext();
+        b.movePrevious();
+    }
+    ASSERT_GE(seenA.size(), 12u);
+    EXPECT_EQ(seenA[11], 1000);  // the record added ahead of the walk is met
+    auto it = std::find(seenB.begin(), seenB.end(), -50);
+    ASSERT_NE(it, seenB.end());
+    EXPECT_EQ(*(it + 1), -1000);
+    EXPECT_EQ(seenA.size(), 101u);
+    EXPECT_EQ(seenB.size(), 101u);
+    EXPECT_TRUE(a.eof());
+    EXPECT_TRUE(b.bof());
+}
+
+TEST_F(StoreTest, IndexesAreFoundWithoutRegardToCaseAndSurviveReopening) {
+    fill();
+    table().setIndex("nameidx");
+    EXPECT_EQ(table().currentIndex(), "NameIdx");
+    EXPECT_THROW(table().setIndex("NoSuch"), StoreError);
+    EXPECT_EQ(table().currentIndex(), "NameIdx");
+    table().createIndex("NAMEIDX", true, {"Name"});  // exists: no-op
+    EXPECT_THROW(table().createIndex("Bad", false, {"Nothing"}), StoreError);
+    db.reset();
+    db.emplace("t.mdb");
+    EXPECT_FALSE(db->created());
+    Table& t = db->openTable(1, test::itemLayout());
+    t.setIndex("SCOREIDX");
+    t.moveLast();
+    EXPECT_EQ(current(t).name, "Alice");
+    EXPECT_THROW(t.seek(Compare::Equal, {1.5, 2.0}), StoreError);  // more values than columns
+}
+
+TEST_F(StoreTest, TextIsStoredAsUtf8WithoutTrailingBlanks) {
+    Table& t = table();
+    t.insert(test::bytesOf({"Jos\x82  ", 1, 0}));  // PC e-acute
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db->handle(), "SELECT Name, Tags_2 FROM Item", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+              "Jos\xC3\xA9");
+    EXPECT_EQ(sqlite3_column_int(st, 1), -1);
+    sqlite3_finalize(st);
+    t.setIndex("NameIdx");
+    t.seek(Compare::Equal, {std::string("JOS\x82")});
+    ASSERT_FALSE(t.eof());
+    EXPECT_EQ(current(t).name, "Jos\x82");
+}
+
+TEST_F(StoreTest, TransactionsRollBackUnlessCommitted) {
+    fill();
+    Table& t = table();
+    t.setIndex("NameIdx");
+    {
+        Transaction tx(*db);
+        t.insert(test::bytesOf({"gus", 1, 1}));
+        t.seek(Compare::Equal, {std::string("bob")});
+        t.remove();
+        t.update(test::bytesOf({"carla", 2, 1.5}));
+    }
+    EXPECT_EQ(walkForward(), (std::vector<std::string>{"Alice", "bob", "carl", "dave", "Eve"}));
+    {
+        Transaction outer(*db);
+        t.insert(test::bytesOf({"gus", 1, 1}));
+        {
+            Transaction inner(*db);
+            t.insert(test::bytesOf({"hal", 1, 1}));
+        }
+        {
+            Transaction inner(*db);
+            t.insert(test::bytesOf({"ida", 1, 1}));
+            inner.commit();
+        }
+        outer.commit();
+        EXPECT_THROW(outer.commit(), StoreError);
+    }
+    db.reset();
+    db.emplace("t.mdb");
+    table().setIndex("NameIdx");
+    EXPECT_EQ(walkForward(),
+              (std::vector<std::string>{"Alice", "bob", "carl", "dave", "Eve", "gus", "ida"}));
+}
+
+// ---- files that are not ours --------------------------------------------------------------
+
+void sqliteFileWithoutOurId(const std::string& path) {
+    sqlite3* h = nullptr;
+    sqlite3_open(path.c_str(), &h);
+    sqlite3_exec(h, "CREATE TABLE notes(x); INSERT INTO notes VALUES ('keep me')", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+TEST(StoreFileTest, AForeignFileIsRefusedAndLeftUntouched) {
+    struct Case {
+        const char* what;
+        std::string (*make)(const testing::TempDir&);
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"text file",
+         [](const testing::TempDir& d) {
+             d.write("f.mdb", "Just some notes\r\n");
+             return std::string();
+         },
+         "f.mdb is not a database file"},
+        {"short binary",
+         [](const testing::TempDir& d) {
+             d.write("f.mdb", std::string("SQLite format 3\0", 16));
+             return std::string();
+         },
+         "f.mdb is not a database file"},
+        {"other application's database",
+         [](const testing::TempDir&) {
+             sqliteFileWithoutOurId("f.mdb");
+             return std::string();
+         },
+         "f.mdb is not a Ludrix league database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        c.make(dir);
+        std::string before = dir.read("f.mdb");
+        auto stamp = std::filesystem::last_write_time("f.mdb");
+        try {
+            Database db("f.mdb");
+            ADD_FAILURE() << "opened";
+        } catch (const NotLeagueFile& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(dir.read("f.mdb"), before);
+        EXPECT_EQ(std::filesystem::last_write_time("f.mdb"), stamp);
+        EXPECT_FALSE(std::filesystem::exists("f.mdb-journal"));
+    }
+}
+
+TEST(StoreFileTest, ANewOrEmptyFileBecomesALeagueFile) {
+    testing::TempDir dir;
+    {
+        Database db("new.mdb");
+        EXPECT_TRUE(db.created());
+    }
+    dir.write("empty.mdb", "");
+    {
+        Database db("empty.mdb");
+        EXPECT_TRUE(db.created());
+    }
+    for (const char* name : {"new.mdb", "empty.mdb"}) {
+        std::string bytes = dir.read(name);
+        ASSERT_GE(bytes.size(), 100u) << name;
+        EXPECT_EQ(bytes.substr(68, 4), "LDRX") << name;
+        Database again(name);
+        EXPECT_TRUE(again.created()) << "still without tables";
+        again.openTable(1, test::itemLayout());
+        again.close();
+        Database third(name);
+        EXPECT_FALSE(third.created());
+    }
+}
+
+TEST(StoreFileTest, AFolderThatCannotBeWrittenIsReported) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    testing::TempDir dir;
+    std::filesystem::create_directory("ro");
+    std::filesystem::permissions("ro", std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_exec);
+    try {
+        Database db("ro/x.mdb");
+        ADD_FAILURE() << "opened";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot write ro/x.mdb"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists("ro/x.mdb"));
+}
+
+}  // namespace
+}  // namespace ludrix::store

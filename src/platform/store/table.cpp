@@ -1,0 +1,639 @@
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "common/cp437.h"
+#include "platform/store/store_impl.h"
+
+namespace ludrix::store {
+
+using detail::Index;
+using detail::KeyValue;
+using detail::Row;
+using detail::Statement;
+using detail::Use;
+
+namespace {
+
+// First fetch sizes: a seek usually wants one record; a walk from the first or last record
+// usually goes on, so the window grows as it goes.
+constexpr int kSeekLimit = 1;
+constexpr int kEndLimit = 16;
+constexpr int kMaxLimit = 256;
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool isIdentifier(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+// Printable ASCII is the same in the PC character set and in UTF-8.
+bool plainAscii(const unsigned char* p, size_t n) {
+    return std::all_of(p, p + n, [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// Stored text (UTF-8, no trailing blanks) into a blank-padded PC text field.
+void toField(const unsigned char* p, size_t n, uint8_t* out, int size) {
+    auto put = [&](const char* s, size_t len) {
+        size_t k = std::min(len, static_cast<size_t>(size));
+        std::memcpy(out, s, k);
+        std::memset(out + k, ' ', size - k);
+    };
+    if (!p) return put("", 0);
+    if (plainAscii(p, n)) return put(reinterpret_cast<const char*>(p), n);
+    std::string pc = cp437::fromUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
+    put(pc.data(), pc.size());
+}
+
+// A PC text without trailing blanks, bound as UTF-8.
+void bindPcText(sqlite3_stmt* st, int param, const char* p, size_t n) {
+    while (n > 0 && p[n - 1] == ' ') --n;
+    if (plainAscii(reinterpret_cast<const unsigned char*>(p), n)) {
+        sqlite3_bind_text(st, param, p, static_cast<int>(n), SQLITE_TRANSIENT);
+    } else {
+        std::string utf8 = cp437::toUtf8(std::string_view(p, n));
+        sqlite3_bind_text(st, param, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+}
+
+void putInt16(uint8_t* p, int16_t v) {
+    auto u = static_cast<uint16_t>(v);
+    p[0] = static_cast<uint8_t>(u & 0xFF);
+    p[1] = static_cast<uint8_t>(u >> 8);
+}
+int16_t getInt16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+
+void putDouble(uint8_t* p, double v) {
+    auto u = std::bit_cast<uint64_t>(v);
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+double getDouble(const uint8_t* p) {
+    uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return std::bit_cast<double>(u);
+}
+
+void bindValue(sqlite3_stmt* st, int param, const KeyValue& v) {
+    switch (v.type) {
+        case SQLITE_INTEGER: sqlite3_bind_int64(st, param, v.i); break;
+        case SQLITE_FLOAT: sqlite3_bind_double(st, param, v.d); break;
+        case SQLITE_NULL: sqlite3_bind_null(st, param); break;
+        default:
+            sqlite3_bind_text(st, param, v.s.data(), static_cast<int>(v.s.size()),
+                              SQLITE_TRANSIENT);
+    }
+}
+
+}  // namespace
+
+// ---- set-up -----------------------------------------------------------------------------
+
+Table::Impl::Impl(detail::Connection* c, const Layout& l) : conn(c), layout(l) {
+    if (!isIdentifier(layout.table)) throw StoreError("Invalid table name: " + layout.table);
+    for (const Field& f : layout.fields) {
+        if (!isIdentifier(f.name)) throw StoreError("Invalid field name: " + f.name);
+        int element = f.type == FieldType::Text ? f.textLength : f.size() / f.count;
+        if (f.count < 1 || element < 1 || f.offset < 0 ||
+            f.offset + element * f.count > layout.length ||
+            (f.type == FieldType::Text && f.count != 1)) {
+            throw StoreError("Field " + layout.table + "." + f.name + " does not fit its record");
+        }
+        for (int i = 0; i < f.count; ++i) {
+            std::string name = f.count == 1 ? f.name : f.name + "_" + std::to_string(i + 1);
+            columns.push_back({name, f.type, f.offset + i * element, element});
+        }
+    }
+    selectList = "rowid";
+    for (const auto& col : columns) selectList += "," + quoted(col.name);
+    rowidOrder.name = "";
+}
+
+void Table::Impl::openOrCreateTable() {
+    sqlite3* db = conn->db;
+    bool exists = false;
+    {
+        Statement s(db,
+                    "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
+        Use u(s);
+        sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
+        int rc = sqlite3_step(*u);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) detail::fail(db, "Cannot read " + conn->path);
+        exists = rc == SQLITE_ROW;
+    }
+    if (!exists) {
+        std::string sql = "CREATE TABLE " + quoted(layout.table) + " (";
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const auto& col = columns[i];
+            if (i) sql += ", ";
+            sql += quoted(col.name);
+            switch (col.type) {
+                case FieldType::Text: sql += " TEXT NOT NULL DEFAULT '' COLLATE NOCASE"; break;
+                case FieldType::Int16: sql += " INTEGER NOT NULL DEFAULT 0"; break;
+                case FieldType::Double: sql += " REAL NOT NULL DEFAULT 0"; break;
+            }
+        }
+        detail::exec(db, sql + ")");
+    } else {
+        // A table of the file is trusted to be ours, but a missing column is named here
+        // rather than as an obscure failure of the first query.
+        std::vector<std::string> have;
+        Statement s(db, "SELECT name FROM pragma_table_info(?1)");
+        Use u(s);
+        sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(*u) == SQLITE_ROW) {
+            have.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(*u, 0)));
+        }
+        for (const auto& col : columns) {
+            if (std::none_of(have.begin(), have.end(),
+                             [&](const std::string& h) { return equalNoCase(h, col.name); })) {
+                throw StoreError("The table " + layout.table + " of " + conn->path +
+                                 " has no column " + col.name);
+            }
+        }
+    }
+    std::string t = quoted(layout.table);
+    std::string names, params, sets;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        std::string p = "?" + std::to_string(i + 1);
+        names += (i ? "," : "") + quoted(columns[i].name);
+        params += (i ? "," : "") + p;
+        sets += (i ? "," : "") + quoted(columns[i].name) + "=" + p;
+    }
+    std::string last = "?" + std::to_string(columns.size() + 1);
+    insertStmt = std::make_unique<Statement>(
+        db, "INSERT INTO " + t + " (" + names + ") VALUES (" + params + ")");
+    updateStmt = std::make_unique<Statement>(db, "UPDATE " + t + " SET " + sets +
+                                                     " WHERE rowid=" + last);
+    deleteStmt = std::make_unique<Statement>(db, "DELETE FROM " + t + " WHERE rowid=?1");
+    byRowid = std::make_unique<Statement>(
+        db, "SELECT " + selectList + " FROM " + t + " WHERE rowid=?1");
+    countStmt = std::make_unique<Statement>(db, "SELECT count(*) FROM " + t);
+    anyStmt = std::make_unique<Statement>(db, "SELECT 1 FROM " + t + " LIMIT 1");
+}
+
+void Table::Impl::loadIndexes() {
+    Statement s(conn->db,
+                "SELECT il.name, il.\"unique\", ii.name FROM pragma_index_list(?1) AS il, "
+                "pragma_index_info(il.name) AS ii WHERE il.origin='c' "
+                "ORDER BY il.name, ii.seqno");
+    Use u(s);
+    sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
+    std::string prefix = layout.table + "_";
+    Index* ix = nullptr;
+    std::string full;
+    bool skip = false;
+    int rc;
+    while ((rc = sqlite3_step(*u)) == SQLITE_ROW) {
+        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(*u, 0));
+        const unsigned char* colText = sqlite3_column_text(*u, 2);
+        if (name != full) {
+            full = name;
+            ix = nullptr;
+            // Only indexes named <Table>_<Index> are this store's own.
+            skip = name.size() <= prefix.size() ||
+                   !equalNoCase(std::string_view(name).substr(0, prefix.size()), prefix);
+            if (!skip) {
+                indexes.push_back(std::make_unique<Index>());
+                ix = indexes.back().get();
+                ix->name = name.substr(prefix.size());
+                ix->unique = sqlite3_column_int(*u, 1) != 0;
+            }
+        }
+        if (skip || !ix) continue;
+        auto it = colText ? std::find_if(columns.begin(), columns.end(),
+                                         [&](const detail::Column& c) {
+                                             return equalNoCase(
+                                                 c.name, reinterpret_cast<const char*>(colText));
+                                         })
+                          : columns.end();
+        if (it == columns.end()) {  // an expression or a column we do not know: not ours
+            indexes.pop_back();
+            ix = nullptr;
+            skip = true;
+            continue;
+        }
+        ix->columns.push_back(static_cast<int>(it - columns.begin()));
+    }
+    if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read the indexes of " + layout.table);
+}
+
+Index* Table::Impl::findIndex(std::string_view name) {
+    for (auto& ix : indexes) {
+        if (equalNoCase(ix->name, name)) return ix.get();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Statement> Table::Impl::query(const Index& ix, const std::string& where,
+                                              bool descending) {
+    std::string order;
+    for (int c : ix.columns) {
+        order += quoted(columns[c].name) + (descending ? " DESC," : ",");
+    }
+    order += descending ? "rowid DESC" : "rowid";
+    std::string sql = "SELECT " + selectList + " FROM " + quoted(layout.table);
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += " ORDER BY " + order + " LIMIT ?";
+    return std::make_unique<Statement>(conn->db, sql);
+}
+
+void Table::Impl::prepareIndex(Index& ix) {
+    if (ix.first) return;
+    std::string keys, params;
+    for (size_t i = 0; i < ix.columns.size(); ++i) {
+        keys += quoted(columns[ix.columns[i]].name) + ",";
+        params += "?" + std::to_string(i + 1) + ",";
+    }
+    keys += "rowid";
+    params += "?" + std::to_string(ix.columns.size() + 1);
+    ix.first = query(ix, "", false);
+    ix.last = query(ix, "", true);
+    ix.after = query(ix, "(" + keys + ") > (" + params + ")", false);
+    ix.before = query(ix, "(" + keys + ") < (" + params + ")", true);
+    for (auto& v : ix.seek) v.resize(ix.columns.size());
+}
+
+Statement& Table::Impl::seekStatement(Index& ix, Compare cmp, size_t prefix) {
+    prepareIndex(ix);
+    auto& slot = ix.seek[static_cast<int>(cmp)][prefix - 1];
+    if (!slot) {
+        std::string keys, params;
+        for (size_t i = 0; i < prefix; ++i) {
+            keys += (i ? "," : "") + quoted(columns[ix.columns[i]].name);
+            params += (i ? ",?" : "?") + std::to_string(i + 1);
+        }
+        const char* op = cmp == Compare::Equal ? " = " : cmp == Compare::Greater ? " > " : " >= ";
+        slot = query(ix, "(" + keys + ")" + op + "(" + params + ")", false);
+    }
+    return *slot;
+}
+
+// ---- the cursor -------------------------------------------------------------------------
+
+void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
+    // The key first: sqlite3_column_type describes a value only before it is converted.
+    row.key.resize(current->columns.size());
+    for (size_t j = 0; j < current->columns.size(); ++j) {
+        int c = current->columns[j] + 1;
+        KeyValue& k = row.key[j];
+        k.type = sqlite3_column_type(st, c);
+        if (k.type == SQLITE_INTEGER) k.i = sqlite3_column_int64(st, c);
+        else if (k.type == SQLITE_FLOAT) k.d = sqlite3_column_double(st, c);
+        else if (k.type != SQLITE_NULL) {
+            k.type = SQLITE_TEXT;
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            k.s.assign(p ? p : "", sqlite3_column_bytes(st, c));
+        }
+    }
+    row.rowid = sqlite3_column_int64(st, 0);
+    if (row.bytes.size() != static_cast<size_t>(layout.length)) row.bytes.assign(layout.length, 0);
+    uint8_t* out = row.bytes.data();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& col = columns[i];
+        int c = static_cast<int>(i) + 1;
+        switch (col.type) {
+            case FieldType::Int16: {
+                sqlite3_int64 v = sqlite3_column_int64(st, c);
+                if (v < INT16_MIN || v > INT16_MAX) {
+                    throw StoreError(layout.table + "." + col.name + " holds " +
+                                     std::to_string(v) + ", which does not fit the field");
+                }
+                putInt16(out + col.offset, static_cast<int16_t>(v));
+                break;
+            }
+            case FieldType::Double: putDouble(out + col.offset, sqlite3_column_double(st, c)); break;
+            case FieldType::Text: {
+                const unsigned char* p = sqlite3_column_text(st, c);
+                toField(p, sqlite3_column_bytes(st, c), out + col.offset, col.size);
+                break;
+            }
+        }
+    }
+}
+
+size_t Table::Impl::fetch(sqlite3_stmt* st, int limit, bool descending) {
+    sqlite3_bind_int(st, sqlite3_bind_parameter_count(st), limit);
+    size_t n = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (n == batch.size()) batch.emplace_back();
+        readRow(st, batch[n++]);
+    }
+    if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
+    if (descending) std::reverse(batch.begin(), batch.begin() + n);
+    batchSize = n;
+    stamp = detail::stampOf(*conn);
+    rekey = false;
+    return n;
+}
+
+void Table::Impl::bindKey(sqlite3_stmt* st, const Row& row) const {
+    for (size_t j = 0; j < row.key.size(); ++j) bindValue(st, static_cast<int>(j) + 1, row.key[j]);
+    sqlite3_bind_int64(st, static_cast<int>(row.key.size()) + 1, row.rowid);
+}
+
+void Table::Impl::bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const {
+    if (record.size() < static_cast<size_t>(layout.length)) {
+        throw StoreError("A record of " + layout.table + " is " + std::to_string(layout.length) +
+                         " bytes long");
+    }
+    const uint8_t* in = record.data();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& col = columns[i];
+        int p = static_cast<int>(i) + 1;
+        switch (col.type) {
+            case FieldType::Int16: sqlite3_bind_int(st, p, getInt16(in + col.offset)); break;
+            case FieldType::Double: sqlite3_bind_double(st, p, getDouble(in + col.offset)); break;
+            case FieldType::Text:
+                bindPcText(st, p, reinterpret_cast<const char*>(in + col.offset), col.size);
+                break;
+        }
+    }
+}
+
+int Table::Impl::growLimit() {
+    int l = nextLimit;
+    nextLimit = std::min(nextLimit * 4, kMaxLimit);
+    return l;
+}
+
+bool Table::Impl::fresh() const { return !rekey && stamp == detail::stampOf(*conn); }
+
+void Table::Impl::setEmptyOrEnd(bool eofSide) {
+    onRow = false;
+    batchSize = 0;
+    rekey = false;
+    Use u(*anyStmt);
+    int rc = sqlite3_step(*u);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
+    bool empty = rc == SQLITE_DONE;
+    atEof = empty || eofSide;
+    atBof = empty || !eofSide;
+}
+
+void Table::Impl::notFound(bool eofSide) { setEmptyOrEnd(eofSide); }
+
+void Table::Impl::land(size_t n, bool atStart) {
+    if (n == 0) return notFound(atStart);
+    onRow = true;
+    atEof = atBof = false;
+    pos = atStart ? 0 : n - 1;
+}
+
+bool Table::Impl::refreshCurrent() {
+    sqlite3_int64 rowid = batch[pos].rowid;
+    Use u(*byRowid);
+    sqlite3_bind_int64(*u, 1, rowid);
+    size_t n = 0;
+    int rc = sqlite3_step(*u);
+    if (rc == SQLITE_ROW) {
+        readRow(*u, batch[0]);
+        n = 1;
+    } else if (rc != SQLITE_DONE) {
+        detail::fail(conn->db, "Cannot read " + layout.table);
+    }
+    if (n == 0) return false;
+    batchSize = 1;
+    pos = 0;
+    stamp = detail::stampOf(*conn);
+    rekey = false;
+    return true;
+}
+
+void Table::Impl::requireRow(std::string_view what) {
+    if (!onRow) {
+        throw StoreError("No current record of " + layout.table + " to " + std::string(what));
+    }
+}
+
+const Row& Table::Impl::currentRow() {
+    if (!fresh() && !refreshCurrent()) {
+        throw StoreError("The current record of " + layout.table + " no longer exists");
+    }
+    return batch[pos];
+}
+
+// ---- Table ------------------------------------------------------------------------------
+
+Table::Table(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Table::~Table() = default;
+
+const Layout& Table::layout() const { return impl_->layout; }
+
+const std::string& Table::currentIndex() const { return impl_->current->name; }
+
+void Table::createIndex(std::string_view name, bool unique,
+                        const std::vector<std::string>& columnNames) {
+    Impl& m = *impl_;
+    if (!isIdentifier(name)) throw StoreError("Invalid index name: " + std::string(name));
+    if (m.findIndex(name)) return;
+    if (columnNames.empty()) throw StoreError("The index " + std::string(name) + " has no column");
+    auto ix = std::make_unique<Index>();
+    ix->name = std::string(name);
+    ix->unique = unique;
+    std::string cols;
+    for (const auto& c : columnNames) {
+        auto it = std::find_if(m.columns.begin(), m.columns.end(),
+                               [&](const detail::Column& col) { return equalNoCase(col.name, c); });
+        if (it == m.columns.end()) {
+            throw StoreError("The table " + m.layout.table + " has no column " + c);
+        }
+        ix->columns.push_back(static_cast<int>(it - m.columns.begin()));
+        cols += (cols.empty() ? "" : ",") + quoted(it->name);
+    }
+    detail::exec(m.conn->db, std::string("CREATE ") + (unique ? "UNIQUE " : "") +
+                                 "INDEX IF NOT EXISTS " + quoted(m.layout.table + "_" + ix->name) +
+                                 " ON " + quoted(m.layout.table) + " (" + cols + ")");
+    m.indexes.push_back(std::move(ix));
+}
+
+void Table::setIndex(std::string_view name) {
+    Impl& m = *impl_;
+    Index* ix = m.findIndex(name);
+    if (!ix) {
+        throw StoreError("The table " + m.layout.table + " has no index " + std::string(name));
+    }
+    if (ix == m.current) return;
+    m.current = ix;
+    // The current record stays current; its key along the new index is read when needed.
+    if (m.onRow) m.rekey = true;
+}
+
+void Table::seek(Compare cmp, std::span<const Value> key) {
+    Impl& m = *impl_;
+    Index* ix = m.current;
+    if (ix == &m.rowidOrder) throw StoreError("No index is chosen on " + m.layout.table);
+    if (key.empty() || key.size() > ix->columns.size()) {
+        throw StoreError("A key of " + m.layout.table + "." + ix->name + " has 1 to " +
+                         std::to_string(ix->columns.size()) + " values");
+    }
+    Statement& s = m.seekStatement(*ix, cmp, key.size());
+    Use u(s);
+    for (size_t i = 0; i < key.size(); ++i) {
+        int p = static_cast<int>(i) + 1;
+        const auto& col = m.columns[ix->columns[i]];
+        if (auto* text = std::get_if<std::string>(&key[i])) {
+            // A key text is a field value: cut to the field's width like the field itself.
+            size_t n = col.type == FieldType::Text
+                           ? std::min(text->size(), static_cast<size_t>(col.size))
+                           : text->size();
+            bindPcText(*u, p, text->data(), n);
+        } else if (auto* i64 = std::get_if<long long>(&key[i])) {
+            sqlite3_bind_int64(*u, p, *i64);
+        } else {
+            sqlite3_bind_double(*u, p, std::get<double>(key[i]));
+        }
+    }
+    size_t n = m.fetch(*u, kSeekLimit, false);
+    m.nextLimit = 8;
+    m.land(n, true);
+}
+
+void Table::moveFirst() {
+    Impl& m = *impl_;
+    m.prepareIndex(*m.current);
+    Use u(*m.current->first);
+    m.nextLimit = kEndLimit;
+    m.land(m.fetch(*u, m.growLimit(), false), true);
+}
+
+void Table::moveLast() {
+    Impl& m = *impl_;
+    m.prepareIndex(*m.current);
+    Use u(*m.current->last);
+    m.nextLimit = kEndLimit;
+    m.land(m.fetch(*u, m.growLimit(), true), false);
+}
+
+void Table::moveNext() {
+    Impl& m = *impl_;
+    if (!m.onRow) {
+        if (m.atBof && !m.atEof) moveFirst();
+        return;
+    }
+    if (m.rekey && !m.refreshCurrent()) return m.notFound(true);
+    if (m.fresh() && m.pos + 1 < m.batchSize) {
+        ++m.pos;
+        return;
+    }
+    Row from;
+    from.rowid = m.batch[m.pos].rowid;
+    from.key = m.batch[m.pos].key;
+    m.prepareIndex(*m.current);
+    Use u(*m.current->after);
+    m.bindKey(*u, from);
+    m.land(m.fetch(*u, m.growLimit(), false), true);
+}
+
+void Table::movePrevious() {
+    Impl& m = *impl_;
+    if (!m.onRow) {
+        if (m.atEof && !m.atBof) moveLast();
+        return;
+    }
+    if (m.rekey && !m.refreshCurrent()) return m.notFound(false);
+    if (m.fresh() && m.pos > 0) {
+        --m.pos;
+        return;
+    }
+    Row from;
+    from.rowid = m.batch[m.pos].rowid;
+    from.key = m.batch[m.pos].key;
+    m.prepareIndex(*m.current);
+    Use u(*m.current->before);
+    m.bindKey(*u, from);
+    m.land(m.fetch(*u, m.growLimit(), true), false);
+}
+
+bool Table::eof() const { return impl_->atEof; }
+bool Table::bof() const { return impl_->atBof; }
+
+void Table::retrieve(std::span<uint8_t> record) {
+    Impl& m = *impl_;
+    m.requireRow("retrieve");
+    if (record.size() < static_cast<size_t>(m.layout.length)) {
+        throw StoreError("A record of " + m.layout.table + " is " +
+                         std::to_string(m.layout.length) + " bytes long");
+    }
+    const Row& row = m.currentRow();
+    std::memcpy(record.data(), row.bytes.data(), row.bytes.size());
+}
+
+void Table::update(std::span<const uint8_t> record) {
+    Impl& m = *impl_;
+    m.requireRow("update");
+    sqlite3_int64 rowid = m.batch[m.pos].rowid;
+    {
+        Use u(*m.updateStmt);
+        m.bindRecord(*u, record);
+        sqlite3_bind_int64(*u, static_cast<int>(m.columns.size()) + 1, rowid);
+        if (sqlite3_step(*u) != SQLITE_DONE) {
+            detail::fail(m.conn->db, "Cannot update the record of " + m.layout.table);
+        }
+    }
+    if (sqlite3_changes(m.conn->db) == 0 || !m.refreshCurrent()) {
+        throw StoreError("The current record of " + m.layout.table + " no longer exists");
+    }
+}
+
+void Table::insert(std::span<const uint8_t> record) {
+    Impl& m = *impl_;
+    Use u(*m.insertStmt);
+    m.bindRecord(*u, record);
+    if (sqlite3_step(*u) != SQLITE_DONE) {
+        detail::fail(m.conn->db, "Cannot add the record to " + m.layout.table);
+    }
+}
+
+void Table::remove() {
+    Impl& m = *impl_;
+    m.requireRow("delete");
+    bool wasFresh = m.fresh();
+    if (m.rekey && !m.refreshCurrent()) {
+        throw StoreError("The current record of " + m.layout.table + " no longer exists");
+    }
+    Row gone;
+    gone.rowid = m.batch[m.pos].rowid;
+    gone.key = m.batch[m.pos].key;
+    {
+        Use u(*m.deleteStmt);
+        sqlite3_bind_int64(*u, 1, gone.rowid);
+        if (sqlite3_step(*u) != SQLITE_DONE) {
+            detail::fail(m.conn->db, "Cannot delete the record of " + m.layout.table);
+        }
+    }
+    if (sqlite3_changes(m.conn->db) == 0) {
+        throw StoreError("The current record of " + m.layout.table + " no longer exists");
+    }
+    if (wasFresh) {
+        // Only this row changed: the rest of the window still holds.
+        std::rotate(m.batch.begin() + m.pos, m.batch.begin() + m.pos + 1,
+                    m.batch.begin() + m.batchSize);
+        --m.batchSize;
+        m.stamp = detail::stampOf(*m.conn);
+        if (m.pos < m.batchSize) return;
+    }
+    m.prepareIndex(*m.current);
+    Use u(*m.current->after);
+    m.bindKey(*u, gone);
+    m.land(m.fetch(*u, m.growLimit(), false), true);
+}
+
+long long Table::count() {
+    Impl& m = *impl_;
+    Use u(*m.countStmt);
+    if (sqlite3_step(*u) != SQLITE_ROW) detail::fail(m.conn->db, "Cannot count " + m.layout.table);
+    return sqlite3_column_int64(*u, 0);
+}
+
+}  // namespace ludrix::store

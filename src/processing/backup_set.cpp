@@ -1,0 +1,200 @@
+#include "processing/backup_set.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/clock.h"
+#include "common/files.h"
+#include "common/numbers.h"
+
+namespace ludrix {
+namespace {
+
+constexpr std::size_t kStampLength = 31;
+
+// The first bytes of an existing file (fewer when it is shorter).
+std::string readPrefix(std::string_view name, std::size_t n) {
+    std::ifstream in(files::resolve(name), std::ios::binary);
+    if (!in) throw FileError("Cannot read " + std::string(name));
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(n));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+int recordLength(uint8_t type) {
+    switch (type) {
+        case 'P': return db::PlayerRecord::kLength;
+        case 'T': return db::TeamRecord::kLength;
+        case 'C': return db::CourseRecord::kLength;
+        case 'R': return db::RoundRecord::kLength;
+        case 'X': return db::ConfigRecord::kLength;
+        default: return 0;
+    }
+}
+
+// Appends every record of a table in IDIndex order, as stored.
+template <class R>
+void appendTable(db::TableOf<R>& table, std::string& out) {
+    std::array<uint8_t, R::kLength> bytes{};
+    table.setIndex("IDIndex");
+    table.moveFirst();
+    while (!table.eof()) {
+        table.table().retrieve(bytes);
+        out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        table.moveNext();
+    }
+}
+
+template <class R>
+store::Table& openLike(store::Database& db, int fileNumber) {
+    return db.openTable(fileNumber, db::layoutOf<R>());
+}
+
+// Fills a freshly created league file with the records; false when a table refuses one.
+bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
+    store::Database db(path);
+    store::Table& player = openLike<db::PlayerRecord>(db, db::kPlayerFile);
+    store::Table& course = openLike<db::CourseRecord>(db, db::kCourseFile);
+    store::Table& team = openLike<db::TeamRecord>(db, db::kTeamFile);
+    store::Table& round = openLike<db::RoundRecord>(db, db::kRoundFile);
+    store::Table& config = openLike<db::ConfigRecord>(db, db::kConfigFile);
+    try {
+        store::Transaction tx(db);
+        for (const auto& r : contents.records) {
+            switch (r[0]) {
+                case 'P': player.insert(r); break;
+                case 'C': course.insert(r); break;
+                case 'T': team.insert(r); break;
+                case 'R': round.insert(r); break;
+                default: config.insert(r); break;
+            }
+        }
+        tx.commit();
+    } catch (const store::DuplicateKey&) {
+        return false;
+    }
+    db.close();
+    return true;
+}
+
+}  // namespace
+
+std::string backupFileName(int number) { return std::to_string(number) + ".buf"; }
+
+std::string backupHeader(int number, std::string_view date, std::string_view time) {
+    return str(number) + ". Date:" + std::string(date) + "  Time:" + std::string(time);
+}
+
+std::optional<std::string> backupStamp(std::string_view header) {
+    const auto dot = header.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    return std::string(header.substr(dot + 1, kStampLength));
+}
+
+int nextBackupNumber(int keep) {
+    // Greater than any real stamp, which starts with a blank.
+    std::string best = *backupStamp("99.9999999999999999999999999");
+    int replace = 0;
+    int n = 1;
+    for (; files::exists(backupFileName(n)); ++n) {
+        const auto stamp = backupStamp(readPrefix(backupFileName(n), 36));
+        if (stamp && *stamp < best) {
+            best = *stamp;
+            replace = n;
+        }
+    }
+    return keep < n && replace > 0 ? replace : n;
+}
+
+int writeBackupSet(db::League& league) {
+    const int number = nextBackupNumber(league.config.buf.Bufiles);
+    std::string bytes = backupHeader(number, clock::dateText(), clock::timeText());
+    bytes.resize(kBackupHeaderLength, ' ');
+    appendTable(league.player, bytes);
+    appendTable(league.team, bytes);
+    appendTable(league.course, bytes);
+    appendTable(league.round, bytes);
+    std::array<uint8_t, db::ConfigRecord::kLength> config{};
+    league.config.setIndex("IDIndex");
+    league.config.seekEqual({std::string("X")});
+    if (!league.config.eof()) {
+        league.config.table().retrieve(config);
+        bytes.append(reinterpret_cast<const char*>(config.data()), config.size());
+    }
+    files::writeAtomically(files::resolve(backupFileName(number)), bytes);
+    return number;
+}
+
+std::optional<BackupContents> parseBackupSet(std::string_view bytes) {
+    BackupContents contents;
+    // Positions from 1: records from 101 on while the position is before the last byte.
+    std::size_t pos = kBackupHeaderLength + 1;
+    while (pos < bytes.size()) {
+        const auto type = static_cast<uint8_t>(bytes[pos - 1]);
+        const int length = recordLength(type);
+        if (length == 0 || pos - 1 + length > bytes.size()) return std::nullopt;
+        const auto* start = reinterpret_cast<const uint8_t*>(bytes.data()) + pos - 1;
+        contents.records.emplace_back(start, start + length);
+        pos += length;
+    }
+    return contents;
+}
+
+std::vector<std::string> listBackupStamps() {
+    std::vector<std::string> stamps;
+    for (int n = 1; files::exists(backupFileName(n)); ++n) {
+        const auto length = files::length(backupFileName(n));
+        if (!length || *length <= 200) continue;
+        const std::string header = readPrefix(backupFileName(n), kBackupHeaderLength);
+        const auto dot = header.find('.');
+        if (dot != std::string::npos) stamps.push_back(header.substr(dot + 1, kStampLength));
+    }
+    return stamps;
+}
+
+std::optional<int> findBackupSet(std::string_view description) {
+    if (description.find("Date:") == std::string_view::npos) return std::nullopt;
+    for (int n = 1; files::exists(backupFileName(n)); ++n) {
+        const std::string header = readPrefix(backupFileName(n), kBackupHeaderLength);
+        if (header.find(description) != std::string::npos) return n;
+    }
+    return std::nullopt;
+}
+
+RestoreResult restoreBackupSet(db::League& league, int number) {
+    const auto contents = parseBackupSet(files::readAll(backupFileName(number)));
+    if (!contents) return RestoreResult::Corrupted;
+
+    namespace fs = std::filesystem;
+    const std::string target = league.isOpen() ? league.database().path() : db::kDatabaseName;
+    const std::string fresh = target + ".restore";
+    std::error_code ignored;
+    fs::remove(fresh, ignored);
+    db::League::createEmpty(fresh);
+    bool filled = false;
+    try {
+        filled = fillLeagueFile(fresh, *contents);
+    } catch (...) {
+        fs::remove(fresh, ignored);
+        throw;
+    }
+    if (!filled) {
+        fs::remove(fresh, ignored);
+        return RestoreResult::Corrupted;
+    }
+
+    // The rename is the one step that switches leagues: before it the old file is whole,
+    // after it the new one is.
+    league.close();
+    std::error_code renamed;
+    fs::rename(fresh, target, renamed);
+    league.openOrCreate();
+    if (renamed) {
+        fs::remove(fresh, ignored);
+        throw FileError("Cannot replace " + target + ": " + renamed.message());
+    }
+    return RestoreResult::Restored;
+}
+
+}  // namespace ludrix

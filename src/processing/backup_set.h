@@ -1,0 +1,62 @@
+// Backup sets: 1.buf, 2.buf, ... in the current directory. A set is a 100-byte header
+// (" <n>. Date:mm-dd-yyyy  Time:hh:mm:ss", blank-padded) followed by every record of the
+// league byte for byte in its packed layout: players, teams, courses and rounds in ID
+// order, then the configuration record. Each record is known by its first byte.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/league.h"
+
+namespace ludrix {
+
+inline constexpr int kBackupHeaderLength = 100;
+
+std::string backupFileName(int number);  // "3.buf"
+
+// The header text of set n (not yet padded): " 3. Date:12-22-2026  Time:00:30:00".
+std::string backupHeader(int number, std::string_view date, std::string_view time);
+
+// The stamp of a header: the 31 characters after its first "." (" Date:...  Time:...");
+// nullopt when the text has no ".".
+std::optional<std::string> backupStamp(std::string_view header);
+
+// The number the next set gets: the scan runs over 1.buf, 2.buf, ... up to the first
+// missing number n; when at least `keep` sets exist, the set with the smallest stamp (the
+// lowest number of equal ones) is replaced; a set without "." never is. Otherwise n.
+int nextBackupNumber(int keep);
+
+// Writes a set of the whole league with the clock's date and time, replacing the file of
+// that number (written beside it first, then renamed, so a failed write loses no set).
+// Leaves the IDIndex current on the four ID-ordered tables; the record buffers are not
+// changed. Returns the set's number. Throws FileError / store::StoreError.
+int writeBackupSet(db::League& league);
+
+// A set's file read and checked as a whole: every record of a known type and complete.
+struct BackupContents {
+    std::vector<std::vector<uint8_t>> records;  // in file order, each with its type letter
+};
+// nullopt when the set is corrupted (an unknown record type, a record cut short).
+std::optional<BackupContents> parseBackupSet(std::string_view bytes);
+
+// The restore list: the stamps of the sets 1.buf, 2.buf, ... up to the first missing one,
+// in number order; sets of 200 bytes or less and headers without "." are left out.
+std::vector<std::string> listBackupStamps();
+
+// The first set whose header contains the description, which must contain "Date:".
+std::optional<int> findBackupSet(std::string_view description);
+
+enum class RestoreResult { Restored, Corrupted };
+
+// Rebuilds the league from set n: a new database beside ludrix.mdb is created and filled,
+// then the league is closed, the new file renamed into place and the league reopened, so
+// the tables are open again and the Config buffer holds the restored settings. Corrupted
+// (an unknown record type, a cut record, a record the tables refuse) changes nothing.
+// Other failures throw (FileError / store::StoreError) and leave the current league in
+// force and open.
+RestoreResult restoreBackupSet(db::League& league, int number);
+
+}  // namespace ludrix

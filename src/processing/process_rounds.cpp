@@ -1,0 +1,28 @@
+#include "processing/process_rounds.h"
+
+#include "processing/round_processor.h"
+
+namespace ludrix {
+namespace {
+
+class RuntimeDialogs : public ProcessingDialogs {
+public:
+    explicit RuntimeDialogs(ui::Runtime& rt) : rt_(rt) {}
+    void message(std::string_view text) override { rt_.msgBox(text); }
+    bool confirm(std::string_view text) override {
+        return rt_.msgBox(text, ui::kYesNo | ui::kDefaultButton2, "Round Entry Double Check") ==
+               ui::kYes;
+    }
+
+private:
+    ui::Runtime& rt_;
+};
+
+}  // namespace
+
+void processRounds(ui::Runtime& rt, db::League& league) {
+    RuntimeDialogs dialogs(rt);
+    RoundProcessor(league, dialogs).run();
+}
+
+}  // namespace ludrix

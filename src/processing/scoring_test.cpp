@@ -1,0 +1,263 @@
+#include "processing/scoring.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/numbers.h"
+#include "processing/processing_fixture.h"
+#include "testing/temp_dir.h"
+
+namespace ludrix {
+namespace {
+
+using testing::makePlayer;
+using testing::parFourCourse;
+using testing::makeRound;
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2) {
+        lines.push_back(text.substr(start, at - start));
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string padded(const std::string& name) { return name + std::string(30 - name.size(), ' '); }
+
+// Scores one round into the two report files of a temporary folder.
+struct Scored {
+    testing::TempDir dir;
+    PlayerScore score;
+    db::PlayerRecord player;
+    std::vector<std::string> roundLines, calcLines;
+
+    Scored(db::PlayerRecord p, const db::RoundRecord& r, const db::ConfigRecord& cfg = {},
+           const db::CourseRecord& course = parFourCourse())
+        : player(p) {
+        ReportWriter roundPrt("Round.Prt"), handCalc("HandCalc.Prt");
+        score = scorePlayer(player, r, course, cfg, roundPrt, handCalc);
+        roundPrt.close();
+        handCalc.close();
+        roundLines = splitLines(dir.read("Round.Prt"));
+        calcLines = splitLines(dir.read("HandCalc.Prt"));
+    }
+};
+
+TEST(Scoring, EstablishedPlayerAgainstAnOpponent) {
+    Scored s(makePlayer(1, "Alan Able", 1, 12, 12),
+             makeRound(1, 1, 1, 2, {5, 5, 5, 5, 5, 5, 5, 6, 6}));
+    EXPECT_EQ(s.score.gross, 47);
+    EXPECT_EQ(s.score.par, 36);
+    EXPECT_EQ(s.score.strokes, 12);
+    EXPECT_EQ(s.score.net, 35);
+    EXPECT_EQ(s.player.OldHcap, 12);
+    EXPECT_EQ(s.player.OldGross, 47);
+    EXPECT_DOUBLE_EQ(s.player.history[0], 8.8);
+    EXPECT_EQ(s.player.history[1], 12);
+    EXPECT_EQ(s.player.Handicap, 11.36);
+    EXPECT_EQ(s.roundLines, std::vector<std::string>{"Alan Able Handicap this Round: 12 "});
+    EXPECT_EQ(s.calcLines, (std::vector<std::string>{
+                               "",
+                               "Player:" + padded("Alan Able"),
+                               std::string(49, '-'),
+                               "This Round Gross: 47  Par: 36 ",
+                               "This Round's 100% Handicap: 11 ",
+                               "Added To History Based on  80 % : 8.8 ",
+                               "Old Handicap: 12 ",
+                               "History:8.8+12+12+12+12=56.8",
+                               "New Handicap Calculation: 56.8  /  5  =  11.36 ",
+                           }));
+}
+
+TEST(Scoring, PlayerWithoutHandicapPlaysOnTheRoundsOwnFigures) {
+    Scored s(makePlayer(2, "Bo New", 1, db::kNoValue, db::kNoValue),
+             makeRound(1, 2, 1, 3, {6, 6, 6, 6, 6, 6, 5, 5, 5}));
+    EXPECT_EQ(s.score.gross, 51);
+    EXPECT_EQ(s.score.strokes, 12);  // 15 at 80 percent
+    EXPECT_EQ(s.score.net, 39);
+    EXPECT_EQ(s.player.history[0], 12);
+    EXPECT_EQ(s.player.history[1], db::kNoValue);
+    EXPECT_EQ(s.player.Handicap, 12);
+    EXPECT_EQ(s.roundLines, std::vector<std::string>{"Bo New Handicap this Round: 12 "});
+    EXPECT_EQ(s.calcLines[5], "Added To History Based on  80 % : 12 ");
+    EXPECT_EQ(s.calcLines[6], "Old Handicap:-999 ");
+    EXPECT_EQ(s.calcLines[7], "History:12=12");
+    EXPECT_EQ(s.calcLines[8], "New Handicap Calculation: 12  /  1  =  12 ");
+}
+
+TEST(Scoring, StrokesAgainstTheCourseTurnThePercentageBack) {
+    struct Case {
+        double handicap;
+        std::array<int16_t, 9> holes;
+        int strokes;
+        std::string line;
+    };
+    const Case cases[] = {
+        // 9.6 / .8 = 12
+        {9.6, {5, 5, 5, 5, 5, 5, 5, 5, 5}, 12, "Cy Course Handicap ( 9.6 ) Due To Playing Course: 12 "},
+        // 10 / .8 = 12.5 (or just below it): 12 either way
+        {10, {5, 5, 5, 5, 5, 5, 5, 5, 5}, 12, "Cy Course Handicap ( 10 ) Due To Playing Course: 12 "},
+        // without handicap: the full handicap 13 itself, shown times .8
+        {db::kNoValue, {6, 5, 5, 5, 5, 6, 5, 6, 6}, 13,
+         "Cy Course Handicap ( 10.4 ) Due To Playing Course: 13 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Scored s(makePlayer(3, "Cy Course", 2, c.handicap, c.handicap),
+                 makeRound(1, 3, 2, 0, c.holes));
+        EXPECT_EQ(s.score.strokes, c.strokes);
+        EXPECT_EQ(s.score.net, s.score.gross - c.strokes);
+        EXPECT_EQ(s.roundLines, std::vector<std::string>{c.line});
+    }
+}
+
+TEST(Scoring, CapConversionsAndNegativeRounds) {
+    db::ConfigRecord cfg;
+    cfg.HandicapCap = 10;
+    struct Case {
+        std::array<int16_t, 9> holes;
+        std::vector<std::string> middle;  // lines after the 100% handicap line
+        double entry;
+    };
+    const Case cases[] = {
+        {{12, 4, 4, 4, 4, 4, 4, 4, 4},  // 44 on 36: 8, lowered by 2
+         {"This Round's 100% Handicap: 8 ", "Conversions Due to Cap: 12  to  10 ",
+          "New 100% Handicap: 6 ", "Added To History Based on  80 % : 4.8 "},
+         4.8},
+        {{12, 11, 4, 4, 4, 4, 4, 4, 4},
+         {"This Round's 100% Handicap: 15 ", "Conversions Due to Cap: 12  to  10  11  to  10 ",
+          "New 100% Handicap: 12 ", "Added To History Based on  80 % : 9.6 "},
+         9.6},
+        {{3, 3, 3, 4, 4, 4, 4, 4, 4},  // 33 on 36
+         {"This Round's 100% Handicap:-3 ", "Handicap Adjusted due to negative Gross - Par", "",
+          "New 100% Handicap: 0 ", "Added To History Based on  80 % : 0 "},
+         0},
+        {{4, 4, 4, 4, 4, 4, 4, 4, 4},  // level par: nothing to convert or adjust
+         {"This Round's 100% Handicap: 0 ", "Added To History Based on  80 % : 0 "},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.middle[0]);
+        Scored s(makePlayer(4, "Di Cap", 1, 5, 5), makeRound(1, 4, 1, 9, c.holes), cfg);
+        const std::vector<std::string> middle(s.calcLines.begin() + 4,
+                                              s.calcLines.begin() + 4 + c.middle.size());
+        EXPECT_EQ(middle, c.middle);
+        EXPECT_DOUBLE_EQ(s.player.history[0], c.entry);
+    }
+}
+
+TEST(Scoring, CappedFullHandicapOfAPlayerWithoutHandicap) {
+    // The strokes of a new player come from the capped figure: 44 on 36 with a 12 capped
+    // at 10 gives 6, at 80 percent 4.8, rounded 5.
+    db::ConfigRecord cfg;
+    cfg.HandicapCap = 10;
+    Scored s(makePlayer(5, "Ed", 1, db::kNoValue, db::kNoValue),
+             makeRound(1, 5, 1, 9, {12, 4, 4, 4, 4, 4, 4, 4, 4}), cfg);
+    EXPECT_EQ(s.score.strokes, 5);
+    EXPECT_EQ(cappedFullHandicap(33, 36, {3, 3, 3, 4, 4, 4, 4, 4, 4}, 99), 0);
+}
+
+// The history after the shift is the new entry followed by the given old entries.
+struct HistoryCase {
+    const char* what;
+    int full;  // the round's full handicap (gross minus 36)
+    std::vector<double> old;
+    int hcapnumber, percent, high, low;
+    std::string history;
+    std::vector<std::string> drops;
+    std::string calculation;
+    double handicap;
+};
+
+TEST(Scoring, HistoryAverageAndDrops) {
+    const HistoryCase cases[] = {
+        {"five entries, one high and one low dropped", 10, {12, 14, 16, 18}, 5, 100, 1, 1,
+         "History:10+12+14+16+18=70", {"HighDrop: 18   ", "LowDrop: 10   "},
+         "New Handicap Calculation: 42  /  3  =  14 ", 14},
+        {"fewer entries than the number: no drops", 10, {12, db::kNoValue, 16, 18}, 5, 100, 1, 1,
+         "History:10+12+16+18=56", {}, "New Handicap Calculation: 56  /  4  =  14 ", 14},
+        {"equal values: the first one is dropped", 10, {10, 10}, 3, 100, 2, 0,
+         "History:10+10+10=30", {"HighDrop: 10    10   "},
+         "New Handicap Calculation: 10  /  1  =  10 ", 10},
+        {"a drop that would leave no value is not made", 10, {20}, 2, 100, 1, 1,
+         "History:10+20=30", {"HighDrop: 20   ", "LowDrop:"},
+         "New Handicap Calculation: 10  /  1  =  10 ", 10},
+        {"one entry, drops asked for", 10, {}, 1, 100, 3, 3, "History:10=10",
+         {"HighDrop:", "LowDrop:"}, "New Handicap Calculation: 10  /  1  =  10 ", 10},
+        {"twenty entries", 1, std::vector<double>(19, 2), 20, 100, 0, 0,
+         "History:1+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2=39", {},
+         "New Handicap Calculation: 39  /  20  =  1.95 ", 1.95},
+        // 0 + 24.69 is 24.69 in single precision; half of it is the single 12.345, which
+        // lies just above 12.345 and so gives 12.35.
+        {"an average of 12.345", 0, {24.69}, 2, 100, 0, 0, "History:0+24.69=24.69", {},
+         "New Handicap Calculation: 24.69  /  2  =  12.35 ", 12.35},
+        {"exactly halfway goes to the even hundredth (down)", 0, {24.25}, 2, 100, 0, 0,
+         "History:0+24.25=24.25", {}, "New Handicap Calculation: 24.25  /  2  =  12.12 ", 12.12},
+        {"exactly halfway goes to the even hundredth (up)", 0, {24.75}, 2, 100, 0, 0,
+         "History:0+24.75=24.75", {}, "New Handicap Calculation: 24.75  /  2  =  12.38 ", 12.38},
+    };
+    for (const HistoryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::ConfigRecord cfg;
+        cfg.hcapnumber = static_cast<int16_t>(c.hcapnumber);
+        cfg.hcappercent = static_cast<int16_t>(c.percent);
+        cfg.HighDrop = static_cast<int16_t>(c.high);
+        cfg.LowDrop = static_cast<int16_t>(c.low);
+        db::PlayerRecord p = makePlayer(6, "Flo", 1, 7, db::kNoValue);
+        // Old entries 1.. become 2.. after the shift.
+        for (std::size_t i = 0; i < c.old.size(); ++i) p.history[i] = c.old[i];
+        std::array<int16_t, 9> holes{4, 4, 4, 4, 4, 4, 4, 4, static_cast<int16_t>(4 + c.full)};
+        Scored s(p, makeRound(1, 6, 1, 9, holes), cfg);
+        std::vector<std::string> tail(s.calcLines.begin() + 7, s.calcLines.end());
+        std::vector<std::string> expected{c.history};
+        expected.insert(expected.end(), c.drops.begin(), c.drops.end());
+        expected.push_back(c.calculation);
+        EXPECT_EQ(tail, expected);
+        EXPECT_EQ(s.player.Handicap, c.handicap);
+    }
+}
+
+TEST(Scoring, TheOldestHistoryEntryIsLost) {
+    db::PlayerRecord p = makePlayer(7, "Gus", 1, 5, 5);
+    for (int i = 0; i < 20; ++i) p.history[i] = i;
+    Scored s(p, makeRound(1, 7, 1, 9, {4, 4, 4, 4, 4, 4, 4, 4, 4}));
+    EXPECT_EQ(s.player.history[0], 0);
+    for (int i = 1; i < 20; ++i) EXPECT_EQ(s.player.history[i], i - 1);
+}
+
+TEST(Scoring, ResultCountersByPar) {
+    // Pars 3, 4, 5, 4, 4, 6, 4, 4, 5 and scores that give one result of each kind.
+    const auto course = testing::makeCourse(1, "Mixed", {1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                            {3, 4, 5, 4, 4, 6, 4, 4, 5});
+    Scored s(makePlayer(8, "Hal", 1, 5, 5), makeRound(1, 8, 1, 9, {1, 3, 5, 5, 6, 2, 1, 8, 3}),
+             {}, course);
+    const auto& p = s.player;
+    EXPECT_EQ(p.Eagle, (std::array<int16_t, 3>{1, 0, 1}));   // 3 on par 5 (hole 9), 1 on par 3
+    EXPECT_EQ(p.Birdie, (std::array<int16_t, 3>{0, 1, 0}));  // 3 on par 4
+    EXPECT_EQ(p.Par, (std::array<int16_t, 3>{0, 0, 1}));     // 5 on par 5
+    EXPECT_EQ(p.Bogie, (std::array<int16_t, 3>{0, 1, 0}));
+    EXPECT_EQ(p.DblBogie, (std::array<int16_t, 3>{0, 1, 0}));
+    EXPECT_EQ(p.Other, (std::array<int16_t, 3>{0, 2, 0}));  // 1 and 8 on par 4; par 6 not counted
+}
+
+TEST(Scoring, ScoresAreKeptByHandicapRank) {
+    const auto course = testing::makeCourse(1, "Ranked", {9, 8, 7, 6, 5, 4, 3, 2, 1},
+                                            {4, 4, 4, 4, 4, 4, 4, 4, 4});
+    Scored s(makePlayer(9, "Ike", 1, 5, 5), makeRound(1, 9, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+             {}, course);
+    EXPECT_EQ(s.score.byRank, (RankScores{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+}
+
+TEST(Scoring, StrokesThatDoNotFitAreRefused) {
+    testing::TempDir dir;
+    ReportWriter out("Round.Prt");
+    const auto p = makePlayer(1, "Big", 1, 40000, 5);
+    EXPECT_THROW(roundStrokes(p, 0, false, {}, out), FieldOverflow);
+}
+
+}  // namespace
+}  // namespace ludrix

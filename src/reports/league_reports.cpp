@@ -1,0 +1,249 @@
+#include "reports/league_reports.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/numbers.h"
+#include "common/print_using.h"
+#include "common/report_writer.h"
+#include "reports/report_page.h"
+
+namespace ludrix {
+namespace {
+
+// A report file with its page header and running line count.
+class Report {
+public:
+    // Creates the file and writes the first header; `header` writes one and returns the
+    // count that follows it.
+    Report(std::string_view fileName, const db::ConfigRecord& config,
+           std::function<int(ReportWriter&)> header)
+        : out_(fileName), lines_(config.Lines), header_(std::move(header)) {
+        count = header_(out_);
+    }
+
+    // Before a unit of output: a new page when the count has passed the page length.
+    void checkPage() {
+        if (count > lines_ - 4) {
+            out_.formFeed();
+            count = header_(out_);
+        }
+    }
+
+    // The closing form feed, then the file is closed (reporting any failure).
+    void finish() {
+        if (out_.size() > 20) out_.formFeed();
+        out_.close();
+    }
+
+    ReportWriter& out() { return out_; }
+    int count = 0;
+
+private:
+    ReportWriter out_;
+    int lines_;
+    std::function<int(ReportWriter&)> header_;
+};
+
+const char* const kStandingsFirst =
+    "##. \\                       \\  ###        ###    ###     ###.##    ###.##";
+const char* const kStandingsSecond =
+    "    \\                       \\  ###        ###    ###     ###.##    ###.##";
+const char* const kStandingsName = "##. \\                       \\";
+const char* const kStandingsPoints = "###.##    ###.##";
+constexpr int kStandingsPointsColumn = 58;
+
+const char* const kListingLine =
+    "   \\                       \\   \\              \\  \\         \\     ####.##";
+
+const char* const kTeamsFirst =
+    "         ##     \\                       \\\\              \\  ###.##";
+const char* const kTeamsFurther =
+    "                \\                       \\\\              \\  ###.##";
+
+// Looks a player up by number into the Player buffer; false when there is none.
+bool findPlayer(db::League& league, int16_t id) {
+    league.player.seekEqual({static_cast<long long>(id)});
+    if (league.player.eof()) return false;
+    league.player.retrieve();
+    return true;
+}
+
+// One team of the standings: its players' lines and the empty line after them.
+void writeStandingsTeam(db::League& league, Report& report) {
+    ReportWriter& out = report.out();
+    const db::TeamRecord& team = league.team.buf;
+    const double week = team.WeekPoints, total = team.TotalPoints;
+    const double id = team.ID;
+    const int16_t first = team.Player1, second = team.Player2;
+    const db::PlayerRecord& p = league.player.buf;
+    if (first != 0) {
+        if (findPlayer(league, first)) {
+            out.line(printUsing(kStandingsFirst, {id, p.Name.str(), p.OldGross, double(p.OldHcap),
+                                                  p.OldGross - p.OldHcap, week, total}));
+        } else {
+            // The player was deleted since the round: say so, and keep the team's points.
+            out.write(printUsing(kStandingsName, {id, std::string(kPlayerDeleted)}));
+            out.writeAt(kStandingsPointsColumn);
+            out.line(printUsing(kStandingsPoints, {week, total}));
+        }
+        ++report.count;
+    }
+    if (second != 0) {
+        if (findPlayer(league, second)) {
+            out.line(printUsing(kStandingsSecond, {p.Name.str(), p.OldGross, double(p.OldHcap),
+                                                   p.OldGross - p.OldHcap}));
+        } else {
+            out.line(printUsing(kStandingsSecond, {std::string(kPlayerDeleted)}));
+        }
+        ++report.count;
+    }
+    if (first != 0 || second != 0) out.line();
+    ++report.count;
+}
+
+}  // namespace
+
+void writeStats(db::League& league) {
+    const db::ConfigRecord& config = league.config.buf;
+    Report report("stats.prt", config, [&](ReportWriter& out) {
+        writeTitleLine(out, config.Title.view(), 15);
+        writeCentred(out, "Team Standings Report");
+        out.line(" ");
+        out.line("    Player                   GROSS       HDCP    NET     POINTS     TOTAL");
+        out.line("    ------                   -----       ----    ---     ------     -----");
+        return 5;
+    });
+    league.team.setIndex("PointsIndex");
+    league.player.setIndex("IDIndex");
+    league.team.moveLast();
+    while (!league.team.bof() && !league.team.eof()) {
+        league.team.retrieve();
+        report.checkPage();
+        writeStandingsTeam(league, report);
+        league.team.movePrevious();
+    }
+    report.finish();
+}
+
+void writePlayers(db::League& league) {
+    const db::ConfigRecord& config = league.config.buf;
+    Report report("players.prt", config, [&](ReportWriter& out) {
+        writeTitleLine(out, config.Title.view(), 8);
+        out.writeAt(27);
+        out.line("Player Listing");
+        out.line(" ");
+        out.line("        Player                 Phone              Team          Handicap");
+        out.line("   -------------------    ----------------     ----------       --------");
+        return 5;
+    });
+    league.player.setIndex("NameIndex");
+    league.player.moveFirst();
+    const db::PlayerRecord& p = league.player.buf;
+    while (!league.player.eof()) {
+        league.player.retrieve();
+        report.checkPage();
+        std::string team = p.Team > 0 ? "Team #" + str(int(p.Team)) : std::string("Substitute");
+        report.out().line(printUsing(kListingLine, {p.Name.str(), p.Phone.str(), team, p.Handicap}));
+        ++report.count;
+        league.player.moveNext();
+    }
+    report.finish();
+}
+
+void writeTeams(db::League& league) {
+    const db::ConfigRecord& config = league.config.buf;
+    Report report("Teams.Prt", config, [&](ReportWriter& out) {
+        writeTitleLine(out, config.Title.view(), 16);
+        out.line("                           Teams Report");
+        out.line(" ");
+        out.line("       Team #   Player                   Phone           Handicap");
+        out.line("       ------   -------------------      ----------      --------");
+        return 4;
+    });
+    league.player.setIndex("TeamNameIndex");
+    league.player.seek(store::Compare::Greater, {0LL, std::string("ZZZZZZZZZZZZZZZZ")});
+    const db::PlayerRecord& p = league.player.buf;
+    int previous = 0;
+    while (!league.player.eof()) {
+        league.player.retrieve();
+        // A substitute whose name sorts after the Z key (a letter beyond Z) is still team 0:
+        // the substitutes belong to no team group.
+        if (p.Team > 0) {
+            if (p.Team != previous) {
+                report.checkPage();
+                if (report.count != 4) {
+                    report.out().line(" ");
+                    ++report.count;
+                }
+                report.out().line(printUsing(
+                    kTeamsFirst, {double(p.Team), p.Name.str(), p.Phone.str(), p.Handicap}));
+                previous = p.Team;
+            } else {
+                report.out().line(
+                    printUsing(kTeamsFurther, {p.Name.str(), p.Phone.str(), p.Handicap}));
+            }
+            ++report.count;
+        }
+        league.player.moveNext();
+    }
+    report.finish();
+}
+
+void writeHandicap(db::League& league) {
+    const db::ConfigRecord& config = league.config.buf;
+    auto columnOf = [](int k) { return 7 * k + 25; };  // k = 1 to 5
+    Report report("Handicap.prt", config, [&](ReportWriter& out) {
+        writeTitleLine(out, config.Title.view(), 15);
+        out.line("                    Player Handicap Report");
+        out.line(" ");
+        out.write("Player                 ");
+        for (int k = 1; k <= 5; ++k) {
+            out.writeAt(columnOf(k));
+            out.write(" HIST");
+        }
+        out.line("  HCap");
+        out.write("------------------ ");
+        for (int k = 1; k <= 5; ++k) {
+            out.writeAt(columnOf(k));
+            out.write("------ ");
+        }
+        out.line(" ------");
+        return 5;
+    });
+    league.player.setIndex("NameIndex");
+    league.player.moveFirst();
+    const db::PlayerRecord& p = league.player.buf;
+    const int entries = std::min<int>(config.hcapnumber, static_cast<int>(p.history.size()));
+    while (!league.player.eof()) {
+        league.player.retrieve();
+        report.checkPage();
+        ReportWriter& out = report.out();
+        out.write(p.Name.view());
+        int written = 0;
+        for (int i = 0; i < entries; ++i) {
+            if (p.history[i] < 0) continue;  // an empty entry (-999)
+            if (written > 0 && written % 5 == 0) {
+                // Five values fill a line: the next one starts a new line.
+                out.line();
+                ++report.count;
+            }
+            out.writeAt(columnOf(written % 5 + 1));
+            out.item(p.history[i]);
+            ++written;
+        }
+        out.writeAt(67);
+        out.line(p.Handicap >= 0 ? listForm(p.Handicap) : std::string(" None"));
+        if (config.hcapnumber > 5) {
+            out.line();
+            ++report.count;
+        }
+        ++report.count;
+        league.player.moveNext();
+    }
+    report.finish();
+}
+
+}  // namespace ludrix

@@ -1,0 +1,320 @@
+#include "schedule/schedule_form.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/files.h"
+#include "common/numbers.h"
+#include "common/print_using.h"
+#include "reports/report_page.h"
+#include "schedule/schedule_pairing.h"
+
+namespace ludrix {
+namespace {
+
+const char* const kFileName = "Schedule.prt";
+const char* const kPairingLine =
+    "\\                       \\  ##.##   \\ \\    \\                   \\  ##.##";
+const char* const kSubstitutesLine =
+    "\\                       \\  \\    \\    \\                       \\  \\     \\";
+
+// The players of the league, met once in ID order, grouped by team.
+struct Roster {
+    struct Member {
+        std::string name;
+        float handicap;
+    };
+    std::unordered_map<int, std::vector<Member>> byTeam;
+};
+
+Roster readRoster(db::League& league) {
+    Roster roster;
+    league.player.setIndex("IdIndex");
+    league.player.seek(store::Compare::Greater, {0LL});
+    const db::PlayerRecord& p = league.player.buf;
+    while (!league.player.eof()) {
+        league.player.retrieve();
+        roster.byTeam[p.Team].push_back({p.Name.str(), static_cast<float>(p.Handicap)});
+        league.player.moveNext();
+    }
+    return roster;
+}
+
+PairingSide sideOf(const Roster& roster, int team) {
+    PairingSide side(team);
+    if (team == 0) return side;
+    auto found = roster.byTeam.find(team);
+    if (found == roster.byTeam.end()) return side;
+    for (const Roster::Member& m : found->second) side.take(m.name, m.handicap);
+    return side;
+}
+
+// The team number of a pairing entry, rounded; the placeholder reads as 0.
+int entryNumber(std::string_view entry) {
+    return toInt16(val(entry)).value_or(0);
+}
+
+}  // namespace
+
+Schedule::Schedule(ui::Runtime& rt, db::League& league)
+    : ui::Form(rt, "Schedule", "Schedule", 5, 11, 15, 63),
+      TxtTeam(add<ui::TextBox>("TxtTeam", 1, 2, 1, 6)),
+      TxtOpponent(add<ui::TextBox>("TxtOpponent", 1, 10, 1, 6)),
+      LstTeam(add<ui::ListBox>("LstTeam", 3, 1, 10, 8)),
+      LstOpponent(add<ui::ListBox>("LstOpponent", 3, 10, 10, 8)),
+      LstUnused(add<ui::ListBox>("LstUnused", 2, 34, 10, 24)),
+      CmdRemove(add<ui::CommandButton>("CmdRemove", 1, 19, 2, 3)),
+      CmdThisWeek(add<ui::CommandButton>("CmdThisWeek", 4, 19, 2, 3)),
+      CmdSubstitutes(add<ui::CommandButton>("CmdSubstitutes", 7, 19, 2, 3)),
+      CmdExit(add<ui::CommandButton>("CmdExit", 10, 19, 2, 3)),
+      league_(league) {
+    add<ui::Label>("Label1", 0, 2, 1, 12).setCaption("Team VS Team");
+    add<ui::Label>("Label2", 1, 23, 1, 12).setCaption("Remove Last");
+    add<ui::Label>("Label3", 4, 23, 1, 10).setCaption("Team Proc");
+    add<ui::Label>("Label4", 7, 23, 1, 11).setCaption("Substitutes");
+    add<ui::Label>("Label5", 10, 23, 1, 5).setCaption("Exit");
+    add<ui::Label>("Label6", 1, 34, 1, 24).setCaption("     Unused Teams");
+    CmdRemove.setCaption("  &R");
+    CmdThisWeek.setCaption("  &T");
+    CmdSubstitutes.setCaption("  &S");
+    CmdExit.setCaption("  &X");
+
+    // Only the two boxes are tab stops, so Tab alternates between them.
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &LstTeam, &LstOpponent, &LstUnused, &CmdRemove, &CmdThisWeek, &CmdSubstitutes,
+             &CmdExit})
+        c->setTabStop(false);
+    TxtTeam.setTabIndex(0);
+    TxtOpponent.setTabIndex(1);
+
+    TxtTeam.onGotFocus = [this] { TxtTeam_GotFocus(); };
+    TxtOpponent.onLostFocus = [this] { TxtOpponent_LostFocus(); };
+    LstTeam.onClick = [this] { LstTeam_Click(); };
+    LstOpponent.onClick = [this] { LstOpponent_Click(); };
+    LstTeam.onDblClick = [this] { LstTeam_DblClick(); };
+    LstOpponent.onDblClick = [this] { LstOpponent_DblClick(); };
+    CmdRemove.onClick = [this] { CmdRemove_Click(); };
+    CmdThisWeek.onClick = [this] { CmdThisWeek_Click(); };
+    CmdSubstitutes.onClick = [this] { CmdSubstitutes_Click(); };
+    CmdExit.onClick = [this] { CmdExit_Click(); };
+}
+
+Schedule::~Schedule() = default;
+
+void Schedule::Form_Load() {
+    if (file_.isOpen()) finishFile();
+    try {
+        file_.open(kFileName);
+    } catch (const FileError& e) {
+        runtime().msgBox(e.what());
+    }
+    LstUnused.clear();
+    LstTeam.clear();
+    LstOpponent.clear();
+    FillUnusedTeams();
+    scheduleLineCount_ = 0;
+}
+
+void Schedule::Form_Unload(int& /*cancel*/) { finishFile(); }
+
+void Schedule::finishFile() {
+    if (!file_.isOpen()) return;
+    try {
+        if (file_.size() > 20) file_.formFeed();
+        file_.close();
+    } catch (const FileError& e) {
+        runtime().msgBox(e.what());
+    }
+}
+
+bool Schedule::fileReady() {
+    if (file_.isOpen()) return true;
+    runtime().msgBox(std::string(kFileName) +
+                     " could not be opened for writing, so nothing can be printed. Close "
+                     "this window, make the file writable and open the window again.");
+    return false;
+}
+
+void Schedule::FillUnusedTeams() {
+    league_.team.setIndex("IdIndex");
+    league_.team.moveFirst();
+    while (!league_.team.eof()) {
+        league_.team.retrieve();
+        LstUnused.addItem(str(int(league_.team.buf.ID)) + " " + league_.team.buf.Name.str());
+        league_.team.moveNext();
+    }
+    LstTeam.addItem(kPlaceholder);
+    LstOpponent.addItem(kPlaceholder);
+}
+
+void Schedule::removePlaceholder(ui::ListBox& list) {
+    if (list.listCount() > 0 && list.list(0) == kPlaceholder) list.removeItem(0);
+}
+
+void Schedule::addPlaceholderIfEmpty(ui::ListBox& list) {
+    if (list.listCount() == 0) list.addItem(kPlaceholder);
+}
+
+void Schedule::TxtTeam_GotFocus() {
+    TxtTeam.setText("");
+    TxtOpponent.setText("");
+}
+
+void Schedule::TxtOpponent_LostFocus() {
+    if (TxtTeam.text().empty() || TxtOpponent.text().empty()) return;
+    const double team = val(TxtTeam.text()), opponent = val(TxtOpponent.text());
+    int t = -9, o = -9;
+    for (int i = 0; i < LstUnused.listCount(); ++i) {
+        const double number = teamNumberOf(LstUnused.list(i));
+        if (number == team) t = i;
+        if (number == opponent) o = i;
+    }
+    if (t == -9 || o == -9 || t == o) {
+        // Checked before anything is touched, so an invalid pairing changes nothing.
+        runtime().msgBox("Invalid Team Entered");
+        TxtTeam.setFocus();
+        return;
+    }
+    removePlaceholder(LstTeam);
+    removePlaceholder(LstOpponent);
+    LstUnused.removeItem(std::max(t, o));
+    LstUnused.removeItem(std::min(t, o));
+    LstOpponent.addItem(TxtOpponent.text());
+    LstTeam.addItem(TxtTeam.text());
+}
+
+void Schedule::moveSelectedUnused(ui::ListBox& to) {
+    const int selected = LstUnused.listIndex();
+    if (selected < 0) return;
+    const std::string number = teamNumberText(LstUnused.list(selected));
+    removePlaceholder(to);
+    to.addItem(number);
+    LstUnused.removeItem(selected);
+    // The moved team is no longer selectable; the next click must choose again.
+    LstUnused.setListIndex(-1);
+}
+
+void Schedule::LstTeam_Click() { moveSelectedUnused(LstTeam); }
+void Schedule::LstOpponent_Click() { moveSelectedUnused(LstOpponent); }
+
+void Schedule::returnEntry(ui::ListBox& from, int index) {
+    const std::optional<int16_t> id = toInt16(val(from.list(index)));
+    if (id) {
+        league_.team.setIndex("IdIndex");
+        league_.team.seekEqual({static_cast<long long>(*id)});
+        if (!league_.team.eof()) {
+            league_.team.retrieve();
+            LstUnused.addItem(str(int(league_.team.buf.ID)) + " " + league_.team.buf.Name.str());
+        }
+    }
+    from.removeItem(index);
+}
+
+void Schedule::LstTeam_DblClick() {
+    if (LstTeam.listIndex() < 0) return;
+    returnEntry(LstTeam, LstTeam.listIndex());
+    addPlaceholderIfEmpty(LstTeam);
+}
+
+void Schedule::LstOpponent_DblClick() {
+    if (LstOpponent.listIndex() < 0) return;
+    returnEntry(LstOpponent, LstOpponent.listIndex());
+    addPlaceholderIfEmpty(LstOpponent);
+}
+
+void Schedule::CmdRemove_Click() {
+    for (ui::ListBox* list : {&LstOpponent, &LstTeam})
+        if (list->listCount() > 0) returnEntry(*list, list->listCount() - 1);
+    addPlaceholderIfEmpty(LstTeam);
+    addPlaceholderIfEmpty(LstOpponent);
+    TxtTeam.setFocus();
+}
+
+void Schedule::PrintScheduleHeading(const std::string& caption) {
+    if (scheduleLineCount_ == 0) {
+        writeTitleLine(file_, league_.config.buf.Title.view(), 15);
+        writeCentred(file_, caption);
+        file_.line(" ");
+        file_.line("Player                      HCap          Opponent                Hcap");
+        file_.line("------                      ----          ---------               ----");
+        scheduleLineCount_ = 5;
+    } else {
+        writeCentred(file_, caption);
+        file_.line(" ");
+        scheduleLineCount_ += 2;
+    }
+}
+
+void Schedule::CmdThisWeek_Click() {
+    if (!fileReady()) return;
+    const std::string caption = file_.size() > 120 ? "Next Week" : "This Week";
+    PrintScheduleHeading(caption);
+    const Roster roster = readRoster(league_);
+    const int pageLines = league_.config.buf.Lines;
+    while (LstTeam.listCount() > 0) {
+        const int team = entryNumber(LstTeam.list(0));
+        LstTeam.removeItem(0);
+        int opponent = 0;
+        if (LstOpponent.listCount() > 0) {
+            opponent = entryNumber(LstOpponent.list(0));
+            LstOpponent.removeItem(0);
+        }
+        const PairingSide ours = sideOf(roster, team), theirs = sideOf(roster, opponent);
+        if (scheduleLineCount_ > pageLines - 4) {
+            file_.formFeed();
+            scheduleLineCount_ = 0;
+            PrintScheduleHeading(caption);
+        }
+        file_.line(printUsing(kPairingLine, {ours.first.name, double(ours.first.handicap), "vs",
+                                             theirs.first.name, double(theirs.first.handicap)}));
+        file_.line(printUsing(kPairingLine, {ours.second.name, double(ours.second.handicap), " ",
+                                             theirs.second.name, double(theirs.second.handicap)}));
+        file_.line(" ");
+        scheduleLineCount_ += 3;
+    }
+    LstUnused.clear();
+    LstTeam.clear();
+    LstOpponent.clear();
+    FillUnusedTeams();
+    TxtTeam.setFocus();
+}
+
+void Schedule::CmdSubstitutes_Click() {
+    if (!fileReady()) return;
+    file_.line(" ");
+    file_.line("                             Substitutes");
+    file_.line(" ");
+    league_.player.setIndex("NameIndex");
+    league_.player.moveFirst();
+    const db::PlayerRecord& p = league_.player.buf;
+    std::string leftName, leftHandicap;
+    bool leftWaiting = false;
+    while (!league_.player.eof()) {
+        league_.player.retrieve();
+        if (p.Team == 0) {
+            std::string handicap = p.Handicap < 0 ? std::string(" None ") : str(p.Handicap);
+            if (!leftWaiting) {
+                leftName = p.Name.str();
+                leftHandicap = std::move(handicap);
+                leftWaiting = true;
+            } else {
+                file_.line(printUsing(kSubstitutesLine,
+                                      {leftName, leftHandicap, p.Name.str(), handicap}));
+                leftWaiting = false;
+            }
+        }
+        league_.player.moveNext();
+    }
+    if (leftWaiting) file_.line(printUsing(kSubstitutesLine, {leftName, leftHandicap}));
+    TxtTeam.setFocus();
+}
+
+void Schedule::CmdExit_Click() {
+    finishFile();
+    unload();
+}
+
+}  // namespace ludrix

@@ -1,0 +1,70 @@
+// The Schedule window: pairs teams for a week's matches and prints the pairings, each
+// team's two players with their handicaps, and a list of the substitutes to Schedule.prt.
+// It stores nothing in the tables. Schedule.prt is emptied when the window opens and
+// stays open until the window closes; Exit (or closing the window) ends it with a form
+// feed when it holds more than 20 characters.
+#pragma once
+#include <string>
+
+#include "common/report_writer.h"
+#include "database/league.h"
+#include "platform/ui.h"
+
+namespace ludrix {
+
+class Schedule : public ui::Form {
+public:
+    Schedule(ui::Runtime& rt, db::League& league);
+    ~Schedule() override;
+
+    // Opens Schedule.prt for output (emptying it), FillUnusedTeams, a new page count.
+    // A file that cannot be opened is reported; printing then reports it again.
+    void Form_Load() override;
+    // Finishes and closes Schedule.prt if Exit has not done so.
+    void Form_Unload(int& cancel) override;
+
+    ui::TextBox& TxtTeam;
+    ui::TextBox& TxtOpponent;
+    ui::ListBox& LstTeam;      // team numbers as text, one per pairing
+    ui::ListBox& LstOpponent;  // item i plays item i of LstTeam
+    ui::ListBox& LstUnused;    // " <ID> <Name>" of every team not yet placed
+    ui::CommandButton& CmdRemove;
+    ui::CommandButton& CmdThisWeek;
+    ui::CommandButton& CmdSubstitutes;
+    ui::CommandButton& CmdExit;
+
+    // Lines printed on the current page of Schedule.prt.
+    int ScheduleLineCount() const { return scheduleLineCount_; }
+
+private:
+    void TxtTeam_GotFocus();     // empties both boxes for the next pairing
+    // Places the typed pairing, or says "Invalid Team Entered" and places nothing.
+    void TxtOpponent_LostFocus();
+    void LstTeam_Click();        // moves the selected unused team into LstTeam
+    void LstOpponent_Click();
+    void LstTeam_DblClick();     // returns the selected entry to the unused list
+    void LstOpponent_DblClick();
+    void CmdRemove_Click();      // returns the last entry of each list
+    void CmdThisWeek_Click();    // prints the pairings and starts afresh
+    void CmdSubstitutes_Click(); // prints the substitutes
+    void CmdExit_Click();
+
+    // Every team in ID order into LstUnused; the placeholder into both pairing lists.
+    void FillUnusedTeams();
+    // A full heading on a new page, else the caption alone under the week before.
+    void PrintScheduleHeading(const std::string& caption);
+
+    void moveSelectedUnused(ui::ListBox& to);
+    void returnEntry(ui::ListBox& from, int index);
+    static void removePlaceholder(ui::ListBox& list);
+    static void addPlaceholderIfEmpty(ui::ListBox& list);
+    // False (after telling the user) when Schedule.prt is not open for writing.
+    bool fileReady();
+    void finishFile();
+
+    db::League& league_;
+    ReportWriter file_;
+    int scheduleLineCount_ = 0;
+};
+
+}  // namespace ludrix

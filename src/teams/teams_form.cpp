@@ -1,0 +1,228 @@
+#include "teams/teams_form.h"
+
+#include <string>
+
+#include "common/numbers.h"
+
+namespace ludrix {
+
+namespace {
+
+// Team names, like other names, must not sort before "A" byte by byte (empty, a leading
+// blank, digit or most punctuation).
+bool sortsBeforeA(const std::string& name) { return name < std::string("A"); }
+
+std::string withoutTrailingBlanks(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+}  // namespace
+
+Teams::Teams(ui::Runtime& rt, db::League& league)
+    : ui::Form(rt, "Teams", "Teams", 3, 13, 17, 65),
+      Label1(add<ui::Label>("Label1", 2, 2, 1, 6)),
+      txtTeamID(add<ui::TextBox>("txtTeamID", 2, 8, 1, 8)),
+      Label2(add<ui::Label>("Label2", 4, 2, 1, 6)),
+      txtName(add<ui::TextBox>("txtName", 4, 8, 1, 24)),
+      Label3(add<ui::Label>("Label3", 6, 0, 1, 7)),
+      TxtPoints(add<ui::TextBox>("TxtPoints", 6, 8, 1, 8)),
+      LstTeams(add<ui::ListBox>("LstTeams", 1, 33, 10, 30)),
+      CmdUpdate(add<ui::CommandButton>("CmdUpdate", 12, 3, 3, 12)),
+      CmdAdd(add<ui::CommandButton>("CmdAdd", 12, 17, 3, 12)),
+      CmdDelete(add<ui::CommandButton>("CmdDelete", 12, 31, 3, 12)),
+      CmdExit(add<ui::CommandButton>("CmdExit", 12, 45, 3, 12)),
+      league_(league) {
+    Label1.setCaption("Team:");
+    Label2.setCaption("Name:");
+    Label3.setCaption("Points:");
+    CmdUpdate.setCaption("&Update");
+    CmdAdd.setCaption("&Add");
+    CmdDelete.setCaption("&Delete");
+    CmdExit.setCaption("E&xit");
+    CmdExit.tag = "CmdExit";
+
+    txtTeamID.setTabIndex(0);
+    txtName.setTabIndex(1);
+    TxtPoints.setTabIndex(2);
+    CmdUpdate.setTabIndex(3);
+    CmdAdd.setTabIndex(4);
+    CmdDelete.setTabIndex(5);
+    CmdExit.setTabIndex(6);
+    LstTeams.setTabIndex(8);
+
+    txtTeamID.onLostFocus = [this] { txtTeamID_LostFocus(); };
+    txtTeamID.onKeyPress = [this](int& ch) { txtTeamID_KeyPress(ch); };
+    LstTeams.onKeyPress = [this](int& ch) { LstTeams_KeyPress(ch); };
+    LstTeams.onClick = [this] { LstTeams_Click(); };
+    CmdAdd.onClick = [this] { CmdAdd_Click(); };
+    CmdUpdate.onClick = [this] { CmdUpdate_Click(); };
+    CmdDelete.onClick = [this] { CmdDelete_Click(); };
+    CmdExit.onClick = [this] { CmdExit_Click(); };
+}
+
+void Teams::Form_Load() {
+    FillTeamList();
+    setButtons(false, false, false);
+}
+
+void Teams::FillTeamList() {
+    auto& team = league_.team;
+    team.setIndex("IdIndex");
+    team.moveFirst();
+    while (LstTeams.listCount() > 0) LstTeams.removeItem(0);
+    while (!team.eof()) {
+        team.retrieve();
+        LstTeams.addItem(team.buf.Name.str());
+        team.moveNext();
+    }
+}
+
+void Teams::txtTeamID_LostFocus() {
+    // Leaving towards Exit must not hold the user in the window with a message.
+    const ui::Control* next = runtime().activeControl();
+    if (next && next->tag == "CmdExit") return;
+
+    double v = val(txtTeamID.text());
+    if (v > 0 && v <= 100) {
+        if (seekTeam(static_cast<int16_t>(roundHalfEven(v)))) {
+            league_.team.retrieve();
+            showTeam();
+        } else {
+            txtName.setText("");
+            TxtPoints.setText("");
+            setButtons(true, false, false);
+        }
+    } else if (!txtTeamID.text().empty()) {
+        runtime().msgBox("Team ID Must Be Integer From 1 through 100.");
+        txtTeamID.setFocus();
+    }
+}
+
+void Teams::txtTeamID_KeyPress(int& ch) {
+    if (ch == ui::key::Return) txtName.setFocus();
+}
+
+void Teams::LstTeams_KeyPress(int& ch) {
+    if (ch == ui::key::Return) txtName.setFocus();
+}
+
+void Teams::LstTeams_Click() {
+    if (LstTeams.listIndex() < 0) return;
+    const std::string chosen = withoutTrailingBlanks(LstTeams.text());
+    auto& team = league_.team;
+    team.setIndex("IdIndex");
+    team.moveFirst();
+    while (!team.eof()) {
+        team.retrieve();
+        if (withoutTrailingBlanks(team.buf.Name.str()) == chosen) {
+            showTeam();
+            return;
+        }
+        team.moveNext();
+    }
+}
+
+void Teams::CmdAdd_Click() {
+    if (!nameIsDescriptive()) return;
+    auto id = teamNumber();
+    if (!id) return;
+
+    auto& buf = league_.team.buf;
+    buf.ID = *id;
+    buf.Name = txtName.text();
+    buf.TotalPoints = val(TxtPoints.text());
+    buf.WeekPoints = 0;
+    buf.Player1 = buf.Player2 = buf.Opponent = buf.Net = 0;
+    if (!seekTeam(*id)) {
+        buf.RcdType = "T";
+        league_.team.insert();
+    } else {
+        runtime().msgBox("This Team Already Exists", ui::kOkOnly, "Team Exists");
+    }
+    FillTeamList();
+    txtTeamID.setFocus();
+}
+
+void Teams::CmdUpdate_Click() {
+    if (!nameIsDescriptive()) return;
+    auto id = teamNumber();
+    if (!id) return;
+
+    if (seekTeam(*id)) {
+        auto& team = league_.team;
+        team.retrieve();
+        team.buf.Name = txtName.text();
+        team.buf.TotalPoints = val(TxtPoints.text());
+        team.update();
+    } else {
+        runtime().msgBox("This Team Doesn't Exist");
+        txtName.setText("");
+        TxtPoints.setText("");
+    }
+    FillTeamList();
+    txtTeamID.setFocus();
+}
+
+void Teams::CmdDelete_Click() {
+    int answer = runtime().msgBox("Do you Really Want To Delete This Team?",
+                                  ui::kYesNo | ui::kDefaultButton2, "Double Check");
+    if (answer != ui::kYes) return;
+    auto id = teamNumber();
+    if (!id) return;
+
+    if (seekTeam(*id)) {
+        league_.team.retrieve();
+        league_.team.remove();
+        txtTeamID.setText("");
+        txtName.setText("");
+        TxtPoints.setText("");
+    } else {
+        runtime().msgBox("This Team Doesn't Exist");
+        txtName.setText("");
+        TxtPoints.setText("");
+    }
+    FillTeamList();
+    txtTeamID.setFocus();
+}
+
+void Teams::CmdExit_Click() { unload(); }
+
+void Teams::showTeam() {
+    const auto& t = league_.team.buf;
+    txtTeamID.setText(str(t.ID));
+    txtName.setText(t.Name.str());
+    TxtPoints.setText(str(t.TotalPoints));
+    setButtons(false, true, true);
+}
+
+bool Teams::nameIsDescriptive() {
+    if (!sortsBeforeA(txtName.text())) return true;
+    runtime().msgBox("Team Name Should Be More Descriptive");
+    txtName.setFocus();
+    return false;
+}
+
+std::optional<int16_t> Teams::teamNumber() {
+    try {
+        return toInt16(val(txtTeamID.text()), "Team");
+    } catch (const FieldOverflow& e) {
+        runtime().msgBox(e.what());
+        txtTeamID.setFocus();
+        return std::nullopt;
+    }
+}
+
+bool Teams::seekTeam(int16_t id) {
+    league_.team.setIndex("IdIndex");
+    league_.team.seekEqual({static_cast<long long>(id)});
+    return !league_.team.eof();
+}
+
+void Teams::setButtons(bool add, bool update, bool remove) {
+    CmdAdd.setEnabled(add);
+    CmdUpdate.setEnabled(update);
+    CmdDelete.setEnabled(remove);
+}
+
+}  // namespace ludrix

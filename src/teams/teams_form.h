@@ -1,0 +1,58 @@
+// The teams window: adds, changes and deletes the league's teams (the Team table). A team
+// is chosen by typing its number (1 to 100) into the number box and leaving it, or by
+// clicking its name in the list. Not modal.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "database/league.h"
+#include "platform/ui.h"
+
+namespace ludrix {
+
+class Teams : public ui::Form {
+public:
+    Teams(ui::Runtime& rt, db::League& league);
+
+    ui::Label& Label1;
+    ui::TextBox& txtTeamID;
+    ui::Label& Label2;
+    ui::TextBox& txtName;
+    ui::Label& Label3;
+    ui::TextBox& TxtPoints;
+    ui::ListBox& LstTeams;
+    ui::CommandButton& CmdUpdate;
+    ui::CommandButton& CmdAdd;
+    ui::CommandButton& CmdDelete;
+    ui::CommandButton& CmdExit;  // tagged "CmdExit": leaving the number box towards it skips the check
+
+    void Form_Load() override;
+
+    // Refills the list with every team's Name (all 30 characters) in team-number order.
+    void FillTeamList();
+
+    void txtTeamID_LostFocus();
+    void txtTeamID_KeyPress(int& ch);
+    void LstTeams_KeyPress(int& ch);
+    void LstTeams_Click();
+    void CmdAdd_Click();
+    void CmdUpdate_Click();
+    void CmdDelete_Click();
+    void CmdExit_Click();
+
+private:
+    // The Team buffer's ID, name and points shown in the boxes; Update and Delete on.
+    void showTeam();
+    // The name check of Add and Update, with its message and focus; false when it failed.
+    bool nameIsDescriptive();
+    // The number box rounded to a 16-bit team number. A value that does not fit is refused
+    // with a message naming the box, which gets the focus.
+    std::optional<int16_t> teamNumber();
+    // Selects IdIndex and seeks the team number; true when a team has it.
+    bool seekTeam(int16_t id);
+    void setButtons(bool add, bool update, bool remove);
+
+    db::League& league_;
+};
+
+}  // namespace ludrix

@@ -1,0 +1,373 @@
+#include "teams/teams_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/headless.h"
+#include "testing/temp_dir.h"
+
+namespace ludrix {
+namespace {
+
+using db::TeamRecord;
+
+std::string padded(std::string_view name) { return db::Text<30>(name).str(); }
+
+class TeamsWindow : public ::testing::Test {
+protected:
+    TeamsWindow() { league.openOrCreate(); }
+
+    // Stores a team behind the window's back, with week fields set so that changes show.
+    TeamRecord store(int16_t id, std::string_view name, double points = 0) {
+        TeamRecord r;
+        r.ID = id;
+        r.Name = name;
+        r.TotalPoints = points;
+        r.Player1 = 11;
+        r.Player2 = 12;
+        r.Opponent = 3;
+        r.Net = 70;
+        r.WeekPoints = 6.5;
+        league.team.buf = r;
+        league.team.insert();
+        return r;
+    }
+
+    // The Team table as stored, in number order (read without touching the shared buffer).
+    std::vector<TeamRecord> stored() {
+        std::vector<TeamRecord> out;
+        auto& t = league.team.table();
+        t.setIndex("IdIndex");
+        t.moveFirst();
+        std::array<uint8_t, TeamRecord::kLength> bytes{};
+        while (!t.eof()) {
+            t.retrieve(bytes);
+            TeamRecord r;
+            db::unpack(bytes, r);
+            out.push_back(r);
+            t.moveNext();
+        }
+        return out;
+    }
+
+    void open() {
+        form = std::make_unique<Teams>(h.rt, league);
+        form->show();
+        h.runUntilIdle();
+    }
+
+    // Replaces a box's text as the user would: focus, select everything, type.
+    void typeInto(ui::TextBox& box, std::string_view text) {
+        h.click(box);
+        h.runUntilIdle();
+        box.setSelStart(0);
+        box.setSelLength(static_cast<int>(box.text().size()));
+        h.type(text);
+        h.runUntilIdle();
+    }
+    // Types a team number and leaves the box with Tab (towards the name box); okMessage
+    // answers the message box that the number is expected to bring up.
+    void enterNumber(std::string_view text, bool okMessage = false) {
+        typeInto(form->txtTeamID, text);
+        h.press(ui::key::Tab);
+        if (okMessage) h.answer(ui::kOk);
+        h.runUntilIdle();
+    }
+    // Clicks a control, then answers the message boxes it is expected to bring up.
+    void click(const ui::Control& c, std::initializer_list<int> answers = {}) {
+        h.click(c);
+        for (int a : answers) h.answer(a);
+        h.runUntilIdle();
+    }
+
+    struct Buttons {
+        bool add, update, remove;
+        bool operator==(const Buttons&) const = default;
+    };
+    Buttons buttons() const {
+        return {form->CmdAdd.enabled(), form->CmdUpdate.enabled(), form->CmdDelete.enabled()};
+    }
+    std::vector<std::string> items() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < form->LstTeams.listCount(); ++i) out.push_back(form->LstTeams.list(i));
+        return out;
+    }
+    const ui::Control* focused() const { return form->activeControl(); }
+
+    testing::TempDir dir;
+    db::League league;
+    ui::Harness h;
+    std::unique_ptr<Teams> form;
+};
+
+const char* const kRangeMessage = "Team ID Must Be Integer From 1 through 100.";
+
+TEST_F(TeamsWindow, LayoutAndTabOrder) {
+    open();
+    EXPECT_EQ(form->caption(), "Teams");
+    EXPECT_EQ((std::array{form->top(), form->left(), form->height(), form->width()}),
+              (std::array{3, 13, 17, 65}));
+    struct Place {
+        const ui::Control* c;
+        int top, left, height, width, tab;
+    } places[] = {
+        {&form->txtTeamID, 2, 8, 1, 8, 0},   {&form->txtName, 4, 8, 1, 24, 1},
+        {&form->TxtPoints, 6, 8, 1, 8, 2},   {&form->LstTeams, 1, 33, 10, 30, 8},
+        {&form->CmdUpdate, 12, 3, 3, 12, 3}, {&form->CmdAdd, 12, 17, 3, 12, 4},
+        {&form->CmdDelete, 12, 31, 3, 12, 5}, {&form->CmdExit, 12, 45, 3, 12, 6},
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ((std::array{p.c->top(), p.c->left(), p.c->height(), p.c->width(), p.c->tabIndex()}),
+                  (std::array{p.top, p.left, p.height, p.width, p.tab}))
+            << p.c->name();
+    }
+    EXPECT_EQ(form->Label3.caption(), "Points:");
+    EXPECT_EQ((std::array{form->Label3.top(), form->Label3.left()}), (std::array{6, 0}));
+    EXPECT_EQ(form->CmdExit.tag, "CmdExit");
+    EXPECT_EQ(form->CmdExit.caption(), "E&xit");
+    EXPECT_EQ(focused(), &form->txtTeamID);
+    EXPECT_EQ(buttons(), (Buttons{false, false, false}));
+}
+
+TEST_F(TeamsWindow, LoadListsTheNamesInNumberOrder) {
+    store(30, "Zebras");
+    store(4, "Aces");
+    open();
+    EXPECT_EQ(items(), (std::vector{padded("Aces"), padded("Zebras")}));
+}
+
+TEST_F(TeamsWindow, TheTeamNumberRuleWhenTheBoxIsLeft) {
+    store(100, "Centurions", 12.5);
+    struct Case {
+        std::string typed;
+        bool message;
+        Buttons after;
+        std::string shownId, shownName;
+    } cases[] = {
+        {"100", false, {false, true, true}, " 100", padded("Centurions")},
+        {"100.4", false, {false, true, true}, " 100", padded("Centurions")},
+        {"99.5", false, {false, true, true}, " 100", padded("Centurions")},  // halves to even
+        {"7", false, {true, false, false}, "7", ""},
+        {"0.4", false, {true, false, false}, "0.4", ""},  // passes, looks up team 0
+        {"101", true, {false, false, false}, "101", ""},
+        {"100.1", true, {false, false, false}, "100.1", ""},
+        {"0", true, {false, false, false}, "0", ""},
+        {"-3", true, {false, false, false}, "-3", ""},
+        {"abc", true, {false, false, false}, "abc", ""},
+        {"", false, {false, false, false}, "", ""},  // let pass, nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("typed \"" + c.typed + "\"");
+        open();
+        h.rt.clearDialogLog();
+        enterNumber(c.typed, c.message);
+        EXPECT_EQ(h.messages(), c.message ? std::vector<std::string>{kRangeMessage}
+                                          : std::vector<std::string>{});
+        EXPECT_EQ(focused(), c.message ? static_cast<ui::Control*>(&form->txtTeamID)
+                                       : &form->txtName);
+        EXPECT_EQ(buttons(), c.after);
+        EXPECT_EQ(form->txtTeamID.text(), c.shownId);
+        EXPECT_EQ(form->txtName.text(), c.shownName);
+        EXPECT_EQ(form->TxtPoints.text(), c.shownName.empty() ? "" : " 12.5");
+    }
+}
+
+TEST_F(TeamsWindow, EnterInTheNumberBoxGoesToTheName) {
+    store(5, "Eagles", 3);
+    open();
+    typeInto(form->txtTeamID, "5");
+    h.press(ui::key::Return);
+    h.runUntilIdle();
+    EXPECT_EQ(focused(), &form->txtName);
+    EXPECT_EQ(form->txtName.text(), padded("Eagles"));
+}
+
+TEST_F(TeamsWindow, LeavingTowardsExitSkipsTheCheckAndCloses) {
+    open();
+    typeInto(form->txtTeamID, "500");
+    click(form->CmdExit);
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_FALSE(form->loaded());
+}
+
+TEST_F(TeamsWindow, AddStoresANewTeamWithZeroWeekFields) {
+    struct Case {
+        std::string points;
+        double stored;
+    } cases[] = {{"25", 25}, {"", 0}, {"12.5", 12.5}, {"-1.25", -1.25}};
+    int16_t id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("points \"" + c.points + "\"");
+        open();
+        enterNumber(std::to_string(id));
+        ASSERT_EQ(buttons(), (Buttons{true, false, false}));
+        typeInto(form->txtName, "Birdies");
+        typeInto(form->TxtPoints, c.points);
+        click(form->CmdAdd);
+        EXPECT_TRUE(h.messages().empty());
+        auto teams = stored();
+        ASSERT_EQ(teams.size(), static_cast<size_t>(id));
+        const TeamRecord& t = teams.back();
+        EXPECT_EQ(t.RcdType, "T");
+        EXPECT_EQ(t.ID, id);
+        EXPECT_EQ(t.Name.str(), padded("Birdies"));
+        EXPECT_EQ(t.TotalPoints, c.stored);
+        EXPECT_EQ((std::array{t.Player1, t.Player2, t.Opponent, t.Net}), (std::array<int16_t, 4>{}));
+        EXPECT_EQ(t.WeekPoints, 0);
+        EXPECT_EQ(items().back(), padded("Birdies"));
+        EXPECT_EQ(focused(), &form->txtTeamID);
+        ++id;
+    }
+}
+
+TEST_F(TeamsWindow, AddOfANumberAlreadyPresentWritesNothing) {
+    const TeamRecord before = store(8, "Old Name", 4);
+    open();
+    form->txtTeamID.setText("8");
+    form->txtName.setText("New Name");
+    click(form->CmdAdd, {ui::kOk});
+    ASSERT_EQ(h.dialogs().size(), 1u);
+    EXPECT_EQ(h.dialogs()[0].text, "This Team Already Exists");
+    EXPECT_EQ(h.dialogs()[0].title, "Team Exists");
+    EXPECT_EQ(stored(), std::vector{before});
+}
+
+TEST_F(TeamsWindow, NamesThatSortBeforeAAreRefused) {
+    const TeamRecord before = store(8, "Old Name", 4);
+    for (const char* name : {"", " Lead Blank", "9 Irons"}) {
+        for (bool update : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (update ? " update" : " add"));
+            open();
+            h.rt.clearDialogLog();
+            enterNumber(update ? "8" : "9");
+            form->txtName.setText(name);
+            click(update ? form->CmdUpdate : form->CmdAdd, {ui::kOk});
+            EXPECT_EQ(h.messages(), std::vector<std::string>{"Team Name Should Be More Descriptive"});
+            EXPECT_EQ(focused(), &form->txtName);
+            EXPECT_EQ(stored(), std::vector{before});
+        }
+    }
+}
+
+TEST_F(TeamsWindow, UpdateChangesOnlyTheNameAndThePoints) {
+    TeamRecord expected = store(8, "Old Name", 4);
+    store(9, "Others", 1);
+    open();
+    enterNumber("8");
+    ASSERT_EQ(buttons(), (Buttons{false, true, true}));
+    typeInto(form->txtName, "new name");
+    typeInto(form->TxtPoints, "17.75");
+    click(form->CmdUpdate);
+    EXPECT_TRUE(h.messages().empty());
+    expected.Name = "new name";
+    expected.TotalPoints = 17.75;
+    auto teams = stored();
+    ASSERT_EQ(teams.size(), 2u);
+    EXPECT_EQ(teams[0], expected);
+    EXPECT_EQ(items()[0], padded("new name"));
+    EXPECT_EQ(focused(), &form->txtTeamID);
+    EXPECT_EQ(buttons(), (Buttons{false, true, true}));
+}
+
+TEST_F(TeamsWindow, UpdateOrDeleteOfANumberNoTeamHasSaysSo) {
+    const TeamRecord before = store(8, "Eights", 4);
+    for (bool update : {true, false}) {
+        SCOPED_TRACE(update ? "update" : "delete");
+        open();
+        h.rt.clearDialogLog();
+        form->txtTeamID.setText("9");
+        form->txtName.setText("Nines");
+        form->TxtPoints.setText("3");
+        if (update) {
+            click(form->CmdUpdate, {ui::kOk});
+        } else {
+            click(form->CmdDelete, {ui::kYes, ui::kOk});
+        }
+        EXPECT_EQ(h.messages().back(), "This Team Doesn't Exist");
+        EXPECT_EQ(form->txtName.text(), "");
+        EXPECT_EQ(form->TxtPoints.text(), "");
+        EXPECT_EQ(form->txtTeamID.text(), "9");
+        EXPECT_EQ(stored(), std::vector{before});
+    }
+}
+
+TEST_F(TeamsWindow, ClickingANameShowsTheFirstTeamOfThatName) {
+    store(12, "Twins", 3);
+    store(5, "Twins", 8);
+    store(7, "Others", 1);
+    open();
+    // The list is in number order: 5 Twins, 7 Others, 12 Twins.
+    ASSERT_EQ(items(), (std::vector{padded("Twins"), padded("Others"), padded("Twins")}));
+    h.clickItem(form->LstTeams, 2);
+    h.runUntilIdle();
+    EXPECT_EQ(form->txtTeamID.text(), " 5");
+    EXPECT_EQ(form->txtName.text(), padded("Twins"));
+    EXPECT_EQ(form->TxtPoints.text(), " 8");
+    EXPECT_EQ(buttons(), (Buttons{false, true, true}));
+
+    h.press(ui::key::Return);  // Enter in the list goes to the name box
+    h.runUntilIdle();
+    EXPECT_EQ(focused(), &form->txtName);
+}
+
+TEST_F(TeamsWindow, DeleteAsksAndRemovesOnlyOnYesLeavingPlayersAlone) {
+    store(3, "Threes");
+    const TeamRecord keep = store(4, "Fours");
+    db::PlayerRecord p;
+    p.ID = 1;
+    p.Name = "Pat Member";
+    p.Team = 3;
+    league.player.buf = p;
+    league.player.insert();
+    open();
+    enterNumber("3");
+
+    click(form->CmdDelete, {ui::kNo});
+    ASSERT_EQ(h.dialogs().size(), 1u);
+    EXPECT_EQ(h.dialogs()[0].text, "Do you Really Want To Delete This Team?");
+    EXPECT_EQ(h.dialogs()[0].title, "Double Check");
+    EXPECT_EQ(h.dialogs()[0].buttons, ui::kYesNo | ui::kDefaultButton2);
+    EXPECT_EQ(stored().size(), 2u);
+
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(stored(), std::vector{keep});
+    EXPECT_EQ(items(), std::vector{padded("Fours")});
+    EXPECT_EQ(form->txtTeamID.text(), "");
+    EXPECT_EQ(form->txtName.text(), "");
+    EXPECT_EQ(form->TxtPoints.text(), "");
+    EXPECT_EQ(focused(), &form->txtTeamID);
+
+    league.player.setIndex("IdIndex");
+    league.player.seekEqual({1LL});
+    ASSERT_FALSE(league.player.eof());
+    league.player.retrieve();
+    EXPECT_EQ(league.player.buf.Team, 3);
+}
+
+TEST_F(TeamsWindow, ANumberThatDoesNotFitIsRefusedNamingTheBox) {
+    const TeamRecord before = store(8, "Eights", 4);
+    for (const char* op : {"add", "update", "delete"}) {
+        SCOPED_TRACE(op);
+        open();
+        h.rt.clearDialogLog();
+        // Reached without leaving the box, e.g. through another window's focus change.
+        form->txtTeamID.setText("40000");
+        form->txtName.setText("Big");
+        if (op[0] == 'd') h.answer(ui::kYes);
+        h.answer(ui::kOk);
+        if (op[0] == 'a') form->CmdAdd_Click();
+        if (op[0] == 'u') form->CmdUpdate_Click();
+        if (op[0] == 'd') form->CmdDelete_Click();
+        h.runUntilIdle();
+        ASSERT_EQ(h.messages().size(), op[0] == 'd' ? 2u : 1u);
+        EXPECT_NE(h.messages().back().find("Team"), std::string::npos) << h.messages().back();
+        EXPECT_NE(h.messages().back().find("40000"), std::string::npos) << h.messages().back();
+        EXPECT_EQ(stored(), std::vector{before});
+    }
+}
+
+}  // namespace
+}  // namespace ludrix
