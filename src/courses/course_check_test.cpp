@@ -46,9 +46,9 @@ TEST(CourseCheck, HandicapsMustBeOneToNineEachOnce) {
         {{"1", "2", "3", "4", "10", "6", "7", "8", "9"}, CourseFault::Handicaps, "above 9"},
         {{"1", "2", "3", "4", "5", "6", "7", "8", "8.5"}, CourseFault::Handicaps,
          "8.5 rounds to the even 8, a repeat"},
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "9.4"}, CourseFault::None, "9.4 counts as 9"},
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "9.6"}, CourseFault::Handicaps,
-         "9.6 is above 9 and not counted"},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "8.6"}, CourseFault::None, "8.6 counts as 9"},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9.4"}, CourseFault::Handicaps,
+         "9.4 is above 9 and not counted"},
         {{"0.6", "2", "3", "4", "5", "6", "7", "8", "9"}, CourseFault::Handicaps,
          "0.6 is below 1 and not counted"},
     };

@@ -35,7 +35,8 @@ const std::vector<IndexDef>& indexDefs() {
 }
 
 void createIndexes(store::Database& db) {
-    for (const auto& ix : indexDefs()) db.table(ix.file).createIndex(ix.name, ix.unique, ix.columns);
+    for (const auto& ix : indexDefs())
+        db.table(ix.file).createIndex(ix.name, ix.unique, ix.columns);
 }
 
 }  // namespace
@@ -113,7 +114,9 @@ void League::close() {
     db_.reset();
 }
 
-bool League::isOpen() const { return db_ != nullptr; }
+bool League::isOpen() const {
+    return db_ != nullptr;
+}
 
 store::Database& League::database() {
     if (!db_) throw store::StoreError("The league database is not open.");

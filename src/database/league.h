@@ -12,34 +12,46 @@
 
 namespace ludrix::db {
 
-inline constexpr int kPlayerFile = 1, kCourseFile = 2, kTeamFile = 3, kRoundFile = 4, kConfigFile = 5;
+inline constexpr int kPlayerFile = 1, kCourseFile = 2, kTeamFile = 3, kRoundFile = 4,
+                     kConfigFile = 5;
 inline constexpr const char* kDatabaseName = "ludrix.mdb";
 
 // A table and its shared buffer. Retrieve fills the buffer; update and insert write it.
 template <class R>
 class TableOf {
-public:
+  public:
     R buf;
 
     void setIndex(std::string_view name) { t().setIndex(name); }
     void seek(store::Compare c, std::initializer_list<store::Value> key) { t().seek(c, key); }
-    void seekEqual(std::initializer_list<store::Value> key) { t().seek(store::Compare::Equal, key); }
+    void seekEqual(std::initializer_list<store::Value> key) {
+        t().seek(store::Compare::Equal, key);
+    }
     void moveFirst() { t().moveFirst(); }
     void moveLast() { t().moveLast(); }
     void moveNext() { t().moveNext(); }
     void movePrevious() { t().movePrevious(); }
     bool eof() const { return table_->eof(); }
     bool bof() const { return table_->bof(); }
-    void retrieve() { t().retrieve(bytes_); unpack(bytes_, buf); }
-    void update() { pack(buf, bytes_); t().update(bytes_); }
-    void insert() { pack(buf, bytes_); t().insert(bytes_); }
+    void retrieve() {
+        t().retrieve(bytes_);
+        unpack(bytes_, buf);
+    }
+    void update() {
+        pack(buf, bytes_);
+        t().update(bytes_);
+    }
+    void insert() {
+        pack(buf, bytes_);
+        t().insert(bytes_);
+    }
     void remove() { t().remove(); }
     store::Table& table() { return t(); }
     bool isOpen() const { return table_ != nullptr; }
 
     void bind(store::Table* table) { table_ = table; }
 
-private:
+  private:
     store::Table& t() {
         if (!table_) throw store::StoreError("The table is not open.");
         return *table_;
@@ -49,7 +61,7 @@ private:
 };
 
 class League {
-public:
+  public:
     // Reports a line for the main window ("Creating Ludrix DataBase...One Moment Please.").
     using Notice = std::function<void(const std::string&)>;
 
@@ -77,7 +89,7 @@ public:
     TableOf<RoundRecord> round;
     TableOf<ConfigRecord> config;
 
-private:
+  private:
     void openTables();
     std::unique_ptr<store::Database> db_;
 };

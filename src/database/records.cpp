@@ -73,16 +73,16 @@ template <>
 const std::vector<FieldDef<PlayerRecord>>& fieldsOf() {
     using P = PlayerRecord;
     static const std::vector<FieldDef<P>> fields = {
-        LUDRIX_FIELD(P, RcdType, 0),    LUDRIX_FIELD(P, ID, 1),
-        LUDRIX_FIELD(P, Name, 3),       LUDRIX_FIELD(P, Address1, 33),
-        LUDRIX_FIELD(P, Address2, 63),  LUDRIX_FIELD(P, City, 93),
-        LUDRIX_FIELD(P, State, 113),    LUDRIX_FIELD(P, ZipCode, 115),
-        LUDRIX_FIELD(P, Phone, 125),    LUDRIX_FIELD(P, Handicap, 141),
-        LUDRIX_FIELD(P, OldHcap, 149),  LUDRIX_FIELD(P, Eagle, 151),
-        LUDRIX_FIELD(P, Birdie, 157),   LUDRIX_FIELD(P, Par, 163),
-        LUDRIX_FIELD(P, Bogie, 169),    LUDRIX_FIELD(P, DblBogie, 175),
-        LUDRIX_FIELD(P, Other, 181),    LUDRIX_FIELD(P, OldGross, 187),
-        LUDRIX_FIELD(P, history, 195),  LUDRIX_FIELD(P, Team, 355),
+        LUDRIX_FIELD(P, RcdType, 0),   LUDRIX_FIELD(P, ID, 1),
+        LUDRIX_FIELD(P, Name, 3),      LUDRIX_FIELD(P, Address1, 33),
+        LUDRIX_FIELD(P, Address2, 63), LUDRIX_FIELD(P, City, 93),
+        LUDRIX_FIELD(P, State, 113),   LUDRIX_FIELD(P, ZipCode, 115),
+        LUDRIX_FIELD(P, Phone, 125),   LUDRIX_FIELD(P, Handicap, 141),
+        LUDRIX_FIELD(P, OldHcap, 149), LUDRIX_FIELD(P, Eagle, 151),
+        LUDRIX_FIELD(P, Birdie, 157),  LUDRIX_FIELD(P, Par, 163),
+        LUDRIX_FIELD(P, Bogie, 169),   LUDRIX_FIELD(P, DblBogie, 175),
+        LUDRIX_FIELD(P, Other, 181),   LUDRIX_FIELD(P, OldGross, 187),
+        LUDRIX_FIELD(P, history, 195), LUDRIX_FIELD(P, Team, 355),
     };
     return fields;
 }
@@ -91,7 +91,7 @@ template <>
 const std::vector<FieldDef<CourseRecord>>& fieldsOf() {
     using C = CourseRecord;
     static const std::vector<FieldDef<C>> fields = {
-        LUDRIX_FIELD(C, RcdType, 0), LUDRIX_FIELD(C, ID, 1),   LUDRIX_FIELD(C, Name, 3),
+        LUDRIX_FIELD(C, RcdType, 0),   LUDRIX_FIELD(C, ID, 1),   LUDRIX_FIELD(C, Name, 3),
         LUDRIX_FIELD(C, Handicap, 23), LUDRIX_FIELD(C, Par, 41),
     };
     return fields;
@@ -101,10 +101,10 @@ template <>
 const std::vector<FieldDef<TeamRecord>>& fieldsOf() {
     using T = TeamRecord;
     static const std::vector<FieldDef<T>> fields = {
-        LUDRIX_FIELD(T, RcdType, 0),      LUDRIX_FIELD(T, ID, 1),
-        LUDRIX_FIELD(T, Name, 3),         LUDRIX_FIELD(T, Player1, 33),
-        LUDRIX_FIELD(T, Player2, 35),     LUDRIX_FIELD(T, Opponent, 37),
-        LUDRIX_FIELD(T, Net, 39),         LUDRIX_FIELD(T, TotalPoints, 41),
+        LUDRIX_FIELD(T, RcdType, 0),     LUDRIX_FIELD(T, ID, 1),
+        LUDRIX_FIELD(T, Name, 3),        LUDRIX_FIELD(T, Player1, 33),
+        LUDRIX_FIELD(T, Player2, 35),    LUDRIX_FIELD(T, Opponent, 37),
+        LUDRIX_FIELD(T, Net, 39),        LUDRIX_FIELD(T, TotalPoints, 41),
         LUDRIX_FIELD(T, WeekPoints, 49),
     };
     return fields;
@@ -114,8 +114,8 @@ template <>
 const std::vector<FieldDef<RoundRecord>>& fieldsOf() {
     using R = RoundRecord;
     static const std::vector<FieldDef<R>> fields = {
-        LUDRIX_FIELD(R, RcdType, 0),  LUDRIX_FIELD(R, Courseid, 1),   LUDRIX_FIELD(R, Playerid, 3),
-        LUDRIX_FIELD(R, Teamid, 5),   LUDRIX_FIELD(R, Opponentid, 7), LUDRIX_FIELD(R, Hole, 9),
+        LUDRIX_FIELD(R, RcdType, 0), LUDRIX_FIELD(R, Courseid, 1),   LUDRIX_FIELD(R, Playerid, 3),
+        LUDRIX_FIELD(R, Teamid, 5),  LUDRIX_FIELD(R, Opponentid, 7), LUDRIX_FIELD(R, Hole, 9),
     };
     return fields;
 }
@@ -124,13 +124,13 @@ template <>
 const std::vector<FieldDef<ConfigRecord>>& fieldsOf() {
     using X = ConfigRecord;
     static const std::vector<FieldDef<X>> fields = {
-        LUDRIX_FIELD(X, RcdType, 0),       LUDRIX_FIELD(X, Title, 1),
-        LUDRIX_FIELD(X, HolePoints, 41),   LUDRIX_FIELD(X, TeamPoints, 43),
-        LUDRIX_FIELD(X, Bufiles, 45),      LUDRIX_FIELD(X, hcapnumber, 47),
-        LUDRIX_FIELD(X, hcappercent, 49),  LUDRIX_FIELD(X, HighDrop, 51),
-        LUDRIX_FIELD(X, LowDrop, 53),      LUDRIX_FIELD(X, HandicapCap, 55),
-        LUDRIX_FIELD(X, LabelLines, 57),   LUDRIX_FIELD(X, LabelColumns, 59),
-        LUDRIX_FIELD(X, LabelLength, 61),  LUDRIX_FIELD(X, Lines, 63),
+        LUDRIX_FIELD(X, RcdType, 0),        LUDRIX_FIELD(X, Title, 1),
+        LUDRIX_FIELD(X, HolePoints, 41),    LUDRIX_FIELD(X, TeamPoints, 43),
+        LUDRIX_FIELD(X, Bufiles, 45),       LUDRIX_FIELD(X, hcapnumber, 47),
+        LUDRIX_FIELD(X, hcappercent, 49),   LUDRIX_FIELD(X, HighDrop, 51),
+        LUDRIX_FIELD(X, LowDrop, 53),       LUDRIX_FIELD(X, HandicapCap, 55),
+        LUDRIX_FIELD(X, LabelLines, 57),    LUDRIX_FIELD(X, LabelColumns, 59),
+        LUDRIX_FIELD(X, LabelLength, 61),   LUDRIX_FIELD(X, Lines, 63),
         LUDRIX_FIELD(X, NoshowPenalty, 65),
     };
     return fields;
@@ -154,34 +154,21 @@ store::Layout makeLayout(const char* table) {
 
 void checkSize(size_t size, int length) {
     if (size < static_cast<size_t>(length)) {
-        throw std::length_error("a record buffer of " + std::to_string(size) + " bytes is shorter than " +
-                                std::to_string(length));
+        throw std::length_error("a record buffer of " + std::to_string(size) +
+                                " bytes is shorter than " + std::to_string(length));
     }
 }
+
+// Little-endian records on a little-endian machine: each field is copied as it stands
+// (16-bit and 64-bit values, arrays contiguous).
+static_assert(std::endian::native == std::endian::little);
 
 template <class R>
 void packFields(const R& record, std::span<uint8_t> out) {
     checkSize(out.size(), R::kLength);
     R& r = const_cast<R&>(record);  // the accessors are shared with unpack; nothing is changed
     for (const auto& f : fieldsOf<R>()) {
-        uint8_t* p = out.data() + f.field.offset;
-        void* src = f.data(r);
-        switch (f.field.type) {
-            case FieldType::Text: std::memcpy(p, src, f.field.textLength); break;
-            case FieldType::Int16:
-                for (int i = 0; i < f.field.count; ++i) {
-                    auto u = static_cast<uint16_t>(static_cast<const int16_t*>(src)[i]);
-                    p[2 * i] = static_cast<uint8_t>(u & 0xFF);
-                    p[2 * i + 1] = static_cast<uint8_t>(u >> 8);
-                }
-                break;
-            case FieldType::Double:
-                for (int i = 0; i < f.field.count; ++i) {
-                    auto u = std::bit_cast<uint64_t>(static_cast<const double*>(src)[i]);
-                    for (int b = 0; b < 8; ++b) p[8 * i + b] = static_cast<uint8_t>(u >> (8 * b));
-                }
-                break;
-        }
+        std::memcpy(out.data() + f.field.offset, f.data(r), f.field.size());
     }
 }
 
@@ -189,24 +176,7 @@ template <class R>
 void unpackFields(std::span<const uint8_t> in, R& r) {
     checkSize(in.size(), R::kLength);
     for (const auto& f : fieldsOf<R>()) {
-        const uint8_t* p = in.data() + f.field.offset;
-        void* dst = f.data(r);
-        switch (f.field.type) {
-            case FieldType::Text: std::memcpy(dst, p, f.field.textLength); break;
-            case FieldType::Int16:
-                for (int i = 0; i < f.field.count; ++i) {
-                    static_cast<int16_t*>(dst)[i] =
-                        static_cast<int16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-                }
-                break;
-            case FieldType::Double:
-                for (int i = 0; i < f.field.count; ++i) {
-                    uint64_t u = 0;
-                    for (int b = 0; b < 8; ++b) u |= static_cast<uint64_t>(p[8 * i + b]) << (8 * b);
-                    static_cast<double*>(dst)[i] = std::bit_cast<double>(u);
-                }
-                break;
-        }
+        std::memcpy(f.data(r), in.data() + f.field.offset, f.field.size());
     }
 }
 
@@ -238,15 +208,35 @@ const store::Layout& layoutOf<ConfigRecord>() {
     return layout;
 }
 
-void pack(const PlayerRecord& r, std::span<uint8_t> out) { packFields(r, out); }
-void pack(const CourseRecord& r, std::span<uint8_t> out) { packFields(r, out); }
-void pack(const TeamRecord& r, std::span<uint8_t> out) { packFields(r, out); }
-void pack(const RoundRecord& r, std::span<uint8_t> out) { packFields(r, out); }
-void pack(const ConfigRecord& r, std::span<uint8_t> out) { packFields(r, out); }
-void unpack(std::span<const uint8_t> in, PlayerRecord& r) { unpackFields(in, r); }
-void unpack(std::span<const uint8_t> in, CourseRecord& r) { unpackFields(in, r); }
-void unpack(std::span<const uint8_t> in, TeamRecord& r) { unpackFields(in, r); }
-void unpack(std::span<const uint8_t> in, RoundRecord& r) { unpackFields(in, r); }
-void unpack(std::span<const uint8_t> in, ConfigRecord& r) { unpackFields(in, r); }
+void pack(const PlayerRecord& r, std::span<uint8_t> out) {
+    packFields(r, out);
+}
+void pack(const CourseRecord& r, std::span<uint8_t> out) {
+    packFields(r, out);
+}
+void pack(const TeamRecord& r, std::span<uint8_t> out) {
+    packFields(r, out);
+}
+void pack(const RoundRecord& r, std::span<uint8_t> out) {
+    packFields(r, out);
+}
+void pack(const ConfigRecord& r, std::span<uint8_t> out) {
+    packFields(r, out);
+}
+void unpack(std::span<const uint8_t> in, PlayerRecord& r) {
+    unpackFields(in, r);
+}
+void unpack(std::span<const uint8_t> in, CourseRecord& r) {
+    unpackFields(in, r);
+}
+void unpack(std::span<const uint8_t> in, TeamRecord& r) {
+    unpackFields(in, r);
+}
+void unpack(std::span<const uint8_t> in, RoundRecord& r) {
+    unpackFields(in, r);
+}
+void unpack(std::span<const uint8_t> in, ConfigRecord& r) {
+    unpackFields(in, r);
+}
 
 }  // namespace ludrix::db

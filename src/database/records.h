@@ -96,12 +96,18 @@ struct ConfigRecord {
 // The field table of each type: drives packing, the SQL columns and the index keys.
 // layoutOf<R>() gives the store's layout; pack/unpack convert byte-exactly both ways
 // (little-endian integers and doubles, text as its bytes).
-template <class R> const store::Layout& layoutOf();
-template <> const store::Layout& layoutOf<PlayerRecord>();
-template <> const store::Layout& layoutOf<CourseRecord>();
-template <> const store::Layout& layoutOf<TeamRecord>();
-template <> const store::Layout& layoutOf<RoundRecord>();
-template <> const store::Layout& layoutOf<ConfigRecord>();
+template <class R>
+const store::Layout& layoutOf();
+template <>
+const store::Layout& layoutOf<PlayerRecord>();
+template <>
+const store::Layout& layoutOf<CourseRecord>();
+template <>
+const store::Layout& layoutOf<TeamRecord>();
+template <>
+const store::Layout& layoutOf<RoundRecord>();
+template <>
+const store::Layout& layoutOf<ConfigRecord>();
 void pack(const PlayerRecord& r, std::span<uint8_t> out);
 void pack(const CourseRecord& r, std::span<uint8_t> out);
 void pack(const TeamRecord& r, std::span<uint8_t> out);

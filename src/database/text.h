@@ -11,17 +11,20 @@ namespace ludrix::db {
 
 template <std::size_t N>
 class Text {
-public:
+  public:
     Text() { bytes_.fill(' '); }
     Text(std::string_view s) { assign(s); }  // NOLINT: fields are assigned from text freely
-    Text& operator=(std::string_view s) { assign(s); return *this; }
+    Text& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
 
     void assign(std::string_view s) {
         bytes_.fill(' ');
         std::copy_n(s.begin(), std::min(s.size(), N), bytes_.begin());
     }
     std::string str() const { return std::string(bytes_.begin(), bytes_.end()); }  // all N bytes
-    std::string trimmed() const {                                                 // no trailing blanks
+    std::string trimmed() const {  // no trailing blanks
         std::size_t n = N;
         while (n > 0 && bytes_[n - 1] == ' ') --n;
         return std::string(bytes_.begin(), bytes_.begin() + n);
@@ -33,7 +36,7 @@ public:
     bool operator==(const Text&) const = default;
     bool operator==(std::string_view s) const { return *this == Text(s); }
 
-private:
+  private:
     std::array<char, N> bytes_;
 };
 

@@ -236,8 +236,9 @@ TEST_F(LabelsWindow, SettingsWithoutRoomAreRefusedAndNothingIsWritten) {
         open();
         choose("Adams, Al");
         form->TxtTestLabels.setText(c.testLabels);
+        h.click(form->CmdGenerate);
         h.answer(ui::kOk);
-        generate();
+        h.runUntilIdle();
         ASSERT_EQ(h.messages().size(), 1u);
         EXPECT_NE(h.messages()[0].find(c.mentions), std::string::npos) << h.messages()[0];
         EXPECT_EQ(dir.read("Labels.prt"), "old labels\r\n");
@@ -252,8 +253,9 @@ TEST_F(LabelsWindow, AFileThatCannotBeWrittenIsReportedAndTheChoiceKept) {
     std::filesystem::create_directory("Labels.prt");
     open();
     choose("Adams, Al");
+    h.click(form->CmdGenerate);
     h.answer(ui::kOk);
-    generate();
+    h.runUntilIdle();
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_NE(h.messages()[0].find("Labels.prt"), std::string::npos) << h.messages()[0];
     EXPECT_EQ(included(), std::vector<std::string>{"Adams, Al"});

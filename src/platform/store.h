@@ -24,17 +24,17 @@ struct sqlite3;
 namespace ludrix::store {
 
 class StoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 class DuplicateKey : public StoreError {
-public:
+  public:
     using StoreError::StoreError;
 };
 // The file exists but is not a league database (not SQLite, or another application's).
 // Nothing has been written to it.
 class NotLeagueFile : public StoreError {
-public:
+  public:
     using StoreError::StoreError;
 };
 
@@ -48,7 +48,9 @@ struct Field {
     FieldType type;
     int count = 1;
     int textLength = 0;
-    int size() const { return type == FieldType::Text ? textLength : (type == FieldType::Int16 ? 2 : 8) * count; }
+    int size() const {
+        return type == FieldType::Text ? textLength : (type == FieldType::Int16 ? 2 : 8) * count;
+    }
 };
 
 // The byte layout of one record type. Columns are the fields, arrays spread over
@@ -68,37 +70,51 @@ enum class Compare { Equal, GreaterOrEqual, Greater };
 class Database;
 
 class Table {
-public:
+  public:
     // Index: a unique index refuses a second record with an equal key. Columns are field
     // names (matched without regard to case). Creating an index that exists is a no-op.
     void createIndex(std::string_view name, bool unique, const std::vector<std::string>& columns);
-    // The index name is matched without regard to case; "IDIndex" finds "IdIndex".
+    // The index name is matched without regard to case; "IDIndex" finds "IdIndex". An
+    // unknown name throws StoreError and leaves the current index. The current record (or
+    // eof/bof) stays as it is; later moves follow the new index from it. Until the first
+    // setIndex a table is in the order in which its records were added.
     void setIndex(std::string_view name);
     const std::string& currentIndex() const;
 
     // Seek along the current index: the first record whose key equals / is not less than /
-    // is greater than the given key. Afterwards a record is current, or eof() holds.
-    // The key may give fewer values than the index has columns (a prefix).
+    // is greater than the given key. Afterwards a record is current, or eof() holds (and
+    // bof() too when the table is empty). Among records with equal keys the first is the
+    // one added first. The key may give fewer values than the index has columns (a prefix:
+    // only those columns are compared). A text value is taken like a field value: cut to
+    // the field's width, trailing blanks and letter case do not count.
+    // StoreError when no index was chosen, or for an empty key or one with too many values.
     void seek(Compare cmp, std::span<const Value> key);
-    void seek(Compare cmp, std::initializer_list<Value> key) { seek(cmp, std::span<const Value>(key.begin(), key.size())); }
+    void seek(Compare cmp, std::initializer_list<Value> key) {
+        seek(cmp, std::span<const Value>(key.begin(), key.size()));
+    }
 
-    void moveFirst();
+    void moveFirst();  // on an empty table: eof() and bof()
     void moveLast();
-    void moveNext();      // past the last record: eof(); from eof(): stays eof()
-    void movePrevious();  // before the first record: bof(); from bof(): stays bof()
+    void moveNext();      // past the last record: eof(); from eof(): stays eof();
+                          // from bof(): the first record
+    void movePrevious();  // before the first record: bof(); from bof(): stays bof();
+                          // from eof(): the last record
     bool eof() const;     // no record current after a seek, or moved past the last
     bool bof() const;     // moved before the first, or the table is empty
 
     // Copies the current record into the buffer (layout.length bytes). StoreError when no
-    // record is current.
+    // record is current (or it was deleted behind the cursor's back).
     void retrieve(std::span<uint8_t> record);
-    // Overwrites the current record; it stays current (by its new key).
+    // Overwrites the current record; it stays current (by its new key). StoreError when no
+    // record is current; DuplicateKey if a unique index refuses the new key, and the record
+    // is left as it was.
     void update(std::span<const uint8_t> record);
     // Adds a record. DuplicateKey if a unique index refuses it; nothing is written then.
     // The current position afterwards is not to be relied on.
     void insert(std::span<const uint8_t> record);
     // Deletes the current record; the record that followed it becomes current (eof() when
-    // it was the last).
+    // it was the last, and bof() too when the table is now empty). StoreError when no
+    // record is current.
     void remove();
 
     const Layout& layout() const;
@@ -106,38 +122,45 @@ public:
 
     ~Table();
     struct Impl;
-private:
+
+  private:
     friend class Database;
     explicit Table(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
 
 class Database {
-public:
+  public:
     // The application id that marks a league file.
     static constexpr int32_t kApplicationId = 0x4C445258;  // "LDRX"
 
     // Opens the database file, creating it when it does not exist. A file that is not a
     // league database throws NotLeagueFile and is left untouched; a folder that cannot be
-    // written throws StoreError with a clear message.
+    // written throws StoreError with a clear message naming the file. The file keeps a
+    // rollback journal synced in full at each commit: a process killed at any moment
+    // leaves the last committed state. A write outside a Transaction commits by itself.
     explicit Database(const std::string& path);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    bool created() const;  // true when this open created the file
+    // True when this open created the file, or found it empty (0 bytes, or a league file
+    // without any table: a creation that was cut short).
+    bool created() const;
 
-    // Opens the table on the file number, creating it empty when it does not exist.
+    // Opens the table on the file number, creating it empty when it does not exist. The
+    // table's indexes named <Table>_<Index> are known from then on. Opening the same table
+    // on its number again returns it; another table on a number in use is a StoreError.
     Table& openTable(int fileNumber, const Layout& layout);
-    Table& table(int fileNumber);      // StoreError when not open
+    Table& table(int fileNumber);  // StoreError when not open
     bool isOpen(int fileNumber) const;
     void closeTable(int fileNumber);
-    void close();                      // closes every table and the file
+    void close();  // closes every table and the file
 
     sqlite3* handle();
     const std::string& path() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     friend class Transaction;
@@ -146,13 +169,14 @@ private:
 // Makes multi-record work atomic: commit() keeps it; leaving the scope without commit()
 // rolls it back. Transactions nest (an inner one is a savepoint).
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-private:
+
+  private:
     Database& db_;
     std::string savepoint_;
     bool done_ = false;

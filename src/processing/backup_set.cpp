@@ -24,12 +24,18 @@ std::string readPrefix(std::string_view name, std::size_t n) {
 
 int recordLength(uint8_t type) {
     switch (type) {
-        case 'P': return db::PlayerRecord::kLength;
-        case 'T': return db::TeamRecord::kLength;
-        case 'C': return db::CourseRecord::kLength;
-        case 'R': return db::RoundRecord::kLength;
-        case 'X': return db::ConfigRecord::kLength;
-        default: return 0;
+        case 'P':
+            return db::PlayerRecord::kLength;
+        case 'T':
+            return db::TeamRecord::kLength;
+        case 'C':
+            return db::CourseRecord::kLength;
+        case 'R':
+            return db::RoundRecord::kLength;
+        case 'X':
+            return db::ConfigRecord::kLength;
+        default:
+            return 0;
     }
 }
 
@@ -63,11 +69,21 @@ bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
         store::Transaction tx(db);
         for (const auto& r : contents.records) {
             switch (r[0]) {
-                case 'P': player.insert(r); break;
-                case 'C': course.insert(r); break;
-                case 'T': team.insert(r); break;
-                case 'R': round.insert(r); break;
-                default: config.insert(r); break;
+                case 'P':
+                    player.insert(r);
+                    break;
+                case 'C':
+                    course.insert(r);
+                    break;
+                case 'T':
+                    team.insert(r);
+                    break;
+                case 'R':
+                    round.insert(r);
+                    break;
+                default:
+                    config.insert(r);
+                    break;
             }
         }
         tx.commit();
@@ -80,7 +96,9 @@ bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
 
 }  // namespace
 
-std::string backupFileName(int number) { return std::to_string(number) + ".buf"; }
+std::string backupFileName(int number) {
+    return std::to_string(number) + ".buf";
+}
 
 std::string backupHeader(int number, std::string_view date, std::string_view time) {
     return str(number) + ". Date:" + std::string(date) + "  Time:" + std::string(time);

@@ -49,6 +49,8 @@ void FrmRestore::CmdRestore_Click() {
     unload();
 }
 
-void FrmRestore::CmdExit_Click() { unload(); }
+void FrmRestore::CmdExit_Click() {
+    unload();
+}
 
 }  // namespace ludrix

@@ -64,8 +64,8 @@ void postSide(db::TeamRecord& team, int net, int opponentTeam, int playerId, flo
 float teamPoints(const db::TeamRecord& team, int opponentNet, const db::ConfigRecord& cfg,
                  ReportWriter& out) {
     const std::string id = listForm(int(team.ID));
-    out.write("Team:" + id + " Net:" + listForm(int(team.Net)) + "  Team:" +
-              listForm(int(team.Opponent)) + " Net:" + listForm(opponentNet));
+    out.write("Team:" + id + " Net:" + listForm(int(team.Net)) +
+              "  Team:" + listForm(int(team.Opponent)) + " Net:" + listForm(opponentNet));
     const float full = static_cast<float>(cfg.TeamPoints);
     float points = 0;
     if (opponentNet > team.Net) {

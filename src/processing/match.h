@@ -12,11 +12,11 @@ namespace ludrix {
 
 // One side of a match: a player, or the course (par scores, no strokes).
 struct MatchSide {
-    int team = 0;        // 0: no team
-    int strokes = 0;     // handicap strokes of the side's player
-    int net = 0;         // gross minus strokes; the par total for the course
+    int team = 0;         // 0: no team
+    int strokes = 0;      // handicap strokes of the side's player
+    int net = 0;          // gross minus strokes; the par total for the course
     RankScores byRank{};  // scores by handicap rank, lowered by the strokes given
-    float points = 0;    // hole points won
+    float points = 0;     // hole points won
 };
 
 // The side with more strokes receives the difference, one stroke per rank from rank 1

@@ -64,8 +64,8 @@ TEST(MatchPlay, HolePoints) {
 TEST(MatchPlay, NetLinesShowEachHolesAdjustedScoreAtItsColumn) {
     testing::TempDir dir;
     // Hole 1 is rank 9, hole 9 rank 1.
-    const auto course = testing::makeCourse(1, "Back", {9, 8, 7, 6, 5, 4, 3, 2, 1},
-                                            {4, 4, 4, 4, 4, 4, 4, 4, 4});
+    const auto course =
+        testing::makeCourse(1, "Back", {9, 8, 7, 6, 5, 4, 3, 2, 1}, {4, 4, 4, 4, 4, 4, 4, 4, 4});
     MatchSide a = side(1, 0, {1, 2, 3, 4, 5, 6, 7, 8, 10});
     MatchSide b = side(2, 0, {4, 4, 4, 4, 4, 4, 4, 4, 4});
     {
@@ -73,10 +73,10 @@ TEST(MatchPlay, NetLinesShowEachHolesAdjustedScoreAtItsColumn) {
         writeNetLines(out, a, b, course);
         out.close();
     }
-    EXPECT_EQ(dir.read("Round.Prt"),
-              "Player 1:" + std::string(23, ' ') + "10 8  7  6  5  4  3  2  1 Net: 46 \r\n" +
-                  "Player 2:" + std::string(23, ' ') + "4  4  4  4  4  4  4  4  4 Net: 36 \r\n" +
-                  " \r\n");
+    EXPECT_EQ(dir.read("Round.Prt"), "Player 1:" + std::string(23, ' ') +
+                                         "10 8  7  6  5  4  3  2  1 Net: 46 \r\n" +
+                                         "Player 2:" + std::string(23, ' ') +
+                                         "4  4  4  4  4  4  4  4  4 Net: 36 \r\n" + " \r\n");
 }
 
 TEST(MatchPlay, PostingASide) {
@@ -88,12 +88,12 @@ TEST(MatchPlay, PostingASide) {
     EXPECT_EQ(t.Player2, 0);
     EXPECT_EQ(t.WeekPoints, 6.5);
     EXPECT_EQ(t.TotalPoints, 16.5);
-    postSide(t, 38, 4, 8, 1);   // second player
-    postSide(t, 36, 4, 9, 2);   // a third overwrites the second
+    postSide(t, 38, 4, 8, 1);  // second player
+    postSide(t, 36, 4, 9, 2);  // a third overwrites the second
     EXPECT_EQ(t.Player1, 7);
     EXPECT_EQ(t.Player2, 9);
     EXPECT_EQ(t.Net, 114);
-    postSide(t, 36, 5, 0, 3);   // the course: net and opponent only
+    postSide(t, 36, 5, 0, 3);  // the course: net and opponent only
     EXPECT_EQ(t.Net, 150);
     EXPECT_EQ(t.Opponent, 5);
     EXPECT_EQ(t.WeekPoints, 9.5);

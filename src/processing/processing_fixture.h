@@ -61,10 +61,22 @@ struct LeagueFiles {
     db::League league;
     LeagueFiles() { league.openOrCreate(); }
 
-    void add(const db::PlayerRecord& p) { league.player.buf = p; league.player.insert(); }
-    void add(const db::CourseRecord& c) { league.course.buf = c; league.course.insert(); }
-    void add(const db::TeamRecord& t) { league.team.buf = t; league.team.insert(); }
-    void add(const db::RoundRecord& r) { league.round.buf = r; league.round.insert(); }
+    void add(const db::PlayerRecord& p) {
+        league.player.buf = p;
+        league.player.insert();
+    }
+    void add(const db::CourseRecord& c) {
+        league.course.buf = c;
+        league.course.insert();
+    }
+    void add(const db::TeamRecord& t) {
+        league.team.buf = t;
+        league.team.insert();
+    }
+    void add(const db::RoundRecord& r) {
+        league.round.buf = r;
+        league.round.insert();
+    }
     // Writes the settings to the table and the buffer.
     void setConfig(const db::ConfigRecord& c) {
         league.config.setIndex("IDIndex");
@@ -101,9 +113,8 @@ inline std::vector<std::vector<uint8_t>> tableBytes(store::Table& t) {
 }
 
 inline std::vector<std::vector<std::vector<uint8_t>>> leagueBytes(db::League& l) {
-    return {tableBytes(l.player.table()), tableBytes(l.course.table()),
-            tableBytes(l.team.table()), tableBytes(l.round.table()),
-            tableBytes(l.config.table())};
+    return {tableBytes(l.player.table()), tableBytes(l.course.table()), tableBytes(l.team.table()),
+            tableBytes(l.round.table()), tableBytes(l.config.table())};
 }
 
 }  // namespace ludrix::testing

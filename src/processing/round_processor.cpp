@@ -1,5 +1,7 @@
 #include "processing/round_processor.h"
 
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,9 +39,13 @@ constexpr const char* kIncompatible[] = {
     "", "File Incompatability on Courses", "File Incompatability on Players",
     "File Incompatability on Teams", "File Incompatability on Rounds"};
 
-// One run's working state: the tables, the settings and the two reports.
+// One run's working state. The round records, courses and teams are read once and kept
+// here while the run works on them: nothing else changes them during the run (it is one
+// transaction inside one event), the round records are deleted at its end, and the teams
+// are written back once, after the team points. Players are read and written one by one
+// as they are scored.
 class Run {
-public:
+  public:
     explicit Run(db::League& league) : L(league), cfg(league.config.buf) {}
 
     void selectIndexes() {
@@ -49,22 +55,33 @@ public:
         L.course.setIndex("IDIndex");
     }
 
-    // The first failing lookup of the round records: 1 course, 2 player, 3 team, 4 the
-    // opposing player's own round record; 0 when every record is sound.
+    // Reads the round records (Playerid > 0, in Playerid order) and checks them: the first
+    // failing one gives 1 course, 2 player, 3 team, 4 the opposing player's own round
+    // record missing; 0 when every record is sound.
     int validate() {
         L.round.seek(Compare::Greater, {0LL});
         while (!L.round.eof()) {
             L.round.retrieve();
-            const db::RoundRecord r = L.round.buf;
-            if (!lookup(L.course, r.Courseid) || !ranksValid(L.course.buf)) return 1;
-            if (!lookup(L.player, r.Playerid)) return 2;
-            if (!lookup(L.team, r.Teamid)) return 3;
+            byPlayer_[L.round.buf.Playerid] = rounds_.size();
+            rounds_.push_back(L.round.buf);
+            L.round.moveNext();
+        }
+        std::set<int> teams;
+        L.team.moveFirst();
+        while (!L.team.eof()) {
+            L.team.retrieve();
+            teams.insert(L.team.buf.ID);
+            L.team.moveNext();
+        }
+        for (const db::RoundRecord& r : rounds_) {
+            const db::CourseRecord* c = course(r.Courseid);
+            if (!c || !ranksValid(*c)) return 1;
+            if (!playerExists(r.Playerid)) return 2;
+            if (!teams.contains(r.Teamid)) return 3;
             if (r.Opponentid > 0) {
-                if (!lookup(L.player, r.Opponentid)) return 2;
-                L.round.seekEqual({static_cast<long long>(r.Opponentid)});
-                if (L.round.eof()) return 4;
+                if (!playerExists(r.Opponentid)) return 2;
+                if (!byPlayer_.contains(r.Opponentid)) return 4;
             }
-            L.round.seek(Compare::Greater, {static_cast<long long>(r.Playerid)});
         }
         return 0;
     }
@@ -77,22 +94,18 @@ public:
             t.Net = t.Player1 = t.Player2 = t.Opponent = 0;
             t.WeekPoints = 0.0;
             L.team.update();
+            teams_[t.ID] = t;
             L.team.moveNext();
         }
     }
 
     // The highest team number, 0 without teams.
-    int highestTeam() {
-        L.team.moveLast();
-        if (L.team.eof() || L.team.bof()) return 0;
-        L.team.retrieve();
-        return L.team.buf.ID;
-    }
+    int highestTeam() const { return teams_.empty() ? 0 : teams_.rbegin()->first; }
 
     // The teams (in ID order) whose number of round records is not two, with the count.
     std::vector<std::pair<int, int>> oddCounts(int highest) {
         std::vector<int> counts(static_cast<std::size_t>(highest) + 1, 0);
-        L.round.moveFirst();
+        L.round.moveFirst();  // every record counts here, whatever its Playerid
         while (!L.round.eof()) {
             L.round.retrieve();
             const int t = L.round.buf.Teamid;
@@ -100,37 +113,23 @@ public:
             L.round.moveNext();
         }
         std::vector<std::pair<int, int>> odd;
-        L.team.moveFirst();
-        while (!L.team.eof()) {
-            L.team.retrieve();
-            const int id = L.team.buf.ID;
+        for (const auto& [id, team] : teams_) {
             const int n = id >= 1 && id <= highest ? counts[id] : 0;
             if (n != 2) odd.emplace_back(n, id);
-            L.team.moveNext();
         }
         return odd;
     }
 
-    void setOpponent(int team, int opponent) {
-        if (!lookup(L.team, team)) return;
-        L.team.buf.Opponent = static_cast<int16_t>(opponent);
-        L.team.update();
-    }
-
+    // Each record with an opponent pairs its team with the opponent's team.
     void pairOpponents() {
-        L.round.moveFirst();
-        while (!L.round.eof()) {
-            L.round.retrieve();
-            const db::RoundRecord r = L.round.buf;
-            if (r.Playerid > 0 && r.Opponentid > 0) {
-                const int teamB = lookup(L.round, r.Opponentid) ? L.round.buf.Teamid : 0;
-                L.round.seekEqual({static_cast<long long>(r.Playerid)});
-                if (r.Teamid > 0 && teamB > 0) {
-                    setOpponent(r.Teamid, teamB);
-                    setOpponent(teamB, r.Teamid);
-                }
+        for (const db::RoundRecord& r : rounds_) {
+            if (r.Opponentid <= 0) continue;
+            const auto b = byPlayer_.find(r.Opponentid);
+            const int teamB = b == byPlayer_.end() ? 0 : rounds_[b->second].Teamid;
+            if (r.Teamid > 0 && teamB > 0) {
+                setOpponent(r.Teamid, teamB);
+                setOpponent(teamB, r.Teamid);
             }
-            L.round.moveNext();
         }
     }
 
@@ -143,33 +142,30 @@ public:
         handCalc.line("                   Handicap Calculations    " + date);
     }
 
+    // Every record once, in Playerid order; a record already handled as somebody's
+    // opponent (or without scores) is passed over. The handled marks are kept here rather
+    // than by negating Opponentid in the table: the records are deleted at the end of the
+    // same transaction, so the table never shows them.
     void mainPass() {
-        L.round.seek(Compare::Greater, {0LL});
-        while (!L.round.eof()) {
-            L.round.retrieve();
-            const db::RoundRecord r = L.round.buf;
-            if (r.Hole[0] > 0 && r.Opponentid >= 0) playMatch(r);
-            L.round.seek(Compare::Greater, {static_cast<long long>(r.Playerid)});
+        for (const db::RoundRecord& r : rounds_) {
+            if (r.Hole[0] > 0 && r.Opponentid >= 0 && !handled_.contains(r.Playerid)) {
+                playMatch(r);
+            }
         }
     }
 
     void awardTeamPoints() {
-        L.team.moveFirst();
-        while (!L.team.eof()) {
-            L.team.retrieve();
-            const int id = L.team.buf.ID;
+        for (auto& [id, team] : teams_) {
             int opponentNet = 0;
-            if (L.team.buf.Opponent > 0) {
-                if (lookup(L.team, L.team.buf.Opponent)) opponentNet = L.team.buf.Net;
-                lookup(L.team, id);
-            } else if (L.team.buf.WeekPoints > 0) {
+            if (team.Opponent > 0) {
+                const auto opponent = teams_.find(team.Opponent);
+                if (opponent != teams_.end()) opponentNet = opponent->second.Net;
+            } else if (team.WeekPoints > 0) {
                 opponentNet = 2 * lastPar_;
             }
-            const float points = teamPoints(L.team.buf, opponentNet, cfg, roundPrt);
-            L.team.buf.TotalPoints += points;
-            L.team.buf.WeekPoints += points;
-            L.team.update();
-            L.team.moveNext();
+            const float points = teamPoints(team, opponentNet, cfg, roundPrt);
+            team.TotalPoints += points;
+            team.WeekPoints += points;
         }
     }
 
@@ -178,33 +174,70 @@ public:
         handCalc.close();
     }
 
+    void writeTeams() {
+        L.team.moveFirst();
+        while (!L.team.eof()) {
+            L.team.retrieve();
+            L.team.buf = teams_.at(L.team.buf.ID);
+            L.team.update();
+            L.team.moveNext();
+        }
+    }
+
     void emptyRounds() {
         L.round.seek(Compare::GreaterOrEqual, {0LL});
         while (!L.round.eof()) L.round.remove();
     }
 
-private:
-    // Scores the player of the round record in the buffer (current in the round table)
-    // and marks the record as handled.
-    MatchSide scoreRound() {
-        if (!lookup(L.player, L.round.buf.Playerid)) {
-            throw std::runtime_error("Player" + str(int(L.round.buf.Playerid)) + " is missing");
+  private:
+    const db::CourseRecord* course(int id) {
+        auto it = courses_.find(id);
+        if (it == courses_.end()) {
+            if (!lookup(L.course, id)) return nullptr;
+            it = courses_.emplace(id, L.course.buf).first;
         }
-        const PlayerScore s =
-            scorePlayer(L.player.buf, L.round.buf, L.course.buf, cfg, roundPrt, handCalc);
-        L.player.update();
-        L.round.buf.Opponentid = static_cast<int16_t>(-L.round.buf.Opponentid);
-        L.round.update();
-        lastPar_ = s.par;
-        writeScoreLine(s.gross);
-        return MatchSide{L.round.buf.Teamid, s.strokes, s.net, s.byRank, 0.0f};
+        return &it->second;
     }
 
-    void writeScoreLine(int gross) {
+    bool playerExists(int id) {
+        if (players_.contains(id)) return true;
+        L.player.seekEqual({static_cast<long long>(id)});
+        if (L.player.eof()) return false;
+        players_.insert(id);
+        return true;
+    }
+
+    void setOpponent(int team, int opponent) {
+        const auto t = teams_.find(team);
+        if (t != teams_.end()) t->second.Opponent = static_cast<int16_t>(opponent);
+    }
+
+    db::TeamRecord& team(int id) {
+        const auto t = teams_.find(id);
+        if (t == teams_.end()) throw std::runtime_error("Team" + str(id) + " is missing");
+        return t->second;
+    }
+
+    // Scores the player of a round record on the course and stores the player.
+    MatchSide scoreRound(const db::RoundRecord& r, const db::CourseRecord& c) {
+        if (!lookup(L.player, r.Playerid)) {
+            throw std::runtime_error("Player" + str(int(r.Playerid)) + " is missing");
+        }
+        const PlayerScore s = scorePlayer(L.player.buf, r, c, cfg, roundPrt, handCalc);
+        L.player.update();
+        // Handled records are those whose opponent number the run has negated; a course
+        // round keeps its 0 and so is not passed over when the pass reaches it.
+        if (r.Opponentid != 0) handled_.insert(r.Playerid);
+        lastPar_ = s.par;
+        writeScoreLine(r, s.gross);
+        return MatchSide{r.Teamid, s.strokes, s.net, s.byRank, 0.0f};
+    }
+
+    void writeScoreLine(const db::RoundRecord& r, int gross) {
         roundPrt.write(L.player.buf.Name.trimmed());
         roundPrt.writeAt(23);
-        roundPrt.write("Team:" + listForm(int(L.round.buf.Teamid)));
-        writeHoles(L.round.buf.Hole);
+        roundPrt.write("Team:" + listForm(int(r.Teamid)));
+        writeHoles(r.Hole);
         roundPrt.line(" Total:" + listForm(gross));
     }
 
@@ -215,10 +248,13 @@ private:
         }
     }
 
-    MatchSide courseSide(int teamA) {
-        const auto& c = L.course.buf;
+    // The course as side B: par scores, no strokes, the team side A's team was paired with.
+    MatchSide courseSide(int teamA, const db::CourseRecord& c) {
         MatchSide b;
-        if (teamA > 0 && lookup(L.team, teamA)) b.team = L.team.buf.Opponent;
+        if (teamA > 0) {
+            const auto t = teams_.find(teamA);
+            if (t != teams_.end()) b.team = t->second.Opponent;
+        }
         for (int h = 0; h < 9; ++h) {
             b.byRank[c.Handicap[h] - 1] = c.Par[h];
             b.net += c.Par[h];
@@ -230,32 +266,27 @@ private:
     }
 
     void post(const MatchSide& side, int opponentTeam, int playerId) {
-        if (side.team <= 0) return;
-        if (!lookup(L.team, side.team)) {
-            throw std::runtime_error("Team" + str(side.team) + " is missing");
-        }
-        postSide(L.team.buf, side.net, opponentTeam, playerId, side.points);
-        L.team.update();
+        if (side.team > 0) postSide(team(side.team), side.net, opponentTeam, playerId, side.points);
     }
 
     void playMatch(const db::RoundRecord& r) {
-        if (!lookup(L.course, r.Courseid)) {
-            throw std::runtime_error("Course" + str(int(r.Courseid)) + " is missing");
-        }
-        MatchSide a = scoreRound();
+        const db::CourseRecord* c = course(r.Courseid);
+        if (!c) throw std::runtime_error("Course" + str(int(r.Courseid)) + " is missing");
+        MatchSide a = scoreRound(r, *c);
         MatchSide b;
         if (r.Opponentid > 0) {
-            if (!lookup(L.round, r.Opponentid)) {
+            const auto opponent = byPlayer_.find(r.Opponentid);
+            if (opponent == byPlayer_.end()) {
                 throw std::runtime_error("The round of player" + str(int(r.Opponentid)) +
                                          " is missing");
             }
-            b = scoreRound();
+            b = scoreRound(rounds_[opponent->second], *c);
         } else {
-            b = courseSide(a.team);
+            b = courseSide(a.team, *c);
         }
         giveStrokes(a, b);
         awardHolePoints(a, b, cfg.HolePoints);
-        writeNetLines(roundPrt, a, b, L.course.buf);
+        writeNetLines(roundPrt, a, b, *c);
         post(b, a.team, r.Opponentid > 0 ? r.Opponentid : 0);
         post(a, b.team, r.Playerid);
     }
@@ -263,6 +294,12 @@ private:
     db::League& L;
     const db::ConfigRecord& cfg;
     ReportWriter roundPrt, handCalc;
+    std::vector<db::RoundRecord> rounds_;  // Playerid > 0, in Playerid order
+    std::map<int, std::size_t> byPlayer_;  // Playerid -> index in rounds_
+    std::map<int, db::CourseRecord> courses_;
+    std::set<int> players_;                // player numbers known to exist
+    std::map<int, db::TeamRecord> teams_;  // by ID, from the clearing of the week
+    std::set<int> handled_;                // records marked as handled
     int lastPar_ = 0;
 };
 
@@ -315,6 +352,7 @@ RunOutcome RoundProcessor::runInTransaction() {
     run.mainPass();
     run.awardTeamPoints();
     run.closeReports();
+    run.writeTeams();
     run.emptyRounds();
     tx.commit();
     return RunOutcome::Processed;

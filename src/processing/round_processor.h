@@ -16,7 +16,7 @@ namespace ludrix {
 
 // What the run asks of the user.
 class ProcessingDialogs {
-public:
+  public:
     virtual ~ProcessingDialogs() = default;
     virtual void message(std::string_view text) = 0;
     // The Yes/No double check ("Round Entry Double Check", No the default); true for Yes.
@@ -32,14 +32,14 @@ enum class RunOutcome {
 };
 
 class RoundProcessor {
-public:
+  public:
     RoundProcessor(db::League& league, ProcessingDialogs& dialogs)
         : league_(league), dialogs_(dialogs) {}
     // One processing run in the current directory. Every end but Processed shows its
     // message through the dialogs.
     RunOutcome run();
 
-private:
+  private:
     RunOutcome runInTransaction();
     db::League& league_;
     ProcessingDialogs& dialogs_;

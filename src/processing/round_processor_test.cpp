@@ -1,13 +1,16 @@
 #include "processing/round_processor.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/files.h"
+#include "platform/store.h"
 #include "processing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
@@ -60,8 +63,7 @@ TEST_F(TwoTeams, RefusedRecordsChangeNothing) {
         std::function<void(testing::LeagueFiles&)> spoil;
     };
     const Case cases[] = {
-        {"File Incompatability on Courses",
-         [](auto& f) { f.add(makeRound(7, 9, 1, 0, kFives)); }},
+        {"File Incompatability on Courses", [](auto& f) { f.add(makeRound(7, 9, 1, 0, kFives)); }},
         {"File Incompatability on Courses",
          [](auto& f) {
              f.add(testing::makeCourse(2, "Bad", {1, 2, 3, 4, 5, 6, 7, 8, 10}, {}));
@@ -193,8 +195,8 @@ TEST_F(TwoTeams, ARoundWithoutScoresIsScoredOnlyAsAnOpponent) {
     EXPECT_NE(report.find("Fay Handicap this Round: 8 "), std::string::npos);
     EXPECT_EQ(report.find("Gil"), std::string::npos);
     EXPECT_EQ(files.player(5).OldGross, 0);
-    EXPECT_EQ(files.player(5).history[0], 0);      // a round below par
-    EXPECT_EQ(files.player(6).history[0], 8);      // untouched
+    EXPECT_EQ(files.player(5).history[0], 0);  // a round below par
+    EXPECT_EQ(files.player(6).history[0], 8);  // untouched
     EXPECT_EQ(files.rounds(), 0);
 }
 
@@ -216,6 +218,32 @@ TEST_F(TwoTeams, AReportThatCannotBeWrittenStopsTheRunBeforeScoring) {
     EXPECT_EQ(run(), RunOutcome::Failed);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].rfind("Rounds Not Processed: ", 0), 0u) << dialogs.messages[0];
+    EXPECT_EQ(testing::leagueBytes(league()), before);
+}
+
+TEST_F(TwoTeams, ABackupSetThatCannotBeWrittenStopsTheRunBeforeScoring) {
+    // 300 more players make the set about 110 KB; files are limited to 48 KB, which leaves
+    // room for the journal of the cleared week fields but not for the set.
+    {
+        store::Transaction tx(league().database());
+        for (int p = 10; p < 310; ++p) files.add(makePlayer(p, "P" + std::to_string(p), 0, 8, 8));
+        tx.commit();
+    }
+    const auto before = testing::leagueBytes(league());
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 48 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const RunOutcome outcome = run();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(outcome, RunOutcome::Failed);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].find("1.buf"), std::string::npos) << dialogs.messages[0];
+    EXPECT_FALSE(files::exists("1.buf"));
+    EXPECT_FALSE(files::exists("Round.Prt"));
     EXPECT_EQ(testing::leagueBytes(league()), before);
 }
 

@@ -16,17 +16,37 @@ void countResult(db::PlayerRecord& p, int par, int score) {
     std::array<int16_t, 3>* counter = nullptr;
     const char* field = "";
     switch (score - par) {
-        case -2: counter = &p.Eagle; field = "Eagle"; break;
-        case -1: counter = &p.Birdie; field = "Birdie"; break;
-        case 0: counter = &p.Par; field = "Par"; break;
-        case 1: counter = &p.Bogie; field = "Bogie"; break;
-        case 2: counter = &p.DblBogie; field = "DblBogie"; break;
-        default: counter = &p.Other; field = "Other"; break;
+        case -2:
+            counter = &p.Eagle;
+            field = "Eagle";
+            break;
+        case -1:
+            counter = &p.Birdie;
+            field = "Birdie";
+            break;
+        case 0:
+            counter = &p.Par;
+            field = "Par";
+            break;
+        case 1:
+            counter = &p.Bogie;
+            field = "Bogie";
+            break;
+        case 2:
+            counter = &p.DblBogie;
+            field = "DblBogie";
+            break;
+        default:
+            counter = &p.Other;
+            field = "Other";
+            break;
     }
     (*counter)[entry] = toInt16((*counter)[entry] + 1.0, field);
 }
 
-bool noHandicap(const db::PlayerRecord& p) { return p.Handicap == db::kNoValue; }
+bool noHandicap(const db::PlayerRecord& p) {
+    return p.Handicap == db::kNoValue;
+}
 
 // The number of history entries that make up the handicap; the working list holds 20.
 int handicapEntries(const db::ConfigRecord& cfg) {
@@ -91,9 +111,8 @@ int roundStrokes(const db::PlayerRecord& player, int fullHandicap, bool playsCou
     return s;
 }
 
-void recomputeHandicap(db::PlayerRecord& p, int gross, int par,
-                       const std::array<int16_t, 9>& holes, const db::ConfigRecord& cfg,
-                       ReportWriter& out) {
+void recomputeHandicap(db::PlayerRecord& p, int gross, int par, const std::array<int16_t, 9>& holes,
+                       const db::ConfigRecord& cfg, ReportWriter& out) {
     std::copy_backward(p.history.begin(), p.history.end() - 1, p.history.end());
 
     int full = gross - par;
@@ -121,8 +140,8 @@ void recomputeHandicap(db::PlayerRecord& p, int gross, int par,
     }
 
     p.history[0] = double(cfg.hcappercent) * full / 100.0;
-    out.line("Added To History Based on " + listForm(int(cfg.hcappercent)) + "% :" +
-             listForm(p.history[0]));
+    out.line("Added To History Based on " + listForm(int(cfg.hcappercent)) +
+             "% :" + listForm(p.history[0]));
     out.line("Old Handicap:" + listForm(p.Handicap));
 
     const int entries = handicapEntries(cfg);
@@ -145,14 +164,16 @@ void recomputeHandicap(db::PlayerRecord& p, int gross, int par,
     if (count == entries) {
         if (cfg.HighDrop > 0) {
             out.write("HighDrop:");
-            dropValues(list, entries, cfg.HighDrop, -1.0f,
-                       [](float v, float best) { return v > best; }, sum, count, out);
+            dropValues(
+                list, entries, cfg.HighDrop, -1.0f, [](float v, float best) { return v > best; },
+                sum, count, out);
             out.line();
         }
         if (cfg.LowDrop > 0) {
             out.write("LowDrop:");
-            dropValues(list, entries, cfg.LowDrop, 9999.0f,
-                       [](float v, float best) { return v >= 0 && v < best; }, sum, count, out);
+            dropValues(
+                list, entries, cfg.LowDrop, 9999.0f,
+                [](float v, float best) { return v >= 0 && v < best; }, sum, count, out);
             out.line();
         }
     }
@@ -169,7 +190,9 @@ PlayerScore scorePlayer(db::PlayerRecord& player, const db::RoundRecord& round,
                         ReportWriter& roundReport, ReportWriter& handCalc) {
     PlayerScore s;
     for (int16_t rank : course.Handicap) {
-        if (rank < 1 || rank > 9) throw std::invalid_argument("Course" + str(int(course.ID)) + ": a hole rank is not 1 to 9");
+        if (rank < 1 || rank > 9)
+            throw std::invalid_argument("Course" + str(int(course.ID)) +
+                                        ": a hole rank is not 1 to 9");
     }
     for (int h = 0; h < 9; ++h) {
         s.par += course.Par[h];
@@ -177,9 +200,8 @@ PlayerScore scorePlayer(db::PlayerRecord& player, const db::RoundRecord& round,
         s.byRank[course.Handicap[h] - 1] = round.Hole[h];
         countResult(player, course.Par[h], round.Hole[h]);
     }
-    const int full = noHandicap(player)
-                         ? cappedFullHandicap(s.gross, s.par, round.Hole, cfg.HandicapCap)
-                         : 0;
+    const int full =
+        noHandicap(player) ? cappedFullHandicap(s.gross, s.par, round.Hole, cfg.HandicapCap) : 0;
     s.strokes = roundStrokes(player, full, round.Opponentid == 0, cfg, roundReport);
     s.net = s.gross - s.strokes;
     player.OldHcap = static_cast<int16_t>(s.strokes);

@@ -13,8 +13,8 @@ namespace ludrix {
 namespace {
 
 using testing::makePlayer;
-using testing::parFourCourse;
 using testing::makeRound;
+using testing::parFourCourse;
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -26,7 +26,9 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-std::string padded(const std::string& name) { return name + std::string(30 - name.size(), ' '); }
+std::string padded(const std::string& name) {
+    return name + std::string(30 - name.size(), ' ');
+}
 
 // Scores one round into the two report files of a temporary folder.
 struct Scored {
@@ -98,11 +100,19 @@ TEST(Scoring, StrokesAgainstTheCourseTurnThePercentageBack) {
     };
     const Case cases[] = {
         // 9.6 / .8 = 12
-        {9.6, {5, 5, 5, 5, 5, 5, 5, 5, 5}, 12, "Cy Course Handicap ( 9.6 ) Due To Playing Course: 12 "},
+        {9.6,
+         {5, 5, 5, 5, 5, 5, 5, 5, 5},
+         12,
+         "Cy Course Handicap ( 9.6 ) Due To Playing Course: 12 "},
         // 10 / .8 = 12.5 (or just below it): 12 either way
-        {10, {5, 5, 5, 5, 5, 5, 5, 5, 5}, 12, "Cy Course Handicap ( 10 ) Due To Playing Course: 12 "},
+        {10,
+         {5, 5, 5, 5, 5, 5, 5, 5, 5},
+         12,
+         "Cy Course Handicap ( 10 ) Due To Playing Course: 12 "},
         // without handicap: the full handicap 13 itself, shown times .8
-        {db::kNoValue, {6, 5, 5, 5, 5, 6, 5, 6, 6}, 13,
+        {db::kNoValue,
+         {6, 5, 5, 5, 5, 6, 5, 6, 6},
+         13,
          "Cy Course Handicap ( 10.4 ) Due To Playing Course: 13 "},
     };
     for (const Case& c : cases) {
@@ -175,30 +185,107 @@ struct HistoryCase {
 
 TEST(Scoring, HistoryAverageAndDrops) {
     const HistoryCase cases[] = {
-        {"five entries, one high and one low dropped", 10, {12, 14, 16, 18}, 5, 100, 1, 1,
-         "History:10+12+14+16+18=70", {"HighDrop: 18   ", "LowDrop: 10   "},
-         "New Handicap Calculation: 42  /  3  =  14 ", 14},
-        {"fewer entries than the number: no drops", 10, {12, db::kNoValue, 16, 18}, 5, 100, 1, 1,
-         "History:10+12+16+18=56", {}, "New Handicap Calculation: 56  /  4  =  14 ", 14},
-        {"equal values: the first one is dropped", 10, {10, 10}, 3, 100, 2, 0,
-         "History:10+10+10=30", {"HighDrop: 10    10   "},
-         "New Handicap Calculation: 10  /  1  =  10 ", 10},
-        {"a drop that would leave no value is not made", 10, {20}, 2, 100, 1, 1,
-         "History:10+20=30", {"HighDrop: 20   ", "LowDrop:"},
-         "New Handicap Calculation: 10  /  1  =  10 ", 10},
-        {"one entry, drops asked for", 10, {}, 1, 100, 3, 3, "History:10=10",
-         {"HighDrop:", "LowDrop:"}, "New Handicap Calculation: 10  /  1  =  10 ", 10},
-        {"twenty entries", 1, std::vector<double>(19, 2), 20, 100, 0, 0,
-         "History:1+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2=39", {},
-         "New Handicap Calculation: 39  /  20  =  1.95 ", 1.95},
+        {"five entries, one high and one low dropped",
+         10,
+         {12, 14, 16, 18},
+         5,
+         100,
+         1,
+         1,
+         "History:10+12+14+16+18=70",
+         {"HighDrop: 18   ", "LowDrop: 10   "},
+         "New Handicap Calculation: 42  /  3  =  14 ",
+         14},
+        {"fewer entries than the number: no drops",
+         10,
+         {12, db::kNoValue, 16, 18},
+         5,
+         100,
+         1,
+         1,
+         "History:10+12+16+18=56",
+         {},
+         "New Handicap Calculation: 56  /  4  =  14 ",
+         14},
+        {"equal values: the first one is dropped",
+         10,
+         {10, 10},
+         3,
+         100,
+         2,
+         0,
+         "History:10+10+10=30",
+         {"HighDrop: 10    10   "},
+         "New Handicap Calculation: 10  /  1  =  10 ",
+         10},
+        {"a drop that would leave no value is not made",
+         10,
+         {20},
+         2,
+         100,
+         1,
+         1,
+         "History:10+20=30",
+         {"HighDrop: 20   ", "LowDrop:"},
+         "New Handicap Calculation: 10  /  1  =  10 ",
+         10},
+        {"one entry, drops asked for",
+         10,
+         {},
+         1,
+         100,
+         3,
+         3,
+         "History:10=10",
+         {"HighDrop:", "LowDrop:"},
+         "New Handicap Calculation: 10  /  1  =  10 ",
+         10},
+        {"twenty entries",
+         1,
+         std::vector<double>(19, 2),
+         20,
+         100,
+         0,
+         0,
+         "History:1+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2=39",
+         {},
+         "New Handicap Calculation: 39  /  20  =  1.95 ",
+         1.95},
         // 0 + 24.69 is 24.69 in single precision; half of it is the single 12.345, which
         // lies just above 12.345 and so gives 12.35.
-        {"an average of 12.345", 0, {24.69}, 2, 100, 0, 0, "History:0+24.69=24.69", {},
-         "New Handicap Calculation: 24.69  /  2  =  12.35 ", 12.35},
-        {"exactly halfway goes to the even hundredth (down)", 0, {24.25}, 2, 100, 0, 0,
-         "History:0+24.25=24.25", {}, "New Handicap Calculation: 24.25  /  2  =  12.12 ", 12.12},
-        {"exactly halfway goes to the even hundredth (up)", 0, {24.75}, 2, 100, 0, 0,
-         "History:0+24.75=24.75", {}, "New Handicap Calculation: 24.75  /  2  =  12.38 ", 12.38},
+        {"an average of 12.345",
+         0,
+         {24.69},
+         2,
+         100,
+         0,
+         0,
+         "History:0+24.69=24.69",
+         {},
+         "New Handicap Calculation: 24.69  /  2  =  12.35 ",
+         12.35},
+        {"exactly halfway goes to the even hundredth (down)",
+         0,
+         {24.25},
+         2,
+         100,
+         0,
+         0,
+         "History:0+24.25=24.25",
+         {},
+         "New Handicap Calculation: 24.25  /  2  =  12.12 ",
+         12.12},
+        {"exactly halfway goes to the even hundredth (up)",
+         0,
+         {24.75},
+         2,
+         100,
+         0,
+         0,
+         "History:0+24.75=24.75",
+         {},
+         "New Handicap Calculation: 24.75  /  2  =  12.38 ",
+         12.38},
     };
     for (const HistoryCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,10 +318,10 @@ TEST(Scoring, TheOldestHistoryEntryIsLost) {
 
 TEST(Scoring, ResultCountersByPar) {
     // Pars 3, 4, 5, 4, 4, 6, 4, 4, 5 and scores that give one result of each kind.
-    const auto course = testing::makeCourse(1, "Mixed", {1, 2, 3, 4, 5, 6, 7, 8, 9},
-                                            {3, 4, 5, 4, 4, 6, 4, 4, 5});
-    Scored s(makePlayer(8, "Hal", 1, 5, 5), makeRound(1, 8, 1, 9, {1, 3, 5, 5, 6, 2, 1, 8, 3}),
-             {}, course);
+    const auto course =
+        testing::makeCourse(1, "Mixed", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {3, 4, 5, 4, 4, 6, 4, 4, 5});
+    Scored s(makePlayer(8, "Hal", 1, 5, 5), makeRound(1, 8, 1, 9, {1, 3, 5, 5, 6, 2, 1, 8, 3}), {},
+             course);
     const auto& p = s.player;
     EXPECT_EQ(p.Eagle, (std::array<int16_t, 3>{1, 0, 1}));   // 3 on par 5 (hole 9), 1 on par 3
     EXPECT_EQ(p.Birdie, (std::array<int16_t, 3>{0, 1, 0}));  // 3 on par 4
@@ -245,10 +332,10 @@ TEST(Scoring, ResultCountersByPar) {
 }
 
 TEST(Scoring, ScoresAreKeptByHandicapRank) {
-    const auto course = testing::makeCourse(1, "Ranked", {9, 8, 7, 6, 5, 4, 3, 2, 1},
-                                            {4, 4, 4, 4, 4, 4, 4, 4, 4});
-    Scored s(makePlayer(9, "Ike", 1, 5, 5), makeRound(1, 9, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9}),
-             {}, course);
+    const auto course =
+        testing::makeCourse(1, "Ranked", {9, 8, 7, 6, 5, 4, 3, 2, 1}, {4, 4, 4, 4, 4, 4, 4, 4, 4});
+    Scored s(makePlayer(9, "Ike", 1, 5, 5), makeRound(1, 9, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9}), {},
+             course);
     EXPECT_EQ(s.score.byRank, (RankScores{9, 8, 7, 6, 5, 4, 3, 2, 1}));
 }
 

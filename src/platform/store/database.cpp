@@ -28,7 +28,9 @@ Statement::Statement(sqlite3* db, const std::string& sql) {
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 void exec(sqlite3* db, const std::string& sql) {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -73,8 +75,8 @@ void checkWritable(const std::string& path, bool exists) {
     if (folder.empty()) folder = ".";
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
         throw StoreError("Cannot write " + path + ": the folder " +
-                         fs::absolute(folder).lexically_normal().string() +
-                         " does not allow it (" + std::strerror(errno) + ")");
+                         fs::absolute(folder).lexically_normal().string() + " does not allow it (" +
+                         std::strerror(errno) + ")");
     }
     if (exists && access(path.c_str(), R_OK | W_OK) != 0) {
         throw StoreError("Cannot write " + path + ": " + std::strerror(errno));
@@ -129,8 +131,7 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
         sqlite3_rollback_hook(
-            db, [](void* c) { ++static_cast<detail::Connection*>(c)->generation; },
-            &impl_->conn);
+            db, [](void* c) { ++static_cast<detail::Connection*>(c)->generation; }, &impl_->conn);
         // A rollback journal, synced in full at every commit: a run that is killed leaves
         // the old or the new state, and the league stays one file between runs.
         detail::exec(db, "PRAGMA synchronous=FULL");
@@ -152,9 +153,13 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     }
 }
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
-bool Database::created() const { return impl_->created; }
+bool Database::created() const {
+    return impl_->created;
+}
 
 Table& Database::openTable(int fileNumber, const Layout& layout) {
     auto& tables = impl_->tables;
@@ -181,9 +186,13 @@ Table& Database::table(int fileNumber) {
     return *it->second;
 }
 
-bool Database::isOpen(int fileNumber) const { return impl_->tables.count(fileNumber) != 0; }
+bool Database::isOpen(int fileNumber) const {
+    return impl_->tables.count(fileNumber) != 0;
+}
 
-void Database::closeTable(int fileNumber) { impl_->tables.erase(fileNumber); }
+void Database::closeTable(int fileNumber) {
+    impl_->tables.erase(fileNumber);
+}
 
 void Database::close() {
     impl_->tables.clear();
@@ -194,9 +203,13 @@ void Database::close() {
     }
 }
 
-sqlite3* Database::handle() { return impl_->conn.db; }
+sqlite3* Database::handle() {
+    return impl_->conn.db;
+}
 
-const std::string& Database::path() const { return impl_->conn.path; }
+const std::string& Database::path() const {
+    return impl_->conn.path;
+}
 
 // ---- Transaction --------------------------------------------------------------------------
 
@@ -220,9 +233,8 @@ void Transaction::commit() {
         detail::exec(h, "RELEASE " + savepoint_);
     } else if (sqlite3_get_autocommit(h) ||
                sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::string message = sqlite3_get_autocommit(h)
-                                  ? "the changes were rolled back"
-                                  : sqlite3_errmsg(h);
+        std::string message =
+            sqlite3_get_autocommit(h) ? "the changes were rolled back" : sqlite3_errmsg(h);
         if (sqlite3_get_autocommit(h)) {  // SQLite gave the transaction up: nothing to undo
             done_ = true;
             --c.transactionDepth;

@@ -19,14 +19,14 @@ namespace ludrix::store::detail {
 
 // A prepared statement, finalized with its owner.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const std::string& sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -34,7 +34,7 @@ private:
 // stays active between calls: an active read would hold the file's transaction open and
 // keep later writes from being committed.
 class Use {
-public:
+  public:
     explicit Use(const Statement& s) : stmt_(s.get()) {}
     ~Use() {
         sqlite3_reset(stmt_);
@@ -44,7 +44,7 @@ public:
     Use& operator=(const Use&) = delete;
     sqlite3_stmt* operator*() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_;
 };
 
@@ -91,13 +91,14 @@ struct Row {
     sqlite3_int64 rowid = 0;
     std::vector<uint8_t> bytes;
     std::vector<KeyValue> key;
+    std::string fault;  // why the row cannot be retrieved (a value that does not fit)
 };
 
 // The queries of one index, prepared on first use and kept.
 struct Index {
-    std::string name;             // as created, without the "<Table>_" prefix
+    std::string name;  // as created, without the "<Table>_" prefix
     bool unique = false;
-    std::vector<int> columns;     // positions in Table::Impl::columns
+    std::vector<int> columns;  // positions in Table::Impl::columns
     std::unique_ptr<Statement> first, last, after, before;
     // seek[compare][prefix length - 1]
     std::array<std::vector<std::unique_ptr<Statement>>, 3> seek;
@@ -147,7 +148,7 @@ struct Table::Impl {
     bool fresh() const;
     void land(size_t n, bool atStart);  // after a fetch: current row or eof/bof
     void notFound(bool eofSide);
-    bool refreshCurrent();              // re-read the current row by rowid
+    bool refreshCurrent();  // re-read the current row by rowid
     const detail::Row& currentRow();
     void requireRow(std::string_view what);
     void setEmptyOrEnd(bool eofSide);

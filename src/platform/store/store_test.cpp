@@ -1,13 +1,16 @@
+#include "platform/store.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/store.h"
 #include "platform/store/store_test_util.h"
 #include "testing/temp_dir.h"
 
@@ -23,7 +26,7 @@ const std::vector<Item> kItems = {
 };
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     StoreTest() {
         table().createIndex("NameIdx", true, {"Name"});
         table().createIndex("NumName", false, {"Num", "Name"});
@@ -179,7 +182,8 @@ TEST_F(StoreTest, AnEmptyTableIsAtBothEnds) {
     Table& t = table();
     EXPECT_TRUE(t.eof() && t.bof());
     t.setIndex("NameIdx");
-    for (auto move : {&Table::moveFirst, &Table::moveLast, &Table::moveNext, &Table::movePrevious}) {
+    for (auto move :
+         {&Table::moveFirst, &Table::moveLast, &Table::moveNext, &Table::movePrevious}) {
         (t.*move)();
         EXPECT_TRUE(t.eof() && t.bof());
     }
@@ -221,7 +225,7 @@ TEST_F(StoreTest, UpdateKeepsTheRecordCurrentByItsNewKey) {
     EXPECT_TRUE(t.eof());
     t.seek(Compare::Equal, {std::string("carl")});
     t.movePrevious();
-    EXPECT_EQ(current(t).name, "Alice");  // bob is gone from his old place
+    EXPECT_EQ(current(t).name, "Alice");         // bob is gone from his old place
     t.update(test::bytesOf({"Alice", 5, 3.0}));  // same name, other number
     t.moveNext();
     EXPECT_EQ(current(t).name, "carl");
@@ -266,7 +270,7 @@ TEST_F(StoreTest, WalksOfTwoTablesAndWritesBetweenMovesDoNotDisturbEachOther) {
     while (!a.eof() && !b.bof()) {
         seenA.push_back(current(a).num);
         seenB.push_back(current(b).num);
-        if (current(a).num == 10) a.insert(test::bytesOf({"n010x", 1000, 0}));  // just ahead
+        if (current(a).num == 10) a.insert(test::bytesOf({"n010x", 1000, 0}));    // just ahead
         if (current(b).num == -50) b.insert(test::bytesOf({"n049x", -1000, 0}));  // just behind
         a.moveNext();
         b.movePrevious();
@@ -300,6 +304,25 @@ TEST_F(StoreTest, IndexesAreFoundWithoutRegardToCaseAndSurviveReopening) {
     EXPECT_THROW(t.seek(Compare::Equal, {1.5, 2.0}), StoreError);  // more values than columns
 }
 
+TEST_F(StoreTest, ValuesEditedFromOutsideAreCutOrRefused) {
+    fill();
+    ASSERT_EQ(sqlite3_exec(db->handle(),
+                           "UPDATE Item SET Num = 70000 WHERE Name = 'carl';"
+                           "UPDATE Item SET Name = 'Davenport-Smythe' WHERE Name = 'dave'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Table& t = table();
+    t.setIndex("NameIdx");
+    t.seek(Compare::Equal, {std::string("bob")});
+    EXPECT_EQ(current(t).name, "bob");
+    t.moveNext();
+    EXPECT_THROW(current(t), StoreError);  // 70000 does not fit a 16-bit field
+    t.moveNext();
+    EXPECT_EQ(current(t).name, "Davenport-");  // cut to the field's ten characters
+    t.moveNext();
+    EXPECT_EQ(current(t).name, "Eve");
+}
+
 TEST_F(StoreTest, TextIsStoredAsUtf8WithoutTrailingBlanks) {
     Table& t = table();
     t.insert(test::bytesOf({"Jos\x82  ", 1, 0}));  // PC e-acute
@@ -330,6 +353,14 @@ TEST_F(StoreTest, TransactionsRollBackUnlessCommitted) {
     }
     EXPECT_EQ(walkForward(), (std::vector<std::string>{"Alice", "bob", "carl", "dave", "Eve"}));
     {
+        // Records read inside a transaction that is rolled back are not met again.
+        Transaction tx(*db);
+        t.insert(test::bytesOf({"Ann", 1, 1}));
+        t.moveFirst();
+    }
+    t.moveNext();
+    EXPECT_EQ(current(t).name, "bob");
+    {
         Transaction outer(*db);
         t.insert(test::bytesOf({"gus", 1, 1}));
         {
@@ -356,8 +387,8 @@ TEST_F(StoreTest, TransactionsRollBackUnlessCommitted) {
 void sqliteFileWithoutOurId(const std::string& path) {
     sqlite3* h = nullptr;
     sqlite3_open(path.c_str(), &h);
-    sqlite3_exec(h, "CREATE TABLE notes(x); INSERT INTO notes VALUES ('keep me')", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(h, "CREATE TABLE notes(x); INSERT INTO notes VALUES ('keep me')", nullptr, nullptr,
+                 nullptr);
     sqlite3_close(h);
 }
 
@@ -433,8 +464,8 @@ TEST(StoreFileTest, AFolderThatCannotBeWrittenIsReported) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     testing::TempDir dir;
     std::filesystem::create_directory("ro");
-    std::filesystem::permissions("ro", std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     try {
         Database db("ro/x.mdb");
         ADD_FAILURE() << "opened";
@@ -443,6 +474,53 @@ TEST(StoreFileTest, AFolderThatCannotBeWrittenIsReported) {
             << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists("ro/x.mdb"));
+}
+
+// A run killed in the middle of its transaction leaves the file as it was before; one
+// killed after its commit leaves the new state.
+TEST(StoreCrashTest, AKilledProcessLeavesTheOldOrTheNewState) {
+    for (bool commitFirst : {false, true}) {
+        SCOPED_TRACE(commitFirst ? "killed after commit" : "killed before commit");
+        testing::TempDir dir;
+        {
+            Database db("c.mdb");
+            Table& t = db.openTable(1, test::itemLayout());
+            test::createItemIndexes(t);
+            for (const auto& item : kItems) t.insert(test::bytesOf(item));
+        }
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Database db("c.mdb");
+            // A tiny cache makes SQLite write pages into the file before the commit.
+            sqlite3_exec(db.handle(), "PRAGMA cache_size=1", nullptr, nullptr, nullptr);
+            Table& t = db.openTable(1, test::itemLayout());
+            t.setIndex("NameIdx");
+            {
+                Transaction tx(db);
+                t.moveFirst();
+                t.remove();
+                for (int i = 0; i < 3000; ++i) {
+                    t.insert(test::bytesOf({"x" + std::to_string(i), i % 100, 1}));
+                }
+                if (commitFirst) tx.commit();
+                kill(getpid(), SIGKILL);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(std::filesystem::exists("c.mdb-journal"), !commitFirst);
+        Database db("c.mdb");
+        Table& t = db.openTable(1, test::itemLayout());
+        EXPECT_EQ(t.count(), commitFirst ? 3004 : 5);
+        t.setIndex("NameIdx");
+        t.moveFirst();
+        EXPECT_EQ(test::current(t).name, commitFirst ? "bob" : "Alice");
+        EXPECT_FALSE(std::filesystem::exists("c.mdb-journal"));
+    }
 }
 
 }  // namespace

@@ -35,11 +35,16 @@ bool isIdentifier(std::string_view s) {
     });
 }
 
-std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
 
 // Printable ASCII is the same in the PC character set and in UTF-8.
 bool plainAscii(const unsigned char* p, size_t n) {
-    return std::all_of(p, p + n, [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] < 0x20 || p[i] >= 0x7F) return false;
+    }
+    return true;
 }
 
 // Stored text (UTF-8, no trailing blanks) into a blank-padded PC text field.
@@ -66,28 +71,38 @@ void bindPcText(sqlite3_stmt* st, int param, const char* p, size_t n) {
     }
 }
 
-void putInt16(uint8_t* p, int16_t v) {
-    auto u = static_cast<uint16_t>(v);
-    p[0] = static_cast<uint8_t>(u & 0xFF);
-    p[1] = static_cast<uint8_t>(u >> 8);
-}
-int16_t getInt16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+// Records are little-endian; so is every machine this is built for (checked below), so a
+// field is copied as it stands.
+static_assert(std::endian::native == std::endian::little);
 
+void putInt16(uint8_t* p, int16_t v) {
+    std::memcpy(p, &v, 2);
+}
+int16_t getInt16(const uint8_t* p) {
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
 void putDouble(uint8_t* p, double v) {
-    auto u = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+    std::memcpy(p, &v, 8);
 }
 double getDouble(const uint8_t* p) {
-    uint64_t u = 0;
-    for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(p[i]) << (8 * i);
-    return std::bit_cast<double>(u);
+    double v;
+    std::memcpy(&v, p, 8);
+    return v;
 }
 
 void bindValue(sqlite3_stmt* st, int param, const KeyValue& v) {
     switch (v.type) {
-        case SQLITE_INTEGER: sqlite3_bind_int64(st, param, v.i); break;
-        case SQLITE_FLOAT: sqlite3_bind_double(st, param, v.d); break;
-        case SQLITE_NULL: sqlite3_bind_null(st, param); break;
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(st, param, v.i);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(st, param, v.d);
+            break;
+        case SQLITE_NULL:
+            sqlite3_bind_null(st, param);
+            break;
         default:
             sqlite3_bind_text(st, param, v.s.data(), static_cast<int>(v.s.size()),
                               SQLITE_TRANSIENT);
@@ -137,9 +152,15 @@ void Table::Impl::openOrCreateTable() {
             if (i) sql += ", ";
             sql += quoted(col.name);
             switch (col.type) {
-                case FieldType::Text: sql += " TEXT NOT NULL DEFAULT '' COLLATE NOCASE"; break;
-                case FieldType::Int16: sql += " INTEGER NOT NULL DEFAULT 0"; break;
-                case FieldType::Double: sql += " REAL NOT NULL DEFAULT 0"; break;
+                case FieldType::Text:
+                    sql += " TEXT NOT NULL DEFAULT '' COLLATE NOCASE";
+                    break;
+                case FieldType::Int16:
+                    sql += " INTEGER NOT NULL DEFAULT 0";
+                    break;
+                case FieldType::Double:
+                    sql += " REAL NOT NULL DEFAULT 0";
+                    break;
             }
         }
         detail::exec(db, sql + ")");
@@ -172,11 +193,11 @@ void Table::Impl::openOrCreateTable() {
     std::string last = "?" + std::to_string(columns.size() + 1);
     insertStmt = std::make_unique<Statement>(
         db, "INSERT INTO " + t + " (" + names + ") VALUES (" + params + ")");
-    updateStmt = std::make_unique<Statement>(db, "UPDATE " + t + " SET " + sets +
-                                                     " WHERE rowid=" + last);
+    updateStmt =
+        std::make_unique<Statement>(db, "UPDATE " + t + " SET " + sets + " WHERE rowid=" + last);
     deleteStmt = std::make_unique<Statement>(db, "DELETE FROM " + t + " WHERE rowid=?1");
-    byRowid = std::make_unique<Statement>(
-        db, "SELECT " + selectList + " FROM " + t + " WHERE rowid=?1");
+    byRowid =
+        std::make_unique<Statement>(db, "SELECT " + selectList + " FROM " + t + " WHERE rowid=?1");
     countStmt = std::make_unique<Statement>(db, "SELECT count(*) FROM " + t);
     anyStmt = std::make_unique<Statement>(db, "SELECT 1 FROM " + t + " LIMIT 1");
 }
@@ -287,8 +308,10 @@ void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
         int c = current->columns[j] + 1;
         KeyValue& k = row.key[j];
         k.type = sqlite3_column_type(st, c);
-        if (k.type == SQLITE_INTEGER) k.i = sqlite3_column_int64(st, c);
-        else if (k.type == SQLITE_FLOAT) k.d = sqlite3_column_double(st, c);
+        if (k.type == SQLITE_INTEGER)
+            k.i = sqlite3_column_int64(st, c);
+        else if (k.type == SQLITE_FLOAT)
+            k.d = sqlite3_column_double(st, c);
         else if (k.type != SQLITE_NULL) {
             k.type = SQLITE_TEXT;
             auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
@@ -296,6 +319,7 @@ void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
         }
     }
     row.rowid = sqlite3_column_int64(st, 0);
+    row.fault.clear();
     if (row.bytes.size() != static_cast<size_t>(layout.length)) row.bytes.assign(layout.length, 0);
     uint8_t* out = row.bytes.data();
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -304,14 +328,18 @@ void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
         switch (col.type) {
             case FieldType::Int16: {
                 sqlite3_int64 v = sqlite3_column_int64(st, c);
-                if (v < INT16_MIN || v > INT16_MAX) {
-                    throw StoreError(layout.table + "." + col.name + " holds " +
-                                     std::to_string(v) + ", which does not fit the field");
+                // Only an edit from outside the program can store this; the row is still
+                // passed over by moves, and refused when it is retrieved.
+                if ((v < INT16_MIN || v > INT16_MAX) && row.fault.empty()) {
+                    row.fault = layout.table + "." + col.name + " holds " + std::to_string(v) +
+                                ", which does not fit the field";
                 }
                 putInt16(out + col.offset, static_cast<int16_t>(v));
                 break;
             }
-            case FieldType::Double: putDouble(out + col.offset, sqlite3_column_double(st, c)); break;
+            case FieldType::Double:
+                putDouble(out + col.offset, sqlite3_column_double(st, c));
+                break;
             case FieldType::Text: {
                 const unsigned char* p = sqlite3_column_text(st, c);
                 toField(p, sqlite3_column_bytes(st, c), out + col.offset, col.size);
@@ -352,8 +380,12 @@ void Table::Impl::bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) 
         const auto& col = columns[i];
         int p = static_cast<int>(i) + 1;
         switch (col.type) {
-            case FieldType::Int16: sqlite3_bind_int(st, p, getInt16(in + col.offset)); break;
-            case FieldType::Double: sqlite3_bind_double(st, p, getDouble(in + col.offset)); break;
+            case FieldType::Int16:
+                sqlite3_bind_int(st, p, getInt16(in + col.offset));
+                break;
+            case FieldType::Double:
+                sqlite3_bind_double(st, p, getDouble(in + col.offset));
+                break;
             case FieldType::Text:
                 bindPcText(st, p, reinterpret_cast<const char*>(in + col.offset), col.size);
                 break;
@@ -367,7 +399,9 @@ int Table::Impl::growLimit() {
     return l;
 }
 
-bool Table::Impl::fresh() const { return !rekey && stamp == detail::stampOf(*conn); }
+bool Table::Impl::fresh() const {
+    return !rekey && stamp == detail::stampOf(*conn);
+}
 
 void Table::Impl::setEmptyOrEnd(bool eofSide) {
     onRow = false;
@@ -375,13 +409,16 @@ void Table::Impl::setEmptyOrEnd(bool eofSide) {
     rekey = false;
     Use u(*anyStmt);
     int rc = sqlite3_step(*u);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        detail::fail(conn->db, "Cannot read " + layout.table);
     bool empty = rc == SQLITE_DONE;
     atEof = empty || eofSide;
     atBof = empty || !eofSide;
 }
 
-void Table::Impl::notFound(bool eofSide) { setEmptyOrEnd(eofSide); }
+void Table::Impl::notFound(bool eofSide) {
+    setEmptyOrEnd(eofSide);
+}
 
 void Table::Impl::land(size_t n, bool atStart) {
     if (n == 0) return notFound(atStart);
@@ -428,9 +465,13 @@ const Row& Table::Impl::currentRow() {
 Table::Table(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Table::~Table() = default;
 
-const Layout& Table::layout() const { return impl_->layout; }
+const Layout& Table::layout() const {
+    return impl_->layout;
+}
 
-const std::string& Table::currentIndex() const { return impl_->current->name; }
+const std::string& Table::currentIndex() const {
+    return impl_->current->name;
+}
 
 void Table::createIndex(std::string_view name, bool unique,
                         const std::vector<std::string>& columnNames) {
@@ -555,8 +596,12 @@ void Table::movePrevious() {
     m.land(m.fetch(*u, m.growLimit(), true), false);
 }
 
-bool Table::eof() const { return impl_->atEof; }
-bool Table::bof() const { return impl_->atBof; }
+bool Table::eof() const {
+    return impl_->atEof;
+}
+bool Table::bof() const {
+    return impl_->atBof;
+}
 
 void Table::retrieve(std::span<uint8_t> record) {
     Impl& m = *impl_;
@@ -566,6 +611,7 @@ void Table::retrieve(std::span<uint8_t> record) {
                          std::to_string(m.layout.length) + " bytes long");
     }
     const Row& row = m.currentRow();
+    if (!row.fault.empty()) throw StoreError(row.fault);
     std::memcpy(record.data(), row.bytes.data(), row.bytes.size());
 }
 

@@ -1218,8 +1218,10 @@ void ComboBox::draw(Painter& p) const {
         const uint8_t ch = caret_ < static_cast<int>(text_.size()) ? text_[caret_] : ' ';
         p.put(0, c, ch, bg, fg);
     }
+    // The arrow points up while the list is open.
     if (width() >= 1)
-        p.put(0, width() - 1, 25, p.setting(setting::ScrollFore), p.setting(setting::ScrollBack));
+        p.put(0, width() - 1, dropped_ && focused ? 24 : 25, p.setting(setting::ScrollFore),
+              p.setting(setting::ScrollBack));
     if (dropped_ && focused && height() > 1)
         drawItems(p, 1, height() - 1, width(), items_, dropTop_, listIndex_, on, foreColor(),
                   backColor());

@@ -1,7 +1,10 @@
 // Drawing into the runtime's screen of cells, clipped to a rectangle; coordinates are
 // relative to the rectangle's origin. Controls and forms draw only through a Painter.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,8 +48,8 @@ public:
     void shadow(int row, int col, int height, int width);
     Cell at(int row, int col) const;  // a cell of the screen (relative), blank outside
 
-    int setting(int i) const { return settings_[i]; }
-    const Theme& theme() const { return theme_; }
+    int setting(int i) const { return (*settings_)[static_cast<size_t>(i)]; }
+    const Theme& theme() const { return *theme_; }
 
 private:
     std::vector<Cell>* screen_;

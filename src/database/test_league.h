@@ -1,0 +1,75 @@
+// For tests of every folder: a league opened in a fresh temporary folder (the current
+// directory while it lives), and helpers that add records with the few fields a test names.
+// Each helper inserts through the table's shared buffer, leaves the record in it, and
+// returns it; the table's current position afterwards is not to be relied on.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "database/league.h"
+#include "testing/temp_dir.h"
+
+namespace ludrix::testing {
+
+class TestLeague {
+  public:
+    TestLeague() { league.openOrCreate(); }
+
+    TempDir dir;  // declared first: the league lives inside it
+    db::League league;
+
+    // A player with an established handicap has all 20 history entries equal to it; the
+    // default, kNoValue, makes a new golfer without handicap (history all kNoValue).
+    db::PlayerRecord addPlayer(int id, std::string_view name, int team = 0,
+                               double handicap = db::kNoValue) {
+        db::PlayerRecord p;
+        p.ID = static_cast<int16_t>(id);
+        p.Name = name;
+        p.Team = static_cast<int16_t>(team);
+        p.Handicap = handicap;
+        p.history.fill(handicap);
+        return insert(league.player, p);
+    }
+
+    db::TeamRecord addTeam(int id, std::string_view name, double totalPoints = 0) {
+        db::TeamRecord t;
+        t.ID = static_cast<int16_t>(id);
+        t.Name = name;
+        t.TotalPoints = totalPoints;
+        return insert(league.team, t);
+    }
+
+    // Ranks default to 1 to 9 in hole order, pars to 4.
+    db::CourseRecord addCourse(int id, std::string_view name,
+                               std::array<int16_t, 9> par = {4, 4, 4, 4, 4, 4, 4, 4, 4},
+                               std::array<int16_t, 9> ranks = {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        db::CourseRecord c;
+        c.ID = static_cast<int16_t>(id);
+        c.Name = name;
+        c.Par = par;
+        c.Handicap = ranks;
+        return insert(league.course, c);
+    }
+
+    db::RoundRecord addRound(int playerid, int courseid, int teamid, int opponentid,
+                             std::array<int16_t, 9> holes) {
+        db::RoundRecord r;
+        r.Playerid = static_cast<int16_t>(playerid);
+        r.Courseid = static_cast<int16_t>(courseid);
+        r.Teamid = static_cast<int16_t>(teamid);
+        r.Opponentid = static_cast<int16_t>(opponentid);
+        r.Hole = holes;
+        return insert(league.round, r);
+    }
+
+  private:
+    template <class R>
+    static R insert(db::TableOf<R>& table, const R& record) {
+        table.buf = record;
+        table.insert();
+        return record;
+    }
+};
+
+}  // namespace ludrix::testing

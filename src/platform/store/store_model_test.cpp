@@ -1,0 +1,267 @@
+// The store against a model: the same random scripts of seeks, moves, inserts, updates and
+// deletes run on a table and on a sorted vector, and every step must agree.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/store.h"
+#include "platform/store/store_test_util.h"
+#include "testing/temp_dir.h"
+
+namespace ludrix::store {
+namespace {
+
+using test::Item;
+
+const char* const kIndexNames[] = {"NameIdx", "NumName", "ScoreIdx"};
+const std::vector<int> kIndexColumns[] = {{0}, {1, 0}, {2}};  // 0 name, 1 num, 2 score
+
+std::string folded(std::string s) {
+    if (s.size() > 10) s.resize(10);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Compares a row's column with a key value the way the store's index does.
+int compareColumn(const Item& item, int column, const Value& v) {
+    if (column == 0) {
+        std::string a = folded(item.name), b = folded(std::get<std::string>(v));
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    double a = column == 1 ? item.num : item.score;
+    double b = std::holds_alternative<long long>(v) ? static_cast<double>(std::get<long long>(v))
+                                                    : std::get<double>(v);
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+struct ModelRow {
+    long long rowid;
+    Item item;
+};
+
+class Model {
+  public:
+    std::vector<ModelRow> rows;  // by rowid
+    int index = -1;              // -1: rowid order
+    bool onRow = false, eof = false, bof = false;
+    long long current = 0;
+
+    std::vector<ModelRow> ordered() const {
+        std::vector<ModelRow> v = rows;
+        std::stable_sort(v.begin(), v.end(), [&](const ModelRow& a, const ModelRow& b) {
+            if (index >= 0) {
+                for (int c : kIndexColumns[index]) {
+                    Value bv = c == 0   ? Value(b.item.name)
+                               : c == 1 ? Value(static_cast<long long>(b.item.num))
+                                        : Value(b.item.score);
+                    int r = compareColumn(a.item, c, bv);
+                    if (r != 0) return r < 0;
+                }
+            }
+            return a.rowid < b.rowid;
+        });
+        return v;
+    }
+    size_t positionOfCurrent(const std::vector<ModelRow>& v) const {
+        return std::find_if(v.begin(), v.end(), [&](auto& r) { return r.rowid == current; }) -
+               v.begin();
+    }
+    void land(const std::vector<ModelRow>& v, size_t i, bool eofSide) {
+        if (i < v.size()) {
+            onRow = true;
+            eof = bof = false;
+            current = v[i].rowid;
+        } else {
+            onRow = false;
+            eof = rows.empty() || eofSide;
+            bof = rows.empty() || !eofSide;
+        }
+    }
+    void moveFirst() { land(ordered(), 0, true); }
+    void moveLast() {
+        auto v = ordered();
+        land(v, v.empty() ? 0 : v.size() - 1, false);
+    }
+    void moveNext() {
+        if (!onRow) {
+            if (bof && !eof) moveFirst();
+            return;
+        }
+        auto v = ordered();
+        land(v, positionOfCurrent(v) + 1, true);
+    }
+    void movePrevious() {
+        if (!onRow) {
+            if (eof && !bof) moveLast();
+            return;
+        }
+        auto v = ordered();
+        size_t i = positionOfCurrent(v);
+        land(v, i == 0 ? v.size() : i - 1, false);
+    }
+    void seek(Compare cmp, const std::vector<Value>& key) {
+        auto v = ordered();
+        size_t i = 0;
+        for (; i < v.size(); ++i) {
+            int r = 0;
+            for (size_t k = 0; k < key.size() && r == 0; ++k) {
+                r = compareColumn(v[i].item, kIndexColumns[index][k], key[k]);
+            }
+            if (cmp == Compare::Equal ? r == 0 : cmp == Compare::Greater ? r > 0 : r >= 0) break;
+        }
+        land(v, i, true);
+    }
+    bool clashes(const Item& item, long long except) const {
+        return std::any_of(rows.begin(), rows.end(), [&](const ModelRow& r) {
+            return r.rowid != except && folded(r.item.name) == folded(item.name);
+        });
+    }
+    bool insert(const Item& item) {
+        if (clashes(item, 0)) return false;
+        long long rowid = rows.empty() ? 1 : rows.back().rowid + 1;  // as SQLite gives them
+        rows.push_back({rowid, item});
+        return true;
+    }
+    bool update(const Item& item) {
+        if (clashes(item, current)) return false;
+        find(current).item = item;
+        return true;
+    }
+    void remove() {
+        auto v = ordered();
+        size_t i = positionOfCurrent(v);
+        rows.erase(
+            std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r.rowid == current; }));
+        land(v, i + 1, true);
+    }
+    ModelRow& find(long long rowid) {
+        return *std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r.rowid == rowid; });
+    }
+};
+
+class Script {
+  public:
+    explicit Script(unsigned seed) : rng_(seed) {}
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    std::string name() {
+        static const char letters[] = "aAbBcC ";
+        std::string s;
+        int n = pick(6);
+        for (int i = 0; i < n; ++i) s += letters[pick(7)];
+        return s;
+    }
+    Item item() {
+        std::string n = name();
+        while (!n.empty() && n.back() == ' ') n.pop_back();  // the store keeps no trailing blanks
+        return {n, pick(4), pick(4) * 0.5};
+    }
+    Value keyValue(int column) {
+        if (column == 0) return name() + std::string(pick(3), ' ');
+        if (column == 1) return static_cast<long long>(pick(5) - 1);
+        return pick(2) ? Value(pick(5) * 0.5) : Value(static_cast<long long>(pick(3)));
+    }
+
+  private:
+    std::mt19937 rng_;
+};
+
+void runScript(unsigned seed, int steps) {
+    testing::TempDir dir;
+    Database db("m.mdb");
+    sqlite3_exec(db.handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);  // speed only
+    Table& t = db.openTable(1, test::itemLayout());
+    test::createItemIndexes(t);
+    Model m;
+    m.land({}, 0, true);
+    Script s(seed);
+    for (int step = 0; step < steps; ++step) {
+        int op = s.pick(100);
+        std::string what;
+        if (op < 28) {
+            Item item = s.item();
+            what = "insert " + item.name;
+            bool ok = m.insert(item);
+            if (ok) {
+                t.insert(test::bytesOf(item));
+            } else {
+                EXPECT_THROW(t.insert(test::bytesOf(item)), DuplicateKey) << what;
+            }
+        } else if (op < 38) {
+            what = "remove";
+            if (m.onRow) {
+                m.remove();
+                t.remove();
+            } else {
+                EXPECT_THROW(t.remove(), StoreError);
+            }
+        } else if (op < 48) {
+            Item item = s.item();
+            what = "update to " + item.name;
+            if (!m.onRow) {
+                EXPECT_THROW(t.update(test::bytesOf(item)), StoreError);
+            } else if (m.update(item)) {
+                t.update(test::bytesOf(item));
+            } else {
+                EXPECT_THROW(t.update(test::bytesOf(item)), DuplicateKey) << what;
+            }
+        } else if (op < 66 && m.index >= 0) {
+            auto cmp = static_cast<Compare>(s.pick(3));
+            size_t n = 1 + s.pick(static_cast<int>(kIndexColumns[m.index].size()));
+            std::vector<Value> key;
+            for (size_t k = 0; k < n; ++k) key.push_back(s.keyValue(kIndexColumns[m.index][k]));
+            what = "seek " + std::to_string(static_cast<int>(cmp));
+            m.seek(cmp, key);
+            t.seek(cmp, key);
+        } else if (op < 80) {
+            what = "next";
+            m.moveNext();
+            t.moveNext();
+        } else if (op < 90) {
+            what = "previous";
+            m.movePrevious();
+            t.movePrevious();
+        } else if (op < 93) {
+            what = "first";
+            m.moveFirst();
+            t.moveFirst();
+        } else if (op < 96) {
+            what = "last";
+            m.moveLast();
+            t.moveLast();
+        } else {
+            m.index = s.pick(3);
+            what = std::string("index ") + kIndexNames[m.index];
+            t.setIndex(kIndexNames[m.index]);
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " +
+                     what);
+        ASSERT_EQ(t.eof(), m.eof);
+        ASSERT_EQ(t.bof(), m.bof);
+        if (m.onRow) {
+            ASSERT_EQ(test::current(t), m.find(m.current).item);
+        } else {
+            ASSERT_THROW(test::current(t), StoreError);
+        }
+        if (step % 100 == 0) {
+            ASSERT_EQ(t.count(), static_cast<long long>(m.rows.size()));
+        }
+    }
+}
+
+TEST(StoreModelTest, RandomScriptsAgreeWithTheModel) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        runScript(seed, 4000);
+        if (HasFatalFailure()) return;
+    }
+}
+
+}  // namespace
+}  // namespace ludrix::store

@@ -1,0 +1,125 @@
+// The runtime's inner state, shared by form.cpp, control.cpp, menu.cpp, dialogs.cpp and
+// runtime.cpp. Not for windows: they use ui.h only.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "platform/ui/painter.h"
+
+namespace ludrix::ui {
+
+// A message or input box: drawn and driven by the runtime itself, above every window.
+struct Dialog {
+    bool isInputBox = false;
+    std::string title;
+    std::vector<std::string> lines;  // the text, already broken into lines
+    struct Button {
+        std::string caption;  // with its access letter
+        int answer;
+    };
+    std::vector<Button> buttons;
+    int focus = 0;      // message box: a button; input box: 0 the field, 1.. the buttons
+    std::string input;  // input box text
+    int caret = 0;
+    bool allSelected = false;
+    int answer = 0;  // set when the dialog ends
+    bool done = false;
+    // Screen rectangle, worked out when drawn.
+    int top = 0, left = 0, height = 0, width = 0;
+    int buttonRow = 0;
+    int fieldRow = 0, fieldCol = 0, fieldWidth = 0, fieldScroll = 0;
+    std::vector<int> buttonCols, buttonWidths;
+};
+
+struct Runtime::Impl {
+    Impl(Runtime& rt, Backend& backend);
+
+    Runtime& rt;
+    Backend& backend;
+    std::array<int, setting::Count> settings{};
+    Theme theme;
+
+    std::vector<Form*> forms;  // every form object, in z-order (bottom first)
+    std::vector<Cell> back, front, bare;
+    int rows = 0, cols = 0;
+    bool frontValid = false;
+    bool dirty = true;
+    bool ended = false;
+    bool allHidden = false;
+    int bareRow = 0, bareCol = 0, bareFg = 7, bareBg = 0;
+    std::string clipboard;
+    std::vector<DialogRecord> log;
+    std::vector<Dialog*> dialogs;  // open dialogs, innermost last
+    const char* stackBase = nullptr;
+
+    // Focus moves.
+    int lostFocusDepth = 0;
+    Control* redirect = nullptr;
+    int focusDepth = 0;
+
+    // The mouse: the control that got the last press receives the release and drags.
+    Control* captured = nullptr;
+
+    // The open menu of a form's menu bar.
+    struct MenuState {
+        Form* form = nullptr;  // nullptr: no menu open
+        int top = 0;           // index of the highlighted top-level entry
+        bool dropped = false;  // its drop-down is open
+        int item = -1;         // highlighted item of the drop-down
+    } menu;
+
+    // ---- events and loops (runtime.cpp)
+    void runEvent(const std::function<void()>& f);  // traps std::exception into a message
+    void handle(const Input& in);
+    void handleKey(const KeyInput& k);
+    void handleMouse(const MouseInput& m);
+    void waitUntil(const std::function<bool()>& done, const std::string& stallMessage);
+    bool tooSmall() const { return rows < 25 || cols < 80; }
+    void invalidate() { dirty = true; }
+    bool registered(const Form* f) const;
+
+    // ---- forms and focus (form.cpp)
+    Form* activeForm() const;
+    Form* modalForm() const;  // the topmost visible modal form, if any
+    Form* mainForm() const;   // the form with a menu bar
+    void activate(Form& f);   // brings it to the front
+    void moveFocus(Form& f, Control* target);
+    std::vector<Control*> tabOrder(const Form& f) const;  // tab stops that can take the focus
+    void focusStep(Form& f, int direction);
+    void fitOnScreen(Form& f) const;
+    bool pressAccessKey(Form& f, char letter);
+    void clickButton(CommandButton& b);
+    Control* controlAt(const Form& f, int row, int col) const;
+
+    // ---- drawing (runtime.cpp)
+    void compose();
+    void drawDesktop(Painter& p);
+    void drawNotice(Painter& p);
+
+    // ---- menus (menu.cpp)
+    void openMenu(Form& f, int top, bool dropped);
+    void closeMenu();
+    bool menuKey(const KeyInput& k);
+    bool menuMouse(const MouseInput& m);
+    bool menuBarClick(Form& f, int col);
+    void drawMenuBar(Painter& p, const Form& f) const;
+    void drawDropDown(Painter& p) const;
+
+    // ---- dialogs (dialogs.cpp)
+    int runDialog(Dialog& d, const std::string& stallMessage);
+    void dialogKey(Dialog& d, const KeyInput& k);
+    void dialogMouse(Dialog& d, const MouseInput& m);
+    void drawDialog(Painter& p, Dialog& d) const;
+};
+
+// Case-insensitive comparison of names.
+bool sameName(std::string_view a, std::string_view b);
+
+// The screen rectangle of a form's interior (inside the frame).
+Control::Rect interiorOf(const Form& f);
+
+}  // namespace ludrix::ui

@@ -1,0 +1,225 @@
+#include "processing/backup_set.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/files.h"
+#include "processing/processing_fixture.h"
+#include "testing/temp_dir.h"
+
+namespace ludrix {
+namespace {
+
+using testing::makePlayer;
+using testing::makeRound;
+using testing::makeTeam;
+
+std::tm at(int month, int day, int year, int hour, int minute = 0, int second = 0) {
+    std::tm t{};
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_year = year - 1900;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+}
+
+struct FixedClock {
+    explicit FixedClock(std::tm t) { clock::setFixed(t); }
+    ~FixedClock() { clock::setFixed(std::nullopt); }
+};
+
+// A set of n with the given header and enough records to be listed.
+void writeSet(const testing::TempDir& dir, int n, const std::string& header,
+              std::size_t size = 400) {
+    std::string bytes = header;
+    bytes.resize(kBackupHeaderLength, ' ');
+    bytes.resize(size, 'X');
+    dir.write(backupFileName(n), bytes);
+}
+
+std::string stampOf(const char* date, const char* time) {
+    return std::string(" Date:") + date + "  Time:" + time;
+}
+
+template <class R>
+std::string packed(const R& r) {
+    std::string s(R::kLength, '\0');
+    db::pack(r, std::span<uint8_t>(reinterpret_cast<uint8_t*>(s.data()), s.size()));
+    return s;
+}
+
+TEST(BackupHeader, TextAndStamp) {
+    EXPECT_EQ(backupHeader(3, "12-22-2026", "19:30:00"), " 3. Date:12-22-2026  Time:19:30:00");
+    EXPECT_EQ(backupHeader(3, "12-22-2026", "19:30:00").size(), 34u);
+    EXPECT_EQ(backupHeader(10, "12-22-2026", "19:30:00").size(), 35u);
+    EXPECT_EQ(backupStamp(backupHeader(10, "12-22-2026", "19:30:00") + "   "),
+              stampOf("12-22-2026", "19:30:00"));
+    EXPECT_EQ(backupStamp("no point here"), std::nullopt);
+}
+
+TEST(BackupSet, TheFirstSetHoldsEveryRecordInOrder) {
+    testing::TempDir dir;
+    FixedClock fixed(at(12, 22, 2026, 19, 30));
+    testing::LeagueFiles f;
+    const auto p2 = makePlayer(2, "Zed", 1, 5, 5), p1 = makePlayer(1, "Amy", 2, 7, 7);
+    const auto t1 = makeTeam(1, "One", 3), t2 = makeTeam(2, "Two");
+    const auto c = testing::parFourCourse();
+    const auto r = makeRound(1, 2, 1, 0, {4, 4, 4, 4, 4, 4, 4, 4, 4});
+    f.add(p2);
+    f.add(t2);
+    f.add(p1);
+    f.add(c);
+    f.add(t1);
+    f.add(r);
+    EXPECT_EQ(writeBackupSet(f.league), 1);
+    std::string expected = " 1. Date:12-22-2026  Time:19:30:00";
+    expected.resize(100, ' ');
+    expected += packed(p1) + packed(p2) + packed(t1) + packed(t2) + packed(c) + packed(r) +
+                packed(db::ConfigRecord{});
+    EXPECT_EQ(dir.read("1.buf"), expected);
+    EXPECT_EQ(f.league.player.table().currentIndex(), "IdIndex");
+}
+
+TEST(BackupSet, AnEmptyLeagueHoldsOnlyTheSettingsAndIsNotListed) {
+    testing::TempDir dir;
+    testing::LeagueFiles f;
+    EXPECT_EQ(writeBackupSet(f.league), 1);
+    EXPECT_EQ(dir.read("1.buf").size(), 167u);
+    EXPECT_TRUE(listBackupStamps().empty());
+}
+
+TEST(BackupSet, WhichNumberTheNextSetGets) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> headers;  // sets 1, 2, ...
+        int keep;
+        int expected;
+    };
+    const std::string a = " 1. Date:12-20-2026  Time:10:00:00";
+    const std::string b = " 1. Date:12-21-2026  Time:10:00:00";
+    const std::string c = " 1. Date:12-22-2026  Time:10:00:00";
+    const Case cases[] = {
+        {"no sets", {}, 10, 1},
+        {"fewer than kept", {b, c}, 10, 3},
+        {"as many as kept: the smallest stamp", {c, b, a, c}, 4, 3},
+        {"more than kept: still one set replaced", {c, b, a, c}, 2, 3},
+        {"equal stamps: the lower number", {c, a, b, a}, 4, 2},
+        {"a header without a point is never replaced", {c, "no stamp", b}, 3, 3},
+        {"no header has a point: a new number", {"none", "none"}, 1, 3},
+        {"character order: the month before the year",
+         {" 1. Date:12-31-2025  Time:10:00:00", " 2. Date:01-01-2026  Time:10:00:00"},
+         2,
+         2},
+        // Set 10's header is one character longer; the stamp is the same 31 characters.
+        {"equal stamps under one and two digits",
+         {c, c, c, c, c, c, c, c, c, " 10. Date:12-22-2026  Time:10:00:00"},
+         10,
+         1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        testing::TempDir dir;
+        for (std::size_t i = 0; i < k.headers.size(); ++i) {
+            writeSet(dir, static_cast<int>(i) + 1, k.headers[i]);
+        }
+        EXPECT_EQ(nextBackupNumber(k.keep), k.expected);
+    }
+}
+
+TEST(BackupSet, TheEleventhRunReplacesTheOldest) {
+    testing::TempDir dir;
+    testing::LeagueFiles f;
+    for (int run = 1; run <= 10; ++run) {
+        FixedClock fixed(at(12, 1 + run, 2026, 19));
+        EXPECT_EQ(writeBackupSet(f.league), run);
+    }
+    FixedClock fixed(at(12, 30, 2026, 19));
+    EXPECT_EQ(writeBackupSet(f.league), 1);
+    EXPECT_FALSE(files::exists("11.buf"));
+    EXPECT_EQ(dir.read("1.buf").substr(0, 35), " 1. Date:12-30-2026  Time:19:00:00 ");
+    FixedClock later(at(12, 31, 2026, 19));
+    EXPECT_EQ(writeBackupSet(f.league), 2);  // now set 2 is the oldest
+}
+
+TEST(BackupSet, ParsingChecksEveryRecord) {
+    std::string header(100, ' ');
+    const std::string config = packed(db::ConfigRecord{});
+    const std::string player = packed(makePlayer(1, "Amy", 1, 5, 5));
+    EXPECT_EQ(parseBackupSet(header + player + config)->records.size(), 2u);
+    EXPECT_EQ(parseBackupSet(header)->records.size(), 0u);
+    // The last byte is not read as a record of its own.
+    EXPECT_EQ(parseBackupSet(header + config + "Q")->records.size(), 1u);
+    EXPECT_EQ(parseBackupSet(header + player + "Q" + config), std::nullopt);
+    EXPECT_EQ(parseBackupSet(header + player.substr(0, 200) + "  "), std::nullopt);
+}
+
+// A league with one of everything, its set 1, then changes made after the set.
+struct Restoring : ::testing::Test {
+    testing::TempDir dir;
+    testing::LeagueFiles f;
+    std::vector<std::vector<std::vector<uint8_t>>> atBackup;
+
+    Restoring() {
+        FixedClock fixed(at(12, 22, 2026, 19, 30));
+        f.add(makePlayer(1, "Amy", 1, 5, 5));
+        f.add(makeTeam(1, "One", 3));
+        f.add(testing::parFourCourse());
+        f.add(makeRound(1, 1, 1, 0, {4, 4, 4, 4, 4, 4, 4, 4, 4}));
+        db::ConfigRecord cfg;
+        cfg.Title = "Restored League";
+        f.setConfig(cfg);
+        writeBackupSet(f.league);
+        atBackup = testing::leagueBytes(f.league);
+        f.add(makePlayer(2, "Bob", 1, 5, 5));
+        cfg.Title = "Changed Since";
+        f.setConfig(cfg);
+    }
+};
+
+TEST_F(Restoring, ListsFindsAndRestores) {
+    writeSet(dir, 2, " 2. Date:12-23-2026  Time:08:00:00");
+    writeSet(dir, 3, " 3. Date:12-22-2026  Time:19:30:00");       // the same stamp as set 1
+    writeSet(dir, 4, " 4. Date:12-24-2026  Time:08:00:00", 200);  // too short to list
+    writeSet(dir, 6, " 6. Date:12-25-2026  Time:08:00:00");       // after a gap
+    EXPECT_EQ(listBackupStamps(), (std::vector<std::string>{stampOf("12-22-2026", "19:30:00"),
+                                                            stampOf("12-23-2026", "08:00:00"),
+                                                            stampOf("12-22-2026", "19:30:00")}));
+    EXPECT_EQ(findBackupSet(stampOf("12-22-2026", "19:30:00")), 1);
+    EXPECT_EQ(findBackupSet(stampOf("12-23-2026", "08:00:00")), 2);
+    EXPECT_EQ(findBackupSet("12-23-2026"), std::nullopt);  // no "Date:"
+    EXPECT_EQ(findBackupSet(stampOf("12-25-2026", "08:00:00")), std::nullopt);
+
+    EXPECT_EQ(restoreBackupSet(f.league, 1), RestoreResult::Restored);
+    EXPECT_TRUE(f.league.isOpen());
+    EXPECT_EQ(f.league.config.buf.Title, "Restored League");
+    EXPECT_EQ(testing::leagueBytes(f.league), atBackup);
+    EXPECT_FALSE(files::exists("ludrix.mdb.restore"));
+}
+
+TEST_F(Restoring, ACorruptedSetChangesNothing) {
+    const auto before = testing::leagueBytes(f.league);
+    const std::string good = dir.read("1.buf");
+    const std::string player = good.substr(100, db::PlayerRecord::kLength);
+    const std::vector<std::string> spoiled = {
+        good.substr(0, 100) + player + "Q" + good.substr(100 + player.size()),  // unknown type
+        good.substr(0, good.size() - 10),                                       // cut short
+        good.substr(0, 100) + player + good.substr(100),                        // a player twice
+    };
+    for (const std::string& bytes : spoiled) {
+        dir.write("1.buf", bytes);
+        EXPECT_EQ(restoreBackupSet(f.league, 1), RestoreResult::Corrupted);
+        EXPECT_TRUE(f.league.isOpen());
+        EXPECT_EQ(f.league.config.buf.Title, "Changed Since");
+        EXPECT_EQ(testing::leagueBytes(f.league), before);
+        EXPECT_FALSE(files::exists("ludrix.mdb.restore"));
+    }
+}
+
+}  // namespace
+}  // namespace ludrix

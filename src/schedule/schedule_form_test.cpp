@@ -1,0 +1,345 @@
+#include "schedule/schedule_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/headless.h"
+#include "reports/report_fixture.h"
+#include "schedule/schedule_pairing.h"
+
+namespace ludrix {
+namespace {
+
+using testing::crlf;
+
+std::string pad(const std::string& s, std::size_t width) {
+    std::string r = s.substr(0, width);
+    r.resize(width, ' ');
+    return r;
+}
+
+const std::string kTitleLine =
+    std::string(24, ' ') + "Marlowby Golf League" + std::string(15, ' ') + "03-15-2026";
+const std::string kColumns = "Player                      HCap          Opponent                Hcap";
+const std::string kRule = "------                      ----          ---------               ----";
+const std::string kThisWeek = std::string(29, ' ') + "This Week";  // centred at column 30
+const std::string kNextWeek = std::string(29, ' ') + "Next Week";
+const std::string kDeclared = "<No Opponent Declared>";
+const std::string kDefined = "<No Opponent Defined>";
+
+// The two lines of one side against the other, by the pairing template.
+std::string pairing(const std::string& name, const std::string& hcap, const std::string& vs,
+                    const std::string& opponent, const std::string& opponentHcap) {
+    return pad(name, 25) + "  " + hcap + "   " + pad(vs, 3) + "    " + pad(opponent, 21) + "  " +
+           opponentHcap;
+}
+
+std::string fullHeading(const std::string& caption) {
+    return crlf({kTitleLine, caption, " ", kColumns, kRule});
+}
+
+class ScheduleWindow : public ::testing::Test, public testing::ReportFixture {
+protected:
+    ScheduleWindow() {
+        addTeam(3, "Hawks");
+        addTeam(5, "Wrens");
+        addTeam(7, "Owls");
+        addTeam(9, "Crows");
+        addPlayer(1, "Adams, Al", 3, 12);
+        addPlayer(2, "Baker, Bob", 3, 8);
+        addPlayer(3, "Carter, Cy", 7, 10);
+        addPlayer(4, "Dunn, Dee", 7, 10);
+        addPlayer(5, "Evans, Ed", 5, 15.5);
+    }
+
+    void open() {
+        form = std::make_unique<Schedule>(h.rt, league);
+        form->show();
+        h.runUntilIdle();
+    }
+
+    void typePairing(const std::string& team, const std::string& opponent) {
+        h.type(team);
+        h.press(ui::key::Tab);
+        h.type(opponent);
+        h.press(ui::key::Tab);
+        h.runUntilIdle();
+    }
+
+    void click(ui::CommandButton& b) {
+        h.click(b);
+        h.runUntilIdle();
+    }
+
+    std::vector<std::string> items(const ui::ListBox& l) const {
+        std::vector<std::string> v;
+        for (int i = 0; i < l.listCount(); ++i) v.push_back(l.list(i));
+        return v;
+    }
+
+    ui::Harness h;
+    std::unique_ptr<Schedule> form;
+};
+
+TEST_F(ScheduleWindow, OpensWithEveryTeamUnusedAndAnEmptyFile) {
+    dir.write("Schedule.prt", "last week's schedule\r\n");
+    open();
+    EXPECT_EQ(items(form->LstUnused),
+              (std::vector<std::string>{" 3 " + pad("Hawks", 30), " 5 " + pad("Wrens", 30),
+                                        " 7 " + pad("Owls", 30), " 9 " + pad("Crows", 30)}));
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{" "});
+    EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{" "});
+    EXPECT_EQ(h.rt.activeControl(), &form->TxtTeam);
+    EXPECT_EQ(dir.read("Schedule.prt"), "");  // emptied while the window is open
+}
+
+TEST_F(ScheduleWindow, TypingThreeTabSevenTabPlacesThePairing) {
+    open();
+    typePairing("3", "7");
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{"3"});
+    EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{"7"});
+    EXPECT_EQ(items(form->LstUnused),
+              (std::vector<std::string>{" 5 " + pad("Wrens", 30), " 9 " + pad("Crows", 30)}));
+    EXPECT_EQ(form->TxtTeam.text(), "");
+    EXPECT_EQ(form->TxtOpponent.text(), "");
+    EXPECT_EQ(h.rt.activeControl(), &form->TxtTeam);
+    EXPECT_TRUE(h.messages().empty());
+}
+
+TEST_F(ScheduleWindow, InvalidPairingsAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* team;
+        const char* opponent;
+    } cases[] = {{"3", "3"}, {"3", "42"}, {"42", "7"}, {"3", "7"} /* both already placed */};
+    open();
+    typePairing("3", "7");
+    const auto team = items(form->LstTeam), opponent = items(form->LstOpponent),
+               unused = items(form->LstUnused);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.team) + " vs " + c.opponent);
+        h.rt.clearDialogLog();
+        h.type(c.team);
+        h.press(ui::key::Tab);
+        h.type(c.opponent);
+        h.press(ui::key::Tab);
+        h.answer(ui::kOk);
+        h.runUntilIdle();
+        EXPECT_EQ(h.messages(), std::vector<std::string>{"Invalid Team Entered"});
+        EXPECT_EQ(items(form->LstTeam), team);
+        EXPECT_EQ(items(form->LstOpponent), opponent);
+        EXPECT_EQ(items(form->LstUnused), unused);
+        EXPECT_EQ(h.rt.activeControl(), &form->TxtTeam);
+    }
+}
+
+TEST_F(ScheduleWindow, AnInvalidFirstPairingKeepsThePlaceholderBlock) {
+    open();
+    h.type("3");
+    h.press(ui::key::Tab);
+    h.type("3");
+    h.press(ui::key::Tab);
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{" "});
+    EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{" "});
+}
+
+TEST_F(ScheduleWindow, ThisWeekWithNothingPlacedPrintsOneUndeclaredBlock) {
+    open();
+    click(form->CmdThisWeek);
+    click(form->CmdExit);
+    EXPECT_EQ(dir.read("Schedule.prt"),
+              fullHeading(kThisWeek) +
+                  crlf({pairing(kDeclared, " 0.00", "vs", kDeclared, " 0.00"),
+                        pairing(kDefined, " 0.00", " ", kDefined, " 0.00"), " "}) +
+                  "\f");
+    EXPECT_FALSE(form->loaded());
+}
+
+TEST_F(ScheduleWindow, WeeksPrintPlayersByHandicapAndTheNextWeekOnTheSamePage) {
+    open();
+    typePairing("3", "5");  // Hawks: Baker (8) before Adams (12); Wrens: one player
+    typePairing("7", "9");  // Owls: equal handicaps, the later player second; Crows: none
+    click(form->CmdThisWeek);
+    EXPECT_EQ(form->ScheduleLineCount(), 11);
+    EXPECT_EQ(items(form->LstUnused).size(), 4u);  // every team unused once more
+    EXPECT_EQ(h.rt.activeControl(), &form->TxtTeam);
+    // The next week by mouse: an unused team, then the list it goes to.
+    h.clickItem(form->LstUnused, 1);  // 5 Wrens
+    h.clickItem(form->LstTeam, 0);
+    h.clickItem(form->LstUnused, 0);  // 3 Hawks
+    h.clickItem(form->LstOpponent, 0);
+    h.runUntilIdle();
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{"5 "});
+    EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{"3 "});
+    click(form->CmdThisWeek);
+    click(form->CmdExit);
+    EXPECT_EQ(dir.read("Schedule.prt"),
+              fullHeading(kThisWeek) +
+                  crlf({pairing("Baker, Bob", " 8.00", "vs", "Evans, Ed", "15.50"),
+                        pairing("Adams, Al", "12.00", " ", kDefined, " 0.00"), " ",
+                        pairing("Carter, Cy", "10.00", "vs", kDefined, " 0.00"),
+                        pairing("Dunn, Dee", "10.00", " ", kDefined, " 0.00"), " ",
+                        // the second week: its caption alone on the same page
+                        kNextWeek, " ",
+                        pairing("Evans, Ed", "15.50", "vs", "Baker, Bob", " 8.00"),
+                        pairing(kDefined, " 0.00", " ", "Adams, Al", "12.00"), " "}) +
+                  "\f");
+}
+
+TEST_F(ScheduleWindow, TwentyLinesBreakThePageAfterFourBlocks) {
+    league.config.buf.Lines = 20;
+    for (int id = 11; id <= 20; ++id) addTeam(id, "Team " + std::to_string(id));
+    open();
+    for (int id = 11; id <= 20; id += 2) typePairing(std::to_string(id), std::to_string(id + 1));
+    click(form->CmdThisWeek);
+    click(form->CmdExit);
+    const std::string block = crlf({pairing(kDefined, " 0.00", "vs", kDefined, " 0.00"),
+                                    pairing(kDefined, " 0.00", " ", kDefined, " 0.00"), " "});
+    // 5 heading lines and blocks of 3: the count reaches 17 after four blocks, past 16.
+    EXPECT_EQ(dir.read("Schedule.prt"),
+              fullHeading(kThisWeek) + block + block + block + block + "\f" +
+                  crlf({std::string(23, ' ') + "Marlowby Golf League" + std::string(15, ' ') +
+                            "03-15-2026",
+                        kThisWeek, " ", kColumns, kRule}) +
+                  block + "\f");
+}
+
+TEST_F(ScheduleWindow, FiveSubstitutesPrintOnThreeLines) {
+    addPlayer(6, "Gray, Gus", 0, -999);
+    addPlayer(7, "Hill, Hal", 0, 10);
+    addPlayer(8, "Irwin, Ivy", 0, 7.25);
+    addPlayer(9, "Jones, Jo", 0, 0);
+    addPlayer(10, "King, Kay", 0, 12.5);
+    open();
+    click(form->CmdSubstitutes);
+    EXPECT_EQ(form->ScheduleLineCount(), 0);
+    EXPECT_EQ(h.rt.activeControl(), &form->TxtTeam);
+    click(form->CmdExit);
+    auto subs = [](const std::string& name, const std::string& hcap) {
+        return pad(name, 25) + "  " + pad(hcap, 6) + "    ";
+    };
+    EXPECT_EQ(dir.read("Schedule.prt"),
+              crlf({" ", "                             Substitutes", " ",
+                    subs("Gray, Gus", " None ") + pad("Hill, Hal", 25) + "  " + pad(" 10", 7),
+                    subs("Irwin, Ivy", " 7.25") + pad("Jones, Jo", 25) + "  " + pad(" 0", 7),
+                    subs("King, Kay", " 12.5")}) +
+                  "\f");
+}
+
+TEST_F(ScheduleWindow, ExitRightAfterOpeningLeavesAnEmptyFile) {
+    open();
+    click(form->CmdExit);
+    EXPECT_EQ(dir.read("Schedule.prt"), "");
+    EXPECT_FALSE(form->loaded());
+}
+
+TEST_F(ScheduleWindow, ClosingTheWindowOtherwiseAlsoFinishesTheFile) {
+    open();
+    click(form->CmdThisWeek);
+    form->unload();
+    EXPECT_EQ(dir.read("Schedule.prt").back(), '\f');
+    // Opened again: a new, empty file and a new page.
+    form->show();
+    h.runUntilIdle();
+    EXPECT_EQ(dir.read("Schedule.prt"), "");
+    EXPECT_EQ(form->ScheduleLineCount(), 0);
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{" "});
+}
+
+TEST_F(ScheduleWindow, RemoveLastAndDoubleClickReturnEntriesToTheUnusedList) {
+    open();
+    typePairing("3", "7");
+    typePairing("5", "9");
+    click(form->CmdRemove);
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{"3"});
+    EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{"7"});
+    EXPECT_EQ(items(form->LstUnused),
+              (std::vector<std::string>{" 9 " + pad("Crows", 30), " 5 " + pad("Wrens", 30)}));
+    h.doubleClickItem(form->LstTeam, 0);
+    h.runUntilIdle();
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{" "});
+    EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{"7"});  // left alone
+    EXPECT_EQ(items(form->LstUnused).back(), " 3 " + pad("Hawks", 30));
+    click(form->CmdRemove);
+    click(form->CmdRemove);  // nothing left but the placeholders
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{" "});
+    EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{" "});
+    EXPECT_EQ(items(form->LstUnused).size(), 4u);
+    EXPECT_TRUE(h.messages().empty());
+}
+
+TEST_F(ScheduleWindow, AnEntryWhoseTeamWasDeletedIsDroppedWhenReturned) {
+    open();
+    typePairing("3", "7");
+    league.team.setIndex("IdIndex");
+    league.team.seekEqual({7LL});
+    league.team.remove();
+    click(form->CmdRemove);
+    EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{" "});
+    EXPECT_EQ(items(form->LstUnused),
+              (std::vector<std::string>{" 5 " + pad("Wrens", 30), " 9 " + pad("Crows", 30),
+                                        " 3 " + pad("Hawks", 30)}));
+    EXPECT_TRUE(h.messages().empty());
+}
+
+TEST_F(ScheduleWindow, TeamOneHundredIsPlacedByNumberAndByMouse) {
+    addTeam(100, "Centurions");
+    addTeam(10, "Tens");
+    addPlayer(6, "Ford, Flo", 100, 4);
+    open();
+    typePairing("100", "3");
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{"100"});
+    EXPECT_EQ(items(form->LstUnused).back(), " 10 " + pad("Tens", 30));  // ten is still free
+    click(form->CmdRemove);
+    h.clickItem(form->LstUnused, 5);  // " 100 Centurions", after " 10 Tens"
+    h.clickItem(form->LstTeam, 0);
+    h.runUntilIdle();
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{"100"});
+    click(form->CmdThisWeek);
+    click(form->CmdExit);
+    EXPECT_NE(dir.read("Schedule.prt").find(pairing("Ford, Flo", " 4.00", "vs", kDeclared, " 0.00")),
+              std::string::npos);
+}
+
+TEST(SchedulePairing, TeamNumberOfAnUnusedItem) {
+    struct Case {
+        const char* item;
+        const char* text;
+        double number;
+    } cases[] = {{" 5 Wrens", "5 ", 5},       {" 12 Hawks", "12", 12}, {" 100 Centurions", "100", 100},
+                 {" 7 12 Oaks", "7 ", 7},     {"", "", 0},            {" ", "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(teamNumberText(c.item), c.text);
+        EXPECT_EQ(teamNumberOf(c.item), c.number);
+    }
+}
+
+TEST(SchedulePairing, SlotOneHoldsTheLowerHandicapTheLaterEqualGoesSecond) {
+    struct Case {
+        std::vector<std::pair<std::string, float>> players;
+        std::string first, second;
+    } cases[] = {
+        {{}, kDefined, kDefined},
+        {{{"A", 12}}, "A", kDefined},
+        {{{"A", 12}, {"B", 8}}, "B", "A"},
+        {{{"A", 8}, {"B", 12}}, "A", "B"},
+        {{{"A", 10}, {"B", 10}}, "A", "B"},
+        {{{"A", 10}, {"B", 12}, {"C", 11}}, "A", "C"},  // a third replaces slot 2
+        {{{"A", 10}, {"B", 12}, {"C", 9}}, "C", "A"},
+    };
+    for (const Case& c : cases) {
+        PairingSide side(4);
+        for (const auto& [name, hcap] : c.players) side.take(name, hcap);
+        EXPECT_EQ(side.first.name, c.first);
+        EXPECT_EQ(side.second.name, c.second);
+    }
+    EXPECT_EQ(PairingSide(0).first.name, kDeclared);
+}
+
+}  // namespace
+}  // namespace ludrix
