@@ -36,6 +36,7 @@ constexpr const char* kPlainColumn[5] = {"Handicap", "Name", "WeekPoints", "Hole
 // Records the run reads and writes, by table.
 struct Counts {
     long long reads[5] = {}, writes[5] = {};
+    long long readStatements[5] = {};  // statements that read, each counted as one record
     long long statements = 0;
     long long totalReads() const { return reads[0] + reads[1] + reads[2] + reads[3] + reads[4]; }
     long long totalWrites() const {
@@ -66,6 +67,7 @@ int countStatement(unsigned event, void* ctx, void* p, void*) {
         return 0;
     }
     ++c->statements;
+    if (sqlite3_stmt_readonly(stmt)) ++c->readStatements[t];
     if (sql.rfind("INSERT", 0) == 0 || sql.rfind("UPDATE", 0) == 0 || sql.rfind("DELETE", 0) == 0) {
         ++c->writes[t];
     }
@@ -76,7 +78,7 @@ struct Setup {
     fs::path dir, pristine;
     Counts counts;
     std::uintmax_t fileBytes[3] = {};
-    double runSeconds = 0, floorSeconds = 0;
+    double runSeconds = 0, floorSeconds = 0, statementFloorSeconds = 0;
 
     Setup() {
         std::string pattern = (fs::temp_directory_path() / "ludrix-bench-XXXXXX").string();
@@ -166,8 +168,13 @@ long long readRow(sqlite3_stmt* st) {
     return sink;
 }
 
+// Arg 0: one record read per row the run's statements returned (the store reads ahead
+// along an index, so this counts every record it fetched). Arg 1: one per statement that
+// read (a walk fetching many rows counts once), a stricter floor.
 void BM_ProcessFloor(benchmark::State& state) {
     Setup& s = setup();
+    const bool perStatement = state.range(0) == 1;
+    const long long* reads = perStatement ? s.counts.readStatements : s.counts.reads;
     double total = 0;
     for (auto _ : state) {
         s.reset();
@@ -197,7 +204,7 @@ void BM_ProcessFloor(benchmark::State& state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         long long sink = 0;
         for (int t = 0; t < 5; ++t) {
-            for (long long i = 0; i < s.counts.reads[t]; ++i) {
+            for (long long i = 0; i < reads[t]; ++i) {
                 sqlite3_bind_int64(read[t], 1, i % rows[t] + 1);
                 if (sqlite3_step(read[t]) == SQLITE_ROW) sink += readRow(read[t]);
                 sqlite3_reset(read[t]);
@@ -222,11 +229,16 @@ void BM_ProcessFloor(benchmark::State& state) {
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    s.floorSeconds = total / double(state.iterations());
+    (perStatement ? s.statementFloorSeconds : s.floorSeconds) = total / double(state.iterations());
 }
 
 BENCHMARK(BM_ProcessRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ProcessFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessFloor)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 
@@ -242,6 +254,14 @@ int main(int argc, char** argv) {
             s.runSeconds * 1e3, s.counts.statements, s.floorSeconds * 1e3, s.counts.totalReads(),
             s.counts.totalWrites(), s.fileBytes[0], s.fileBytes[1], s.fileBytes[2],
             s.runSeconds / s.floorSeconds);
+    }
+    if (s.runSeconds > 0 && s.statementFloorSeconds > 0) {
+        long long reads = 0;
+        for (long long r : s.counts.readStatements) reads += r;
+        std::printf(
+            "stricter floor, one read per reading statement: %.1f ms (%lld reads): "
+            "ratio %.2f\n",
+            s.statementFloorSeconds * 1e3, reads, s.runSeconds / s.statementFloorSeconds);
     }
     return 0;
 }

@@ -80,8 +80,7 @@ BenchLeague& leagueOf(int players) {
         slot->putPlayer(p);
     }
     for (int team = 1; team <= kTeams; ++team)
-        slot->addTeam(team, "Team " + std::to_string(team), team, team + 1,
-                      team % 17, team % 5);
+        slot->addTeam(team, "Team " + std::to_string(team), team, team + 1, team % 17, team % 5);
     tx.commit();
     return *slot;
 }
@@ -91,14 +90,23 @@ void runReport(benchmark::State& state, const std::function<void(ludrix::db::Lea
     BenchLeague& f = leagueOf(players);
     std::filesystem::current_path(f.folder);
     for (auto _ : state) write(f.league);
-    state.counters["per_1000_players"] = benchmark::Counter(
-        players / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_1000_players"] =
+        benchmark::Counter(players / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
 }
 
-void BM_Stats(benchmark::State& s) { runReport(s, ludrix::writeStats); }
-void BM_Players(benchmark::State& s) { runReport(s, ludrix::writePlayers); }
-void BM_Teams(benchmark::State& s) { runReport(s, ludrix::writeTeams); }
-void BM_Handicap(benchmark::State& s) { runReport(s, ludrix::writeHandicap); }
+void BM_Stats(benchmark::State& s) {
+    runReport(s, ludrix::writeStats);
+}
+void BM_Players(benchmark::State& s) {
+    runReport(s, ludrix::writePlayers);
+}
+void BM_Teams(benchmark::State& s) {
+    runReport(s, ludrix::writeTeams);
+}
+void BM_Handicap(benchmark::State& s) {
+    runReport(s, ludrix::writeHandicap);
+}
 
 BENCHMARK(BM_Stats)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Players)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

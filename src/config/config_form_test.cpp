@@ -269,12 +269,13 @@ TEST_F(ConfigWindow, ANumberThatDoesNotFitIsRefusedNamingTheBox) {
     struct Case {
         const char* box;
         const char* typed;
-        const char* named;
+        const char* message;
     } cases[] = {
-        {"TxtLines", "40000", "Print Lines/Page"},
-        {"TxtNoShowPenalty", "-32769", "NoShow Penalty"},
-        {"TxtHandicapCap", "1E9", "Handicap Cap"},
-        {"TxtLabelColumns", "32767.5", "Label Columns"},  // rounds to 32768
+        {"TxtLines", "40000", "Print Lines/Page: 40000 does not fit (-32768 to 32767)"},
+        {"TxtNoShowPenalty", "-32769", "NoShow Penalty: -32769 does not fit (-32768 to 32767)"},
+        {"TxtHandicapCap", "1E9", "Handicap Cap: 1000000000 does not fit (-32768 to 32767)"},
+        {"TxtLabelColumns", "32767.5",  // rounds to 32768
+         "Label Columns: 32767.5 does not fit (-32768 to 32767)"},
     };
     open();
     for (const Case& c : cases) {
@@ -286,7 +287,7 @@ TEST_F(ConfigWindow, ANumberThatDoesNotFitIsRefusedNamingTheBox) {
         h.rt.clearDialogLog();
         click(form->CmdUpdate, {ui::kOk});
         ASSERT_EQ(h.messages().size(), 1u);
-        EXPECT_NE(h.messages()[0].find(c.named), std::string::npos) << h.messages()[0];
+        EXPECT_EQ(h.messages()[0], c.message);
         EXPECT_EQ(focused(), box);
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(stored(), before);

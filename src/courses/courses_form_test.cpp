@@ -120,6 +120,10 @@ protected:
         return out;
     }
     const ui::Control* focused() const { return form->activeControl(); }
+    std::string lastMessage() const {
+        auto m = h.messages();
+        return m.empty() ? "" : m.back();
+    }
 
     testing::TempDir dir;
     db::League league;
@@ -346,7 +350,7 @@ TEST_F(CoursesWindow, DeleteOfACourseNoLongerStoredSaysSo) {
     league.course.moveFirst();
     league.course.remove();
     click(form->CmdDelete, {ui::kYes, ui::kOk});
-    EXPECT_EQ(h.messages().back(), "This Course Doesn't Exist");
+    EXPECT_EQ(lastMessage(), "This Course Doesn't Exist");
     EXPECT_EQ(holeTexts(form->TxtHandicap), kNoText);
     EXPECT_EQ(focused(), &form->CmbName);
     EXPECT_TRUE(items().empty());
@@ -452,7 +456,7 @@ TEST_F(CoursesWindow, AHoleValueThatDoesNotFitIsRefusedNamingItsBox) {
     form->TxtPar[3]->setText("40000");  // pasted: typing keeps one key only
     click(form->CmdUpdate, {ui::kOk});
     ASSERT_EQ(h.messages().size(), 1u);
-    EXPECT_NE(h.messages()[0].find("Par of hole 3"), std::string::npos) << h.messages()[0];
+    EXPECT_EQ(h.messages()[0], "Par of hole 3: 40000 does not fit (-32768 to 32767)");
     EXPECT_EQ(focused(), form->TxtPar[3]);
     EXPECT_EQ(stored()[0].Par, kPars);
 
@@ -462,7 +466,7 @@ TEST_F(CoursesWindow, AHoleValueThatDoesNotFitIsRefusedNamingItsBox) {
     form->TxtPar[9]->setText("-1E6");
     click(form->CmdAdd, {ui::kOk});
     ASSERT_EQ(h.messages().size(), 1u);
-    EXPECT_NE(h.messages()[0].find("Par of hole 9"), std::string::npos) << h.messages()[0];
+    EXPECT_EQ(h.messages()[0], "Par of hole 9: -1000000 does not fit (-32768 to 32767)");
     EXPECT_EQ(stored().size(), 1u);
 }
 

@@ -18,8 +18,7 @@ bool isBlank(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> labelSettingsProblem(const LabelSettings& s, int linesNeeded) {
-    const std::string where =
-        " Change it in the league configuration; Labels.prt was not written.";
+    const std::string where = " Change it in the league configuration; Labels.prt was not written.";
     if (s.columns < 1)
         return "Label Columns is " + std::to_string(s.columns) +
                ": labels need at least 1 column." + where;
@@ -32,8 +31,8 @@ std::optional<std::string> labelSettingsProblem(const LabelSettings& s, int line
     if (static_cast<long long>(s.columns) * s.length > kMaxLabelRowWidth)
         return "Label Columns times Label Length is " +
                std::to_string(static_cast<long long>(s.columns) * s.length) +
-               " characters: a line of labels can be at most " +
-               std::to_string(kMaxLabelRowWidth) + "." + where;
+               " characters: a line of labels can be at most " + std::to_string(kMaxLabelRowWidth) +
+               "." + where;
     return std::nullopt;
 }
 
@@ -64,9 +63,10 @@ LabelSheet::LabelSheet(const LabelSettings& settings, LineSink writeLine)
 
 void LabelSheet::clearRow() {
     const int kept = std::min(settings_.lines, kMaxLabelLines);
-    rows_.assign(static_cast<std::size_t>(std::max(kept, 0)),
-                 std::vector<std::string>(static_cast<std::size_t>(settings_.columns),
-                                          std::string(static_cast<std::size_t>(settings_.length), ' ')));
+    rows_.assign(
+        static_cast<std::size_t>(std::max(kept, 0)),
+        std::vector<std::string>(static_cast<std::size_t>(settings_.columns),
+                                 std::string(static_cast<std::size_t>(settings_.length), ' ')));
 }
 
 void LabelSheet::addLabel(const std::vector<std::string>& lines) {
@@ -103,7 +103,8 @@ void LabelSheet::PrintLabelRow() {
             writeLine_(out);
         } else {
             if (blankLine.empty())
-                blankLine.assign(static_cast<std::size_t>(settings_.columns) * settings_.length, ' ');
+                blankLine.assign(static_cast<std::size_t>(settings_.columns) * settings_.length,
+                                 ' ');
             writeLine_(blankLine);
         }
     }

@@ -20,7 +20,7 @@ struct LabelSettings {
     int length = 40;  // Config.LabelLength
 };
 
-inline constexpr int kMaxLabelLines = 4;       // lines a label can have
+inline constexpr int kMaxLabelLines = 4;         // lines a label can have
 inline constexpr int kMaxLabelRowWidth = 32767;  // characters in one printed line
 
 // Why these settings cannot print labels of `linesNeeded` lines (0 when there is no label
@@ -41,7 +41,7 @@ std::string upperCase(std::string_view text);
 // One row of labels at a time (LabelRow), written out line by line when it is full.
 // Requires settings for which labelSettingsProblem() found nothing for the labels added.
 class LabelSheet {
-public:
+  public:
     using LineSink = std::function<void(std::string_view)>;  // one output line, no line end
     LabelSheet(const LabelSettings& settings, LineSink writeLine);
 
@@ -51,7 +51,7 @@ public:
     // Prints the row that was started and not yet printed, if any.
     void finish();
 
-private:
+  private:
     // The next label goes into the next column; a full row is printed and cleared.
     void PlaceLabel();
     // Writes LabelLines lines, each the row's cells of that line side by side.

@@ -26,10 +26,16 @@ std::string pad(const std::string& s, std::size_t width) {
 TEST(LabelSheet, TwoColumnsFillRowsAndTheLastRowKeepsItsBlankCell) {
     const LabelSettings s{5, 2, 8};
     auto out = layOut(s, {{"A1", "A2"}, {"B1", "B2", "B3", "B4"}, {"C1"}});
-    const std::vector<std::string> expected = {
-        pad("A1", 8) + pad("B1", 8), pad("A2", 8) + pad("B2", 8), pad("", 8) + pad("B3", 8),
-        pad("", 8) + pad("B4", 8),   pad("", 16),                 // first row, 5 lines
-        pad("C1", 8) + pad("", 8),   pad("", 16), pad("", 16), pad("", 16), pad("", 16)};
+    const std::vector<std::string> expected = {pad("A1", 8) + pad("B1", 8),
+                                               pad("A2", 8) + pad("B2", 8),
+                                               pad("", 8) + pad("B3", 8),
+                                               pad("", 8) + pad("B4", 8),
+                                               pad("", 16),  // first row, 5 lines
+                                               pad("C1", 8) + pad("", 8),
+                                               pad("", 16),
+                                               pad("", 16),
+                                               pad("", 16),
+                                               pad("", 16)};
     EXPECT_EQ(out, expected);
 }
 
@@ -40,7 +46,9 @@ TEST(LabelSheet, LongTextIsCutToTheLabelWidth) {
     EXPECT_EQ(out[3], "|--- Test ");
 }
 
-TEST(LabelSheet, NothingAddedWritesNothing) { EXPECT_TRUE(layOut({6, 3, 40}, {}).empty()); }
+TEST(LabelSheet, NothingAddedWritesNothing) {
+    EXPECT_TRUE(layOut({6, 3, 40}, {}).empty());
+}
 
 TEST(LabelSheet, TallLabelsPrintBlankLinesBelowTheFourTextLines) {
     auto out = layOut({1000, 1, 3}, {{"X"}});

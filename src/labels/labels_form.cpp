@@ -154,6 +154,8 @@ void Labels::CmdGenerate_Click() {
     LstPlayers.setFocus();
 }
 
-void Labels::CmdExit_Click() { unload(); }
+void Labels::CmdExit_Click() {
+    unload();
+}
 
 }  // namespace ludrix

@@ -10,7 +10,7 @@
 namespace ludrix {
 
 class Labels : public ui::Form {
-public:
+  public:
     Labels(ui::Runtime& rt, db::League& league);
 
     // Fills LstPlayers with every player's Name (as stored, 30 characters) in name order
@@ -26,14 +26,14 @@ public:
     ui::CommandButton& CmdGenerate;
     ui::CommandButton& CmdExit;
 
-private:
-    void LstPlayers_DblClick();           // appends the selected name to LstIncluded
-    void LstPlayers_KeyPress(int& ch);    // Enter: as DblClick
-    void LstIncluded_DblClick();          // removes the selected name
-    void LstIncluded_KeyPress(int& ch);   // Enter: as DblClick
-    void CmdRegulars_Click();             // appends every player with a team (Team > 0)
-    void CmdSubs_Click();                 // appends every substitute (Team 0)
-    void CmdAll_Click();                  // appends every player
+  private:
+    void LstPlayers_DblClick();          // appends the selected name to LstIncluded
+    void LstPlayers_KeyPress(int& ch);   // Enter: as DblClick
+    void LstIncluded_DblClick();         // removes the selected name
+    void LstIncluded_KeyPress(int& ch);  // Enter: as DblClick
+    void CmdRegulars_Click();            // appends every player with a team (Team > 0)
+    void CmdSubs_Click();                // appends every substitute (Team 0)
+    void CmdAll_Click();                 // appends every player
     // Writes Labels.prt: the test labels (the numeric value of TxtTestLabels, rounded up),
     // then one label per chosen name that still belongs to a player; then empties
     // LstIncluded. Settings that leave no room for these labels, or a test count above

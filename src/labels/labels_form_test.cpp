@@ -22,7 +22,7 @@ std::string pad(const std::string& s, std::size_t width) {
 }
 
 class LabelsWindow : public ::testing::Test, public testing::ReportFixture {
-protected:
+  protected:
     void person(int id, const std::string& name, int team, const std::string& address1,
                 const std::string& address2, const std::string& city = "Springfield",
                 const std::string& state = "IL", const std::string& zip = "62701") {
@@ -107,8 +107,8 @@ TEST_F(LabelsWindow, DefaultsWithOneTestLabelThenOneBlockPerPlayer) {
                     pad("ADAMS, AL", 40), pad("12 ELM ST", 40), pad("APT 3", 40),
                     pad("SPRINGFIELD IL 62701", 40), blank, blank,
                     // no Address2: three lines
-                    pad("BAKER, BOB", 40), pad("4 OAK RD", 40), pad("SHELBYVILLE IL 62565-1234", 40),
-                    blank, blank, blank,
+                    pad("BAKER, BOB", 40), pad("4 OAK RD", 40),
+                    pad("SHELBYVILLE IL 62565-1234", 40), blank, blank, blank,
                     // no address at all: two lines
                     pad("CARTER, CY", 40), pad("OGDENVILLE IL", 40), blank, blank, blank, blank}));
     EXPECT_EQ(form->LstIncluded.listCount(), 0);
@@ -118,7 +118,8 @@ TEST_F(LabelsWindow, DefaultsWithOneTestLabelThenOneBlockPerPlayer) {
 
 TEST_F(LabelsWindow, ThreeColumnsAndSevenPlayersGiveThreeRowsTheLastWithOneLabel) {
     const char* names[] = {"Ann", "Ben", "Cal", "Dot", "Eve", "Fay", "Gus"};
-    for (int i = 0; i < 7; ++i) person(i + 1, names[i], 1, "", "", "Town", "ST", "0000" + std::to_string(i + 1));
+    for (int i = 0; i < 7; ++i)
+        person(i + 1, names[i], 1, "", "", "Town", "ST", "0000" + std::to_string(i + 1));
     league.config.buf.LabelColumns = 3;
     open();
     form->TxtTestLabels.setText("0");
@@ -133,11 +134,11 @@ TEST_F(LabelsWindow, ThreeColumnsAndSevenPlayersGiveThreeRowsTheLastWithOneLabel
     const std::string blank = cells({});
     EXPECT_EQ(dir.read("Labels.prt"),
               crlf({cells({"ANN", "BEN", "CAL"}),
-                    cells({"TOWN ST 00001", "TOWN ST 00002", "TOWN ST 00003"}), blank, blank,
-                    blank, blank,  //
+                    cells({"TOWN ST 00001", "TOWN ST 00002", "TOWN ST 00003"}), blank, blank, blank,
+                    blank,  //
                     cells({"DOT", "EVE", "FAY"}),
-                    cells({"TOWN ST 00004", "TOWN ST 00005", "TOWN ST 00006"}), blank, blank,
-                    blank, blank,  //
+                    cells({"TOWN ST 00004", "TOWN ST 00005", "TOWN ST 00006"}), blank, blank, blank,
+                    blank,  //
                     cells({"GUS"}), cells({"TOWN ST 00007"}), blank, blank, blank, blank}));
 }
 
@@ -148,8 +149,8 @@ TEST_F(LabelsWindow, LabelLengthTwentyCutsTheTestLines) {
     generate();
     const std::string blank(20, ' ');
     // "|--- Test Label Line 1 ---|" cut to 20 characters is "|--- Test Label Line".
-    const std::string one = crlf({"|--- Test Label Line", "|--- Test Label Line", "|--- Test Label Line",
-                "|--- Test Label Line", blank, blank});
+    const std::string one = crlf({"|--- Test Label Line", "|--- Test Label Line",
+                                  "|--- Test Label Line", "|--- Test Label Line", blank, blank});
     EXPECT_EQ(dir.read("Labels.prt"), one + one + one);
 }
 
@@ -164,9 +165,9 @@ TEST_F(LabelsWindow, GroupButtonsAppendAndKeepDuplicates) {
     h.click(form->CmdAll);
     h.click(form->CmdSubs);
     h.runUntilIdle();
-    EXPECT_EQ(included(), (std::vector<std::string>{"Baker, Bob", "Baker, Bob", "Adams, Al",
-                                                    "Carter, Cy", "Adams, Al", "Baker, Bob",
-                                                    "Carter, Cy", "Baker, Bob"}));
+    EXPECT_EQ(included(),
+              (std::vector<std::string>{"Baker, Bob", "Baker, Bob", "Adams, Al", "Carter, Cy",
+                                        "Adams, Al", "Baker, Bob", "Carter, Cy", "Baker, Bob"}));
     // Double click (or Enter) in the chosen list takes a name out again.
     h.doubleClickItem(form->LstIncluded, 1);
     h.runUntilIdle();
@@ -177,10 +178,9 @@ TEST_F(LabelsWindow, GroupButtonsAppendAndKeepDuplicates) {
     auto label = [&](const std::string& name) {
         return crlf({pad(name, 40), pad("SPRINGFIELD IL 62701", 40), blank, blank, blank, blank});
     };
-    EXPECT_EQ(dir.read("Labels.prt"), label("BAKER, BOB") + label("ADAMS, AL") +
-                                          label("CARTER, CY") + label("ADAMS, AL") +
-                                          label("BAKER, BOB") + label("CARTER, CY") +
-                                          label("BAKER, BOB"));
+    EXPECT_EQ(dir.read("Labels.prt"),
+              label("BAKER, BOB") + label("ADAMS, AL") + label("CARTER, CY") + label("ADAMS, AL") +
+                  label("BAKER, BOB") + label("CARTER, CY") + label("BAKER, BOB"));
 }
 
 TEST_F(LabelsWindow, EmptyListAndNoTestLabelsWriteAnEmptyFile) {
@@ -208,9 +208,8 @@ TEST_F(LabelsWindow, ANameThatIsNoLongerAPlayerIsSkipped) {
     form->TxtTestLabels.setText("0");
     generate();
     const std::string blank(40, ' ');
-    EXPECT_EQ(dir.read("Labels.prt"),
-              crlf({pad("BAKER, BOB", 40), pad("SPRINGFIELD IL 62701", 40), blank, blank, blank,
-                    blank}));
+    EXPECT_EQ(dir.read("Labels.prt"), crlf({pad("BAKER, BOB", 40), pad("SPRINGFIELD IL 62701", 40),
+                                            blank, blank, blank, blank}));
     EXPECT_TRUE(h.messages().empty());
 }
 
@@ -220,10 +219,9 @@ TEST_F(LabelsWindow, SettingsWithoutRoomAreRefusedAndNothingIsWritten) {
         const char* testLabels;
         const char* mentions;
     } cases[] = {
-        {3, 1, 40, "1", "Label Lines is 3"},    // a test label has four lines
-        {2, 1, 40, "0", "Label Lines is 2"},    // Adams's label has three
-        {6, 0, 40, "1", "Label Columns is 0"},
-        {6, 1, 0, "1", "Label Length is 0"},
+        {3, 1, 40, "1", "Label Lines is 3"},  // a test label has four lines
+        {2, 1, 40, "0", "Label Lines is 2"},  // Adams's label has three
+        {6, 0, 40, "1", "Label Columns is 0"}, {6, 1, 0, "1", "Label Length is 0"},
         {6, 1, 40, "40000", "Test Labels"},
     };
     person(1, "Adams, Al", 1, "12 Elm St", "");

@@ -16,8 +16,9 @@ inline constexpr const char* kStatisticsFile = "PLAYSTAT.PRT";
 // Line separator of the statistics text as shown in the message box: LF, then CR.
 inline constexpr std::string_view kStatisticsSeparator = "\n\r";
 
-// True when the player has counted holes of par 3, of par 4 and of par 5 (and in all), so that every
-// share has a divisor. Sums are taken wider than 16 bits, so large counters cannot wrap.
+// True when the sums of the counted holes of par 3, of par 4, of par 5 and of all of them
+// are not 0, so that every share has a divisor. Sums are taken wider than 16 bits, so large
+// counters cannot wrap.
 bool hasStatistics(const db::PlayerRecord& p);
 
 // The twelve lines of the table: three heading lines, the six result rows (Eagles,

@@ -200,6 +200,25 @@ TEST_F(TwoTeams, ARoundWithoutScoresIsScoredOnlyAsAnOpponent) {
     EXPECT_EQ(files.rounds(), 0);
 }
 
+TEST_F(TwoTeams, AnOpponentWhoseOwnRoundIsAgainstTheCourseIsScoredAgainByIt) {
+    // Cal's own record names no opponent: scoring him as Al's opponent leaves its 0, so the
+    // pass reaches it later and plays it against the course as well.
+    league().round.setIndex("IDIndex");
+    league().round.seekEqual({3LL});
+    league().round.retrieve();
+    league().round.buf.Opponentid = 0;
+    league().round.update();
+    EXPECT_EQ(run(), RunOutcome::Processed);
+    const std::string report = dir.read("Round.Prt");
+    // His own record has no opponent, so both scorings take the strokes of a course round.
+    EXPECT_NE(report.find("Cal Handicap ( 8 ) Due To Playing Course: 10 "), std::string::npos);
+    EXPECT_NE(report.find("Cal Handicap ( 7.84 ) Due To Playing Course: 10 "), std::string::npos);
+    const auto cal = files.player(3);
+    EXPECT_EQ(cal.history[0], 7.2);
+    EXPECT_EQ(cal.history[1], 7.2);
+    EXPECT_EQ(cal.OldHcap, 10);
+}
+
 TEST_F(TwoTeams, ALongNamePushesTeamToTheNextLine) {
     league().player.setIndex("IDIndex");
     league().player.seekEqual({1LL});

@@ -15,7 +15,7 @@ namespace {
 
 // A report file with its page header and running line count.
 class Report {
-public:
+  public:
     // Creates the file and writes the first header; `header` writes one and returns the
     // count that follows it.
     Report(std::string_view fileName, const db::ConfigRecord& config,
@@ -41,7 +41,7 @@ public:
     ReportWriter& out() { return out_; }
     int count = 0;
 
-private:
+  private:
     ReportWriter out_;
     int lines_;
     std::function<int(ReportWriter&)> header_;
@@ -146,7 +146,8 @@ void writePlayers(db::League& league) {
         league.player.retrieve();
         report.checkPage();
         std::string team = p.Team > 0 ? "Team #" + str(int(p.Team)) : std::string("Substitute");
-        report.out().line(printUsing(kListingLine, {p.Name.str(), p.Phone.str(), team, p.Handicap}));
+        report.out().line(
+            printUsing(kListingLine, {p.Name.str(), p.Phone.str(), team, p.Handicap}));
         ++report.count;
         league.player.moveNext();
     }

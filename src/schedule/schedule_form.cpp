@@ -83,9 +83,9 @@ Schedule::Schedule(ui::Runtime& rt, db::League& league)
     CmdExit.setCaption("  &X");
 
     // Only the two boxes are tab stops, so Tab alternates between them.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{
-             &LstTeam, &LstOpponent, &LstUnused, &CmdRemove, &CmdThisWeek, &CmdSubstitutes,
-             &CmdExit})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&LstTeam, &LstOpponent, &LstUnused, &CmdRemove,
+                                             &CmdThisWeek, &CmdSubstitutes, &CmdExit})
         c->setTabStop(false);
     TxtTeam.setTabIndex(0);
     TxtOpponent.setTabIndex(1);
@@ -118,7 +118,9 @@ void Schedule::Form_Load() {
     scheduleLineCount_ = 0;
 }
 
-void Schedule::Form_Unload(int& /*cancel*/) { finishFile(); }
+void Schedule::Form_Unload(int& /*cancel*/) {
+    finishFile();
+}
 
 void Schedule::finishFile() {
     if (!file_.isOpen()) return;
@@ -197,8 +199,12 @@ void Schedule::moveSelectedUnused(ui::ListBox& to) {
     LstUnused.setListIndex(-1);
 }
 
-void Schedule::LstTeam_Click() { moveSelectedUnused(LstTeam); }
-void Schedule::LstOpponent_Click() { moveSelectedUnused(LstOpponent); }
+void Schedule::LstTeam_Click() {
+    moveSelectedUnused(LstTeam);
+}
+void Schedule::LstOpponent_Click() {
+    moveSelectedUnused(LstOpponent);
+}
 
 void Schedule::returnEntry(ui::ListBox& from, int index) {
     const std::optional<int16_t> id = toInt16(val(from.list(index)));
@@ -301,8 +307,8 @@ void Schedule::CmdSubstitutes_Click() {
                 leftHandicap = std::move(handicap);
                 leftWaiting = true;
             } else {
-                file_.line(printUsing(kSubstitutesLine,
-                                      {leftName, leftHandicap, p.Name.str(), handicap}));
+                file_.line(
+                    printUsing(kSubstitutesLine, {leftName, leftHandicap, p.Name.str(), handicap}));
                 leftWaiting = false;
             }
         }

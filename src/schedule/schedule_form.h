@@ -13,7 +13,7 @@
 namespace ludrix {
 
 class Schedule : public ui::Form {
-public:
+  public:
     Schedule(ui::Runtime& rt, db::League& league);
     ~Schedule() override;
 
@@ -36,17 +36,17 @@ public:
     // Lines printed on the current page of Schedule.prt.
     int ScheduleLineCount() const { return scheduleLineCount_; }
 
-private:
-    void TxtTeam_GotFocus();     // empties both boxes for the next pairing
+  private:
+    void TxtTeam_GotFocus();  // empties both boxes for the next pairing
     // Places the typed pairing, or says "Invalid Team Entered" and places nothing.
     void TxtOpponent_LostFocus();
-    void LstTeam_Click();        // moves the selected unused team into LstTeam
+    void LstTeam_Click();  // moves the selected unused team into LstTeam
     void LstOpponent_Click();
-    void LstTeam_DblClick();     // returns the selected entry to the unused list
+    void LstTeam_DblClick();  // returns the selected entry to the unused list
     void LstOpponent_DblClick();
-    void CmdRemove_Click();      // returns the last entry of each list
-    void CmdThisWeek_Click();    // prints the pairings and starts afresh
-    void CmdSubstitutes_Click(); // prints the substitutes
+    void CmdRemove_Click();       // returns the last entry of each list
+    void CmdThisWeek_Click();     // prints the pairings and starts afresh
+    void CmdSubstitutes_Click();  // prints the substitutes
     void CmdExit_Click();
 
     // Every team in ID order into LstUnused; the placeholder into both pairing lists.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ std::string pad(const std::string& s, std::size_t width) {
 
 const std::string kTitleLine =
     std::string(24, ' ') + "Marlowby Golf League" + std::string(15, ' ') + "03-15-2026";
-const std::string kColumns = "Player                      HCap          Opponent                Hcap";
+const std::string kColumns =
+    "Player                      HCap          Opponent                Hcap";
 const std::string kRule = "------                      ----          ---------               ----";
 const std::string kThisWeek = std::string(29, ' ') + "This Week";  // centred at column 30
 const std::string kNextWeek = std::string(29, ' ') + "Next Week";
@@ -42,7 +44,7 @@ std::string fullHeading(const std::string& caption) {
 }
 
 class ScheduleWindow : public ::testing::Test, public testing::ReportFixture {
-protected:
+  protected:
     ScheduleWindow() {
         addTeam(3, "Hawks");
         addTeam(5, "Wrens");
@@ -176,6 +178,7 @@ TEST_F(ScheduleWindow, WeeksPrintPlayersByHandicapAndTheNextWeekOnTheSamePage) {
     EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{"5 "});
     EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{"3 "});
     click(form->CmdThisWeek);
+    EXPECT_EQ(form->ScheduleLineCount(), 16);  // 11, the caption and its blank line, a block
     click(form->CmdExit);
     EXPECT_EQ(dir.read("Schedule.prt"),
               fullHeading(kThisWeek) +
@@ -184,8 +187,7 @@ TEST_F(ScheduleWindow, WeeksPrintPlayersByHandicapAndTheNextWeekOnTheSamePage) {
                         pairing("Carter, Cy", "10.00", "vs", kDefined, " 0.00"),
                         pairing("Dunn, Dee", "10.00", " ", kDefined, " 0.00"), " ",
                         // the second week: its caption alone on the same page
-                        kNextWeek, " ",
-                        pairing("Evans, Ed", "15.50", "vs", "Baker, Bob", " 8.00"),
+                        kNextWeek, " ", pairing("Evans, Ed", "15.50", "vs", "Baker, Bob", " 8.00"),
                         pairing(kDefined, " 0.00", " ", "Adams, Al", "12.00"), " "}) +
                   "\f");
 }
@@ -200,12 +202,12 @@ TEST_F(ScheduleWindow, TwentyLinesBreakThePageAfterFourBlocks) {
     const std::string block = crlf({pairing(kDefined, " 0.00", "vs", kDefined, " 0.00"),
                                     pairing(kDefined, " 0.00", " ", kDefined, " 0.00"), " "});
     // 5 heading lines and blocks of 3: the count reaches 17 after four blocks, past 16.
-    EXPECT_EQ(dir.read("Schedule.prt"),
-              fullHeading(kThisWeek) + block + block + block + block + "\f" +
-                  crlf({std::string(23, ' ') + "Marlowby Golf League" + std::string(15, ' ') +
-                            "03-15-2026",
-                        kThisWeek, " ", kColumns, kRule}) +
-                  block + "\f");
+    EXPECT_EQ(dir.read("Schedule.prt"), fullHeading(kThisWeek) + block + block + block + block +
+                                            "\f" +
+                                            crlf({std::string(23, ' ') + "Marlowby Golf League" +
+                                                      std::string(15, ' ') + "03-15-2026",
+                                                  kThisWeek, " ", kColumns, kRule}) +
+                                            block + "\f");
 }
 
 TEST_F(ScheduleWindow, FiveSubstitutesPrintOnThreeLines) {
@@ -301,8 +303,40 @@ TEST_F(ScheduleWindow, TeamOneHundredIsPlacedByNumberAndByMouse) {
     EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{"100"});
     click(form->CmdThisWeek);
     click(form->CmdExit);
-    EXPECT_NE(dir.read("Schedule.prt").find(pairing("Ford, Flo", " 4.00", "vs", kDeclared, " 0.00")),
-              std::string::npos);
+    EXPECT_NE(
+        dir.read("Schedule.prt").find(pairing("Ford, Flo", " 4.00", "vs", kDeclared, " 0.00")),
+        std::string::npos);
+}
+
+TEST_F(ScheduleWindow, HandicapsArePrintedFromSinglePrecision) {
+    addPlayer(6, "Gale, Gil", 9, 1.065);  // as a double 1.06499999...; as single 1.0650001
+    open();
+    typePairing("9", "5");
+    click(form->CmdThisWeek);
+    click(form->CmdExit);
+    EXPECT_NE(
+        dir.read("Schedule.prt").find(pairing("Gale, Gil", " 1.07", "vs", "Evans, Ed", "15.50")),
+        std::string::npos)
+        << dir.read("Schedule.prt");
+}
+
+TEST_F(ScheduleWindow, AScheduleFileThatCannotBeOpenedIsReported) {
+    std::filesystem::create_directory("Schedule.prt");  // a folder in the way of the file
+    form = std::make_unique<Schedule>(h.rt, league);
+    h.answer(ui::kOk);
+    form->show();
+    h.runUntilIdle();
+    h.click(form->CmdThisWeek);
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    const auto messages = h.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("Schedule.prt"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find("Schedule.prt could not be opened"), std::string::npos)
+        << messages[1];
+    EXPECT_EQ(items(form->LstUnused).size(), 4u);  // the window still works
+    click(form->CmdExit);
+    EXPECT_FALSE(form->loaded());
 }
 
 TEST(SchedulePairing, TeamNumberOfAnUnusedItem) {
@@ -310,8 +344,12 @@ TEST(SchedulePairing, TeamNumberOfAnUnusedItem) {
         const char* item;
         const char* text;
         double number;
-    } cases[] = {{" 5 Wrens", "5 ", 5},       {" 12 Hawks", "12", 12}, {" 100 Centurions", "100", 100},
-                 {" 7 12 Oaks", "7 ", 7},     {"", "", 0},            {" ", "", 0}};
+    } cases[] = {{" 5 Wrens", "5 ", 5},
+                 {" 12 Hawks", "12", 12},
+                 {" 100 Centurions", "100", 100},
+                 {" 7 12 Oaks", "7 ", 7},
+                 {"", "", 0},
+                 {" ", "", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         EXPECT_EQ(teamNumberText(c.item), c.text);

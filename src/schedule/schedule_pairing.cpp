@@ -14,7 +14,9 @@ std::string teamNumberText(std::string_view item) {
     return std::string(rest.substr(0, std::max<std::size_t>(2, number)));
 }
 
-double teamNumberOf(std::string_view item) { return val(teamNumberText(item)); }
+double teamNumberOf(std::string_view item) {
+    return val(teamNumberText(item));
+}
 
 PairingSide::PairingSide(int team) {
     if (team == 0) first.name = kNoOpponentDeclared;

@@ -8,6 +8,11 @@ namespace ludrix {
 
 namespace {
 
+const char* const kNumberMessage = "Team ID Must Be Integer From 1 through 100.";
+
+// The rule applied when the number box is left: 0 < v <= 100, before rounding.
+bool passesNumberRule(double v) { return v > 0 && v <= 100; }
+
 // Team names, like other names, must not sort before "A" byte by byte (empty, a leading
 // blank, digit or most punctuation).
 bool sortsBeforeA(const std::string& name) { return name < std::string("A"); }
@@ -83,8 +88,9 @@ void Teams::txtTeamID_LostFocus() {
     const ui::Control* next = runtime().activeControl();
     if (next && next->tag == "CmdExit") return;
 
+    numberRefused_ = false;
     double v = val(txtTeamID.text());
-    if (v > 0 && v <= 100) {
+    if (passesNumberRule(v)) {
         if (seekTeam(static_cast<int16_t>(roundHalfEven(v)))) {
             league_.team.retrieve();
             showTeam();
@@ -94,7 +100,8 @@ void Teams::txtTeamID_LostFocus() {
             setButtons(true, false, false);
         }
     } else if (!txtTeamID.text().empty()) {
-        runtime().msgBox("Team ID Must Be Integer From 1 through 100.");
+        runtime().msgBox(kNumberMessage);
+        numberRefused_ = true;
         txtTeamID.setFocus();
     }
 }
@@ -165,11 +172,11 @@ void Teams::CmdUpdate_Click() {
 }
 
 void Teams::CmdDelete_Click() {
+    auto id = teamNumber();
+    if (!id) return;
     int answer = runtime().msgBox("Do you Really Want To Delete This Team?",
                                   ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) return;
-    auto id = teamNumber();
-    if (!id) return;
 
     if (seekTeam(*id)) {
         league_.team.retrieve();
@@ -204,13 +211,12 @@ bool Teams::nameIsDescriptive() {
 }
 
 std::optional<int16_t> Teams::teamNumber() {
-    try {
-        return toInt16(val(txtTeamID.text()), "Team");
-    } catch (const FieldOverflow& e) {
-        runtime().msgBox(e.what());
-        txtTeamID.setFocus();
-        return std::nullopt;
-    }
+    double v = val(txtTeamID.text());
+    if (passesNumberRule(v) && roundHalfEven(v) >= 1) return static_cast<int16_t>(roundHalfEven(v));
+    // The click that moved the focus out of a refused box still arrives: say it once.
+    if (!numberRefused_) runtime().msgBox(kNumberMessage);
+    txtTeamID.setFocus();
+    return std::nullopt;
 }
 
 bool Teams::seekTeam(int16_t id) {

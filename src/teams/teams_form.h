@@ -45,14 +45,17 @@ private:
     void showTeam();
     // The name check of Add and Update, with its message and focus; false when it failed.
     bool nameIsDescriptive();
-    // The number box rounded to a 16-bit team number. A value that does not fit is refused
-    // with a message naming the box, which gets the focus.
+    // The number box as the team number for Add, Update and Delete: the number rule of
+    // the box (0 < v <= 100) and, rounded, 1 to 100, so that no team 0 (the mark of a
+    // player without a team) or out-of-range team is ever written. Refused: the range
+    // message (unless leaving the box has just shown it) and the focus to the box.
     std::optional<int16_t> teamNumber();
     // Selects IdIndex and seeks the team number; true when a team has it.
     bool seekTeam(int16_t id);
     void setButtons(bool add, bool update, bool remove);
 
     db::League& league_;
+    bool numberRefused_ = false;  // leaving the number box was refused, text unchanged since
 };
 
 }  // namespace ludrix

@@ -65,6 +65,7 @@ protected:
         h.runUntilIdle();
         box.setSelStart(0);
         box.setSelLength(static_cast<int>(box.text().size()));
+        if (text.empty()) h.press(ui::key::Back);
         h.type(text);
         h.runUntilIdle();
     }
@@ -96,6 +97,10 @@ protected:
         return out;
     }
     const ui::Control* focused() const { return form->activeControl(); }
+    std::string lastMessage() const {
+        auto m = h.messages();
+        return m.empty() ? "" : m.back();
+    }
 
     testing::TempDir dir;
     db::League league;
@@ -148,12 +153,11 @@ TEST_F(TeamsWindow, TheTeamNumberRuleWhenTheBoxIsLeft) {
         std::string shownId, shownName;
     } cases[] = {
         {"100", false, {false, true, true}, " 100", padded("Centurions")},
-        {"100.4", false, {false, true, true}, " 100", padded("Centurions")},
         {"99.5", false, {false, true, true}, " 100", padded("Centurions")},  // halves to even
         {"7", false, {true, false, false}, "7", ""},
         {"0.4", false, {true, false, false}, "0.4", ""},  // passes, looks up team 0
         {"101", true, {false, false, false}, "101", ""},
-        {"100.1", true, {false, false, false}, "100.1", ""},
+        {"100.1", true, {false, false, false}, "100.1", ""},  // checked before rounding
         {"0", true, {false, false, false}, "0", ""},
         {"-3", true, {false, false, false}, "-3", ""},
         {"abc", true, {false, false, false}, "abc", ""},
@@ -173,6 +177,21 @@ TEST_F(TeamsWindow, TheTeamNumberRuleWhenTheBoxIsLeft) {
         EXPECT_EQ(form->txtName.text(), c.shownName);
         EXPECT_EQ(form->TxtPoints.text(), c.shownName.empty() ? "" : " 12.5");
     }
+}
+
+TEST_F(TeamsWindow, ARefusedOrEmptyNumberLeavesTheButtonsAndBoxes) {
+    store(5, "Eagles", 3);
+    open();
+    enterNumber("5");
+    ASSERT_EQ(buttons(), (Buttons{false, true, true}));
+    enterNumber("abc", true);
+    EXPECT_EQ(h.messages(), std::vector<std::string>{kRangeMessage});
+    EXPECT_EQ(buttons(), (Buttons{false, true, true}));
+    EXPECT_EQ(form->txtName.text(), padded("Eagles"));
+    enterNumber("");
+    EXPECT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(buttons(), (Buttons{false, true, true}));
+    EXPECT_EQ(form->TxtPoints.text(), " 3");
 }
 
 TEST_F(TeamsWindow, EnterInTheNumberBoxGoesToTheName) {
@@ -219,14 +238,16 @@ TEST_F(TeamsWindow, AddStoresANewTeamWithZeroWeekFields) {
         EXPECT_EQ(t.WeekPoints, 0);
         EXPECT_EQ(items().back(), padded("Birdies"));
         EXPECT_EQ(focused(), &form->txtTeamID);
+        EXPECT_EQ(buttons(), (Buttons{true, false, false}));  // Add leaves them as they are
         ++id;
     }
 }
 
 TEST_F(TeamsWindow, AddOfANumberAlreadyPresentWritesNothing) {
-    const TeamRecord before = store(8, "Old Name", 4);
     open();
-    form->txtTeamID.setText("8");
+    enterNumber("8");
+    ASSERT_EQ(buttons(), (Buttons{true, false, false}));
+    const TeamRecord before = store(8, "Old Name", 4);  // added meanwhile by another window
     form->txtName.setText("New Name");
     click(form->CmdAdd, {ui::kOk});
     ASSERT_EQ(h.dialogs().size(), 1u);
@@ -276,20 +297,26 @@ TEST_F(TeamsWindow, UpdateOrDeleteOfANumberNoTeamHasSaysSo) {
     const TeamRecord before = store(8, "Eights", 4);
     for (bool update : {true, false}) {
         SCOPED_TRACE(update ? "update" : "delete");
+        store(9, "Nines");
         open();
         h.rt.clearDialogLog();
-        form->txtTeamID.setText("9");
-        form->txtName.setText("Nines");
-        form->TxtPoints.setText("3");
+        enterNumber("9");
+        ASSERT_EQ(buttons(), (Buttons{false, true, true}));
+        league.team.setIndex("IdIndex");  // another window deletes team 9 meanwhile
+        league.team.seekEqual({9LL});
+        league.team.remove();
+        typeInto(form->txtName, "Nines Renamed");
+        typeInto(form->TxtPoints, "3");
         if (update) {
             click(form->CmdUpdate, {ui::kOk});
         } else {
             click(form->CmdDelete, {ui::kYes, ui::kOk});
         }
-        EXPECT_EQ(h.messages().back(), "This Team Doesn't Exist");
+        EXPECT_EQ(lastMessage(), "This Team Doesn't Exist");
         EXPECT_EQ(form->txtName.text(), "");
         EXPECT_EQ(form->TxtPoints.text(), "");
-        EXPECT_EQ(form->txtTeamID.text(), "9");
+        EXPECT_EQ(form->txtTeamID.text(), " 9");
+        EXPECT_EQ(focused(), &form->txtTeamID);
         EXPECT_EQ(stored(), std::vector{before});
     }
 }
@@ -339,6 +366,7 @@ TEST_F(TeamsWindow, DeleteAsksAndRemovesOnlyOnYesLeavingPlayersAlone) {
     EXPECT_EQ(form->txtName.text(), "");
     EXPECT_EQ(form->TxtPoints.text(), "");
     EXPECT_EQ(focused(), &form->txtTeamID);
+    EXPECT_EQ(buttons(), (Buttons{false, true, true}));  // Delete leaves them as they are
 
     league.player.setIndex("IdIndex");
     league.player.seekEqual({1LL});
@@ -363,8 +391,7 @@ TEST_F(TeamsWindow, ANumberThatDoesNotFitIsRefusedNamingTheBox) {
         if (op[0] == 'd') form->CmdDelete_Click();
         h.runUntilIdle();
         ASSERT_EQ(h.messages().size(), op[0] == 'd' ? 2u : 1u);
-        EXPECT_NE(h.messages().back().find("Team"), std::string::npos) << h.messages().back();
-        EXPECT_NE(h.messages().back().find("40000"), std::string::npos) << h.messages().back();
+        EXPECT_EQ(lastMessage(), "Team: 40000 does not fit (-32768 to 32767)");
         EXPECT_EQ(stored(), std::vector{before});
     }
 }

@@ -34,7 +34,9 @@ namespace {
 constexpr uint8_t kTrackChar = 176;  // ░
 constexpr uint8_t kThumbChar = 219;  // █
 
-int pick(int own, int fallback) { return own == kDefaultColor ? fallback : own; }
+int pick(int own, int fallback) {
+    return own == kDefaultColor ? fallback : own;
+}
 
 bool enabledAlong(const Control& c) {
     for (const Control* x = &c; x != nullptr; x = x->container())
@@ -55,9 +57,8 @@ int surfaceFore(const Control& c, const Painter& p) {
 }
 
 bool sameLetter(const std::string& item, int ch) {
-    return !item.empty() &&
-           std::toupper(static_cast<unsigned char>(item[0])) ==
-               std::toupper(static_cast<unsigned char>(ch));
+    return !item.empty() && std::toupper(static_cast<unsigned char>(item[0])) ==
+                                std::toupper(static_cast<unsigned char>(ch));
 }
 
 int thumbAt(int trackLength, long long pos, long long range) {
@@ -110,8 +111,10 @@ std::vector<std::string> wrapCaption(std::string_view caption, int width) {
     auto visible = [](std::string_view s) {
         int n = 0;
         for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '&' && i + 1 < s.size()) ++i;
-            else if (s[i] == '&') continue;
+            if (s[i] == '&' && i + 1 < s.size())
+                ++i;
+            else if (s[i] == '&')
+                continue;
             ++n;
         }
         return n;
@@ -137,7 +140,8 @@ std::vector<std::string> wrapCaption(std::string_view caption, int width) {
             size_t j = para.find(' ', i);
             if (j == std::string_view::npos) j = para.size();
             std::string_view word = para.substr(i, j - i);
-            std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+            std::string candidate =
+                line.empty() ? std::string(word) : line + " " + std::string(word);
             if (visible(candidate) <= width) {
                 line = candidate;
             } else if (line.empty()) {
@@ -163,7 +167,9 @@ std::vector<std::string> wrapCaption(std::string_view caption, int width) {
     return lines;
 }
 
-int visibleLength(std::string_view caption) { return static_cast<int>(plainCaption(caption).size()); }
+int visibleLength(std::string_view caption) {
+    return static_cast<int>(plainCaption(caption).size());
+}
 
 }  // namespace
 
@@ -232,7 +238,9 @@ void CommandButton::setCaption(std::string_view c) {
     invalidate();
 }
 
-bool CommandButton::isDefault() const { return form().defaultButton() == this; }
+bool CommandButton::isDefault() const {
+    return form().defaultButton() == this;
+}
 
 void CommandButton::setDefault(bool v) {
     Form& f = form();
@@ -247,7 +255,9 @@ void CommandButton::setDefault(bool v) {
     }
 }
 
-bool CommandButton::isCancel() const { return form().cancelButton() == this; }
+bool CommandButton::isCancel() const {
+    return form().cancelButton() == this;
+}
 
 void CommandButton::setCancel(bool v) {
     Form& f = form();
@@ -262,7 +272,7 @@ void CommandButton::setCancel(bool v) {
 // shows ► ◄ at the face's edges, the default button (when not focused) [ ].
 void CommandButton::draw(Painter& p) const {
     const Theme& th = p.theme();
-    const bool threeD = p.setting(setting::ThreeD) != 0 && height() >= 2 && width() >= 3;
+    const bool threeD = p.setting(setting::ThreeD) == -1 && height() >= 2 && width() >= 3;
     const int faceH = threeD ? height() - 1 : height();
     const int faceW = threeD ? width() - 1 : width();
     const int face = pick(backColor(), th.buttonBack);
@@ -276,7 +286,7 @@ void CommandButton::draw(Painter& p) const {
     if (threeD) {
         const int under = surfaceBack(*this, p);
         const int shade = th.shadowBack;
-        p.put(0, faceW, 220, shade, under);  // ▄
+        p.put(0, faceW, 220, shade, under);                                  // ▄
         for (int r = 1; r < faceH; ++r) p.put(r, faceW, 219, shade, under);  // █
         p.put(faceH, 0, ' ', shade, under);
         for (int c = 1; c <= faceW; ++c) p.put(faceH, c, 223, shade, under);  // ▀
@@ -476,14 +486,27 @@ bool ScrollBar::handleKey(const KeyInput& k) {
     int v = value_;
     switch (k.keyCode) {
         case key::Up:
-        case key::Left: v = stepped(value_, min, max, -smallChange); break;
+        case key::Left:
+            v = stepped(value_, min, max, -smallChange);
+            break;
         case key::Down:
-        case key::Right: v = stepped(value_, min, max, smallChange); break;
-        case key::PageUp: v = stepped(value_, min, max, -largeChange); break;
-        case key::PageDown: v = stepped(value_, min, max, largeChange); break;
-        case key::Home: v = min; break;
-        case key::End: v = max; break;
-        default: return false;
+        case key::Right:
+            v = stepped(value_, min, max, smallChange);
+            break;
+        case key::PageUp:
+            v = stepped(value_, min, max, -largeChange);
+            break;
+        case key::PageDown:
+            v = stepped(value_, min, max, largeChange);
+            break;
+        case key::Home:
+            v = min;
+            break;
+        case key::End:
+            v = max;
+            break;
+        default:
+            return false;
     }
     setValue(v);
     return true;
@@ -506,11 +529,20 @@ void ScrollBar::handleMouse(const MouseInput& m, int row, int col) {
     }
     if (m.action != A::Press || m.button != 1) return;
     switch (barPartAt(at, length, pos, range)) {
-        case BarPart::Back: setValue(stepped(value_, min, max, -smallChange)); break;
-        case BarPart::Forward: setValue(stepped(value_, min, max, smallChange)); break;
-        case BarPart::PageBack: setValue(stepped(value_, min, max, -largeChange)); break;
-        case BarPart::PageForward: setValue(stepped(value_, min, max, largeChange)); break;
-        case BarPart::Thumb: break;
+        case BarPart::Back:
+            setValue(stepped(value_, min, max, -smallChange));
+            break;
+        case BarPart::Forward:
+            setValue(stepped(value_, min, max, smallChange));
+            break;
+        case BarPart::PageBack:
+            setValue(stepped(value_, min, max, -largeChange));
+            break;
+        case BarPart::PageForward:
+            setValue(stepped(value_, min, max, largeChange));
+            break;
+        case BarPart::Thumb:
+            break;
     }
 }
 
@@ -626,6 +658,25 @@ std::string pasteable(const Edit& e, std::string clip) {
     return clip;
 }
 
+bool isWordChar(const std::string& t, int i) {
+    return i >= 0 && i < static_cast<int>(t.size()) &&
+           std::isalnum(static_cast<unsigned char>(t[static_cast<size_t>(i)]));
+}
+
+// Ctrl+Left / Ctrl+Right: to the start of the word before / after the caret.
+int wordStartBefore(const std::string& t, int pos) {
+    while (pos > 0 && !isWordChar(t, pos - 1)) --pos;
+    while (pos > 0 && isWordChar(t, pos - 1)) --pos;
+    return pos;
+}
+
+int wordStartAfter(const std::string& t, int pos) {
+    const int n = static_cast<int>(t.size());
+    while (pos < n && isWordChar(t, pos)) ++pos;
+    while (pos < n && !isWordChar(t, pos)) ++pos;
+    return pos;
+}
+
 enum class EditResult { Unused, Used, Changed };
 
 // One key on the editing state; the clipboard is read and written through the callbacks.
@@ -645,8 +696,8 @@ EditResult editKey(Edit& e, const KeyInput& k, const std::function<std::string()
     // Clipboard keys: Ctrl+C / Ctrl+X / Ctrl+V (as letters or as their control characters),
     // Ctrl+Insert, Shift+Insert and Shift+Delete.
     const int letter = ctrl && k.keyCode >= 'A' && k.keyCode <= 'Z' ? k.keyCode
-                       : (k.ch == 3 || k.ch == 22 || k.ch == 24) ? k.ch + 'A' - 1
-                                                                : 0;
+                       : (k.ch == 3 || k.ch == 22 || k.ch == 24)    ? k.ch + 'A' - 1
+                                                                    : 0;
     if (letter == 'C' || (ctrl && k.ch == 0 && k.keyCode == key::Insert)) {
         copy();
         return EditResult::Used;
@@ -682,12 +733,20 @@ EditResult editKey(Edit& e, const KeyInput& k, const std::function<std::string()
     const int size = static_cast<int>(e.text.size());
     switch (k.keyCode) {
         case key::Left:
-            if (!shift && e.anchor != e.caret) moveTo(e, e.lo(), false);
-            else moveTo(e, e.caret - (isLineEndBefore(e, e.caret) ? 2 : 1), shift);
+            if (ctrl)
+                moveTo(e, wordStartBefore(e.text, e.caret), shift);
+            else if (!shift && e.anchor != e.caret)
+                moveTo(e, e.lo(), false);
+            else
+                moveTo(e, e.caret - (isLineEndBefore(e, e.caret) ? 2 : 1), shift);
             return EditResult::Used;
         case key::Right:
-            if (!shift && e.anchor != e.caret) moveTo(e, e.hi(), false);
-            else moveTo(e, e.caret + (isLineEndAt(e, e.caret) ? 2 : 1), shift);
+            if (ctrl)
+                moveTo(e, wordStartAfter(e.text, e.caret), shift);
+            else if (!shift && e.anchor != e.caret)
+                moveTo(e, e.hi(), false);
+            else
+                moveTo(e, e.caret + (isLineEndAt(e, e.caret) ? 2 : 1), shift);
             return EditResult::Used;
         case key::Home:
             moveTo(e, ctrl ? 0 : lines[line].start, shift);
@@ -711,8 +770,10 @@ EditResult editKey(Edit& e, const KeyInput& k, const std::function<std::string()
             if (!e.multiLine) return EditResult::Unused;
             toLine(line + std::max(1, e.pageRows));
             return EditResult::Used;
-        case key::Delete: return changed(deleteForward(e));
-        default: return EditResult::Unused;
+        case key::Delete:
+            return changed(deleteForward(e));
+        default:
+            return EditResult::Unused;
     }
 }
 
@@ -773,7 +834,9 @@ void TextBox::setSelLength(int v) {
     invalidate();
 }
 
-std::string TextBox::selText() const { return text_.substr(selStart_, selLength_); }
+std::string TextBox::selText() const {
+    return text_.substr(selStart_, selLength_);
+}
 
 void TextBox::setSelText(std::string_view t) {
     const std::string before = text_;
@@ -829,13 +892,9 @@ void TextBox::handleMouse(const MouseInput& m, int row, int col) {
     moveTo(e, pos, extend);
     if (m.action == A::Press && m.clicks == 2) {
         // A double click selects the word under the pointer.
-        auto isWord = [&](int i) {
-            return i >= 0 && i < static_cast<int>(text_.size()) &&
-                   std::isalnum(static_cast<unsigned char>(text_[i]));
-        };
         int lo = e.caret, hi = e.caret;
-        while (isWord(lo - 1)) --lo;
-        while (isWord(hi)) ++hi;
+        while (isWordChar(text_, lo - 1)) --lo;
+        while (isWordChar(text_, hi)) ++hi;
         e.anchor = lo;
         e.caret = hi;
     }
@@ -883,11 +942,10 @@ void TextBox::draw(Painter& p) const {
 namespace {
 
 bool lessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::toupper(static_cast<unsigned char>(x)) <
-                   std::toupper(static_cast<unsigned char>(y));
-        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) <
+               std::toupper(static_cast<unsigned char>(y));
+    });
 }
 
 // Where addItem puts an item: at the index given, else at the end, or in a sorted list
@@ -913,8 +971,7 @@ void checkIndex(int i, int count, const std::string& who, const char* what) {
 
 // The item a navigation key moves to, from the current index (-1 for none); -2 when the
 // key is not a list key.
-int navigate(const std::vector<std::string>& items, int current, int pageRows,
-             const KeyInput& k) {
+int navigate(const std::vector<std::string>& items, int current, int pageRows, const KeyInput& k) {
     const int n = static_cast<int>(items.size());
     if ((k.shift & (kAltMask | kCtrlMask)) != 0) return -2;
     if (k.ch > ' ' && k.ch != 127) {
@@ -929,13 +986,20 @@ int navigate(const std::vector<std::string>& items, int current, int pageRows,
     const int page = std::max(1, pageRows - 1);
     const int last = n - 1;
     switch (k.keyCode) {
-        case key::Up: return n == 0 ? current : std::max(0, current - 1);
-        case key::Down: return n == 0 ? current : std::min(last, current + 1);
-        case key::PageUp: return n == 0 ? current : std::max(0, current - page);
-        case key::PageDown: return n == 0 ? current : std::min(last, std::max(0, current + page));
-        case key::Home: return n == 0 ? current : 0;
-        case key::End: return n == 0 ? current : last;
-        default: return -2;
+        case key::Up:
+            return n == 0 ? current : std::max(0, current - 1);
+        case key::Down:
+            return n == 0 ? current : std::min(last, current + 1);
+        case key::PageUp:
+            return n == 0 ? current : std::max(0, current - page);
+        case key::PageDown:
+            return n == 0 ? current : std::min(last, std::max(0, current + page));
+        case key::Home:
+            return n == 0 ? current : 0;
+        case key::End:
+            return n == 0 ? current : last;
+        default:
+            return -2;
     }
 }
 
@@ -977,11 +1041,16 @@ int barScroll(const MouseInput& m, int at, int height, int top, int count) {
     if (m.action == MouseInput::Action::Drag)
         return clampTop(static_cast<int>(barPosAt(at, height, range)), count, height);
     switch (barPartAt(at, height, top, range)) {
-        case BarPart::Back: return clampTop(top - 1, count, height);
-        case BarPart::Forward: return clampTop(top + 1, count, height);
-        case BarPart::PageBack: return clampTop(top - height, count, height);
-        case BarPart::PageForward: return clampTop(top + height, count, height);
-        case BarPart::Thumb: break;
+        case BarPart::Back:
+            return clampTop(top - 1, count, height);
+        case BarPart::Forward:
+            return clampTop(top + 1, count, height);
+        case BarPart::PageBack:
+            return clampTop(top - height, count, height);
+        case BarPart::PageForward:
+            return clampTop(top + height, count, height);
+        case BarPart::Thumb:
+            break;
     }
     return top;
 }
@@ -1004,8 +1073,10 @@ void ListBox::addItem(std::string_view item, int index) {
 void ListBox::removeItem(int index) {
     checkIndex(index, listCount(), name(), "RemoveItem");
     items_.erase(items_.begin() + index);
-    if (listIndex_ == index) listIndex_ = -1;
-    else if (listIndex_ > index) --listIndex_;
+    if (listIndex_ == index)
+        listIndex_ = -1;
+    else if (listIndex_ > index)
+        --listIndex_;
     if (topIndex_ > index) --topIndex_;
     topIndex_ = clampTop(topIndex_, listCount(), height());
     invalidate();
@@ -1032,15 +1103,16 @@ void ListBox::setList(int i, std::string_view item) {
 void ListBox::setListIndex(int i) {
     if (i < -1 || i >= listCount())
         throw std::out_of_range(name() + ": ListIndex " + std::to_string(i) +
-                                " is outside the list (" + std::to_string(listCount()) +
-                                " items)");
+                                " is outside the list (" + std::to_string(listCount()) + " items)");
     listIndex_ = i;
     topIndex_ = topShowing(i, topIndex_, listCount(), height());
     invalidate();
     if (i >= 0) fire(onClick);
 }
 
-std::string ListBox::text() const { return list(listIndex_); }
+std::string ListBox::text() const {
+    return list(listIndex_);
+}
 
 void ListBox::setTopIndex(int i) {
     topIndex_ = clampTop(i, listCount(), height());
@@ -1151,8 +1223,10 @@ void ComboBox::addItem(std::string_view item, int index) {
 void ComboBox::removeItem(int index) {
     checkIndex(index, listCount(), name(), "RemoveItem");
     items_.erase(items_.begin() + index);
-    if (listIndex_ == index) listIndex_ = -1;
-    else if (listIndex_ > index) --listIndex_;
+    if (listIndex_ == index)
+        listIndex_ = -1;
+    else if (listIndex_ > index)
+        --listIndex_;
     dropTop_ = clampTop(dropTop_, listCount(), kDropRows);
     invalidate();
 }
@@ -1173,8 +1247,7 @@ const std::string& ComboBox::list(int i) const {
 void ComboBox::setListIndex(int i) {
     if (i < -1 || i >= listCount())
         throw std::out_of_range(name() + ": ListIndex " + std::to_string(i) +
-                                " is outside the list (" + std::to_string(listCount()) +
-                                " items)");
+                                " is outside the list (" + std::to_string(listCount()) + " items)");
     listIndex_ = i;
     dropTop_ = topShowing(i, dropTop_, listCount(), kDropRows);
     const std::string t = i >= 0 ? items_[i] : std::string();
@@ -1250,13 +1323,13 @@ bool ComboBox::handleKey(const KeyInput& k) {
     if (alt) return false;
     // Up / Down (and, in the open list, the paging keys) step through the items; each step
     // sets the text and runs Click.
-    const bool stepKey = k.ch == 0 && (k.keyCode == key::Up || k.keyCode == key::Down ||
-                                       (dropped_ && (k.keyCode == key::PageUp ||
-                                                     k.keyCode == key::PageDown)));
+    const bool stepKey =
+        k.ch == 0 && (k.keyCode == key::Up || k.keyCode == key::Down ||
+                      (dropped_ && (k.keyCode == key::PageUp || k.keyCode == key::PageDown)));
     const bool editable = style == Style::DropDownCombo;
-    const bool listKey = stepKey || (!editable && k.ch == 0 &&
-                                     (k.keyCode == key::Home || k.keyCode == key::End)) ||
-                         (!editable && k.ch > ' ' && k.ch != 127);
+    const bool listKey =
+        stepKey || (!editable && k.ch == 0 && (k.keyCode == key::Home || k.keyCode == key::End)) ||
+        (!editable && k.ch > ' ' && k.ch != 127);
     if (listKey) {
         const int target = navigate(items_, listIndex_, kDropRows, k);
         if (target >= 0 && target != listIndex_) setListIndex(target);
@@ -1324,7 +1397,9 @@ void ComboBox::handleMouse(const MouseInput& m, int row, int col) {
 // they follow the screen's colours when those change.
 namespace {
 constexpr uint8_t kOwnColor = 0xFF;
-uint8_t colourOf(int c) { return c == kDefaultColor ? kOwnColor : static_cast<uint8_t>(c & 15); }
+uint8_t colourOf(int c) {
+    return c == kDefaultColor ? kOwnColor : static_cast<uint8_t>(c & 15);
+}
 }  // namespace
 
 PictureBox::PictureBox(Form& f, std::string name, int index, Frame* container)
@@ -1377,7 +1452,9 @@ Cell PictureBox::cellAt(int row, int col) const {
     return c;
 }
 
-bool PictureBox::focusable() const { return tabStop(); }
+bool PictureBox::focusable() const {
+    return tabStop();
+}
 
 void PictureBox::draw(Painter& p) const {
     ensureSize();
@@ -1392,13 +1469,17 @@ void PictureBox::draw(Painter& p) const {
 }
 
 // Keys reach a picture box only as its KeyDown / KeyPress / KeyUp events.
-bool PictureBox::handleKey(const KeyInput&) { return false; }
+bool PictureBox::handleKey(const KeyInput&) {
+    return false;
+}
 
 void PictureBox::handleMouse(const MouseInput& m, int row, int col) {
     if (!enabledAlong(*this)) return;
     if (m.action == MouseInput::Action::Press) {
-        if (m.clicks == 2) fire(onDblClick);
-        else fire(onClick);
+        if (m.clicks == 2)
+            fire(onDblClick);
+        else
+            fire(onClick);
     } else if (m.action == MouseInput::Action::Release && onMouseUp) {
         const int button = m.button, shift = m.shift;
         fire([&] { onMouseUp(button, shift, col, row); });

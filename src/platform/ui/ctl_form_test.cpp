@@ -14,7 +14,7 @@ namespace ludrix::ui {
 namespace {
 
 class EveryControl : public Form {
-public:
+  public:
     explicit EveryControl(Runtime& rt) : Form(rt, "Every", "Every Control", 0, 0, 22, 70) {
         lbl.setCaption("&Name:");
         txt.setTabIndex(0);
@@ -58,7 +58,7 @@ public:
 };
 
 class FormControlsTest : public ::testing::Test {
-protected:
+  protected:
     FormControlsTest() {
         h.rt.setScreenSetting(setting::ThreeD, 0);
         f.show();
@@ -161,6 +161,33 @@ TEST_F(FormControlsTest, ComboStepsAndCheckBoxSpaceThroughTheRuntime) {
     h.runUntilIdle();
     EXPECT_TRUE(f.optOld.value());
     EXPECT_FALSE(f.optNew.value());
+}
+
+TEST_F(FormControlsTest, EscAndEnterCloseAnOpenComboListFirst) {
+    int cancels = 0, oks = 0;
+    f.cancel.onClick = [&] { ++cancels; };
+    f.ok.onClick = [&] { ++oks; };
+    f.cbo.setFocus();
+    h.press(key::Down, kAltMask);
+    h.runUntilIdle();
+    EXPECT_TRUE(f.cbo.droppedDown());
+    EXPECT_EQ(shown(f.cbo).back(), '\x18');  // the arrow points up while open
+    h.press(key::Escape);
+    h.runUntilIdle();
+    EXPECT_FALSE(f.cbo.droppedDown());
+    EXPECT_EQ(cancels, 0);
+    h.press(key::F4);
+    h.press(key::Down);
+    h.press(key::Return);
+    h.runUntilIdle();
+    EXPECT_FALSE(f.cbo.droppedDown());
+    EXPECT_EQ(f.cbo.text(), "Default");
+    EXPECT_EQ(oks, 0);
+    h.press(key::Escape);
+    h.press(key::Return);
+    h.runUntilIdle();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(oks, 1);
 }
 
 TEST_F(FormControlsTest, PictureBoxMouseUpInItsOwnCells) {

@@ -231,14 +231,17 @@ void Form::draw(Painter& p) const {
     // The close box at the top left, the caption centred on the top border in the title
     // bar colours (the window's own colours when it is not active).
     if (closeBox && width_ >= 6) p.text(top_, left_ + 1, "[\xFE]", borderFg, borderBg);
-    const std::string title = " " + plainCaption(caption_) + " ";
-    const int room = width_ - (closeBox ? 10 : 4);
+    // The caption is centred on the whole width but kept clear of the close box and corners.
+    const int firstCol = closeBox && width_ >= 6 ? 5 : 1, lastCol = width_ - 2;
+    const int room = lastCol - firstCol + 1;
     if (room > 2 && !caption_.empty()) {
-        const std::string shown = title.substr(0, static_cast<size_t>(room));
-        const int col = left_ + (width_ - static_cast<int>(shown.size())) / 2;
+        const std::string shown =
+            (" " + plainCaption(caption_) + " ").substr(0, static_cast<size_t>(room));
+        const int w = static_cast<int>(shown.size());
+        const int col = std::clamp((width_ - w) / 2, firstCol, lastCol + 1 - w);
         const int tf = active ? p.setting(setting::TitleFore) : th.inactiveBorderFore;
         const int tb = active ? p.setting(setting::TitleBack) : back;
-        p.text(top_, col, shown, tf, tb);
+        p.text(top_, left_ + col, shown, tf, tb);
     }
 
     Painter inner = p.within(top_ + 1, left_ + 1, std::max(0, height_ - 2),

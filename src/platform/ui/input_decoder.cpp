@@ -14,28 +14,47 @@ constexpr unsigned char kEsc = 0x1b;
 // swallowed instead of being held on to.
 constexpr std::size_t kMaxSequence = 64;
 
-unsigned char byteAt(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+unsigned char byteAt(std::string_view s, std::size_t i) {
+    return static_cast<unsigned char>(s[i]);
+}
 
-bool isParam(unsigned char b) { return b >= 0x30 && b <= 0x3f; }
-bool isIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2f; }
-bool isFinal(unsigned char b) { return b >= 0x40 && b <= 0x7e; }
+bool isParam(unsigned char b) {
+    return b >= 0x30 && b <= 0x3f;
+}
+bool isIntermediate(unsigned char b) {
+    return b >= 0x20 && b <= 0x2f;
+}
+bool isFinal(unsigned char b) {
+    return b >= 0x40 && b <= 0x7e;
+}
 
 // keyCode of a typed PC character: letters their upper-case code, others the code itself.
-int keyCodeOf(int pc) { return pc >= 'a' && pc <= 'z' ? pc - 'a' + 'A' : pc; }
+int keyCodeOf(int pc) {
+    return pc >= 'a' && pc <= 'z' ? pc - 'a' + 'A' : pc;
+}
 
-KeyInput character(int pc) { return KeyInput{keyCodeOf(pc), pc, 0}; }
-KeyInput special(int keyCode, int shift = 0) { return KeyInput{keyCode, 0, shift}; }
+KeyInput character(int pc) {
+    return KeyInput{keyCodeOf(pc), pc, 0};
+}
+KeyInput special(int keyCode, int shift = 0) {
+    return KeyInput{keyCode, 0, shift};
+}
 
 // One byte other than Esc on its own: a control key or a printable ASCII character.
 KeyInput byteKey(unsigned char b) {
     switch (b) {
-        case 9: return KeyInput{key::Tab, 9, 0};
+        case 9:
+            return KeyInput{key::Tab, 9, 0};
         case 10:
-        case 13: return KeyInput{key::Return, 13, 0};
+        case 13:
+            return KeyInput{key::Return, 13, 0};
         case 8:
-        case 0x7f: return KeyInput{key::Back, 8, 0};
-        case 0: return special(key::Space, kCtrlMask);  // Ctrl+Space
-        default: break;
+        case 0x7f:
+            return KeyInput{key::Back, 8, 0};
+        case 0:
+            return special(key::Space, kCtrlMask);  // Ctrl+Space
+        default:
+            break;
     }
     if (b >= 1 && b <= 26) return special('A' + b - 1, kCtrlMask);
     if (b >= 28 && b <= 31) return special(b + 64, kCtrlMask);  // Ctrl+\ ] ^ _
@@ -61,47 +80,57 @@ int modifiers(int param) {
 
 // The keys of "CSI n ~": 0 for a number without a key.
 int tildeKey(int n) {
-    switch (n) {
-        case 1:
-        case 7: return key::Home;
-        case 2: return key::Insert;
-        case 3: return key::Delete;
-        case 4:
-        case 8: return key::End;
-        case 5: return key::PageUp;
-        case 6: return key::PageDown;
-        case 11: case 12: case 13: case 14: case 15: return key::F1 + n - 11;
-        case 17: case 18: case 19: case 20: case 21: return key::F6 + n - 17;
-        case 23: case 24: return key::F11 + n - 23;
-        default: return 0;
-    }
+    static constexpr int kEditKeys[] = {0,        key::Home,   key::Insert,   key::Delete,
+                                        key::End, key::PageUp, key::PageDown, key::Home,
+                                        key::End};
+    if (n >= 1 && n <= 8) return kEditKeys[n];
+    if (n >= 11 && n <= 15) return key::F1 + n - 11;
+    if (n >= 17 && n <= 21) return key::F6 + n - 17;
+    if (n == 23 || n == 24) return key::F11 + n - 23;
+    return 0;
 }
 
 // The keys named by a final letter in CSI and SS3 sequences: 0 for none.
 int letterKey(unsigned char f) {
     switch (f) {
-        case 'A': return key::Up;
-        case 'B': return key::Down;
-        case 'C': return key::Right;
-        case 'D': return key::Left;
-        case 'H': return key::Home;
-        case 'F': return key::End;
-        case 'P': return key::F1;
-        case 'Q': return key::F2;
-        case 'R': return key::F3;
-        case 'S': return key::F4;
-        default: return 0;
+        case 'A':
+            return key::Up;
+        case 'B':
+            return key::Down;
+        case 'C':
+            return key::Right;
+        case 'D':
+            return key::Left;
+        case 'H':
+            return key::Home;
+        case 'F':
+            return key::End;
+        case 'P':
+            return key::F1;
+        case 'Q':
+            return key::F2;
+        case 'R':
+            return key::F3;
+        case 'S':
+            return key::F4;
+        default:
+            return 0;
     }
 }
 
 // rxvt's modified arrows: lower-case finals a-d (Shift in CSI, Ctrl in SS3).
 int rxvtArrow(unsigned char f) {
     switch (f) {
-        case 'a': return key::Up;
-        case 'b': return key::Down;
-        case 'c': return key::Right;
-        case 'd': return key::Left;
-        default: return 0;
+        case 'a':
+            return key::Up;
+        case 'b':
+            return key::Down;
+        case 'c':
+            return key::Right;
+        case 'd':
+            return key::Left;
+        default:
+            return 0;
     }
 }
 
@@ -136,9 +165,13 @@ int paramOr(const std::vector<int>& p, std::size_t i, int fallback) {
 
 }  // namespace
 
-void InputDecoder::feed(std::string_view bytes) { buf_.append(bytes); }
+void InputDecoder::feed(std::string_view bytes) {
+    buf_.append(bytes);
+}
 
-bool InputDecoder::pending() const { return pos_ < buf_.size(); }
+bool InputDecoder::pending() const {
+    return pos_ < buf_.size();
+}
 
 std::optional<Input> InputDecoder::next() {
     if (!ready_.empty()) {
@@ -249,8 +282,8 @@ std::size_t InputDecoder::decodeCsi(std::string_view s, bool final, std::optiona
     if (params.empty() && !hasIntermediates && f == 'M') {
         // X10 mouse: three raw bytes follow, each 32 more than its value.
         if (s.size() < used + 3) return final ? s.size() : 0;
-        out = mouse(byteAt(s, used) - 32, byteAt(s, used + 1) - 32, byteAt(s, used + 2) - 32,
-                    false, false);
+        out = mouse(byteAt(s, used) - 32, byteAt(s, used + 1) - 32, byteAt(s, used + 2) - 32, false,
+                    false);
         return used + 3;
     }
     if (params.empty() && !hasIntermediates && f == '[') {

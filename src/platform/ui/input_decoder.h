@@ -27,7 +27,7 @@
 namespace ludrix::ui {
 
 class InputDecoder {
-public:
+  public:
     // Adds bytes as they were read.
     void feed(std::string_view bytes);
 
@@ -44,7 +44,7 @@ public:
     // dropped. Afterwards nothing is pending; the events come from next().
     void timeout();
 
-private:
+  private:
     // Decodes one event at the front of `s`. Returns the bytes it used (the event, if any,
     // in `out`), or 0 when `s` is only the start of something and more bytes are needed.
     // With `final`, nothing more will come: it never returns 0 for a non-empty `s`.
@@ -56,10 +56,10 @@ private:
     std::optional<Input> mouse(int code, int x, int y, bool release, bool sgr);
 
     std::string buf_;
-    std::size_t pos_ = 0;       // bytes of buf_ already decoded
-    std::deque<Input> ready_;   // events decoded by timeout()
-    bool skipping_ = false;     // inside an overlong sequence being swallowed
-    int lastButton_ = 1;        // the button of the last press (X10 releases name none)
+    std::size_t pos_ = 0;      // bytes of buf_ already decoded
+    std::deque<Input> ready_;  // events decoded by timeout()
+    bool skipping_ = false;    // inside an overlong sequence being swallowed
+    int lastButton_ = 1;       // the button of the last press (X10 releases name none)
 };
 
 }  // namespace ludrix::ui

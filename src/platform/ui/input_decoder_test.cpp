@@ -14,8 +14,7 @@ std::string describe(const Input& in) {
         return "key " + std::to_string(k->keyCode) + " ch " + std::to_string(k->ch) + " sh " +
                std::to_string(k->shift);
     if (const auto* m = std::get_if<MouseInput>(&in)) {
-        static const char* const kActions[] = {"press", "release", "wheelup", "wheeldown",
-                                               "drag"};
+        static const char* const kActions[] = {"press", "release", "wheelup", "wheeldown", "drag"};
         return std::string("mouse ") + kActions[static_cast<int>(m->action)] + " r" +
                std::to_string(m->row) + " c" + std::to_string(m->col) + " b" +
                std::to_string(m->button) + " sh " + std::to_string(m->shift) + " n" +
@@ -73,11 +72,11 @@ const std::vector<Case>& cases() {
         {"7", {key('7', '7')}},
         {" ", {key(key::Space, ' ')}},
         {"%~", {key('%', '%'), key('~', '~')}},
-        {"\xc3\xa9", {key(130, 130)}},  // é
+        {"\xc3\xa9", {key(130, 130)}},                         // é
         {"\xc3\xbc\xc2\xbd", {key(129, 129), key(171, 171)}},  // ü ½
-        {"\xe2\x96\x91", {key(176, 176)}},  // ░
-        {"\xe2\x82\xac", {}},            // € is not a PC character
-        {"\xe2\x98\xba", {}},            // ☺ shares its code with Ctrl+A
+        {"\xe2\x96\x91", {key(176, 176)}},                     // ░
+        {"\xe2\x82\xac", {}},                                  // € is not a PC character
+        {"\xe2\x98\xba", {}},                                  // ☺ shares its code with Ctrl+A
         // Control keys.
         {"\t", {key(key::Tab, 9)}},
         {"\r", {key(key::Return, 13)}},
@@ -103,7 +102,8 @@ const std::vector<Case>& cases() {
         // Home and End in all their forms.
         {"\x1b[H\x1b[1~\x1b[7~\x1bOH",
          {key(key::Home), key(key::Home), key(key::Home), key(key::Home)}},
-        {"\x1b[F\x1b[4~\x1b[8~\x1bOF", {key(key::End), key(key::End), key(key::End), key(key::End)}},
+        {"\x1b[F\x1b[4~\x1b[8~\x1bOF",
+         {key(key::End), key(key::End), key(key::End), key(key::End)}},
         {"\x1b[1;2H", {key(key::Home, 0, kShiftMask)}},
         {"\x1b[1;5F", {key(key::End, 0, kCtrlMask)}},
         // Insert, Delete, PgUp, PgDn.
@@ -128,7 +128,9 @@ const std::vector<Case>& cases() {
         // Alt+key.
         {"\x1bx", {key('X', 0, kAltMask)}},
         {"\x1bX", {key('X', 0, kAltMask)}},
-        {"\x1b" "5", {key('5', 0, kAltMask)}},
+        {"\x1b"
+         "5",
+         {key('5', 0, kAltMask)}},
         {"\x1b-", {key('-', 0, kAltMask)}},
         {"\x1b\r", {key(key::Return, 0, kAltMask)}},
         {"\x1b\x7f", {key(key::Back, 0, kAltMask)}},
@@ -149,8 +151,8 @@ const std::vector<Case>& cases() {
           mouse(A::Press, 0, 0, 1, kCtrlMask)}},
         {"\x1b[<24;300;100M", {mouse(A::Press, 99, 299, 1, kCtrlMask | kAltMask)}},
         {"\x1b[<128;1;1M", {}},  // extra buttons
-        {"\x1b[<35;5;5M", {}},  // motion without a button
-        {"\x1b[<66;5;5M", {}},  // horizontal wheel
+        {"\x1b[<35;5;5M", {}},   // motion without a button
+        {"\x1b[<66;5;5M", {}},   // horizontal wheel
         // X10 mouse reports: the release names no button, the last press gives it.
         {x10(0, 10, 5) + x10(3, 10, 5), {mouse(A::Press, 4, 9), mouse(A::Release, 4, 9)}},
         {x10(2, 1, 1) + x10(3, 2, 1), {mouse(A::Press, 0, 0, 2), mouse(A::Release, 0, 1, 2)}},
@@ -158,20 +160,22 @@ const std::vector<Case>& cases() {
         {x10(32, 3, 3) + x10(4 | 16, 200, 60),
          {mouse(A::Drag, 2, 2), mouse(A::Press, 59, 199, 1, kShiftMask | kCtrlMask)}},
         // Garbage is swallowed whole, never typed.
-        {"\x1b[?1;2c", {}},           // a device attributes answer
+        {"\x1b[?1;2c", {}},  // a device attributes answer
         {"\x1b[999~x", {key('X', 'x')}},
         {"\x1b[1;2;3;4X", {}},
-        {"\x1b[I\x1b[O", {}},         // focus reports
-        {"\x1b[<1;2M", {}},           // a mouse report short of a coordinate
-        {"\x1b[<0;0;5M", {}},         // cells count from 1
-        {"\x1b[1 q", {}},             // an intermediate byte
+        {"\x1b[I\x1b[O", {}},  // focus reports
+        {"\x1b[<1;2M", {}},    // a mouse report short of a coordinate
+        {"\x1b[<0;0;5M", {}},  // cells count from 1
+        {"\x1b[1 q", {}},      // an intermediate byte
         {"\x1bO~", {}},
-        {"\x1b[12\x01", {key('A', 0, kCtrlMask)}},  // broken by a control byte
+        {"\x1b[12\x01", {key('A', 0, kCtrlMask)}},                  // broken by a control byte
         {"\x1b[" + std::string(100, '1') + "Ab", {key('B', 'b')}},  // overlong
-        {"\x80\xbf\xff\xfe", {}},     // bytes that start no character
-        {"\xc3(", {key('(', '(')}},   // a lead byte without its continuation
-        {"\xe0\x80\xaf" "a", {key('A', 'a')}},  // an overlong encoding
-        {"\xed\xa0\x80", {}},         // a surrogate
+        {"\x80\xbf\xff\xfe", {}},                                   // bytes that start no character
+        {"\xc3(", {key('(', '(')}},  // a lead byte without its continuation
+        {"\xe0\x80\xaf"
+         "a",
+         {key('A', 'a')}},     // an overlong encoding
+        {"\xed\xa0\x80", {}},  // a surrogate
     };
     return all;
 }
@@ -273,8 +277,10 @@ TEST(InputDecoder, LongInputKeepsItsOrder) {
     std::string got;
     while (auto in = d.next()) {
         const auto& k = std::get<KeyInput>(*in);
-        if (k.ch != 0) got += static_cast<char>(k.ch);
-        else EXPECT_EQ(k.keyCode, key::Up);
+        if (k.ch != 0)
+            got += static_cast<char>(k.ch);
+        else
+            EXPECT_EQ(k.keyCode, key::Up);
     }
     EXPECT_EQ(got, bytes);
     EXPECT_FALSE(d.pending());

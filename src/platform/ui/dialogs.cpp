@@ -1,0 +1,304 @@
+// Message boxes and input boxes: centred boxes above every window, each running a nested
+// event loop until it is answered.
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ui.h"
+#include "platform/ui/painter.h"
+#include "platform/ui/runtime_impl.h"
+
+namespace ludrix::ui {
+
+namespace {
+
+constexpr int kButtonGap = 2;
+
+// The text's lines: CR LF, a lone LF or a lone CR break; longer lines wrap at blanks.
+std::vector<std::string> dialogLines(std::string_view text, int width) {
+    std::vector<std::string> raw;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '\r' || ch == '\n') {
+            raw.push_back(line);
+            line.clear();
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += ch;
+        }
+    }
+    raw.push_back(line);
+    std::vector<std::string> out;
+    for (const std::string& l : raw) {
+        std::string rest = l;
+        while (static_cast<int>(rest.size()) > width) {
+            size_t cut = rest.rfind(' ', static_cast<size_t>(width));
+            if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(width);
+            out.push_back(rest.substr(0, cut));
+            rest.erase(0, cut);
+            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        }
+        out.push_back(rest);
+    }
+    return out;
+}
+
+std::vector<Dialog::Button> buttonsOf(int buttons) {
+    switch (buttons & 7) {
+        case kOkCancel: return {{"&OK", kOk}, {"&Cancel", kCancel}};
+        case kYesNoCancel: return {{"&Yes", kYes}, {"&No", kNo}, {"&Cancel", kCancel}};
+        case kYesNo: return {{"&Yes", kYes}, {"&No", kNo}};
+        case kRetryCancel: return {{"&Retry", kRetry}, {"&Cancel", kCancel}};
+        default: return {{"&OK", kOk}};
+    }
+}
+
+// Esc gives Cancel when there is a Cancel button, No in a Yes/No box, OK in an OK box.
+int escapeAnswer(const Dialog& d) {
+    for (const auto& b : d.buttons)
+        if (b.answer == kCancel) return kCancel;
+    return d.buttons.back().answer;
+}
+
+int buttonWidth(const Dialog::Button& b) {
+    return static_cast<int>(plainCaption(b.caption).size()) + 4;
+}
+
+int buttonsWidth(const Dialog& d) {
+    int w = 0;
+    for (const auto& b : d.buttons) w += buttonWidth(b) + kButtonGap;
+    return w - kButtonGap;
+}
+
+void finish(Dialog& d, int answer) {
+    d.answer = answer;
+    d.done = true;
+}
+
+// The answer of the button whose access letter this is, 0 for none.
+int answerForLetter(const Dialog& d, int letter) {
+    letter = std::toupper(letter);
+    for (const auto& b : d.buttons)
+        if (accessLetter(b.caption) == letter) return b.answer;
+    return 0;
+}
+
+}  // namespace
+
+int Runtime::Impl::runDialog(Dialog& d, const std::string& stallMessage) {
+    closeMenu();
+    dialogs.push_back(&d);
+    invalidate();
+    const auto pop = [this, &d] {
+        std::erase(dialogs, &d);
+        invalidate();
+    };
+    try {
+        waitUntil([&d] { return d.done; }, stallMessage);
+    } catch (...) {
+        pop();
+        throw;
+    }
+    pop();
+    if (!d.done) d.answer = escapeAnswer(d);  // the program ended under the dialog
+    return d.answer;
+}
+
+int Runtime::msgBox(std::string_view text, int buttons, std::string_view title) {
+    Impl& m = *impl_;
+    Dialog d;
+    d.title = std::string(title);
+    d.lines = dialogLines(text, std::max(20, std::min(70, m.cols - 8)));
+    d.buttons = buttonsOf(buttons);
+    d.focus = std::min(static_cast<int>(d.buttons.size()) - 1, (buttons >> 8) & 3);
+    m.log.push_back(DialogRecord{false, d.title, std::string(text), buttons, 0, {}});
+    const size_t at = m.log.size() - 1;
+    const int answer =
+        m.runDialog(d, "message box '" + d.title + "': " + std::string(text) +
+                           " (no input left to answer it)");
+    if (at < m.log.size()) m.log[at].answer = answer;
+    return answer;
+}
+
+std::string Runtime::inputBox(std::string_view prompt, std::string_view title,
+                              std::string_view defaultText) {
+    Impl& m = *impl_;
+    Dialog d;
+    d.isInputBox = true;
+    d.title = std::string(title);
+    d.lines = dialogLines(prompt, std::max(20, std::min(70, m.cols - 8)));
+    d.buttons = {{"&OK", kOk}, {"&Cancel", kCancel}};
+    d.input = std::string(defaultText);
+    d.caret = static_cast<int>(d.input.size());
+    d.allSelected = !d.input.empty();
+    m.log.push_back(DialogRecord{true, d.title, std::string(prompt), kOkCancel, 0, {}});
+    const size_t at = m.log.size() - 1;
+    const int answer = m.runDialog(d, "input box '" + d.title + "': " + std::string(prompt) +
+                                          " (no input left to answer it)");
+    const std::string result = answer == kOk ? d.input : std::string();
+    if (at < m.log.size()) {
+        m.log[at].answer = answer;
+        m.log[at].input = result;
+    }
+    return result;
+}
+
+// ---- keys and mouse
+
+void Runtime::Impl::dialogKey(Dialog& d, const KeyInput& k) {
+    const bool alt = (k.shift & kAltMask) != 0, ctrl = (k.shift & kCtrlMask) != 0;
+    const bool shift = (k.shift & kShiftMask) != 0;
+    const int slots = static_cast<int>(d.buttons.size()) + (d.isInputBox ? 1 : 0);
+    const int first = d.isInputBox ? 1 : 0;  // slot of the first button
+    const auto step = [&](int by) {
+        d.focus = (d.focus + by + slots) % slots;
+        d.allSelected = false;
+    };
+    if (k.ch == 27) return finish(d, escapeAnswer(d));
+    if (k.ch == 13) {
+        if (!d.isInputBox) return finish(d, d.buttons[static_cast<size_t>(d.focus)].answer);
+        return finish(d, d.focus == 2 ? kCancel : kOk);
+    }
+    if (k.keyCode == key::Tab && !alt && !ctrl) return step(shift ? -1 : 1);
+    const bool onField = d.isInputBox && d.focus == 0;
+    if (k.ch == 0 && !onField &&
+        (k.keyCode == key::Right || k.keyCode == key::Down || k.keyCode == key::Left ||
+         k.keyCode == key::Up)) {
+        const int by = k.keyCode == key::Right || k.keyCode == key::Down ? 1 : -1;
+        const int n = static_cast<int>(d.buttons.size());
+        d.focus = first + ((d.focus - first + by + n) % n);
+        return;
+    }
+    if (alt && k.ch == 0) {
+        if (const int a = answerForLetter(d, k.keyCode); a != 0) finish(d, a);
+        return;
+    }
+    if (!onField) {
+        if (k.ch == ' ') return finish(d, d.buttons[static_cast<size_t>(d.focus - first)].answer);
+        if (k.ch != 0 && !ctrl)
+            if (const int a = answerForLetter(d, k.ch); a != 0) finish(d, a);
+        return;
+    }
+    // Editing the input box's field.
+    std::string& t = d.input;
+    const int n = static_cast<int>(t.size());
+    const auto replaceAll = [&] {
+        if (d.allSelected) {
+            t.clear();
+            d.caret = 0;
+            d.allSelected = false;
+        }
+    };
+    if (k.ch == 22 || (ctrl && k.keyCode == 'V')) {
+        replaceAll();
+        std::string paste = clipboard.substr(0, clipboard.find_first_of("\r\n"));
+        t.insert(static_cast<size_t>(d.caret), paste);
+        d.caret += static_cast<int>(paste.size());
+        return;
+    }
+    if (k.ch == 8) {
+        if (d.allSelected) return replaceAll();
+        if (d.caret > 0) t.erase(static_cast<size_t>(--d.caret), 1);
+        return;
+    }
+    if (k.ch >= 32 && k.ch != 127 && k.ch < 256 && !ctrl) {
+        replaceAll();
+        t.insert(t.begin() + d.caret, static_cast<char>(k.ch));
+        ++d.caret;
+        return;
+    }
+    if (k.ch == 0 || k.ch == 127) {
+        if (k.keyCode == key::Delete || k.ch == 127) {
+            if (d.allSelected) return replaceAll();
+            if (d.caret < n) t.erase(static_cast<size_t>(d.caret), 1);
+            return;
+        }
+        d.allSelected = false;
+        if (k.keyCode == key::Left) d.caret = std::max(0, d.caret - 1);
+        if (k.keyCode == key::Right) d.caret = std::min(n, d.caret + 1);
+        if (k.keyCode == key::Home) d.caret = 0;
+        if (k.keyCode == key::End) d.caret = n;
+    }
+}
+
+void Runtime::Impl::dialogMouse(Dialog& d, const MouseInput& m) {
+    if (m.action != MouseInput::Action::Press || m.button != 1) return;
+    if (m.row == d.buttonRow)
+        for (size_t i = 0; i < d.buttons.size(); ++i)
+            if (m.col >= d.buttonCols[i] && m.col < d.buttonCols[i] + d.buttonWidths[i])
+                return finish(d, d.buttons[i].answer);
+    if (d.isInputBox && m.row == d.fieldRow && m.col >= d.fieldCol &&
+        m.col < d.fieldCol + d.fieldWidth) {
+        d.focus = 0;
+        d.allSelected = false;
+        d.caret = std::clamp(m.col - d.fieldCol + d.fieldScroll, 0,
+                             static_cast<int>(d.input.size()));
+    }
+}
+
+// ---- drawing
+
+void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
+    const Theme& th = theme;
+    int inner = buttonsWidth(d);
+    for (const auto& l : d.lines) inner = std::max(inner, static_cast<int>(l.size()));
+    inner = std::max(inner, static_cast<int>(d.title.size()) + 4);
+    if (d.isInputBox) inner = std::max(inner, 40);
+    inner = std::min(inner, cols - 4);
+    d.width = inner + 4;
+    d.height = static_cast<int>(d.lines.size()) + (d.isInputBox ? 6 : 4);
+    d.height = std::min(d.height, rows);
+    d.top = std::max(0, (rows - d.height) / 2);
+    d.left = std::max(0, (cols - d.width) / 2);
+
+    const int fg = th.windowFore, bg = th.windowBack;
+    if (settings[setting::Shadow] == -1) {
+        p.shadow(d.top + 1, d.left + d.width, d.height, 2);
+        p.shadow(d.top + d.height, d.left + 2, 1, d.width);
+    }
+    p.fill(d.top, d.left, d.height, d.width, ' ', fg, bg);
+    p.box(d.top, d.left, d.height, d.width, settings[setting::ActiveBorderFore],
+          settings[setting::ActiveBorderBack], true);
+    if (!d.title.empty()) {
+        const std::string t = " " + d.title.substr(0, static_cast<size_t>(inner - 2)) + " ";
+        p.text(d.top, d.left + (d.width - static_cast<int>(t.size())) / 2, t,
+               settings[setting::TitleFore], settings[setting::TitleBack]);
+    }
+    int row = d.top + 1;
+    for (const auto& l : d.lines) p.text(row++, d.left + 2, l.substr(0, static_cast<size_t>(inner)), fg, bg);
+    if (d.isInputBox) {
+        d.fieldRow = row + 1;
+        d.fieldCol = d.left + 2;
+        d.fieldWidth = inner;
+        if (d.caret - d.fieldScroll >= d.fieldWidth) d.fieldScroll = d.caret - d.fieldWidth + 1;
+        if (d.caret < d.fieldScroll) d.fieldScroll = d.caret;
+        const bool sel = d.allSelected;
+        p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, th.textBack);
+        const std::string shown = d.input.substr(
+            std::min(d.input.size(), static_cast<size_t>(d.fieldScroll)),
+            static_cast<size_t>(d.fieldWidth));
+        p.text(d.fieldRow, d.fieldCol, shown, sel ? th.selectedFore : th.textFore,
+               sel ? th.selectedBack : th.textBack);
+        row += 2;
+    }
+    d.buttonRow = d.top + d.height - 2;
+    int col = d.left + (d.width - buttonsWidth(d)) / 2;
+    const int first = d.isInputBox ? 1 : 0;
+    d.buttonCols.clear();
+    d.buttonWidths.clear();
+    for (size_t i = 0; i < d.buttons.size(); ++i) {
+        const int w = buttonWidth(d.buttons[i]);
+        const bool focused = d.focus == first + static_cast<int>(i);
+        const int bf = focused ? th.selectedFore : settings[setting::ButtonFore];
+        const int bb = focused ? th.selectedBack : th.buttonBack;
+        p.fill(d.buttonRow, col, 1, w, ' ', bf, bb);
+        p.put(d.buttonRow, col, focused ? 16 : '[', bf, bb);          // ► or [
+        p.put(d.buttonRow, col + w - 1, focused ? 17 : ']', bf, bb);  // ◄ or ]
+        p.caption(d.buttonRow, col + 2, d.buttons[i].caption, bf, bb);
+        d.buttonCols.push_back(col);
+        d.buttonWidths.push_back(w);
+        col += w + kButtonGap;
+    }
+}
+
+}  // namespace ludrix::ui

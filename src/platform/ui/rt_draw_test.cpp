@@ -1,0 +1,285 @@
+// What the runtime draws: frames, titles, shadows, the desktop and the bare screen, the
+// screen settings, clipping inside frames; only changed cells go to the backend; the
+// small-terminal notice; the mouse on picture boxes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/painter.h"
+
+namespace ludrix::ui {
+namespace {
+
+class Small : public Form {
+public:
+    explicit Small(Runtime& rt, int top = 2, int left = 4)
+        : Form(rt, "frmSmall", "Hi", top, left, 5, 12) {
+        lbl.setCaption("Name");
+    }
+    void Form_Resize() override { ++resizes; }
+    Label& lbl = add<Label>("lbl", 0, 0, 1, 4);
+    TextBox& txt = add<TextBox>("txt", 1, 0, 1, 8);
+    int resizes = 0;
+};
+
+// Box characters as text for readable expectations.
+std::string plain(const std::string& row) {
+    std::string out;
+    for (unsigned char c : row) {
+        switch (c) {
+            case 218: case 191: case 192: case 217: out += '+'; break;
+            case 196: out += '-'; break;
+            case 179: out += '|'; break;
+            case 254: out += '#'; break;
+            case 176: out += ':'; break;
+            default: out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+class DrawTest : public ::testing::Test {
+protected:
+    DrawTest() {
+        h.rt.setScreenSetting(setting::ThreeD, 0);
+        h.rt.setScreenSetting(setting::Shadow, 0);
+        f.show();
+        h.rt.refresh();
+    }
+    std::string at(int r, int c, int n) const { return plain(h.screenRow(r)).substr(c, n); }
+    Harness h;
+    Small f{h.rt};
+};
+
+TEST_F(DrawTest, AFormAsTextRows) {
+    EXPECT_EQ(at(1, 2, 16), "::::::::::::::::");
+    EXPECT_EQ(at(2, 2, 16), "::+[#]- Hi --+::");
+    EXPECT_EQ(at(3, 2, 16), "::|Name      |::");
+    EXPECT_EQ(at(4, 4, 12).substr(0, 1), "|");
+    EXPECT_EQ(at(6, 2, 16), "::+----------+::");
+    EXPECT_EQ(at(7, 2, 16), "::::::::::::::::");
+}
+
+TEST_F(DrawTest, ColoursFollowTheSettings) {
+    const auto& s = Runtime::initialSettings();
+    const Cell border = h.backend.cell(4, 4);  // left border of the active window
+    EXPECT_EQ(border.fg, s[setting::ActiveBorderFore]);
+    EXPECT_EQ(border.bg, s[setting::ActiveBorderBack]);
+    const int titleCol = static_cast<int>(h.screenRow(2).find("Hi"));
+    const Cell title = h.backend.cell(2, titleCol);
+    EXPECT_EQ(title.fg, s[setting::TitleFore]);
+    EXPECT_EQ(title.bg, s[setting::TitleBack]);
+    const Cell desk = h.backend.cell(20, 70);
+    EXPECT_EQ(desk.ch, s[setting::DesktopPattern]);
+    EXPECT_EQ(desk.fg, s[setting::DesktopFore]);
+    EXPECT_EQ(desk.bg, s[setting::DesktopBack]);
+
+    // A change shows at once, without a refresh by the caller.
+    h.rt.setScreenSetting(setting::DesktopPattern, 2);
+    h.rt.setScreenSetting(setting::DesktopBack, 4);
+    h.rt.setScreenSetting(setting::TitleBack, 5);
+    h.rt.setScreenSetting(setting::ActiveBorderFore, 14);
+    EXPECT_EQ(h.backend.cell(20, 70).ch, 2);
+    EXPECT_EQ(h.backend.cell(20, 70).bg, 4);
+    EXPECT_EQ(h.backend.cell(2, titleCol).bg, 5);
+    EXPECT_EQ(h.backend.cell(4, 4).fg, 14);
+    EXPECT_THROW(h.rt.setScreenSetting(18, 0), std::out_of_range);
+}
+
+TEST_F(DrawTest, AnInactiveWindowUsesTheThemeColours) {
+    Small other(h.rt, 12, 40);
+    other.show();
+    h.rt.refresh();
+    const Theme th;
+    EXPECT_EQ(h.backend.cell(4, 4).fg, th.inactiveBorderFore);
+    EXPECT_EQ(h.backend.cell(4, 4).bg, th.windowBack);
+    EXPECT_EQ(h.backend.cell(14, 40).fg, Runtime::initialSettings()[setting::ActiveBorderFore]);
+}
+
+TEST_F(DrawTest, ShadowTwoColumnsRightAndOneRowBelow) {
+    const Theme th;
+    const Cell before = h.backend.cell(3, 16);
+    h.rt.setScreenSetting(setting::Shadow, -1);
+    for (const auto& [r, c] : {std::pair{3, 16}, std::pair{3, 17}, std::pair{7, 6},
+                              std::pair{7, 17}}) {
+        const Cell s = h.backend.cell(r, c);
+        EXPECT_EQ(s.fg, th.shadowFore) << r << "," << c;
+        EXPECT_EQ(s.bg, th.shadowBack) << r << "," << c;
+        EXPECT_EQ(s.ch, 176) << "the desktop character stays";
+    }
+    EXPECT_EQ(h.backend.cell(2, 16), before) << "the top row casts no shadow";
+    EXPECT_EQ(h.backend.cell(7, 5).bg, Runtime::initialSettings()[setting::DesktopBack]);
+    EXPECT_EQ(h.backend.cell(3, 18).bg, Runtime::initialSettings()[setting::DesktopBack]);
+}
+
+TEST_F(DrawTest, ThreeDLightsTheTopLeftAndDarkensTheBottomRight) {
+    h.rt.setScreenSetting(setting::ThreeD, -1);
+    const Cell left = h.backend.cell(4, 4), right = h.backend.cell(4, 15);
+    const Cell bottom = h.backend.cell(6, 8);
+    EXPECT_NE(left.fg, right.fg);
+    EXPECT_EQ(right.fg, bottom.fg);
+    EXPECT_EQ(left.ch, 179);
+}
+
+TEST_F(DrawTest, PatternZeroKeepsTheBareScreenPicture) {
+    h.rt.hideAll();
+    h.rt.color(14, 0);
+    h.rt.cls();
+    h.rt.locate(21, 20);
+    h.rt.print("LOGO");
+    h.rt.refresh();
+    EXPECT_EQ(h.screenRow(20).substr(19, 4), "LOGO");
+    EXPECT_EQ(h.screenRow(3).find("Name"), std::string::npos) << "the windows are hidden";
+    h.rt.setScreenSetting(setting::DesktopPattern, 0);
+    h.rt.showAll();
+    h.rt.refresh();
+    EXPECT_EQ(h.screenRow(20).substr(19, 4), "LOGO");
+    EXPECT_EQ(h.backend.cell(20, 19).fg, 14);
+    EXPECT_NE(h.screenRow(3).find("Name"), std::string::npos);
+    // A pattern again covers the picture.
+    h.rt.setScreenSetting(setting::DesktopPattern, 177);
+    EXPECT_EQ(h.backend.cell(20, 19).ch, 177);
+}
+
+TEST_F(DrawTest, BarePrintWrapsAndScrolls) {
+    h.rt.hideAll();
+    h.rt.cls();
+    h.rt.locate(25, 80);
+    h.rt.print("ab", false);  // b wraps to a new row: the screen scrolls up one row
+    h.rt.refresh();
+    EXPECT_EQ(h.screenRow(23).substr(79, 1), "a");
+    EXPECT_EQ(h.screenRow(24).substr(0, 1), "b");
+}
+
+TEST_F(DrawTest, FormPrintAndCls) {
+    f.currentY = 2;  // the row below the controls
+    f.print("Cre", false);
+    f.print("ating");
+    h.rt.refresh();
+    EXPECT_EQ(at(5, 5, 9), "Creating ");
+    EXPECT_EQ(f.currentY, 3);
+    EXPECT_EQ(f.currentX, 0);
+    f.cls();
+    h.rt.refresh();
+    EXPECT_EQ(at(5, 5, 8), "        ");
+    EXPECT_EQ(f.currentY, 0);
+}
+
+TEST_F(DrawTest, ControlsInsideAFrameAreClippedToItsInterior) {
+    Form w(h.rt, "frmW", "W", 10, 30, 10, 30);
+    Frame& fra = w.add<Frame>("fra", 1, 1, 4, 10);
+    Label& in = w.add<Label>("lblIn", 0, 0, 1, 20, &fra);
+    in.setCaption("ABCDEFGHIJKLMNOP");
+    fra.setCaption("F");
+    w.show();
+    h.rt.refresh();
+    const auto r = in.screenRect();
+    EXPECT_EQ(r.top, 10 + 1 + 1 + 1);
+    EXPECT_EQ(r.left, 30 + 1 + 1 + 1);
+    // Eight interior columns of the frame show the caption; then the frame's right edge.
+    EXPECT_EQ(plain(h.screenRow(r.top)).substr(static_cast<size_t>(r.left), 9), "ABCDEFGH|");
+}
+
+TEST_F(DrawTest, AKeystrokeSendsOnlyTheChangedCells) {
+    h.type("a");
+    h.runUntilIdle();
+    const long long before = h.backend.cellsWritten();
+    h.type("b");
+    h.runUntilIdle();
+    const long long sent = h.backend.cellsWritten() - before;
+    EXPECT_GT(sent, 0);
+    EXPECT_LE(sent, 4);
+    EXPECT_EQ(f.txt.text(), "ab");
+    // Nothing changed: nothing is sent.
+    const long long idle = h.backend.cellsWritten();
+    h.rt.refresh();
+    EXPECT_EQ(h.backend.cellsWritten(), idle);
+}
+
+TEST_F(DrawTest, ASmallTerminalShowsANoticeAndIgnoresInput) {
+    h.backend.resize(20, 70);
+    h.type("x");
+    h.runUntilIdle();
+    std::string all;
+    for (const auto& row : h.screenText()) all += row + " ";
+    all.erase(std::unique(all.begin(), all.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+              all.end());
+    EXPECT_NE(all.find("at least 80 x 25"), std::string::npos);
+    EXPECT_NE(all.find("70 x 20"), std::string::npos);
+    EXPECT_EQ(all.find("Name"), std::string::npos);
+    EXPECT_EQ(f.txt.text(), "");
+    h.backend.resize(30, 100);
+    h.runUntilIdle();
+    EXPECT_EQ(h.rt.rows(), 30);
+    EXPECT_EQ(h.rt.cols(), 100);
+    EXPECT_NE(h.screenRow(3).find("Name"), std::string::npos);
+    EXPECT_EQ(f.resizes, 1);
+    EXPECT_EQ(h.screenText().size(), 30u);
+}
+
+TEST_F(DrawTest, AFormIsMovedUpAndLeftToFit) {
+    Small big(h.rt, 23, 75);
+    big.show();
+    EXPECT_EQ(big.top(), 25 - 5);
+    EXPECT_EQ(big.left(), 80 - 12);
+}
+
+TEST_F(DrawTest, PictureBoxMouseUpWithCellCoordinates) {
+    PictureBox& pic = f.add<PictureBox>("pic", 2, 0, 1, 6);
+    std::vector<std::string> ups;
+    pic.onMouseUp = [&](int button, int, int col, int row) {
+        ups.push_back(std::to_string(button) + ":" + std::to_string(col) + "," +
+                      std::to_string(row));
+    };
+    int clicks = 0;
+    pic.onClick = [&] { ++clicks; };
+    const auto r = pic.screenRect();
+    h.backend.clickCell(r.top, r.left + 4);
+    h.backend.clickCell(r.top, r.left + 1, 2);
+    h.runUntilIdle();
+    EXPECT_EQ(ups, (std::vector<std::string>{"1:4,0", "2:1,0"}));
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(DrawTest, TheWheelGoesToTheListUnderTheMouse) {
+    ListBox& lst = f.add<ListBox>("lst", 2, 0, 1, 8);
+    for (int i = 0; i < 20; ++i) lst.addItem("item" + std::to_string(i));
+    MouseInput m;
+    m.action = MouseInput::Action::WheelDown;
+    m.row = lst.screenRect().top;
+    m.col = lst.screenRect().left + 1;
+    h.backend.push(m);
+    h.runUntilIdle();
+    EXPECT_GT(lst.topIndex(), 0);
+    EXPECT_EQ(h.rt.activeControl(), &f.txt) << "the wheel does not move the focus";
+}
+
+TEST(Painter, CaptionMarksTheAccessLetter) {
+    std::vector<Cell> cells(10 * 20);
+    std::array<int, setting::Count> s = Runtime::initialSettings();
+    s[setting::AccessKeyFore] = 14;
+    s[setting::DisabledFore] = 8;
+    Theme th;
+    Painter p(cells, 10, 20, s, th);
+    Painter sub = p.within(2, 3, 2, 5);
+    EXPECT_EQ(sub.caption(0, 0, "E&xit && go", 0, 7), 9);
+    EXPECT_EQ(sub.caption(1, 0, "E&xit && go", 0, 7, true, 3), 3);
+    EXPECT_EQ(cells[2 * 20 + 3].ch, 'E');
+    EXPECT_EQ(cells[2 * 20 + 4].ch, 'x');
+    EXPECT_EQ(cells[2 * 20 + 4].fg, 14);
+    EXPECT_EQ(cells[2 * 20 + 3].fg, 0);
+    EXPECT_EQ(cells[2 * 20 + 8].ch, ' ') << "outside the clip";
+    sub.caption(1, 0, "&Off", 0, 7, false);
+    EXPECT_EQ(cells[3 * 20 + 3].ch, 'O');
+    EXPECT_EQ(cells[3 * 20 + 3].fg, 8);
+    EXPECT_EQ(accessLetter("E&xit"), 'X');
+    EXPECT_EQ(accessLetter("A && B"), 0);
+    EXPECT_EQ(plainCaption("&Save && Exit"), "Save & Exit");
+}
+
+}  // namespace
+}  // namespace ludrix::ui

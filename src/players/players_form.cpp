@@ -1,0 +1,407 @@
+#include "players/players_form.h"
+
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "common/files.h"
+#include "common/numbers.h"
+#include "players/player_stats.h"
+
+namespace ludrix {
+
+namespace {
+
+// Names must not sort before "A" byte by byte (empty, a leading blank, digit or most
+// punctuation).
+bool sortsBeforeA(const std::string& name) { return name < std::string("A"); }
+
+// Letter case folded as the store folds it for its name keys (ASCII letters only).
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+bool isAsciiLetter(int ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// An answer to the rounds question is acceptable when it gives 1 to 20 rounds (its value
+// above 0 and, rounded, at most 20), or is "0" or "ZERO" in any letter case. Values above
+// 20.5 and below 21 would round to a 21st entry the history does not have.
+std::optional<int> roundsAnswer(const std::string& answer) {
+    if (answer == "0" || upper(answer) == "ZERO") return 0;
+    const double v = val(answer);
+    if (v > 0 && v < 21 && roundHalfEven(v) <= 20) return static_cast<int>(roundHalfEven(v));
+    return std::nullopt;
+}
+
+}  // namespace
+
+Players::Players(ui::Runtime& rt, db::League& league)
+    : ui::Form(rt, "Players", "Players", 3, 3, 21, 74),
+      Label1(add<ui::Label>("Label1", 2, 6, 1, 6)),
+      TxtName(add<ui::TextBox>("TxtName", 2, 12, 1, 25)),
+      Label6(add<ui::Label>("Label6", 4, 1, 1, 10)),
+      TxtAddress1(add<ui::TextBox>("TxtAddress1", 4, 12, 1, 32)),
+      Label7(add<ui::Label>("Label7", 6, 1, 1, 11)),
+      TxtAddress2(add<ui::TextBox>("TxtAddress2", 6, 12, 1, 32)),
+      Label8(add<ui::Label>("Label8", 8, 6, 1, 6)),
+      TxtCity(add<ui::TextBox>("TxtCity", 8, 12, 1, 22)),
+      Label9(add<ui::Label>("Label9", 10, 5, 1, 6)),
+      TxtState(add<ui::TextBox>("TxtState", 10, 12, 1, 4)),
+      Label10(add<ui::Label>("Label10", 12, 3, 1, 8)),
+      TxtZipCode(add<ui::TextBox>("TxtZipCode", 12, 12, 1, 11)),
+      Label2(add<ui::Label>("Label2", 14, 5, 1, 7)),
+      txtPhone(add<ui::TextBox>("txtPhone", 14, 12, 1, 19)),
+      Label3(add<ui::Label>("Label3", 12, 41, 1, 10)),
+      txtHandicap(add<ui::TextBox>("txtHandicap", 12, 51, 1, 8)),
+      Label4(add<ui::Label>("Label4", 14, 45, 1, 6)),
+      TxtTeam(add<ui::TextBox>("TxtTeam", 14, 51, 1, 6)),
+      Label5(add<ui::Label>("Label5", 1, 51, 1, 16)),
+      LstPlayers(add<ui::ListBox>("LstPlayers", 2, 47, 9, 24)),
+      CmdUpdate(add<ui::CommandButton>("CmdUpdate", 16, 3, 3, 10)),
+      CmdAdd(add<ui::CommandButton>("CmdAdd", 16, 16, 3, 12)),
+      CmdDelete(add<ui::CommandButton>("CmdDelete", 16, 31, 3, 12)),
+      CmdStats(add<ui::CommandButton>("CmdStats", 16, 46, 3, 12)),
+      CmdExit(add<ui::CommandButton>("CmdExit", 16, 60, 3, 11)),
+      league_(league) {
+    Label1.setCaption("Name:");
+    Label6.setCaption("Address 1:");
+    Label7.setCaption("Address 2:");
+    Label8.setCaption("City:");
+    Label9.setCaption("State:");
+    Label10.setCaption("ZipCode:");
+    Label2.setCaption("Phone:");
+    Label3.setCaption("Handicap:");
+    Label4.setCaption("Team:");
+    Label5.setCaption("   Player List");
+    CmdUpdate.setCaption("&Update");
+    CmdAdd.setCaption("&Add");
+    CmdDelete.setCaption("&Delete");
+    CmdStats.setCaption("&Stats");
+    CmdExit.setCaption("E&xit");
+
+    ui::Control* order[] = {&TxtName,  &TxtAddress1, &TxtAddress2, &TxtCity,   &TxtState,
+                            &TxtZipCode, &txtPhone,  &txtHandicap, &TxtTeam,   &CmdUpdate,
+                            &CmdAdd,   &CmdDelete,   &CmdStats,    &CmdExit,   &LstPlayers};
+    for (int i = 0; i < static_cast<int>(std::size(order)); ++i) order[i]->setTabIndex(i);
+
+    TxtName.onGotFocus = [this] { TxtName_GotFocus(); };
+    TxtName.onKeyPress = [this](int& ch) { TxtName_KeyPress(ch); };
+    TxtName.onLostFocus = [this] { TxtName_LostFocus(); };
+    LstPlayers.onClick = [this] { LstPlayers_Click(); };
+    LstPlayers.onDblClick = [this] { LstPlayers_DblClick(); };
+    LstPlayers.onKeyPress = [this](int& ch) { LstPlayers_KeyPress(ch); };
+    CmdAdd.onClick = [this] { CmdAdd_Click(); };
+    CmdUpdate.onClick = [this] { CmdUpdate_Click(); };
+    CmdDelete.onClick = [this] { CmdDelete_Click(); };
+    CmdStats.onClick = [this] { CmdStats_Click(); };
+    CmdExit.onClick = [this] { CmdExit_Click(); };
+}
+
+void Players::Form_Load() {
+    league_.player.setIndex("NameIndex");
+    FilterPlayerList(TxtName.text());
+    // The file collects the tables chosen while this window is open.
+    if (files::exists(kStatisticsFile) && !files::remove(kStatisticsFile)) {
+        runtime().msgBox(std::string("Cannot delete ") + kStatisticsFile +
+                         ": new statistics will follow the old ones.");
+    }
+    setButtons(false, false, false, false);
+}
+
+void Players::FilterPlayerList(const std::string& prefix) {
+    auto& player = league_.player;
+    const std::string key = upper(prefix);
+    const std::size_t n = prefix.size();
+    player.buf.Name = "";
+    player.setIndex("NameIndex");
+    player.seek(store::Compare::GreaterOrEqual, {key});
+    while (LstPlayers.listCount() > 0) LstPlayers.removeItem(0);
+    while (!player.eof()) {
+        // The stop test looks at the player read in the previous pass, so the list ends
+        // once the first name beyond the prefix has been read.
+        if (n > 0 && upper(player.buf.Name.view().substr(0, n)) > key) break;
+        player.retrieve();
+        if (n == 0 || upper(player.buf.Name.view().substr(0, n)) == key) {
+            LstPlayers.addItem(player.buf.Name.str());
+        }
+        player.moveNext();
+    }
+}
+
+void Players::TxtName_GotFocus() {
+    clearPlayerBoxes();
+    FilterPlayerList("");
+    setButtons(false, false, false, false);
+}
+
+void Players::TxtName_KeyPress(int& ch) {
+    // The key has not reached the box yet: only a letter narrows the list.
+    std::string prefix = TxtName.text();
+    if (isAsciiLetter(ch)) prefix += static_cast<char>(ch);
+    FilterPlayerList(prefix);
+    if (LstPlayers.listCount() == 0) {
+        txtPhone.setText("");
+        TxtTeam.setText("");
+    }
+}
+
+void Players::TxtName_LostFocus() {
+    if (isBlank(TxtName.text())) {
+        // A blank name sends the user to the player list rather than into the address.
+        const ui::Control* next = runtime().activeControl();
+        if (next && next->kind() == ui::Kind::TextBox) LstPlayers.setFocus();
+        return;
+    }
+    if (seekName()) {
+        auto& player = league_.player;
+        player.retrieve();
+        TxtName.setText(player.buf.Name.str());
+        txtPhone.setText(player.buf.Phone.str());
+        TxtTeam.setText(str(player.buf.Team));
+        txtHandicap.setText(str(player.buf.Handicap));
+        setButtons(false, true, true, true);
+    } else {
+        setButtons(true, false, false, false);
+        txtPhone.setText("");
+        TxtTeam.setText("");
+        txtHandicap.setText("");
+    }
+}
+
+void Players::LstPlayers_Click() {
+    if (LstPlayers.listIndex() < 0) return;  // no item chosen: nothing to show
+    TxtName.setText(LstPlayers.text());
+    auto& player = league_.player;
+    if (seekName()) {
+        player.retrieve();
+        const auto& p = player.buf;
+        TxtAddress1.setText(p.Address1.str());
+        TxtAddress2.setText(p.Address2.str());
+        TxtCity.setText(p.City.str());
+        TxtState.setText(p.State.str());
+        TxtZipCode.setText(p.ZipCode.str());
+        txtPhone.setText(p.Phone.str());
+        TxtTeam.setText(str(p.Team));
+        txtHandicap.setText(p.Handicap == db::kNoValue ? std::string() : str(p.Handicap));
+    } else {
+        for (ui::TextBox* box : {&TxtAddress1, &TxtAddress2, &TxtCity, &TxtState, &TxtZipCode,
+                                 &txtPhone, &TxtTeam, &txtHandicap}) {
+            box->setText("");
+        }
+    }
+    setButtons(false, true, true, true);
+}
+
+void Players::LstPlayers_DblClick() {
+    LstPlayers_Click();
+    TxtAddress1.setFocus();
+}
+
+void Players::LstPlayers_KeyPress(int& ch) {
+    if (ch == ui::key::Return) LstPlayers_DblClick();
+}
+
+void Players::CmdAdd_Click() {
+    if (!nameIsDescriptive()) return;
+    const auto team = teamNumber();
+    if (!team) return;
+    if (!NextPlayerId()) return;
+
+    auto& player = league_.player;
+    auto& p = player.buf;
+    p.Name = TxtName.text();
+    p.Address1 = TxtAddress1.text();
+    p.Address2 = TxtAddress2.text();
+    p.City = TxtCity.text();
+    p.State = TxtState.text();
+    p.ZipCode = TxtZipCode.text();
+    p.Phone = txtPhone.text();
+    p.Team = *team;
+    p.OldHcap = 0;
+    p.OldGross = 0;
+    p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
+
+    player.setIndex("NameIndex");
+    player.seekEqual({p.Name.str()});
+    if (player.eof()) {
+        SetHandicapHistory(db::kNoValue);
+        p.RcdType = "P";
+        player.insert();
+    } else {
+        runtime().msgBox("This Player Already Exists!");
+    }
+
+    FilterPlayerList(TxtName.text());
+    CmdUpdate.setEnabled(true);
+    CmdDelete.setEnabled(true);
+    CmdStats.setEnabled(true);
+    CmdAdd.setEnabled(false);
+    TxtAddress1.setFocus();
+}
+
+void Players::CmdUpdate_Click() {
+    if (!nameIsDescriptive()) return;
+    if (!seekName()) {
+        runtime().msgBox("This Player Doesn't Exist");
+    } else {
+        auto& player = league_.player;
+        player.retrieve();
+        const auto team = teamNumber();
+        if (!team) return;
+        auto& p = player.buf;
+        const bool handicapChanged =
+            val(txtHandicap.text()) != p.Handicap &&
+            !(p.Handicap == db::kNoValue && txtHandicap.text().empty());
+        if (handicapChanged) SetHandicapHistory(0);
+        p.Address1 = TxtAddress1.text();
+        p.Address2 = TxtAddress2.text();
+        p.City = TxtCity.text();
+        p.State = TxtState.text();
+        p.ZipCode = TxtZipCode.text();
+        p.Phone = txtPhone.text();
+        p.Team = *team;
+        player.update();
+    }
+    FilterPlayerList(TxtName.text());
+    TxtAddress1.setFocus();
+}
+
+void Players::CmdDelete_Click() {
+    const int answer = runtime().msgBox("Do you Really Want To Delete This Player?",
+                                        ui::kYesNo | ui::kDefaultButton2, "Double Check");
+    if (answer != ui::kYes) {
+        LstPlayers.setFocus();
+        return;
+    }
+    if (seekName()) {
+        league_.player.retrieve();
+        league_.player.remove();
+        TxtName.setText("");
+        txtPhone.setText("");
+        TxtTeam.setText("");
+        FilterPlayerList("");
+        TxtName.setFocus();  // its GotFocus clears the other boxes and turns the buttons off
+    } else {
+        runtime().msgBox("This Player Doesn't Exist");
+        txtPhone.setText("");
+        txtHandicap.setText("");
+        TxtTeam.setText("");
+        txtPhone.setFocus();
+    }
+}
+
+void Players::CmdStats_Click() {
+    if (!seekName()) {
+        runtime().msgBox("Invalid Player Selected");
+        return;
+    }
+    auto& player = league_.player;
+    player.retrieve();
+    const db::PlayerRecord p = player.buf;
+    if (!hasStatistics(p)) {
+        runtime().msgBox("Insufficient Data For Statistics On This Player");
+        return;
+    }
+    const int answer = runtime().msgBox(statisticsText(p), ui::kYesNo | ui::kDefaultButton2,
+                                        p.Name.trimmed() + " Statistics");
+    TxtAddress1.setFocus();
+    if (answer != ui::kYes) return;
+    try {
+        appendStatisticsPage(p);
+    } catch (const FileError& e) {
+        runtime().msgBox(e.what());
+    }
+}
+
+void Players::CmdExit_Click() { unload(); }
+
+bool Players::NextPlayerId() {
+    auto& player = league_.player;
+    player.setIndex("IdIndex");
+    player.moveLast();
+    if (player.eof()) {
+        player.buf.ID = 1;
+        return true;
+    }
+    player.retrieve();
+    if (player.buf.ID == std::numeric_limits<int16_t>::max()) {
+        runtime().msgBox("No Player Can Be Added: Player Number 32767, The Highest There Can Be, "
+                         "Is In Use.");
+        return false;
+    }
+    ++player.buf.ID;
+    return true;
+}
+
+void Players::SetHandicapHistory(double zeroRounds) {
+    auto& p = league_.player.buf;
+    bool established = true;
+    if (!txtHandicap.text().empty()) {
+        p.Handicap = val(txtHandicap.text());
+        established = runtime().msgBox("Is this Player's handicap Established?",
+                                       ui::kYesNo | ui::kDefaultButton1,
+                                       "Established Handicap") == ui::kYes;
+    } else {
+        p.Handicap = db::kNoValue;
+    }
+    if (established) {
+        p.history.fill(p.Handicap);
+        return;
+    }
+    std::optional<int> rounds;
+    while (!rounds) {
+        rounds = roundsAnswer(runtime().inputBox("Number of Rounds Handicap Is Based On (0 - 20)"));
+    }
+    if (*rounds == 0) p.Handicap = zeroRounds;
+    for (int i = 0; i < static_cast<int>(p.history.size()); ++i) {
+        p.history[i] = i < *rounds ? p.Handicap : db::kNoValue;
+    }
+}
+
+bool Players::nameIsDescriptive() {
+    if (!sortsBeforeA(TxtName.text())) return true;
+    runtime().msgBox("Player's Name Should Be More Descriptive");
+    TxtName.setFocus();
+    return false;
+}
+
+std::optional<int16_t> Players::teamNumber() {
+    try {
+        return toInt16(val(TxtTeam.text()), "Team");
+    } catch (const FieldOverflow& e) {
+        runtime().msgBox(e.what());
+        TxtTeam.setFocus();
+        return std::nullopt;
+    }
+}
+
+bool Players::seekName() {
+    auto& player = league_.player;
+    player.setIndex("NameIndex");
+    player.buf.Name = TxtName.text();
+    player.seekEqual({player.buf.Name.str()});
+    return !player.eof();
+}
+
+void Players::clearPlayerBoxes() {
+    for (ui::TextBox* box : {&TxtName, &TxtAddress1, &TxtAddress2, &TxtCity, &TxtState,
+                             &TxtZipCode, &txtPhone, &txtHandicap, &TxtTeam}) {
+        box->setText("");
+    }
+}
+
+void Players::setButtons(bool add, bool update, bool remove, bool stats) {
+    CmdAdd.setEnabled(add);
+    CmdUpdate.setEnabled(update);
+    CmdDelete.setEnabled(remove);
+    CmdStats.setEnabled(stats);
+}
+
+}  // namespace ludrix
