@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -73,17 +75,19 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    int status = 0;
-    {
+    std::unique_ptr<ludrix::ui::TerminalBackend> backend;
+    try {
         ludrix::ui::installTerminalRestore();
-        ludrix::ui::TerminalBackend backend(options.mouse);
-        ludrix::ui::Runtime rt(backend);
-        ludrix::db::League league;
-        ludrix::Ludrix main(rt, league);
-        main.show();
-        rt.run();
-        status = main.exitStatus();
-        league.close();
+        backend = std::make_unique<ludrix::ui::TerminalBackend>(options.mouse);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ludrix: cannot use this terminal: %s\n", e.what());
+        return 1;
     }
-    return status;
+    ludrix::ui::Runtime rt(*backend);
+    ludrix::db::League league;
+    ludrix::Ludrix main(rt, league);
+    main.show();
+    rt.run();
+    league.close();
+    return main.exitStatus();
 }

@@ -439,6 +439,16 @@ TEST_F(CoursesWindow, EnterOrDoubleClickInTheComboGoesToTheFirstPar) {
     EXPECT_EQ(buttons(), (Buttons{false, true, true}));
 }
 
+TEST_F(CoursesWindow, DoubleClickInTheComboGoesToTheFirstPar) {
+    store(1, "Oak Hills");
+    open();
+    form->CmbName.setListIndex(0);
+    h.doubleClick(form->CmbName);
+    h.runUntilIdle();
+    EXPECT_EQ(focused(), form->TxtPar[1]);
+    EXPECT_EQ(form->TxtPar[1]->text(), " 4");
+}
+
 TEST_F(CoursesWindow, ChoosingAnItemEmptiesTheHoleBoxes) {
     store(1, "Oak Hills");
     open();

@@ -162,7 +162,7 @@ void Players::TxtName_LostFocus() {
     if (seekName()) {
         auto& player = league_.player;
         player.retrieve();
-        TxtName.setText(player.buf.Name.str());
+        showName(player.buf.Name.str());
         txtPhone.setText(player.buf.Phone.str());
         TxtTeam.setText(str(player.buf.Team));
         txtHandicap.setText(str(player.buf.Handicap));
@@ -177,7 +177,7 @@ void Players::TxtName_LostFocus() {
 
 void Players::LstPlayers_Click() {
     if (LstPlayers.listIndex() < 0) return;  // no item chosen: nothing to show
-    TxtName.setText(LstPlayers.text());
+    showName(LstPlayers.text());
     auto& player = league_.player;
     if (seekName()) {
         player.retrieve();
@@ -388,6 +388,11 @@ bool Players::seekName() {
     player.buf.Name = TxtName.text();
     player.seekEqual({player.buf.Name.str()});
     return !player.eof();
+}
+
+void Players::showName(const std::string& name) {
+    TxtName.setText(name);
+    TxtName.setSelStart(0);  // a stored name fills 30 cells of the 25 shown: show its start
 }
 
 void Players::clearPlayerBoxes() {

@@ -83,6 +83,8 @@ private:
     // Selects NameIndex, puts the name box into the buffer's Name and seeks it; true when
     // a player has that name (letter case and trailing blanks do not count).
     bool seekName();
+    // Puts a name into the name box with its beginning in view.
+    void showName(const std::string& name);
     void clearPlayerBoxes();
     void setButtons(bool add, bool update, bool remove, bool stats);
 

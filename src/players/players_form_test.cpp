@@ -393,8 +393,9 @@ TEST_F(PlayersWindow, TheButtonsFollowTheirTable) {
     EXPECT_EQ(form->TxtName.text(), "");
     EXPECT_EQ(form->txtPhone.text(), "");
     EXPECT_EQ(form->txtHandicap.text(), "");
-    enterName("Jones");
+    enterName("Smith");  // not a stored name, but the list still shows "Smith Ann"
     EXPECT_EQ(buttons(), kNew) << "lookup not found";
+    ASSERT_EQ(items(), paddedAll({"Smith Ann"}));
     chooseFromList(0);
     EXPECT_EQ(buttons(), kFound) << "list click";
     enterName("Jones");
@@ -603,7 +604,9 @@ TEST_F(PlayersWindow, UpdateKeepsAnUntouchedHandicapAndTheCounters) {
         expected.City = "Capital City";
         expected.Team = 9;
         if (!c.fromList) {  // the name box lookup shows only name, phone, team, handicap
-            expected.Address1 = expected.Address2 = expected.State = expected.ZipCode = "";
+            expected.Address1 = expected.Address2 = "";
+            expected.State = "";
+            expected.ZipCode = "";
             expected.City = "Capital City";
         }
         EXPECT_EQ(stored(), std::vector{expected});

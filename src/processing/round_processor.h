@@ -9,6 +9,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "database/league.h"
 
@@ -35,8 +37,12 @@ class RoundProcessor {
   public:
     RoundProcessor(db::League& league, ProcessingDialogs& dialogs)
         : league_(league), dialogs_(dialogs) {}
-    // One processing run in the current directory. Every end but Processed shows its
-    // message through the dialogs.
+    // One processing run in the current directory. Before any change it refuses round
+    // records naming a course (or one whose hole ranks are not 1 to 9), a player, a team or
+    // an opposing player that does not exist, and records whose opposing player has no
+    // round record of his own ("File Incompatability on ..."). A backup set or report that
+    // cannot be written stops the run before any player is scored. Every end but
+    // Processed shows its message through the dialogs.
     RunOutcome run();
 
   private:

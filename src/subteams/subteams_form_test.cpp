@@ -148,7 +148,8 @@ TEST_F(SubstituteWindow, ClosedWithoutAChoiceHandsBackNoTeam) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         EXPECT_EQ(ask(5, [&] { c.close(h); }), std::nullopt);
-        EXPECT_TRUE(h.backend.idle());
+        EXPECT_TRUE(h.dialogs().empty());
+        h.runUntilIdle();  // a mouse release after the close box may still wait
     }
 }
 

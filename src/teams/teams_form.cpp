@@ -85,8 +85,7 @@ void Teams::FillTeamList() {
 
 void Teams::txtTeamID_LostFocus() {
     // Leaving towards Exit must not hold the user in the window with a message.
-    const ui::Control* next = runtime().activeControl();
-    if (next && next->tag == "CmdExit") return;
+    if (runtime().activeControl() == &CmdExit) return;
 
     numberRefused_ = false;
     double v = val(txtTeamID.text());

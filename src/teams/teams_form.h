@@ -55,7 +55,7 @@ private:
     void setButtons(bool add, bool update, bool remove);
 
     db::League& league_;
-    bool numberRefused_ = false;  // leaving the number box was refused, text unchanged since
+    bool numberRefused_ = false;  // the last time the number box was left, it was refused
 };
 
 }  // namespace ludrix

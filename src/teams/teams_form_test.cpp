@@ -375,25 +375,64 @@ TEST_F(TeamsWindow, DeleteAsksAndRemovesOnlyOnYesLeavingPlayersAlone) {
     EXPECT_EQ(league.player.buf.Team, 3);
 }
 
-TEST_F(TeamsWindow, ANumberThatDoesNotFitIsRefusedNamingTheBox) {
+TEST_F(TeamsWindow, AClickAfterARefusedNumberWritesNothingAndSaysItOnce) {
+    // The click that takes the focus out of the number box still arrives after the box
+    // has refused the number and taken the focus back.
     const TeamRecord before = store(8, "Eights", 4);
-    for (const char* op : {"add", "update", "delete"}) {
-        SCOPED_TRACE(op);
+    for (const char* typed : {"500", "40000", "-3", "abc"}) {
+        for (char op : {'a', 'u', 'd'}) {
+            SCOPED_TRACE(std::string(typed) + " " + op);
+            open();
+            h.rt.clearDialogLog();
+            enterNumber(op == 'a' ? "9" : "8");  // the button is on
+            typeInto(form->txtName, "Renamed");
+            typeInto(form->txtTeamID, typed);
+            click(op == 'a' ? form->CmdAdd : op == 'u' ? form->CmdUpdate : form->CmdDelete,
+                  {ui::kOk});
+            EXPECT_EQ(h.messages(), std::vector<std::string>{kRangeMessage});
+            EXPECT_EQ(focused(), &form->txtTeamID);
+            EXPECT_EQ(form->txtName.text(), "Renamed");
+            EXPECT_EQ(stored(), std::vector{before});
+        }
+    }
+}
+
+TEST_F(TeamsWindow, AddUpdateAndDeleteRefuseANumberOutsideOneToHundredThemselves) {
+    const TeamRecord before = store(8, "Eights", 4);
+    struct Case {
+        const char* typed;
+        char op;
+    } cases[] = {
+        {"0.4", 'a'},  // passes the box (team 0 looked up) but would store team 0
+        {"", 'a'},     // an empty box passes the box silently
+        {"40000", 'a'}, {"40000", 'u'}, {"40000", 'd'}, {"0.5", 'u'}, {"101", 'd'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.op);
         open();
         h.rt.clearDialogLog();
-        // Reached without leaving the box, e.g. through another window's focus change.
-        form->txtTeamID.setText("40000");
-        form->txtName.setText("Big");
-        if (op[0] == 'd') h.answer(ui::kYes);
+        form->txtName.setText("Zeros");
+        // Called as when the box was not left through the window's own focus change.
+        form->txtTeamID.setText(c.typed);
         h.answer(ui::kOk);
-        if (op[0] == 'a') form->CmdAdd_Click();
-        if (op[0] == 'u') form->CmdUpdate_Click();
-        if (op[0] == 'd') form->CmdDelete_Click();
+        if (c.op == 'a') form->CmdAdd_Click();
+        if (c.op == 'u') form->CmdUpdate_Click();
+        if (c.op == 'd') form->CmdDelete_Click();
         h.runUntilIdle();
-        ASSERT_EQ(h.messages().size(), op[0] == 'd' ? 2u : 1u);
-        EXPECT_EQ(lastMessage(), "Team: 40000 does not fit (-32768 to 32767)");
+        EXPECT_EQ(h.messages(), std::vector<std::string>{kRangeMessage});
+        EXPECT_EQ(focused(), &form->txtTeamID);
         EXPECT_EQ(stored(), std::vector{before});
     }
+
+    // 0.4 through the window: looked up as team 0, not found, Add on, and still refused.
+    open();
+    h.rt.clearDialogLog();
+    enterNumber("0.4");
+    ASSERT_EQ(buttons(), (Buttons{true, false, false}));
+    form->txtName.setText("Zeros");
+    click(form->CmdAdd, {ui::kOk});
+    EXPECT_EQ(h.messages(), std::vector<std::string>{kRangeMessage});
+    EXPECT_EQ(stored(), std::vector{before});
 }
 
 }  // namespace

@@ -16,6 +16,11 @@
 //  - The runtime fires KeyDown / KeyPress / KeyUp; handleKey() receives the key after
 //    KeyPress, with the character KeyPress left in it (0 when it was discarded), and acts on
 //    characters only through KeyInput::ch.
+// Drawing: every control draws only inside its own rectangle. The caret of a focused text
+// box (or editable combo box) is its cell in reversed colours. An open combo box list is
+// shown below the box only when the box is taller than one row; a one-row combo box keeps
+// its list closed on the screen (the arrow turns upwards) while Up / Down / PgUp / PgDn move
+// through the items and Enter or Esc close it.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -1283,7 +1288,9 @@ void ComboBox::draw(Painter& p) const {
     const int tf = focused && !editable ? th.selectedFore : fg;
     const int tb = focused && !editable ? th.selectedBack : bg;
     p.fill(0, 0, 1, boxWidth, ' ', tf, tb);
-    const int first = editable ? std::max(0, caret_ - (boxWidth - 1)) : 0;
+    // The focused editable box scrolls to keep its caret in view; otherwise the text shows
+    // from its start.
+    const int first = editable && focused ? std::max(0, caret_ - (boxWidth - 1)) : 0;
     p.text(0, 0, std::string_view(text_).substr(std::min<size_t>(first, text_.size()), boxWidth),
            tf, tb);
     if (focused && editable && caret_ - first < boxWidth) {
@@ -1385,7 +1392,7 @@ void ComboBox::handleMouse(const MouseInput& m, int row, int col) {
         return;
     }
     const int boxWidth = std::max(0, width() - 1);
-    const int first = std::max(0, caret_ - (boxWidth - 1));
+    const int first = hasFocus() ? std::max(0, caret_ - (boxWidth - 1)) : 0;
     caret_ = std::clamp(first + col, 0, static_cast<int>(text_.size()));
     invalidate();
     if (m.clicks == 2) fire(onDblClick);

@@ -2,7 +2,19 @@
 //
 // Input is queued and handled when the runtime runs (runUntilIdle, or a modal loop
 // started by an event procedure). A modal wait with no input left throws ModalStall,
-// naming the dialog and its text: a test never hangs.
+// naming the dialog and its text: a test never hangs. Scripted input is taken only by a
+// waiting loop (nextInput(true)); nextInput(false) gives nothing, so a doEvents() inside an
+// event procedure redraws but does not run the test's later keys in the middle of it.
+//
+// Typical test:
+//     Harness h;                       // a 25 x 80 screen
+//     MyForm f(h.rt);                  // controls created in the constructor
+//     f.show();
+//     h.type("Smith"); h.press(key::Tab); h.click(f.cmdOK);
+//     h.answer(kYes);                  // queued for the message box cmdOK will show
+//     h.runUntilIdle();                // handles everything queued
+//     EXPECT_EQ(h.messages(), ...);    // h.screenRow(r), h.backend.cell(r, c) for drawing
+// A form must not outlive its runtime; a form may be destroyed (after unload) at any time.
 #pragma once
 #include <deque>
 #include <string>
@@ -65,8 +77,10 @@ public:
     void doubleClick(const Control& c);
     void clickItem(const ListBox& l, int item);        // a click on a visible list item
     void doubleClickItem(const ListBox& l, int item);
-    void answer(int answer);             // the key that gives this message box answer
-    void answerInput(std::string_view text);  // types the text and presses Enter
+    // The key that gives this answer: Alt+Y/N/O/C/R, which presses that button of a message
+    // box and also OK (Alt+O) or Cancel (Alt+C) of an input box.
+    void answer(int answer);
+    void answerInput(std::string_view text);  // replaces the default text, presses Enter
     void cancelInput();                  // Esc on an input box
     void runUntilIdle();                 // handles every queued input
 

@@ -258,6 +258,28 @@ TEST_F(DrawTest, TheWheelGoesToTheListUnderTheMouse) {
     EXPECT_EQ(h.rt.activeControl(), &f.txt) << "the wheel does not move the focus";
 }
 
+TEST_F(DrawTest, AnOpenComboListShowsOverTheFrameAndTakesClicks) {
+    // A one-row combo on the window's last interior row: its list reaches below the frame.
+    ComboBox& cbo = f.add<ComboBox>("cbo", 2, 0, 1, 9);
+    cbo.style = ComboBox::Style::DropDownList;
+    for (const char* s : {"Default", "Shading 1", "Shading 2", "Faces"}) cbo.addItem(s);
+    int clicks = 0;
+    cbo.onClick = [&] { ++clicks; };
+    cbo.setFocus();
+    h.press(key::F4);
+    h.runUntilIdle();
+    const auto r = cbo.screenRect();
+    EXPECT_EQ(cbo.height(), 1);
+    EXPECT_EQ(h.screenRow(r.top + 3).substr(static_cast<size_t>(r.left), 7), "Shading");
+    EXPECT_EQ(h.screenRow(r.top + 4).substr(static_cast<size_t>(r.left), 5), "Faces");
+    h.backend.clickCell(r.top + 4, r.left + 1);
+    h.runUntilIdle();
+    EXPECT_EQ(cbo.listIndex(), 3);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(cbo.droppedDown());
+    EXPECT_EQ(plain(h.screenRow(r.top + 1)).substr(static_cast<size_t>(r.left - 1), 3), "+--");
+}
+
 TEST(Painter, CaptionMarksTheAccessLetter) {
     std::vector<Cell> cells(10 * 20);
     std::array<int, setting::Count> s = Runtime::initialSettings();

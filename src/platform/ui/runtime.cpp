@@ -67,6 +67,31 @@ std::vector<std::string> wrapText(const std::string& text, int width) {
     return out;
 }
 
+// The focused combo box of the active window whose list is open, if any.
+ComboBox* openCombo(const Runtime::Impl& rt) {
+    Form* f = rt.activeForm();
+    if (f == nullptr) return nullptr;
+    Control* c = f->activeControl();
+    return droppedCombo(c) && c->height() == 1 ? static_cast<ComboBox*>(c) : nullptr;
+}
+
+// A combo box draws its open list inside its own rectangle: for the list to show above
+// everything, the runtime lends it the rows of the list while it draws it or handles the
+// mouse there, then gives back its height of one row.
+template <class F>
+void withListRows(ComboBox& c, int screenRows, F f) {
+    const auto r = c.screenRect();
+    const int rows = std::clamp(std::min(c.listCount(), 8), 1, std::max(1, screenRows - r.top - 1));
+    c.move(c.top(), c.left(), 1 + rows, c.width());
+    try {
+        f();
+    } catch (...) {
+        c.move(c.top(), c.left(), 1, c.width());
+        throw;
+    }
+    c.move(c.top(), c.left(), 1, c.width());
+}
+
 }  // namespace
 
 Runtime::Impl::Impl(Runtime& r, Backend& b) : rt(r), backend(b), settings(kInitialSettings) {
@@ -281,6 +306,18 @@ void Runtime::Impl::handleMouse(const MouseInput& m) {
     if (menu.form != nullptr) {
         menuMouse(m);
         return;
+    }
+    if (ComboBox* combo = openCombo(*this)) {
+        const auto r = combo->screenRect();
+        bool inList = false;
+        withListRows(*combo, rows, [&] {
+            inList = m.row > r.top && m.row < r.top + combo->height() && m.col >= r.left &&
+                     m.col < r.left + r.width;
+            if (inList) combo->handleMouse(m, m.row - r.top, m.col - r.left);
+        });
+        if (inList) return;
+        if (m.action == A::Press && !(m.row == r.top && m.col >= r.left && m.col < r.left + r.width))
+            combo->handleKey(KeyInput{key::Escape, 27, 0});  // a click elsewhere closes the list
     }
     if ((m.action == A::Release || m.action == A::Drag) && captured != nullptr) {
         Control* c = captured;
@@ -513,6 +550,13 @@ void Runtime::Impl::compose() {
     if (!allHidden) {
         for (Form* f : forms)
             if (f->loaded() && f->isVisible()) f->draw(p);
+        if (ComboBox* combo = openCombo(*this)) {
+            const auto r = combo->screenRect();
+            withListRows(*combo, rows, [&] {
+                Painter cp = p.within(r.top, r.left, combo->height(), r.width);
+                combo->draw(cp);
+            });
+        }
         drawDropDown(p);
     }
     for (Dialog* d : dialogs) drawDialog(p, *d);

@@ -305,6 +305,32 @@ TEST_F(MenuTest, TheMouseOpensADropDownAndRunsAnEntry) {
     EXPECT_EQ(main.log.size(), 1u);
 }
 
+TEST_F(MenuTest, MenuColoursFollowTheSettings) {
+    const auto& s = Runtime::initialSettings();
+    const int files = static_cast<int>(h.screenRow(1).find("Files"));
+    EXPECT_EQ(h.backend.cell(1, files).fg, s[setting::AccessKeyFore]);  // the F
+    EXPECT_EQ(h.backend.cell(1, files + 1).fg, s[setting::MenuFore]);
+    EXPECT_EQ(h.backend.cell(1, files + 1).bg, s[setting::MenuBack]);
+    h.alt('F');
+    h.runUntilIdle();
+    EXPECT_EQ(h.backend.cell(1, files + 1).bg, s[setting::MenuSelectedBack]);
+    int offRow = -1, coursesRow = -1;
+    for (int r = 2; r < 10; ++r) {
+        if (h.screenRow(r).find("Off") != std::string::npos) offRow = r;
+        if (h.screenRow(r).find("Courses") != std::string::npos) coursesRow = r;
+    }
+    ASSERT_GT(offRow, 0);
+    ASSERT_GT(coursesRow, 0);
+    const int col = static_cast<int>(h.screenRow(offRow).find("Off"));
+    EXPECT_EQ(h.backend.cell(offRow, col + 1).fg, s[setting::DisabledFore]);
+    const int c2 = static_cast<int>(h.screenRow(coursesRow).find("Courses"));
+    EXPECT_EQ(h.backend.cell(coursesRow, c2 + 1).fg, s[setting::MenuSelectedFore]);
+    EXPECT_EQ(h.backend.cell(coursesRow, c2 + 1).bg, s[setting::MenuSelectedBack]);
+    h.press(key::Escape);
+    h.runUntilIdle();
+    EXPECT_EQ(h.screenRow(coursesRow).find("Courses"), std::string::npos);
+}
+
 TEST_F(MenuTest, AWindowsAccessLetterWinsOverTheMenu) {
     Entry e(h.rt);
     e.show();
