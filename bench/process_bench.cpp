@@ -2,15 +2,17 @@
 // 20-entry histories, 400 round records), against a floor: the same number of record
 // reads and writes done directly through SQLite in one transaction, plus writing files of
 // the sizes the run writes (backup set and the two reports). Prints both and the ratio;
-// the run should stay within 3 times the floor.
+// the run should stay within 3 times the floor. A record read is a row that one of the
+// run's statements returned (counted with SQLite's trace hook on a first, counted run);
+// a stricter floor counts one read per reading statement instead.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "common/files.h"
@@ -141,10 +143,15 @@ void BM_ProcessRun(benchmark::State& state) {
     state.counters["writes"] = double(s.counts.totalWrites());
 }
 
-void writeFile(const char* name, std::uintmax_t bytes) {
+// A file of the given size; durable (synced) like the backup set, which the run writes
+// beside its name, syncs and renames into place before it goes on.
+void writeFile(const char* name, std::uintmax_t bytes, bool durable) {
     std::string data(bytes, 'x');
-    std::ofstream out(name, std::ios::binary);
-    out.write(data.data(), std::streamsize(data.size()));
+    std::FILE* f = std::fopen(name, "wb");
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fflush(f);
+    if (durable) fsync(fileno(f));
+    std::fclose(f);
 }
 
 // Every column of the row, each read as what it holds (as a record is filled).
@@ -216,9 +223,9 @@ void BM_ProcessFloor(benchmark::State& state) {
             }
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        writeFile("f1", s.fileBytes[0]);
-        writeFile("f2", s.fileBytes[1]);
-        writeFile("f3", s.fileBytes[2]);
+        writeFile("f1", s.fileBytes[0], true);
+        writeFile("f2", s.fileBytes[1], false);
+        writeFile("f3", s.fileBytes[2], false);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         benchmark::DoNotOptimize(sink);
         for (int t = 0; t < 5; ++t) {

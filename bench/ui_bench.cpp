@@ -13,7 +13,7 @@ namespace {
 using namespace ludrix::ui;
 
 class Busy : public Form {
-public:
+  public:
     explicit Busy(Runtime& rt) : Form(rt, "frmBusy", "Thirty Controls", 1, 2, 22, 76) {
         for (int i = 0; i < 10; ++i) {
             auto& l = add<Label>("lbl", 1 + 2 * i, 1, 1, 10, nullptr, i);
@@ -69,7 +69,8 @@ int main() {
     const Result moving = measure(h, kMoves, [&] {
         for (int i = 0; i < kMoves; ++i) h.press(i < kMoves / 2 ? key::Down : key::PageDown);
     });
-    std::printf("list: %d selection moves in %d items, %.1f us per move, %.1f cells sent per move\n",
-                kMoves, kItems, moving.microsPerKey, moving.cellsPerKey);
+    std::printf(
+        "list: %d selection moves in %d items, %.1f us per move, %.1f cells sent per move\n",
+        kMoves, kItems, moving.microsPerKey, moving.cellsPerKey);
     return 0;
 }

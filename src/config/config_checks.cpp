@@ -20,7 +20,9 @@ constexpr std::array<ConfigCheck, 6> kChecks{{
 
 }  // namespace
 
-std::span<const ConfigCheck> configChecks() { return kChecks; }
+std::span<const ConfigCheck> configChecks() {
+    return kChecks;
+}
 
 std::optional<ConfigCheck> firstFailedCheck(const db::ConfigRecord& settings) {
     for (const ConfigCheck& c : kChecks) {

@@ -7,7 +7,9 @@ namespace {
 
 using db::ConfigRecord;
 
-TEST(ConfigChecks, TheDefaultsPass) { EXPECT_FALSE(firstFailedCheck(ConfigRecord{})); }
+TEST(ConfigChecks, TheDefaultsPass) {
+    EXPECT_FALSE(firstFailedCheck(ConfigRecord{}));
+}
 
 TEST(ConfigChecks, EachRangeIncludesBothEnds) {
     struct Case {

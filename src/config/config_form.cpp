@@ -135,7 +135,9 @@ void Config::CmdUpdate_Click() {
     unload();
 }
 
-void Config::CmdNoUpdate_Click() { unload(); }
+void Config::CmdNoUpdate_Click() {
+    unload();
+}
 
 ui::TextBox& Config::boxOf(int16_t ConfigRecord::*field) const {
     for (const NumberBox& n : numbers_) {

@@ -16,7 +16,7 @@ namespace {
 using db::ConfigRecord;
 
 class ConfigWindow : public ::testing::Test {
-protected:
+  protected:
     ConfigWindow() { league.openOrCreate(); }
 
     // The Config record as stored (read without touching the shared buffer).
@@ -61,14 +61,14 @@ TEST_F(ConfigWindow, LayoutAndTabOrder) {
         const ui::Control* c;
         int top, left, width, tab;
     } places[] = {
-        {&form->TxtTitle, 1, 16, 36, 0},          {&form->TxtHolePoints, 5, 16, 6, 1},
-        {&form->TxtTeamPoints, 7, 16, 8, 2},      {&form->TxtHcapNumber, 9, 16, 8, 3},
-        {&form->TxtHcapPercent, 11, 16, 8, 4},    {&form->TxtHandicapCap, 13, 16, 8, 5},
-        {&form->TxtHighDrop, 15, 16, 8, 6},       {&form->TxtLowDrop, 17, 16, 8, 7},
-        {&form->TxtNoShowPenalty, 5, 45, 10, 8},  {&form->TxtBuFiles, 7, 45, 10, 9},
-        {&form->TxtLines, 9, 45, 10, 10},         {&form->TxtLabelLines, 11, 45, 4, 11},
-        {&form->TxtLabelLength, 13, 45, 4, 12},   {&form->TxtLabelColumns, 15, 45, 4, 13},
-        {&form->CmdUpdate, 19, 28, 12, 15},       {&form->CmdNoUpdate, 19, 44, 12, 16},
+        {&form->TxtTitle, 1, 16, 36, 0},         {&form->TxtHolePoints, 5, 16, 6, 1},
+        {&form->TxtTeamPoints, 7, 16, 8, 2},     {&form->TxtHcapNumber, 9, 16, 8, 3},
+        {&form->TxtHcapPercent, 11, 16, 8, 4},   {&form->TxtHandicapCap, 13, 16, 8, 5},
+        {&form->TxtHighDrop, 15, 16, 8, 6},      {&form->TxtLowDrop, 17, 16, 8, 7},
+        {&form->TxtNoShowPenalty, 5, 45, 10, 8}, {&form->TxtBuFiles, 7, 45, 10, 9},
+        {&form->TxtLines, 9, 45, 10, 10},        {&form->TxtLabelLines, 11, 45, 4, 11},
+        {&form->TxtLabelLength, 13, 45, 4, 12},  {&form->TxtLabelColumns, 15, 45, 4, 13},
+        {&form->CmdUpdate, 19, 28, 12, 15},      {&form->CmdNoUpdate, 19, 44, 12, 16},
     };
     for (const Place& p : places) {
         EXPECT_EQ((std::array{p.c->top(), p.c->left(), p.c->width(), p.c->tabIndex()}),
@@ -109,10 +109,12 @@ TEST_F(ConfigWindow, LoadShowsTheStoredSettings) {
         const ui::TextBox& box;
         const char* text;
     } shown[] = {
-        {form->TxtHolePoints, " 2"},   {form->TxtTeamPoints, " 4"},  {form->TxtHcapNumber, " 5"},
-        {form->TxtHcapPercent, " 80"}, {form->TxtHandicapCap, " 99"}, {form->TxtHighDrop, " 0"},
-        {form->TxtLowDrop, " 0"},      {form->TxtNoShowPenalty, "-2"}, {form->TxtBuFiles, " 10"},
-        {form->TxtLines, " 66"},       {form->TxtLabelLines, " 6"},   {form->TxtLabelLength, " 40"},
+        {form->TxtHolePoints, " 2"},   {form->TxtTeamPoints, " 4"},
+        {form->TxtHcapNumber, " 5"},   {form->TxtHcapPercent, " 80"},
+        {form->TxtHandicapCap, " 99"}, {form->TxtHighDrop, " 0"},
+        {form->TxtLowDrop, " 0"},      {form->TxtNoShowPenalty, "-2"},
+        {form->TxtBuFiles, " 10"},     {form->TxtLines, " 66"},
+        {form->TxtLabelLines, " 6"},   {form->TxtLabelLength, " 40"},
         {form->TxtLabelColumns, " 1"},
     };
     for (const Shown& s : shown) EXPECT_EQ(s.box.text(), s.text) << s.box.name();
@@ -126,10 +128,18 @@ TEST_F(ConfigWindow, UpdateStoresEverySettingAndCloses) {
         ui::TextBox& box;
         const char* text;
     } typed[] = {
-        {form->TxtHolePoints, "-3"},  {form->TxtTeamPoints, "0"},     {form->TxtHcapNumber, "20"},
-        {form->TxtHcapPercent, "50"}, {form->TxtHandicapCap, "12.5"}, {form->TxtHighDrop, "19"},
-        {form->TxtLowDrop, "abc"},    {form->TxtNoShowPenalty, "-7"}, {form->TxtBuFiles, "1"},
-        {form->TxtLines, "0"},        {form->TxtLabelLines, "-1"},    {form->TxtLabelLength, "13.5"},
+        {form->TxtHolePoints, "-3"},
+        {form->TxtTeamPoints, "0"},
+        {form->TxtHcapNumber, "20"},
+        {form->TxtHcapPercent, "50"},
+        {form->TxtHandicapCap, "12.5"},
+        {form->TxtHighDrop, "19"},
+        {form->TxtLowDrop, "abc"},
+        {form->TxtNoShowPenalty, "-7"},
+        {form->TxtBuFiles, "1"},
+        {form->TxtLines, "0"},
+        {form->TxtLabelLines, "-1"},
+        {form->TxtLabelLength, "13.5"},
         {form->TxtLabelColumns, "3 across"},
     };
     for (const Typed& t : typed) t.box.setText(t.text);

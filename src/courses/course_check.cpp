@@ -4,7 +4,9 @@
 
 namespace ludrix {
 
-bool sortsBeforeA(std::string_view name) { return name < std::string_view("A"); }
+bool sortsBeforeA(std::string_view name) {
+    return name < std::string_view("A");
+}
 
 CourseFault checkCourse(std::string_view name, const std::array<std::string_view, 9>& handicaps) {
     if (sortsBeforeA(name)) return CourseFault::Name;

@@ -11,8 +11,8 @@ bool sortsBeforeA(std::string_view name);
 
 enum class CourseFault {
     None,
-    Name,        // the name sorts before "A"
-    Handicaps,   // the nine hole handicaps are not the numbers 1 to 9, each once
+    Name,       // the name sorts before "A"
+    Handicaps,  // the nine hole handicaps are not the numbers 1 to 9, each once
 };
 
 // The course check: first the name, then the hole handicaps as typed (hole 1 first).

@@ -12,7 +12,9 @@ namespace {
 constexpr int kFirstParTab = 1;        // TxtPar(1..9): tab order 1 to 9
 constexpr int kFirstHandicapTab = 13;  // TxtHandicap(1..9): 13 to 21
 
-int holeColumn(int hole) { return 2 + 5 * hole; }
+int holeColumn(int hole) {
+    return 2 + 5 * hole;
+}
 
 std::string holeField(const char* what, int hole) {
     return std::string(what) + " of hole " + std::to_string(hole);
@@ -70,7 +72,9 @@ Courses::Courses(ui::Runtime& rt, db::League& league)
     CmdExit.onClick = [this] { CmdExit_Click(); };
 }
 
-void Courses::Form_Load() { FillCourseList(); }
+void Courses::Form_Load() {
+    FillCourseList();
+}
 
 void Courses::FillCourseList() {
     while (CmbName.listCount() > 0) CmbName.removeItem(0);
@@ -104,9 +108,13 @@ void Courses::CmbName_GotFocus() {
     emptyHoleBoxes();
 }
 
-void Courses::CmbName_Click() { emptyHoleBoxes(); }
+void Courses::CmbName_Click() {
+    emptyHoleBoxes();
+}
 
-void Courses::CmbName_DblClick() { TxtPar[1]->setFocus(); }
+void Courses::CmbName_DblClick() {
+    TxtPar[1]->setFocus();
+}
 
 void Courses::CmbName_KeyPress(int& ch) {
     if (ch == ui::key::Return) TxtPar[1]->setFocus();
@@ -203,7 +211,9 @@ void Courses::CmdDelete_Click() {
     FillCourseList();
 }
 
-void Courses::CmdExit_Click() { unload(); }
+void Courses::CmdExit_Click() {
+    unload();
+}
 
 bool Courses::courseCheckPasses() {
     std::array<std::string_view, 9> handicaps;

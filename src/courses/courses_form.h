@@ -15,7 +15,7 @@
 namespace ludrix {
 
 class Courses : public ui::Form {
-public:
+  public:
     Courses(ui::Runtime& rt, db::League& league);
 
     // Controls. The hole box arrays are indexed by hole number 1 to 9 (entry 0 unused).
@@ -40,19 +40,28 @@ public:
     // the combo box text exactly. Found: that course is current and in the Course buffer.
     bool FindCourseByName();
 
+    // Starts a new choice: buttons off, name and hole boxes emptied.
     void CmbName_GotFocus();
-    void CmbName_Click();
-    void CmbName_DblClick();
-    void CmbName_KeyPress(int& ch);
+    void CmbName_Click();            // an item chosen: the hole boxes are emptied
+    void CmbName_DblClick();         // to hole 1's par
+    void CmbName_KeyPress(int& ch);  // Enter: to hole 1's par
+    // Looks the name up: found, the course is shown and Update/Delete are on; not found,
+    // the hole boxes are emptied and Add is on.
     void CmbName_LostFocus();
+    // A hole box keeps only the key just typed (Enter or Backspace leave it empty).
     void TxtPar_KeyPress(int index, int& ch);
     void TxtHandicap_KeyPress(int index, int& ch);
+    // After the course check, inserts the course under the highest ID + 1 (1 for the
+    // first); refused with a message when 32767 is taken. Buttons end up off.
     void CmdAdd_Click();
+    // After the course check, writes the eighteen hole values of the course found by
+    // name (ID and name unchanged); a name no course has writes nothing.
     void CmdUpdate_Click();
+    // After a Yes to the question, deletes the course found by name.
     void CmdDelete_Click();
     void CmdExit_Click();
 
-private:
+  private:
     struct HoleValues {
         std::array<int16_t, 9> handicap{};
         std::array<int16_t, 9> par{};

@@ -18,10 +18,12 @@ using Nine = std::array<int16_t, 9>;
 const Nine kHcaps{5, 1, 9, 2, 7, 3, 8, 4, 6};
 const Nine kPars{4, 3, 5, 4, 4, 3, 5, 4, 4};
 
-std::string padded(std::string_view name) { return db::Text<20>(name).str(); }
+std::string padded(std::string_view name) {
+    return db::Text<20>(name).str();
+}
 
 class CoursesWindow : public ::testing::Test {
-protected:
+  protected:
     CoursesWindow() { league.openOrCreate(); }
 
     // Stores a course behind the window's back.
@@ -75,7 +77,8 @@ protected:
     }
 
     // Types one key into each hole box ("" leaves a box as it is).
-    void typeHoles(const std::array<std::string, 9>& pars, const std::array<std::string, 9>& hcaps) {
+    void typeHoles(const std::array<std::string, 9>& pars,
+                   const std::array<std::string, 9>& hcaps) {
         for (int hole = 1; hole <= 9; ++hole) {
             h.click(*form->TxtPar[hole]);
             h.type(pars[hole - 1]);
@@ -142,12 +145,12 @@ TEST_F(CoursesWindow, LayoutAndTabOrder) {
         const ui::Control* c;
         int top, left, height, width;
     } places[] = {
-        {&form->Label4, 2, 2, 1, 13},     {&form->CmbName, 2, 14, 1, 28},
-        {&form->Label1, 4, 0, 1, 51},     {&form->Label2, 6, 0, 1, 5},
-        {form->TxtPar[1], 6, 7, 1, 4},    {form->TxtPar[9], 6, 47, 1, 4},
-        {&form->Label3, 8, 0, 1, 6},      {form->TxtHandicap[1], 8, 7, 1, 4},
+        {&form->Label4, 2, 2, 1, 13},        {&form->CmbName, 2, 14, 1, 28},
+        {&form->Label1, 4, 0, 1, 51},        {&form->Label2, 6, 0, 1, 5},
+        {form->TxtPar[1], 6, 7, 1, 4},       {form->TxtPar[9], 6, 47, 1, 4},
+        {&form->Label3, 8, 0, 1, 6},         {form->TxtHandicap[1], 8, 7, 1, 4},
         {form->TxtHandicap[9], 8, 47, 1, 4}, {&form->CmdAdd, 10, 2, 3, 10},
-        {&form->CmdUpdate, 10, 15, 3, 10}, {&form->CmdDelete, 10, 28, 3, 10},
+        {&form->CmdUpdate, 10, 15, 3, 10},   {&form->CmdDelete, 10, 28, 3, 10},
         {&form->CmdExit, 10, 41, 3, 10},
     };
     for (const Place& p : places) {
@@ -364,15 +367,25 @@ TEST_F(CoursesWindow, TheCourseCheckRefusesBeforeAnythingIsWritten) {
         bool update;
         std::string message;
     } cases[] = {
-        {" Oak", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, false,
+        {" Oak",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+         false,
          "Course Name Should Be More Descriptive"},
-        {"9 Holes", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, false,
+        {"9 Holes",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+         false,
          "Course Name Should Be More Descriptive"},
-        {"Pine", {"1", "2", "3", "4", "4", "6", "7", "8", "9"}, false,
+        {"Pine",
+         {"1", "2", "3", "4", "4", "6", "7", "8", "9"},
+         false,
          "Handicap Must Consist of all Integers From 1 through 9."},
-        {"Pine", {"1", "2", "3", "4", "0", "6", "7", "8", "9"}, false,
+        {"Pine",
+         {"1", "2", "3", "4", "0", "6", "7", "8", "9"},
+         false,
          "Handicap Must Consist of all Integers From 1 through 9."},
-        {padded("Oak Hills"), {"1", "2", "3", "4", "x", "6", "7", "8", "9"}, true,
+        {padded("Oak Hills"),
+         {"1", "2", "3", "4", "x", "6", "7", "8", "9"},
+         true,
          "Handicap Must Consist of all Integers From 1 through 9."},
     };
     for (const Case& c : cases) {
@@ -486,8 +499,8 @@ TEST_F(CoursesWindow, AddIsRefusedWhenTheHighestIdIsTaken) {
     typeName("Pine");
     typeHoles(kPars, kHcaps);
     click(form->CmdAdd, {ui::kOk});
-    EXPECT_EQ(h.messages(),
-              std::vector<std::string>{"No more courses can be added: 32767 is the highest course ID."});
+    EXPECT_EQ(h.messages(), std::vector<std::string>{
+                                "No more courses can be added: 32767 is the highest course ID."});
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].Name.str(), padded("Last"));
 }

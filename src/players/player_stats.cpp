@@ -31,8 +31,7 @@ constexpr std::array<const char*, 3> kHeading{
     " -----------------------------------------------------------------",
 };
 
-constexpr const char* kQuestion =
-    "             Would You Like Add To Print File PLAYSTAT.PRT?";
+constexpr const char* kQuestion = "             Would You Like Add To Print File PLAYSTAT.PRT?";
 
 constexpr std::size_t kCellWidth = 15;
 
@@ -57,8 +56,7 @@ std::string cell(int count, int of) {
 
 bool hasStatistics(const db::PlayerRecord& p) {
     const auto holes = holesByPar(p);
-    return holes[0] + holes[1] + holes[2] != 0 && holes[0] != 0 && holes[1] != 0 &&
-           holes[2] != 0;
+    return holes[0] + holes[1] + holes[2] != 0 && holes[0] != 0 && holes[1] != 0 && holes[2] != 0;
 }
 
 std::vector<std::string> statisticsLines(const db::PlayerRecord& p) {

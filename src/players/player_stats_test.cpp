@@ -78,7 +78,8 @@ TEST(PlayerStatistics, NeedsCountedHolesOfEveryPar) {
         {"no par 5, many others", player("A", {}, {3, 2, 0}, {9, 9, 0}, {}, {}, {}), false},
         {"no par 3", player("A", {}, {}, {0, 1, 1}, {}, {}, {}), false},
         {"no par 4", player("A", {}, {}, {}, {}, {1, 0, 1}, {}), false},
-        {"one of each, spread over rows", player("A", {1, 0, 0}, {}, {}, {0, 1, 0}, {}, {0, 0, 1}), true},
+        {"one of each, spread over rows", player("A", {1, 0, 0}, {}, {}, {0, 1, 0}, {}, {0, 0, 1}),
+         true},
     };
     for (const Case& c : cases) EXPECT_EQ(hasStatistics(c.p), c.enough) << c.what;
 }
@@ -93,7 +94,7 @@ TEST(PlayerStatistics, LargeCountersDoNotWrapTheirSums) {
 }
 
 class StatisticsFile : public ::testing::Test {
-protected:
+  protected:
     StatisticsFile() {
         std::tm t{};
         t.tm_year = 2026 - 1900;
@@ -115,10 +116,10 @@ protected:
 TEST_F(StatisticsFile, PagesAreAppendedWithTheDateAtColumn64) {
     appendStatisticsPage(onePerPar("Ann Smith"));
     appendStatisticsPage(onePerPar("Bo"));
-    const std::string first = std::string(25, ' ') + "Ann Smith Statistics" +
-                              std::string(63 - 45, ' ') + "12-04-2026";
-    const std::string second = std::string(25, ' ') + "Bo Statistics" +
-                               std::string(63 - 38, ' ') + "12-04-2026";
+    const std::string first =
+        std::string(25, ' ') + "Ann Smith Statistics" + std::string(63 - 45, ' ') + "12-04-2026";
+    const std::string second =
+        std::string(25, ' ') + "Bo Statistics" + std::string(63 - 38, ' ') + "12-04-2026";
     ASSERT_EQ(first.find("12-04"), 63u);
     EXPECT_EQ(dir.read("PLAYSTAT.PRT"), page(first) + page(second));
 }
@@ -128,16 +129,16 @@ TEST_F(StatisticsFile, ALongNamePushesTheDateToTheNextLine) {
     appendStatisticsPage(onePerPar(name27));
     appendStatisticsPage(onePerPar(name28 + "  "));
     const std::string fits = std::string(25, ' ') + name27 + " Statistics" + "12-04-2026";
-    const std::string pushed = std::string(25, ' ') + name28 + " Statistics\r\n" +
-                               std::string(63, ' ') + "12-04-2026";
+    const std::string pushed =
+        std::string(25, ' ') + name28 + " Statistics\r\n" + std::string(63, ' ') + "12-04-2026";
     EXPECT_EQ(dir.read("PLAYSTAT.PRT"), page(fits) + page(pushed));
 }
 
 TEST_F(StatisticsFile, AnExistingFileOfAnotherCaseIsAppendedTo) {
     dir.write("playstat.prt", "old\r\n");
     appendStatisticsPage(onePerPar("Bo"));
-    const std::string heading = std::string(25, ' ') + "Bo Statistics" +
-                                std::string(63 - 38, ' ') + "12-04-2026";
+    const std::string heading =
+        std::string(25, ' ') + "Bo Statistics" + std::string(63 - 38, ' ') + "12-04-2026";
     EXPECT_EQ(dir.read("playstat.prt"), "old\r\n" + page(heading));
     EXPECT_EQ(files::list("*.*"), std::vector<std::string>{"playstat.prt"});
 }

@@ -1,6 +1,6 @@
 #include "players/players_form.h"
 
-#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -15,7 +15,9 @@ namespace {
 
 // Names must not sort before "A" byte by byte (empty, a leading blank, digit or most
 // punctuation).
-bool sortsBeforeA(const std::string& name) { return name < std::string("A"); }
+bool sortsBeforeA(const std::string& name) {
+    return name < std::string("A");
+}
 
 // Letter case folded as the store folds it for its name keys (ASCII letters only).
 std::string upper(std::string_view s) {
@@ -26,9 +28,13 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-bool isAsciiLetter(int ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+bool isAsciiLetter(int ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
 
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool isBlank(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
 
 // An answer to the rounds question is acceptable when it gives 1 to 20 rounds (its value
 // above 0 and, rounded, at most 20), or is "0" or "ZERO" in any letter case. Values above
@@ -86,9 +92,9 @@ Players::Players(ui::Runtime& rt, db::League& league)
     CmdStats.setCaption("&Stats");
     CmdExit.setCaption("E&xit");
 
-    ui::Control* order[] = {&TxtName,  &TxtAddress1, &TxtAddress2, &TxtCity,   &TxtState,
-                            &TxtZipCode, &txtPhone,  &txtHandicap, &TxtTeam,   &CmdUpdate,
-                            &CmdAdd,   &CmdDelete,   &CmdStats,    &CmdExit,   &LstPlayers};
+    ui::Control* order[] = {&TxtName,    &TxtAddress1, &TxtAddress2, &TxtCity, &TxtState,
+                            &TxtZipCode, &txtPhone,    &txtHandicap, &TxtTeam, &CmdUpdate,
+                            &CmdAdd,     &CmdDelete,   &CmdStats,    &CmdExit, &LstPlayers};
     for (int i = 0; i < static_cast<int>(std::size(order)); ++i) order[i]->setTabIndex(i);
 
     TxtName.onGotFocus = [this] { TxtName_GotFocus(); };
@@ -211,7 +217,7 @@ void Players::LstPlayers_KeyPress(int& ch) {
 void Players::CmdAdd_Click() {
     if (!nameIsDescriptive()) return;
     const auto team = teamNumber();
-    if (!team) return;
+    if (!team || !handicapIsFinite()) return;
     if (!NextPlayerId()) return;
 
     auto& player = league_.player;
@@ -254,11 +260,10 @@ void Players::CmdUpdate_Click() {
         auto& player = league_.player;
         player.retrieve();
         const auto team = teamNumber();
-        if (!team) return;
+        if (!team || !handicapIsFinite()) return;
         auto& p = player.buf;
-        const bool handicapChanged =
-            val(txtHandicap.text()) != p.Handicap &&
-            !(p.Handicap == db::kNoValue && txtHandicap.text().empty());
+        const bool handicapChanged = val(txtHandicap.text()) != p.Handicap &&
+                                     !(p.Handicap == db::kNoValue && txtHandicap.text().empty());
         if (handicapChanged) SetHandicapHistory(0);
         p.Address1 = TxtAddress1.text();
         p.Address2 = TxtAddress2.text();
@@ -320,7 +325,9 @@ void Players::CmdStats_Click() {
     }
 }
 
-void Players::CmdExit_Click() { unload(); }
+void Players::CmdExit_Click() {
+    unload();
+}
 
 bool Players::NextPlayerId() {
     auto& player = league_.player;
@@ -332,8 +339,9 @@ bool Players::NextPlayerId() {
     }
     player.retrieve();
     if (player.buf.ID == std::numeric_limits<int16_t>::max()) {
-        runtime().msgBox("No Player Can Be Added: Player Number 32767, The Highest There Can Be, "
-                         "Is In Use.");
+        runtime().msgBox(
+            "No Player Can Be Added: Player Number 32767, The Highest There Can Be, "
+            "Is In Use.");
         return false;
     }
     ++player.buf.ID;
@@ -345,9 +353,9 @@ void Players::SetHandicapHistory(double zeroRounds) {
     bool established = true;
     if (!txtHandicap.text().empty()) {
         p.Handicap = val(txtHandicap.text());
-        established = runtime().msgBox("Is this Player's handicap Established?",
-                                       ui::kYesNo | ui::kDefaultButton1,
-                                       "Established Handicap") == ui::kYes;
+        established =
+            runtime().msgBox("Is this Player's handicap Established?",
+                             ui::kYesNo | ui::kDefaultButton1, "Established Handicap") == ui::kYes;
     } else {
         p.Handicap = db::kNoValue;
     }
@@ -382,6 +390,13 @@ std::optional<int16_t> Players::teamNumber() {
     }
 }
 
+bool Players::handicapIsFinite() {
+    if (std::isfinite(val(txtHandicap.text()))) return true;
+    runtime().msgBox("Handicap: the number is too large to be stored");
+    txtHandicap.setFocus();
+    return false;
+}
+
 bool Players::seekName() {
     auto& player = league_.player;
     player.setIndex("NameIndex");
@@ -396,8 +411,8 @@ void Players::showName(const std::string& name) {
 }
 
 void Players::clearPlayerBoxes() {
-    for (ui::TextBox* box : {&TxtName, &TxtAddress1, &TxtAddress2, &TxtCity, &TxtState,
-                             &TxtZipCode, &txtPhone, &txtHandicap, &TxtTeam}) {
+    for (ui::TextBox* box : {&TxtName, &TxtAddress1, &TxtAddress2, &TxtCity, &TxtState, &TxtZipCode,
+                             &txtPhone, &txtHandicap, &TxtTeam}) {
         box->setText("");
     }
 }

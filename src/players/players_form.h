@@ -15,7 +15,7 @@
 namespace ludrix {
 
 class Players : public ui::Form {
-public:
+  public:
     Players(ui::Runtime& rt, db::League& league);
 
     ui::Label& Label1;
@@ -65,7 +65,7 @@ public:
     void CmdStats_Click();
     void CmdExit_Click();
 
-private:
+  private:
     // The next free player number into the buffer's ID (the highest + 1, or 1 for the
     // first player); the rest of the buffer then holds the last player. False, with a
     // message, when the highest number in use is already the largest there can be.
@@ -80,6 +80,9 @@ private:
     // The team box rounded to a 16-bit team number (0 when empty). A value that does not
     // fit is refused with a message naming the box, which gets the focus.
     std::optional<int16_t> teamNumber();
+    // False, with a message naming the box, which gets the focus, when the handicap box
+    // holds a number too large for any field ("1E999").
+    bool handicapIsFinite();
     // Selects NameIndex, puts the name box into the buffer's Name and seeks it; true when
     // a player has that name (letter case and trailing blanks do not count).
     bool seekName();

@@ -18,10 +18,12 @@ namespace {
 
 using db::PlayerRecord;
 
-std::string padded(std::string_view name) { return db::Text<30>(name).str(); }
+std::string padded(std::string_view name) {
+    return db::Text<30>(name).str();
+}
 
 class PlayersWindow : public ::testing::Test {
-protected:
+  protected:
     // A player with every field set, so that what a window changes or keeps shows.
     PlayerRecord store(int16_t id, std::string_view name, double handicap = db::kNoValue,
                        int16_t team = 4) {
@@ -121,6 +123,10 @@ protected:
     using Answer = std::variant<int, std::optional<std::string>>;
     void click(const ui::Control& c, std::initializer_list<Answer> answers = {}) {
         h.click(c);
+        answerAll(std::vector<Answer>(answers));
+        h.runUntilIdle();
+    }
+    void answerAll(const std::vector<Answer>& answers) {
         for (const Answer& a : answers) {
             if (const int* box = std::get_if<int>(&a)) {
                 h.answer(*box);
@@ -130,7 +136,6 @@ protected:
                 h.cancelInput();
             }
         }
-        h.runUntilIdle();
     }
     void chooseFromList(int item) {
         h.clickItem(form->LstPlayers, item);
@@ -151,7 +156,8 @@ protected:
 
     std::vector<std::string> items() const {
         std::vector<std::string> out;
-        for (int i = 0; i < form->LstPlayers.listCount(); ++i) out.push_back(form->LstPlayers.list(i));
+        for (int i = 0; i < form->LstPlayers.listCount(); ++i)
+            out.push_back(form->LstPlayers.list(i));
         return out;
     }
     static std::vector<std::string> paddedAll(std::initializer_list<const char*> names) {
@@ -258,8 +264,8 @@ TEST_F(PlayersWindow, TheNameBoxNarrowsTheListLetterByLetter) {
     } steps[] = {
         {'s', "s", s},
         {'M', "sM", sm},
-        {'1', "sM1", sm},     // a digit does not narrow: the text before the key counts
-        {' ', "sM1 ", none},  // now "sM1" is the text before the key
+        {'1', "sM1", sm},              // a digit does not narrow: the text before the key counts
+        {' ', "sM1 ", none},           // now "sM1" is the text before the key
         {ui::key::Back, "sM1", none},  // Backspace filters on the text before it
         {ui::key::Back, "sM", none},
         {ui::key::Back, "s", sm},
@@ -349,6 +355,9 @@ TEST_F(PlayersWindow, ChoosingFromTheListFillsTheForm) {
     EXPECT_EQ(form->txtHandicap.text(), " 12.4");
     EXPECT_EQ(buttons(), kFound);
     EXPECT_EQ(focused(), &form->LstPlayers);
+    h.rt.refresh();  // the 30-character name shows from its start in the 25-cell box
+    EXPECT_NE(h.screenRow(3 + 1 + 2).find("Name: Smith Ann  "), std::string::npos)
+        << h.screenRow(6);
 
     chooseFromList(0);  // no handicap shows an empty box here
     EXPECT_EQ(form->TxtName.text(), padded("Adams Bo"));
@@ -469,8 +478,10 @@ TEST_F(PlayersWindow, AddSeedsTheHandicapHistory) {
         {"12.4", {ui::kNo, text("0")}, db::kNoValue, 0},
         {"12.4", {ui::kNo, text("ZERO")}, db::kNoValue, 0},
         {"12.4", {ui::kNo, text("zErO")}, db::kNoValue, 0},
-        {"-3.5", {ui::kNo, text("21"), text("-1"), text(""), text("many"), text("20.7"),
-                  text("20.4")}, -3.5, 20},
+        {"-3.5",
+         {ui::kNo, text("21"), text("-1"), text(""), text("many"), text("20.7"), text("20.4")},
+         -3.5,
+         20},
         {"7", {ui::kNo, Answer(cancel), text("20.5")}, 7, 20},  // half to even: 20
         {"7", {ui::kNo, text("3.5")}, 7, 4},
     };
@@ -482,15 +493,7 @@ TEST_F(PlayersWindow, AddSeedsTheHandicapHistory) {
         enterName(name);
         typeInto(form->txtHandicap, c.handicap);
         h.click(form->CmdAdd);
-        for (const Answer& a : c.answers) {
-            if (const int* box = std::get_if<int>(&a)) {
-                h.answer(*box);
-            } else if (const auto& t = std::get<1>(a)) {
-                h.answerInput(*t);
-            } else {
-                h.cancelInput();
-            }
-        }
+        answerAll(c.answers);
         h.runUntilIdle();
         const auto p = storedNamed(name);
         ASSERT_TRUE(p);
@@ -526,21 +529,30 @@ TEST_F(PlayersWindow, AddRefusesNamesThatSortBeforeA) {
     }
 }
 
-TEST_F(PlayersWindow, ATeamNumberThatDoesNotFitIsRefusedNamingTheBox) {
+TEST_F(PlayersWindow, NumbersThatDoNotFitAreRefusedNamingTheBox) {
     const PlayerRecord before = store(1, "Smith Ann", 12.4, 4);
-    for (const char* team : {"40000", "-32769", "1E9"}) {
+    struct Case {
+        const char* team;
+        const char* handicap;
+        const char* message;  // its beginning
+        const char* focus;
+    } cases[] = {
+        {"40000", "9", "Team: 40000 does not fit", "TxtTeam"},
+        {"-32769", "9", "Team: -32769 does not fit", "TxtTeam"},
+        {"1E9", "9", "Team: 1000000000 does not fit", "TxtTeam"},
+        {"5", "1E999", "Handicap: the number is too large", "txtHandicap"},
+    };
+    for (const Case& c : cases) {
         for (bool update : {false, true}) {
-            SCOPED_TRACE(std::string(team) + (update ? " update" : " add"));
+            SCOPED_TRACE(std::string(c.team) + "/" + c.handicap + (update ? " update" : " add"));
             open();
             enterName(update ? "Smith Ann" : "Jones Al");
-            typeInto(form->TxtTeam, team);
-            typeInto(form->txtHandicap, "9");  // no handicap question before the refusal
+            typeInto(form->TxtTeam, c.team);
+            typeInto(form->txtHandicap, c.handicap);  // no handicap question before the refusal
             click(update ? form->CmdUpdate : form->CmdAdd, {ui::kOk});
             ASSERT_EQ(h.messages().size(), 1u);
-            const std::string m = h.messages()[0];
-            EXPECT_EQ(m.rfind("Team: ", 0), 0u) << m;
-            EXPECT_NE(m.find("does not fit"), std::string::npos) << m;
-            EXPECT_EQ(focused(), &form->TxtTeam);
+            EXPECT_EQ(h.messages()[0].rfind(c.message, 0), 0u) << h.messages()[0];
+            EXPECT_EQ(focused()->name(), c.focus);
             EXPECT_EQ(stored(), std::vector{before});
         }
     }
@@ -653,13 +665,7 @@ TEST_F(PlayersWindow, UpdateOfAChangedHandicapSeedsTheHistory) {
         chooseFromList(0);
         typeInto(form->txtHandicap, c.typed);
         h.click(form->CmdUpdate);
-        for (const Answer& a : c.answers) {
-            if (const int* box = std::get_if<int>(&a)) {
-                h.answer(*box);
-            } else {
-                h.answerInput(*std::get<1>(a));
-            }
-        }
+        answerAll(c.answers);
         h.runUntilIdle();
         EXPECT_EQ(h.dialogs().size(), c.answers.size());
         expected.Handicap = c.stored;
@@ -705,9 +711,9 @@ TEST_F(PlayersWindow, DeleteAsksAndRemovesOnlyOnYes) {
     click(form->CmdDelete, {ui::kYes});
     EXPECT_EQ(stored(), std::vector{keep});
     EXPECT_EQ(items(), paddedAll({"Adams Bo"}));
-    for (const ui::TextBox* box : {&form->TxtName, &form->TxtAddress1, &form->TxtAddress2,
-                                   &form->TxtCity, &form->TxtState, &form->TxtZipCode,
-                                   &form->txtPhone, &form->txtHandicap, &form->TxtTeam})
+    for (const ui::TextBox* box :
+         {&form->TxtName, &form->TxtAddress1, &form->TxtAddress2, &form->TxtCity, &form->TxtState,
+          &form->TxtZipCode, &form->txtPhone, &form->txtHandicap, &form->TxtTeam})
         EXPECT_EQ(box->text(), "") << box->name();
     EXPECT_EQ(focused(), &form->TxtName);
     EXPECT_EQ(buttons(), kOff);
@@ -731,7 +737,7 @@ TEST_F(PlayersWindow, DeleteOfANameNoPlayerHasSaysSo) {
 }
 
 class PlayersStatistics : public PlayersWindow {
-protected:
+  protected:
     PlayersStatistics() {
         std::tm t{};
         t.tm_year = 2026 - 1900;
@@ -789,7 +795,8 @@ TEST_F(PlayersStatistics, NoTableForAnUnknownPlayerOrTooFewHoles) {
     open();
     chooseFromList(0);
     click(form->CmdStats, {ui::kOk});
-    EXPECT_EQ(h.messages(), std::vector<std::string>{"Insufficient Data For Statistics On This Player"});
+    EXPECT_EQ(h.messages(),
+              std::vector<std::string>{"Insufficient Data For Statistics On This Player"});
     EXPECT_EQ(h.dialogs()[0].title, "");
 
     chooseFromList(1);

@@ -86,17 +86,18 @@ class Run {
         return 0;
     }
 
+    // Reads the teams in one walk, then writes each one cleared. (Updating during the walk
+    // would make every step of it fetch anew.)
     void clearWeekFields() {
         L.team.moveFirst();
         while (!L.team.eof()) {
             L.team.retrieve();
-            auto& t = L.team.buf;
+            auto& t = teams_[L.team.buf.ID] = L.team.buf;
             t.Net = t.Player1 = t.Player2 = t.Opponent = 0;
             t.WeekPoints = 0.0;
-            L.team.update();
-            teams_[t.ID] = t;
             L.team.moveNext();
         }
+        writeTeams();
     }
 
     // The highest team number, 0 without teams.
@@ -174,13 +175,13 @@ class Run {
         handCalc.close();
     }
 
+    // Stores every team as the run holds it.
     void writeTeams() {
-        L.team.moveFirst();
-        while (!L.team.eof()) {
-            L.team.retrieve();
-            L.team.buf = teams_.at(L.team.buf.ID);
+        for (const auto& [id, team] : teams_) {
+            L.team.seekEqual({static_cast<long long>(id)});
+            if (L.team.eof()) throw std::runtime_error("Team" + str(id) + " is missing");
+            L.team.buf = team;
             L.team.update();
-            L.team.moveNext();
         }
     }
 

@@ -4,8 +4,7 @@
 
 namespace ludrix {
 
-std::optional<int16_t> chooseSubstituteTeam(ui::Runtime& rt, db::League& league,
-                                            int16_t playerId) {
+std::optional<int16_t> chooseSubstituteTeam(ui::Runtime& rt, db::League& league, int16_t playerId) {
     auto& player = league.player;
     player.setIndex("IdIndex");
     player.seekEqual({static_cast<long long>(playerId)});

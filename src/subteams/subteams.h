@@ -13,7 +13,6 @@ namespace ludrix {
 // blanks when no player has the ID), shows the substitute team window modally and returns
 // the number of the team chosen there; the Team buffer then holds that team. Returns
 // nullopt when the window was closed without a choice: the caller must then store nothing.
-std::optional<int16_t> chooseSubstituteTeam(ui::Runtime& rt, db::League& league,
-                                            int16_t playerId);
+std::optional<int16_t> chooseSubstituteTeam(ui::Runtime& rt, db::League& league, int16_t playerId);
 
 }  // namespace ludrix

@@ -32,7 +32,9 @@ void Subteams::Form_Load() {
     TxtPlayer.setText(league_.player.buf.Name.str());
 }
 
-void Subteams::LstTeams_DblClick() { chooseTeam(); }
+void Subteams::LstTeams_DblClick() {
+    chooseTeam();
+}
 
 void Subteams::LstTeams_KeyPress(int& ch) {
     if (ch == ui::key::Return) chooseTeam();

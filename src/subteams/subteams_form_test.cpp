@@ -13,10 +13,12 @@
 namespace ludrix {
 namespace {
 
-std::string padded(std::string_view name) { return db::Text<30>(name).str(); }
+std::string padded(std::string_view name) {
+    return db::Text<30>(name).str();
+}
 
 class SubstituteWindow : public ::testing::Test {
-protected:
+  protected:
     SubstituteWindow() {
         db.addTeam(12, "Twelves");
         db.addTeam(3, "Threes");
@@ -137,7 +139,8 @@ TEST_F(SubstituteWindow, ClosedWithoutAChoiceHandsBackNoTeam) {
         std::function<void(ui::Harness&)> close;
     } cases[] = {
         {"Esc", [](ui::Harness& h) { h.press(ui::key::Escape); }},
-        {"Esc after moving the selection", [](ui::Harness& h) {
+        {"Esc after moving the selection",
+         [](ui::Harness& h) {
              h.press(ui::key::Home);
              h.press(ui::key::Down);
              h.press(ui::key::Escape);
@@ -159,11 +162,12 @@ TEST_F(SubstituteWindow, WithNoTeamsTheWindowCanStillBeClosed) {
         db.league.team.seekEqual({static_cast<long long>(t.ID)});
         db.league.team.remove();
     }
-    EXPECT_EQ(ask(5, [&] {
-                  h.press(ui::key::Return);
-                  h.answer(ui::kOk);
-                  h.press(ui::key::Escape);
-              }),
+    EXPECT_EQ(ask(5,
+                  [&] {
+                      h.press(ui::key::Return);
+                      h.answer(ui::kOk);
+                      h.press(ui::key::Escape);
+                  }),
               std::nullopt);
     EXPECT_EQ(h.messages(), std::vector<std::string>{"You must select a Team"});
 }

@@ -11,11 +11,15 @@ namespace {
 const char* const kNumberMessage = "Team ID Must Be Integer From 1 through 100.";
 
 // The rule applied when the number box is left: 0 < v <= 100, before rounding.
-bool passesNumberRule(double v) { return v > 0 && v <= 100; }
+bool passesNumberRule(double v) {
+    return v > 0 && v <= 100;
+}
 
 // Team names, like other names, must not sort before "A" byte by byte (empty, a leading
 // blank, digit or most punctuation).
-bool sortsBeforeA(const std::string& name) { return name < std::string("A"); }
+bool sortsBeforeA(const std::string& name) {
+    return name < std::string("A");
+}
 
 std::string withoutTrailingBlanks(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
@@ -192,7 +196,9 @@ void Teams::CmdDelete_Click() {
     txtTeamID.setFocus();
 }
 
-void Teams::CmdExit_Click() { unload(); }
+void Teams::CmdExit_Click() {
+    unload();
+}
 
 void Teams::showTeam() {
     const auto& t = league_.team.buf;

@@ -11,7 +11,7 @@
 namespace ludrix {
 
 class Teams : public ui::Form {
-public:
+  public:
     Teams(ui::Runtime& rt, db::League& league);
 
     ui::Label& Label1;
@@ -24,23 +24,32 @@ public:
     ui::CommandButton& CmdUpdate;
     ui::CommandButton& CmdAdd;
     ui::CommandButton& CmdDelete;
-    ui::CommandButton& CmdExit;  // tagged "CmdExit": leaving the number box towards it skips the check
+    ui::CommandButton& CmdExit;  // leaving the number box towards it skips the number check
 
     void Form_Load() override;
 
     // Refills the list with every team's Name (all 30 characters) in team-number order.
     void FillTeamList();
 
+    // Not towards Exit: a number 0 < v <= 100 looks team v (rounded) up: found, it is
+    // shown and Update/Delete are on; not found, name and points are cleared and Add is
+    // on. Any other text but an empty one is refused with a message and keeps the focus.
     void txtTeamID_LostFocus();
-    void txtTeamID_KeyPress(int& ch);
-    void LstTeams_KeyPress(int& ch);
+    void txtTeamID_KeyPress(int& ch);  // Enter: to the name box
+    void LstTeams_KeyPress(int& ch);   // Enter: to the name box
+    // Shows the lowest-numbered team whose name equals the item, trailing blanks aside.
     void LstTeams_Click();
+    // Inserts a new team (week fields 0) unless its number is taken. Refused, with nothing
+    // written: a name sorting before "A", a number outside 1 to 100.
     void CmdAdd_Click();
+    // Stores the name and points of the team with the box's number; nothing else changes.
     void CmdUpdate_Click();
+    // After a Yes to the question, deletes the team with the box's number. Players who
+    // name the team keep their team number.
     void CmdDelete_Click();
     void CmdExit_Click();
 
-private:
+  private:
     // The Team buffer's ID, name and points shown in the boxes; Update and Delete on.
     void showTeam();
     // The name check of Add and Update, with its message and focus; false when it failed.

@@ -14,10 +14,12 @@ namespace {
 
 using db::TeamRecord;
 
-std::string padded(std::string_view name) { return db::Text<30>(name).str(); }
+std::string padded(std::string_view name) {
+    return db::Text<30>(name).str();
+}
 
 class TeamsWindow : public ::testing::Test {
-protected:
+  protected:
     TeamsWindow() { league.openOrCreate(); }
 
     // Stores a team behind the window's back, with week fields set so that changes show.
@@ -119,14 +121,15 @@ TEST_F(TeamsWindow, LayoutAndTabOrder) {
         const ui::Control* c;
         int top, left, height, width, tab;
     } places[] = {
-        {&form->txtTeamID, 2, 8, 1, 8, 0},   {&form->txtName, 4, 8, 1, 24, 1},
-        {&form->TxtPoints, 6, 8, 1, 8, 2},   {&form->LstTeams, 1, 33, 10, 30, 8},
-        {&form->CmdUpdate, 12, 3, 3, 12, 3}, {&form->CmdAdd, 12, 17, 3, 12, 4},
+        {&form->txtTeamID, 2, 8, 1, 8, 0},    {&form->txtName, 4, 8, 1, 24, 1},
+        {&form->TxtPoints, 6, 8, 1, 8, 2},    {&form->LstTeams, 1, 33, 10, 30, 8},
+        {&form->CmdUpdate, 12, 3, 3, 12, 3},  {&form->CmdAdd, 12, 17, 3, 12, 4},
         {&form->CmdDelete, 12, 31, 3, 12, 5}, {&form->CmdExit, 12, 45, 3, 12, 6},
     };
     for (const Place& p : places) {
-        EXPECT_EQ((std::array{p.c->top(), p.c->left(), p.c->height(), p.c->width(), p.c->tabIndex()}),
-                  (std::array{p.top, p.left, p.height, p.width, p.tab}))
+        EXPECT_EQ(
+            (std::array{p.c->top(), p.c->left(), p.c->height(), p.c->width(), p.c->tabIndex()}),
+            (std::array{p.top, p.left, p.height, p.width, p.tab}))
             << p.c->name();
     }
     EXPECT_EQ(form->Label3.caption(), "Points:");
@@ -168,10 +171,10 @@ TEST_F(TeamsWindow, TheTeamNumberRuleWhenTheBoxIsLeft) {
         open();
         h.rt.clearDialogLog();
         enterNumber(c.typed, c.message);
-        EXPECT_EQ(h.messages(), c.message ? std::vector<std::string>{kRangeMessage}
-                                          : std::vector<std::string>{});
-        EXPECT_EQ(focused(), c.message ? static_cast<ui::Control*>(&form->txtTeamID)
-                                       : &form->txtName);
+        EXPECT_EQ(h.messages(),
+                  c.message ? std::vector<std::string>{kRangeMessage} : std::vector<std::string>{});
+        EXPECT_EQ(focused(),
+                  c.message ? static_cast<ui::Control*>(&form->txtTeamID) : &form->txtName);
         EXPECT_EQ(buttons(), c.after);
         EXPECT_EQ(form->txtTeamID.text(), c.shownId);
         EXPECT_EQ(form->txtName.text(), c.shownName);
@@ -234,7 +237,8 @@ TEST_F(TeamsWindow, AddStoresANewTeamWithZeroWeekFields) {
         EXPECT_EQ(t.ID, id);
         EXPECT_EQ(t.Name.str(), padded("Birdies"));
         EXPECT_EQ(t.TotalPoints, c.stored);
-        EXPECT_EQ((std::array{t.Player1, t.Player2, t.Opponent, t.Net}), (std::array<int16_t, 4>{}));
+        EXPECT_EQ((std::array{t.Player1, t.Player2, t.Opponent, t.Net}),
+                  (std::array<int16_t, 4>{}));
         EXPECT_EQ(t.WeekPoints, 0);
         EXPECT_EQ(items().back(), padded("Birdies"));
         EXPECT_EQ(focused(), &form->txtTeamID);
@@ -266,7 +270,8 @@ TEST_F(TeamsWindow, NamesThatSortBeforeAAreRefused) {
             enterNumber(update ? "8" : "9");
             form->txtName.setText(name);
             click(update ? form->CmdUpdate : form->CmdAdd, {ui::kOk});
-            EXPECT_EQ(h.messages(), std::vector<std::string>{"Team Name Should Be More Descriptive"});
+            EXPECT_EQ(h.messages(),
+                      std::vector<std::string>{"Team Name Should Be More Descriptive"});
             EXPECT_EQ(focused(), &form->txtName);
             EXPECT_EQ(stored(), std::vector{before});
         }
@@ -387,7 +392,9 @@ TEST_F(TeamsWindow, AClickAfterARefusedNumberWritesNothingAndSaysItOnce) {
             enterNumber(op == 'a' ? "9" : "8");  // the button is on
             typeInto(form->txtName, "Renamed");
             typeInto(form->txtTeamID, typed);
-            click(op == 'a' ? form->CmdAdd : op == 'u' ? form->CmdUpdate : form->CmdDelete,
+            click(op == 'a'   ? form->CmdAdd
+                  : op == 'u' ? form->CmdUpdate
+                              : form->CmdDelete,
                   {ui::kOk});
             EXPECT_EQ(h.messages(), std::vector<std::string>{kRangeMessage});
             EXPECT_EQ(focused(), &form->txtTeamID);

@@ -17,14 +17,20 @@ Control::~Control() {
     if (form_.focus_ == this) form_.focus_ = nullptr;
 }
 
-void Control::invalidate() { form_.runtime().impl().invalidate(); }
+void Control::invalidate() {
+    form_.runtime().impl().invalidate();
+}
 
 void Control::fire(const std::function<void()>& f) {
     if (f) form_.runtime().impl().runEvent(f);
 }
 
-void Control::setTop(int v) { move(v, left_, height_, width_); }
-void Control::setLeft(int v) { move(top_, v, height_, width_); }
+void Control::setTop(int v) {
+    move(v, left_, height_, width_);
+}
+void Control::setLeft(int v) {
+    move(top_, v, height_, width_);
+}
 
 void Control::move(int top, int left, int height, int width) {
     top_ = top;
@@ -34,10 +40,12 @@ void Control::move(int top, int left, int height, int width) {
     invalidate();
 }
 
-// A control that loses the ability to take the focus passes it on to the next tab stop.
+// When the focused control can no longer take the focus (it, or the frame holding it, was
+// hidden or disabled), the focus passes on to the next tab stop.
 static void passFocusOn(Control& c) {
     Form& f = c.form();
-    if (f.activeControl() != &c || c.canFocus()) return;
+    Control* focused = f.activeControl();
+    if (focused == nullptr || focused->canFocus()) return;
     f.runtime().impl().focusStep(f, 1);
 }
 
@@ -105,7 +113,9 @@ Control::Rect Control::screenRect() const {
     return Rect{top + top_, left + left_, height_, width_};
 }
 
-bool Control::handleKey(const KeyInput&) { return false; }
+bool Control::handleKey(const KeyInput&) {
+    return false;
+}
 void Control::handleMouse(const MouseInput&, int, int) {}
 
 }  // namespace ludrix::ui

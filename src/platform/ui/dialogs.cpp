@@ -45,11 +45,16 @@ std::vector<std::string> dialogLines(std::string_view text, int width) {
 
 std::vector<Dialog::Button> buttonsOf(int buttons) {
     switch (buttons & 7) {
-        case kOkCancel: return {{"&OK", kOk}, {"&Cancel", kCancel}};
-        case kYesNoCancel: return {{"&Yes", kYes}, {"&No", kNo}, {"&Cancel", kCancel}};
-        case kYesNo: return {{"&Yes", kYes}, {"&No", kNo}};
-        case kRetryCancel: return {{"&Retry", kRetry}, {"&Cancel", kCancel}};
-        default: return {{"&OK", kOk}};
+        case kOkCancel:
+            return {{"&OK", kOk}, {"&Cancel", kCancel}};
+        case kYesNoCancel:
+            return {{"&Yes", kYes}, {"&No", kNo}, {"&Cancel", kCancel}};
+        case kYesNo:
+            return {{"&Yes", kYes}, {"&No", kNo}};
+        case kRetryCancel:
+            return {{"&Retry", kRetry}, {"&Cancel", kCancel}};
+        default:
+            return {{"&OK", kOk}};
     }
 }
 
@@ -113,9 +118,8 @@ int Runtime::msgBox(std::string_view text, int buttons, std::string_view title) 
     d.focus = std::min(static_cast<int>(d.buttons.size()) - 1, (buttons >> 8) & 3);
     m.log.push_back(DialogRecord{false, d.title, std::string(text), buttons, 0, {}});
     const size_t at = m.log.size() - 1;
-    const int answer =
-        m.runDialog(d, "message box '" + d.title + "': " + std::string(text) +
-                           " (no input left to answer it)");
+    const int answer = m.runDialog(
+        d, "message box '" + d.title + "': " + std::string(text) + " (no input left to answer it)");
     if (at < m.log.size()) m.log[at].answer = answer;
     return answer;
 }
@@ -133,8 +137,8 @@ std::string Runtime::inputBox(std::string_view prompt, std::string_view title,
     d.allSelected = !d.input.empty();
     m.log.push_back(DialogRecord{true, d.title, std::string(prompt), kOkCancel, 0, {}});
     const size_t at = m.log.size() - 1;
-    const int answer = m.runDialog(d, "input box '" + d.title + "': " + std::string(prompt) +
-                                          " (no input left to answer it)");
+    const int answer = m.runDialog(
+        d, "input box '" + d.title + "': " + std::string(prompt) + " (no input left to answer it)");
     const std::string result = answer == kOk ? d.input : std::string();
     if (at < m.log.size()) {
         m.log[at].answer = answer;
@@ -231,8 +235,8 @@ void Runtime::Impl::dialogMouse(Dialog& d, const MouseInput& m) {
         m.col < d.fieldCol + d.fieldWidth) {
         d.focus = 0;
         d.allSelected = false;
-        d.caret = std::clamp(m.col - d.fieldCol + d.fieldScroll, 0,
-                             static_cast<int>(d.input.size()));
+        d.caret =
+            std::clamp(m.col - d.fieldCol + d.fieldScroll, 0, static_cast<int>(d.input.size()));
     }
 }
 
@@ -265,7 +269,8 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
                settings[setting::TitleFore], settings[setting::TitleBack]);
     }
     int row = d.top + 1;
-    for (const auto& l : d.lines) p.text(row++, d.left + 2, l.substr(0, static_cast<size_t>(inner)), fg, bg);
+    for (const auto& l : d.lines)
+        p.text(row++, d.left + 2, l.substr(0, static_cast<size_t>(inner)), fg, bg);
     if (d.isInputBox) {
         d.fieldRow = row + 1;
         d.fieldCol = d.left + 2;
@@ -274,9 +279,9 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
         if (d.caret < d.fieldScroll) d.fieldScroll = d.caret;
         const bool sel = d.allSelected;
         p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, th.textBack);
-        const std::string shown = d.input.substr(
-            std::min(d.input.size(), static_cast<size_t>(d.fieldScroll)),
-            static_cast<size_t>(d.fieldWidth));
+        const std::string shown =
+            d.input.substr(std::min(d.input.size(), static_cast<size_t>(d.fieldScroll)),
+                           static_cast<size_t>(d.fieldWidth));
         p.text(d.fieldRow, d.fieldCol, shown, sel ? th.selectedFore : th.textFore,
                sel ? th.selectedBack : th.textBack);
         row += 2;

@@ -12,7 +12,9 @@ namespace ludrix::ui {
 namespace {
 constexpr uint8_t kOwnColor = 0xFF;  // a surface cell printed in the form's own colours
 
-int pick(int own, int fallback) { return own == kDefaultColor ? fallback : own; }
+int pick(int own, int fallback) {
+    return own == kDefaultColor ? fallback : own;
+}
 
 struct ModalGuard {
     int& depth;
@@ -22,8 +24,7 @@ struct ModalGuard {
 }  // namespace
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
@@ -128,7 +129,8 @@ void Form::resize(int height, int width) {
     height_ = std::max(2, height);
     width_ = std::max(2, width);
     const int h = height_ - 2, w = width_ - 2;
-    if (!surface_.empty()) surface_.assign(static_cast<size_t>(h * w), Cell{' ', kOwnColor, kOwnColor});
+    if (!surface_.empty())
+        surface_.assign(static_cast<size_t>(h * w), Cell{' ', kOwnColor, kOwnColor});
     rt_.impl().invalidate();
     rt_.impl().runEvent([this] { Form_Resize(); });
 }
@@ -137,7 +139,9 @@ void Form::resize(int height, int width) {
 
 void Form::cls() {
     const int h = height_ - 2, w = width_ - 2;
-    const auto colour = [](int c) { return c == kDefaultColor ? kOwnColor : static_cast<uint8_t>(c & 15); };
+    const auto colour = [](int c) {
+        return c == kDefaultColor ? kOwnColor : static_cast<uint8_t>(c & 15);
+    };
     surface_.assign(static_cast<size_t>(std::max(0, h * w)),
                     Cell{' ', colour(foreColor), colour(backColor)});
     currentX = currentY = 0;
@@ -149,7 +153,9 @@ void Form::print(std::string_view text, bool newLine) {
     if (h <= 0 || w <= 0) return;
     if (surface_.size() != static_cast<size_t>(h * w))
         surface_.assign(static_cast<size_t>(h * w), Cell{' ', kOwnColor, kOwnColor});
-    const auto colour = [](int c) { return c == kDefaultColor ? kOwnColor : static_cast<uint8_t>(c & 15); };
+    const auto colour = [](int c) {
+        return c == kDefaultColor ? kOwnColor : static_cast<uint8_t>(c & 15);
+    };
     for (char ch : text) {
         if (ch == '\r') continue;
         if (ch == '\n') {
@@ -244,8 +250,8 @@ void Form::draw(Painter& p) const {
         p.text(top_, left_ + col, shown, tf, tb);
     }
 
-    Painter inner = p.within(top_ + 1, left_ + 1, std::max(0, height_ - 2),
-                             std::max(0, width_ - 2));
+    Painter inner =
+        p.within(top_ + 1, left_ + 1, std::max(0, height_ - 2), std::max(0, width_ - 2));
     // The printed surface.
     const int w = width_ - 2;
     for (size_t i = 0; i < surface_.size() && w > 0; ++i) {
@@ -384,12 +390,18 @@ bool enabledAlong(const Control& c) {
 
 std::string captionOf(const Control& c) {
     switch (c.kind()) {
-        case Kind::Label: return static_cast<const Label&>(c).caption();
-        case Kind::Frame: return static_cast<const Frame&>(c).caption();
-        case Kind::CommandButton: return static_cast<const CommandButton&>(c).caption();
-        case Kind::OptionButton: return static_cast<const OptionButton&>(c).caption();
-        case Kind::CheckBox: return static_cast<const CheckBox&>(c).caption();
-        default: return {};
+        case Kind::Label:
+            return static_cast<const Label&>(c).caption();
+        case Kind::Frame:
+            return static_cast<const Frame&>(c).caption();
+        case Kind::CommandButton:
+            return static_cast<const CommandButton&>(c).caption();
+        case Kind::OptionButton:
+            return static_cast<const OptionButton&>(c).caption();
+        case Kind::CheckBox:
+            return static_cast<const CheckBox&>(c).caption();
+        default:
+            return {};
     }
 }
 }  // namespace
@@ -451,8 +463,8 @@ Control* Runtime::Impl::controlAt(const Form& f, int row, int col) const {
             if (!inside(r, row, col)) continue;
             hit = c.get();
             if (c->kind() == Kind::Frame)
-                visit(c.get(), clip(Control::Rect{whole.top + 1, whole.left + 1,
-                                                  whole.height - 2, whole.width - 2},
+                visit(c.get(), clip(Control::Rect{whole.top + 1, whole.left + 1, whole.height - 2,
+                                                  whole.width - 2},
                                     area));
         }
     };

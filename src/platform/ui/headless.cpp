@@ -35,7 +35,8 @@ std::optional<Input> HeadlessBackend::nextInput(bool wait) {
         std::vector<Cell> cells(static_cast<size_t>(r->rows * r->cols));
         for (int y = 0; y < std::min(rows_, r->rows); ++y)
             for (int x = 0; x < std::min(cols_, r->cols); ++x)
-                cells[static_cast<size_t>(y * r->cols + x)] = cells_[static_cast<size_t>(y * cols_ + x)];
+                cells[static_cast<size_t>(y * r->cols + x)] =
+                    cells_[static_cast<size_t>(y * cols_ + x)];
         rows_ = r->rows;
         cols_ = r->cols;
         cells_.swap(cells);
@@ -71,11 +72,21 @@ void HeadlessBackend::press(int keyCode, int shift) {
     k.shift = shift;
     const bool ctrl = (shift & kCtrlMask) != 0, alt = (shift & kAltMask) != 0;
     switch (keyCode) {
-        case key::Return: k.ch = 13; break;
-        case key::Tab: k.ch = 9; break;
-        case key::Escape: k.ch = 27; break;
-        case key::Back: k.ch = 8; break;
-        case key::Space: k.ch = alt ? 0 : 32; break;
+        case key::Return:
+            k.ch = 13;
+            break;
+        case key::Tab:
+            k.ch = 9;
+            break;
+        case key::Escape:
+            k.ch = 27;
+            break;
+        case key::Back:
+            k.ch = 8;
+            break;
+        case key::Space:
+            k.ch = alt ? 0 : 32;
+            break;
         default:
             if (alt) break;
             if (keyCode >= 'A' && keyCode <= 'Z')
@@ -113,7 +124,9 @@ void HeadlessBackend::doubleClickCell(int row, int col) {
     queue_.push_back(m);
 }
 
-void HeadlessBackend::resize(int rows, int cols) { queue_.push_back(ResizeInput{rows, cols}); }
+void HeadlessBackend::resize(int rows, int cols) {
+    queue_.push_back(ResizeInput{rows, cols});
+}
 
 std::vector<std::string> HeadlessBackend::text() const {
     std::vector<std::string> out;
@@ -124,7 +137,8 @@ std::vector<std::string> HeadlessBackend::text() const {
 std::string HeadlessBackend::row(int r) const {
     std::string s;
     if (r < 0 || r >= rows_) return s;
-    for (int c = 0; c < cols_; ++c) s += static_cast<char>(cells_[static_cast<size_t>(r * cols_ + c)].ch);
+    for (int c = 0; c < cols_; ++c)
+        s += static_cast<char>(cells_[static_cast<size_t>(r * cols_ + c)].ch);
     return s;
 }
 
@@ -171,12 +185,23 @@ void Harness::doubleClickItem(const ListBox& l, int item) {
 // Alt+letter presses a message box button and also an input box's OK / Cancel.
 void Harness::answer(int a) {
     switch (a) {
-        case kOk: alt('O'); break;
-        case kCancel: alt('C'); break;
-        case kRetry: alt('R'); break;
-        case kYes: alt('Y'); break;
-        case kNo: alt('N'); break;
-        default: press(key::Return);
+        case kOk:
+            alt('O');
+            break;
+        case kCancel:
+            alt('C');
+            break;
+        case kRetry:
+            alt('R');
+            break;
+        case kYes:
+            alt('Y');
+            break;
+        case kNo:
+            alt('N');
+            break;
+        default:
+            press(key::Return);
     }
 }
 
@@ -187,9 +212,13 @@ void Harness::answerInput(std::string_view text) {
     press(key::Return);
 }
 
-void Harness::cancelInput() { press(key::Escape); }
+void Harness::cancelInput() {
+    press(key::Escape);
+}
 
-void Harness::runUntilIdle() { rt.run(); }
+void Harness::runUntilIdle() {
+    rt.run();
+}
 
 std::vector<std::string> Harness::messages() const {
     std::vector<std::string> out;

@@ -26,7 +26,7 @@
 namespace ludrix::ui {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(int rows = 25, int cols = 80);
 
     int rows() const override { return rows_; }
@@ -38,9 +38,9 @@ public:
     void setClipboard(const std::string& pcText) override { clipboard = pcText; }
 
     // Scripted input.
-    void type(std::string_view pcText);  // each character as a keystroke
+    void type(std::string_view pcText);      // each character as a keystroke
     void press(int keyCode, int shift = 0);  // a key: key::Return, key::Tab, 'A' ...
-    void alt(char letter);               // Alt+letter
+    void alt(char letter);                   // Alt+letter
     void clickCell(int row, int col, int button = 1);
     void doubleClickCell(int row, int col);
     void resize(int rows, int cols);
@@ -56,7 +56,7 @@ public:
     bool caretVisible = false;
     std::string clipboard;
 
-private:
+  private:
     int rows_, cols_;
     std::vector<Cell> cells_;
     std::deque<Input> queue_;
@@ -65,7 +65,7 @@ private:
 
 // A runtime on a headless backend, with helpers to drive forms as a user would.
 class Harness {
-public:
+  public:
     explicit Harness(int rows = 25, int cols = 80);
     HeadlessBackend backend;
     Runtime rt;
@@ -73,16 +73,16 @@ public:
     void type(std::string_view text) { backend.type(text); }
     void press(int keyCode, int shift = 0) { backend.press(keyCode, shift); }
     void alt(char letter) { backend.alt(letter); }
-    void click(const Control& c);        // a click in the middle of the control
+    void click(const Control& c);  // a click in the middle of the control
     void doubleClick(const Control& c);
-    void clickItem(const ListBox& l, int item);        // a click on a visible list item
+    void clickItem(const ListBox& l, int item);  // a click on a visible list item
     void doubleClickItem(const ListBox& l, int item);
     // The key that gives this answer: Alt+Y/N/O/C/R, which presses that button of a message
     // box and also OK (Alt+O) or Cancel (Alt+C) of an input box.
     void answer(int answer);
     void answerInput(std::string_view text);  // replaces the default text, presses Enter
-    void cancelInput();                  // Esc on an input box
-    void runUntilIdle();                 // handles every queued input
+    void cancelInput();                       // Esc on an input box
+    void runUntilIdle();                      // handles every queued input
 
     std::vector<std::string> screenText() const { return backend.text(); }
     std::string screenRow(int r) const { return backend.row(r); }

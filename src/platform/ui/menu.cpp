@@ -46,7 +46,9 @@ std::vector<Span> barLayout(const Menu& bar) {
     return out;
 }
 
-bool selectable(const Menu& m) { return m.visible && m.enabled && m.caption != "-"; }
+bool selectable(const Menu& m) {
+    return m.visible && m.enabled && m.caption != "-";
+}
 
 struct DropRect {
     int top, left, height, width;
@@ -84,7 +86,8 @@ int nextSelectable(const std::vector<Menu>& items, int from, int by) {
 void Runtime::Impl::openMenu(Form& f, int top, bool dropped) {
     Menu& bar = f.menuBar();
     if (bar.items.empty()) return;
-    if (!selectable(bar.items[static_cast<size_t>(std::clamp(top, 0, static_cast<int>(bar.items.size()) - 1))]))
+    if (!selectable(bar.items[static_cast<size_t>(
+            std::clamp(top, 0, static_cast<int>(bar.items.size()) - 1))]))
         top = nextSelectable(bar.items, top, 1);
     if (top < 0) return;
     menu.form = &f;
@@ -180,7 +183,6 @@ bool Runtime::Impl::menuBarClick(Form& f, int col) {
         } else if (bar.items[i].items.empty()) {
             runEntry(*this, bar.items[i]);
         } else {
-            activate(f);
             openMenu(f, static_cast<int>(i), true);
         }
         return true;
@@ -205,7 +207,8 @@ bool Runtime::Impl::menuMouse(const MouseInput& m) {
         if (m.col >= r.left && m.col < r.left + r.width && m.row >= r.top &&
             m.row < r.top + r.height) {
             if (row >= 0 && row < static_cast<int>(r.itemOfRow.size())) {
-                const Menu& item = entry.items[static_cast<size_t>(r.itemOfRow[static_cast<size_t>(row)])];
+                const Menu& item =
+                    entry.items[static_cast<size_t>(r.itemOfRow[static_cast<size_t>(row)])];
                 if (selectable(item)) runEntry(*this, item);
             }
             return true;

@@ -37,8 +37,8 @@ Painter Painter::within(int top, int left, int height, int width) const {
 void Painter::put(int row, int col, uint8_t ch, int fg, int bg) {
     const int r = top_ + row, c = left_ + col;
     if (r < clipTop_ || r >= clipBottom_ || c < clipLeft_ || c >= clipRight_) return;
-    Cell& cell = (*screen_)[static_cast<size_t>(r) * static_cast<size_t>(cols_) +
-                            static_cast<size_t>(c)];
+    Cell& cell =
+        (*screen_)[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
     cell.ch = ch;
     cell.fg = static_cast<uint8_t>(fg & 15);
     cell.bg = static_cast<uint8_t>(bg & 15);
@@ -107,8 +107,7 @@ void Painter::shadow(int row, int col, int height, int width) {
 Cell Painter::at(int row, int col) const {
     const int r = top_ + row, c = left_ + col;
     if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return Cell{};
-    return (*screen_)[static_cast<size_t>(r) * static_cast<size_t>(cols_) +
-                      static_cast<size_t>(c)];
+    return (*screen_)[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
 }
 
 char accessLetter(std::string_view caption) {

@@ -14,16 +14,16 @@ namespace ludrix::ui {
 
 // Colours of the parts that the eighteen screen settings do not cover.
 struct Theme {
-    int windowFore = 0, windowBack = 7;          // form surface, labels, frames
-    int inactiveBorderFore = 0;                   // border of a window that is not active
-    int textFore = 0, textBack = 15;              // text boxes, lists, combos
-    int selectedFore = 15, selectedBack = 1;      // selected list item / selected text
-    int buttonBack = 7, focusFore = 15;           // buttons; the focused button's caption
-    int shadowFore = 8, shadowBack = 0;           // what a shadow leaves of the cells under it
+    int windowFore = 0, windowBack = 7;       // form surface, labels, frames
+    int inactiveBorderFore = 0;               // border of a window that is not active
+    int textFore = 0, textBack = 15;          // text boxes, lists, combos
+    int selectedFore = 15, selectedBack = 1;  // selected list item / selected text
+    int buttonBack = 7, focusFore = 15;       // buttons; the focused button's caption
+    int shadowFore = 8, shadowBack = 0;       // what a shadow leaves of the cells under it
 };
 
 class Painter {
-public:
+  public:
     Painter(std::vector<Cell>& screen, int screenRows, int screenCols,
             const std::array<int, setting::Count>& settings, const Theme& theme);
 
@@ -51,7 +51,7 @@ public:
     int setting(int i) const { return (*settings_)[static_cast<size_t>(i)]; }
     const Theme& theme() const { return *theme_; }
 
-private:
+  private:
     std::vector<Cell>* screen_;
     int rows_, cols_;
     int top_ = 0, left_ = 0, height_, width_;

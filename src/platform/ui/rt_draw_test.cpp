@@ -15,7 +15,7 @@ namespace ludrix::ui {
 namespace {
 
 class Small : public Form {
-public:
+  public:
     explicit Small(Runtime& rt, int top = 2, int left = 4)
         : Form(rt, "frmSmall", "Hi", top, left, 5, 12) {
         lbl.setCaption("Name");
@@ -31,19 +31,33 @@ std::string plain(const std::string& row) {
     std::string out;
     for (unsigned char c : row) {
         switch (c) {
-            case 218: case 191: case 192: case 217: out += '+'; break;
-            case 196: out += '-'; break;
-            case 179: out += '|'; break;
-            case 254: out += '#'; break;
-            case 176: out += ':'; break;
-            default: out += static_cast<char>(c);
+            case 218:
+            case 191:
+            case 192:
+            case 217:
+                out += '+';
+                break;
+            case 196:
+                out += '-';
+                break;
+            case 179:
+                out += '|';
+                break;
+            case 254:
+                out += '#';
+                break;
+            case 176:
+                out += ':';
+                break;
+            default:
+                out += static_cast<char>(c);
         }
     }
     return out;
 }
 
 class DrawTest : public ::testing::Test {
-protected:
+  protected:
     DrawTest() {
         h.rt.setScreenSetting(setting::ThreeD, 0);
         h.rt.setScreenSetting(setting::Shadow, 0);
@@ -104,8 +118,8 @@ TEST_F(DrawTest, ShadowTwoColumnsRightAndOneRowBelow) {
     const Theme th;
     const Cell before = h.backend.cell(3, 16);
     h.rt.setScreenSetting(setting::Shadow, -1);
-    for (const auto& [r, c] : {std::pair{3, 16}, std::pair{3, 17}, std::pair{7, 6},
-                              std::pair{7, 17}}) {
+    for (const auto& [r, c] :
+         {std::pair{3, 16}, std::pair{3, 17}, std::pair{7, 6}, std::pair{7, 17}}) {
         const Cell s = h.backend.cell(r, c);
         EXPECT_EQ(s.fg, th.shadowFore) << r << "," << c;
         EXPECT_EQ(s.bg, th.shadowBack) << r << "," << c;
@@ -206,8 +220,9 @@ TEST_F(DrawTest, ASmallTerminalShowsANoticeAndIgnoresInput) {
     h.runUntilIdle();
     std::string all;
     for (const auto& row : h.screenText()) all += row + " ";
-    all.erase(std::unique(all.begin(), all.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
-              all.end());
+    all.erase(
+        std::unique(all.begin(), all.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+        all.end());
     EXPECT_NE(all.find("at least 80 x 25"), std::string::npos);
     EXPECT_NE(all.find("70 x 20"), std::string::npos);
     EXPECT_EQ(all.find("Name"), std::string::npos);

@@ -39,7 +39,9 @@ constexpr std::array<int, setting::Count> kInitialSettings = {
     0,    // 17 title bar foreground: black
 };
 
-bool isKind(const Control* c, Kind k) { return c != nullptr && c->kind() == k; }
+bool isKind(const Control* c, Kind k) {
+    return c != nullptr && c->kind() == k;
+}
 
 bool droppedCombo(const Control* c) {
     return isKind(c, Kind::ComboBox) && static_cast<const ComboBox*>(c)->droppedDown();
@@ -110,7 +112,9 @@ Runtime::Runtime(Backend& backend) : impl_(std::make_unique<Impl>(*this, backend
 
 Runtime::~Runtime() = default;
 
-const std::array<int, setting::Count>& Runtime::initialSettings() { return kInitialSettings; }
+const std::array<int, setting::Count>& Runtime::initialSettings() {
+    return kInitialSettings;
+}
 
 // ---- events and loops
 
@@ -125,8 +129,7 @@ void Runtime::Impl::runEvent(const std::function<void()>& f) {
     }
 }
 
-void Runtime::Impl::waitUntil(const std::function<bool()>& done,
-                              const std::string& stallMessage) {
+void Runtime::Impl::waitUntil(const std::function<bool()>& done, const std::string& stallMessage) {
     while (!done() && !ended) {
         rt.refresh();
         std::optional<Input> in = backend.nextInput(true);
@@ -146,8 +149,12 @@ void Runtime::run() {
     refresh();
 }
 
-void Runtime::end() { impl_->ended = true; }
-bool Runtime::ended() const { return impl_->ended; }
+void Runtime::end() {
+    impl_->ended = true;
+}
+bool Runtime::ended() const {
+    return impl_->ended;
+}
 
 void Runtime::doEvents() {
     while (std::optional<Input> in = impl_->backend.nextInput(false)) impl_->handle(*in);
@@ -210,8 +217,8 @@ void Runtime::Impl::handleKey(const KeyInput& k) {
     Form* f = activeForm();
     Form* modal = modalForm();
     Form* main = mainForm();
-    const bool menuAllowed =
-        main != nullptr && main->loaded() && main->isVisible() && (modal == nullptr || modal == main);
+    const bool menuAllowed = main != nullptr && main->loaded() && main->isVisible() &&
+                             (modal == nullptr || modal == main);
 
     if (k.keyCode == key::F10 && k.ch == 0 && !alt && !ctrl) {
         if (menuAllowed) openMenu(*main, 0, false);
@@ -223,8 +230,9 @@ void Runtime::Impl::handleKey(const KeyInput& k) {
         if (menuAllowed) {
             const auto& items = main->menuBar().items;
             for (size_t i = 0; i < items.size(); ++i)
-                if (items[i].visible && items[i].enabled && accessLetter(items[i].caption) == letter) {
-                    activate(*main);
+                if (items[i].visible && items[i].enabled &&
+                    accessLetter(items[i].caption) == letter) {
+                    // The menu opens over the windows; the active window stays active.
                     openMenu(*main, static_cast<int>(i), true);
                     return;
                 }
@@ -268,8 +276,8 @@ void Runtime::Impl::handleKey(const KeyInput& k) {
         return;
     }
     if (k.ch == 13 && !alt && !ctrl && !droppedCombo(c)) {
-        CommandButton* target = isKind(c, Kind::CommandButton) ? static_cast<CommandButton*>(c)
-                                                               : f->defaultButton();
+        CommandButton* target =
+            isKind(c, Kind::CommandButton) ? static_cast<CommandButton*>(c) : f->defaultButton();
         if (target != nullptr && target->canFocus()) {
             clickButton(*target);
             keyUp();
@@ -316,7 +324,8 @@ void Runtime::Impl::handleMouse(const MouseInput& m) {
             if (inList) combo->handleMouse(m, m.row - r.top, m.col - r.left);
         });
         if (inList) return;
-        if (m.action == A::Press && !(m.row == r.top && m.col >= r.left && m.col < r.left + r.width))
+        if (m.action == A::Press &&
+            !(m.row == r.top && m.col >= r.left && m.col < r.left + r.width))
             combo->handleKey(KeyInput{key::Escape, 27, 0});  // a click elsewhere closes the list
     }
     if ((m.action == A::Release || m.action == A::Drag) && captured != nullptr) {
@@ -443,17 +452,25 @@ void Runtime::print(std::string_view text, bool newLine) {
     m.invalidate();
 }
 
-int Runtime::rows() const { return impl_->rows; }
-int Runtime::cols() const { return impl_->cols; }
+int Runtime::rows() const {
+    return impl_->rows;
+}
+int Runtime::cols() const {
+    return impl_->cols;
+}
 
-Form* Runtime::activeForm() const { return impl_->activeForm(); }
+Form* Runtime::activeForm() const {
+    return impl_->activeForm();
+}
 
 Control* Runtime::activeControl() const {
     Form* f = impl_->activeForm();
     return f != nullptr ? f->activeControl() : nullptr;
 }
 
-std::string Runtime::clipboardText() const { return impl_->clipboard; }
+std::string Runtime::clipboardText() const {
+    return impl_->clipboard;
+}
 
 void Runtime::setClipboardText(std::string_view pcText) {
     impl_->clipboard = std::string(pcText);
@@ -512,8 +529,12 @@ long long Runtime::freeMemory(int which) const {
     return 0;
 }
 
-const std::vector<Runtime::DialogRecord>& Runtime::dialogLog() const { return impl_->log; }
-void Runtime::clearDialogLog() { impl_->log.clear(); }
+const std::vector<Runtime::DialogRecord>& Runtime::dialogLog() const {
+    return impl_->log;
+}
+void Runtime::clearDialogLog() {
+    impl_->log.clear();
+}
 
 // ---- drawing
 
@@ -596,6 +617,8 @@ void Runtime::refresh() {
     m.backend.flush();
 }
 
-const std::vector<Cell>& Runtime::screen() const { return impl_->back; }
+const std::vector<Cell>& Runtime::screen() const {
+    return impl_->back;
+}
 
 }  // namespace ludrix::ui

@@ -17,7 +17,7 @@ namespace {
 // A window with three text boxes, a label, a list and two buttons; a disabled and an
 // invisible text box are no tab stops that can take the focus.
 class Entry : public Form {
-public:
+  public:
     explicit Entry(Runtime& rt) : Form(rt, "frmEntry", "Entry", 3, 5, 16, 50) {
         lblName.setCaption("&Name:");
         cmdOK.setCaption("&Update");
@@ -61,7 +61,7 @@ public:
 };
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     RuntimeTest() {
         f.show();
         h.runUntilIdle();
@@ -99,11 +99,11 @@ TEST_P(TabOrderTest, SkipsWhatCannotTakeTheFocusAndWraps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TabOrderTest,
-    ::testing::Values(TabCase{{0}, "txtB"},                      // txtOff disabled
-                      TabCase{{0, 0}, "txtC"},                   // txtHidden invisible
-                      TabCase{{0, 0, 0, 0, 0}, "cmdCancel"},     // lst, cmdOK, cmdCancel
-                      TabCase{{0, 0, 0, 0, 0, 0}, "txtA"},       // wraps to the start
-                      TabCase{{kShiftMask}, "cmdCancel"},        // back wraps to the end
+    ::testing::Values(TabCase{{0}, "txtB"},                   // txtOff disabled
+                      TabCase{{0, 0}, "txtC"},                // txtHidden invisible
+                      TabCase{{0, 0, 0, 0, 0}, "cmdCancel"},  // lst, cmdOK, cmdCancel
+                      TabCase{{0, 0, 0, 0, 0, 0}, "txtA"},    // wraps to the start
+                      TabCase{{kShiftMask}, "cmdCancel"},     // back wraps to the end
                       TabCase{{kShiftMask, kShiftMask}, "cmdOK"},
                       TabCase{{0, kShiftMask}, "txtA"}));
 
@@ -148,6 +148,14 @@ TEST_F(RuntimeTest, SetFocusFromCodeAndByMouse) {
 TEST_F(RuntimeTest, DisablingTheFocusedControlPassesTheFocusOn) {
     f.txtA.setEnabled(false);
     EXPECT_EQ(focused(), "txtB");
+    // Hiding the frame that holds the focused control does the same.
+    Frame& fra = f.add<Frame>("fra", 11, 20, 3, 12);
+    TextBox& inner = f.add<TextBox>("txtInner", 0, 0, 1, 8, &fra);
+    inner.setFocus();
+    EXPECT_EQ(focused(), "txtInner");
+    fra.setVisible(false);
+    EXPECT_NE(focused(), "txtInner");
+    EXPECT_TRUE(h.rt.activeControl()->canFocus());
 }
 
 TEST_F(RuntimeTest, KeyEventsInOrderAndKeyPressCanChangeOrDiscard) {
@@ -156,8 +164,10 @@ TEST_F(RuntimeTest, KeyEventsInOrderAndKeyPressCanChangeOrDiscard) {
     f.txtA.onKeyUp = [&](int code, int) { events.push_back("Up" + std::to_string(code)); };
     f.txtA.onKeyPress = [&](int& ch) {
         events.push_back(std::string("Press") + static_cast<char>(ch));
-        if (ch == 'x') ch = 0;                         // discarded
-        else if (ch >= 'a' && ch <= 'z') ch -= 32;     // upper case
+        if (ch == 'x')
+            ch = 0;  // discarded
+        else if (ch >= 'a' && ch <= 'z')
+            ch -= 32;  // upper case
     };
     h.type("axb");
     h.runUntilIdle();
@@ -221,7 +231,7 @@ TEST_F(RuntimeTest, SpaceOnAButtonClicksIt) {
 
 // The main window: a menu bar whose "&Utilities" shares its letter with "&Update".
 class MainWindow : public Form {
-public:
+  public:
     explicit MainWindow(Runtime& rt) : Form(rt, "Ludrix", "Ludrix", 0, 0, 3, 80) {
         Menu& files = menuBar().add("mnuFILES", "&Files");
         files.add("mnuFilesCourses", "&Courses", [this] { log.push_back("Courses"); });
@@ -231,14 +241,15 @@ public:
         Menu& util = menuBar().add("mnuUtil", "&Utilities");
         util.add("mnuUtilRestore", "&Restore Files", [this] { log.push_back("Restore"); });
         util.add("mnuControl", "&Screen Control", [this] { log.push_back("Screen"); });
-        menuBar().add("mnuHelpMain", "&Help").add("mnuHelp", "&OnLine Help",
-                                                  [this] { log.push_back("Help"); });
+        menuBar().add("mnuHelpMain", "&Help").add("mnuHelp", "&OnLine Help", [this] {
+            log.push_back("Help");
+        });
     }
     std::vector<std::string> log;
 };
 
 class MenuTest : public ::testing::Test {
-protected:
+  protected:
     MenuTest() {
         main.show();
         h.runUntilIdle();
@@ -252,7 +263,9 @@ struct MenuKeysCase {
     std::vector<std::string> expected;
 };
 
-KeyInput K(int code, int ch = 0, int shift = 0) { return KeyInput{code, ch, shift}; }
+KeyInput K(int code, int ch = 0, int shift = 0) {
+    return KeyInput{code, ch, shift};
+}
 
 class MenuKeysTest : public MenuTest, public ::testing::WithParamInterface<MenuKeysCase> {};
 
@@ -301,7 +314,8 @@ TEST_F(MenuTest, TheMouseOpensADropDownAndRunsAnEntry) {
     h.backend.clickCell(1, col + 2);
     h.backend.clickCell(20, 70);
     h.runUntilIdle();
-    for (int r = 2; r < 10; ++r) EXPECT_EQ(h.screenRow(r).find("Screen Control"), std::string::npos);
+    for (int r = 2; r < 10; ++r)
+        EXPECT_EQ(h.screenRow(r).find("Screen Control"), std::string::npos);
     EXPECT_EQ(main.log.size(), 1u);
 }
 
@@ -343,6 +357,7 @@ TEST_F(MenuTest, AWindowsAccessLetterWinsOverTheMenu) {
     h.press(key::Return);
     h.runUntilIdle();
     EXPECT_EQ(main.log, (std::vector<std::string>{"Help"}));
+    EXPECT_EQ(h.rt.activeForm(), &e) << "the window stays active after the menu";
 }
 
 TEST_F(RuntimeTest, AccessLettersOfLabelsCheckBoxesAndOptions) {
@@ -367,7 +382,7 @@ TEST_F(RuntimeTest, AccessLettersOfLabelsCheckBoxesAndOptions) {
 // ---- modal windows, unloading
 
 class Picker : public Form {
-public:
+  public:
     explicit Picker(Runtime& rt) : Form(rt, "frmPick", "Pick One", 6, 20, 8, 30) {
         cmdYes.setCaption("&Take");
         cmdYes.onClick = [this] {
@@ -452,7 +467,8 @@ TEST_F(RuntimeTest, ADestroyedFormLeavesTheScreen) {
     }
     h.runUntilIdle();
     EXPECT_EQ(h.rt.activeForm(), &f);
-    for (const std::string& row : h.screenText()) EXPECT_EQ(row.find("Pick One"), std::string::npos);
+    for (const std::string& row : h.screenText())
+        EXPECT_EQ(row.find("Pick One"), std::string::npos);
 }
 
 TEST_F(RuntimeTest, ClickAndF6BringAWindowForward) {
@@ -495,8 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MsgBoxTest,
     ::testing::Values(MsgCase{kOkOnly, {K(key::Return, 13)}, kOk},
                       MsgCase{kOkOnly, {K(key::Escape, 27)}, kOk},
-                      MsgCase{kYesNo, {K('Y', 'y')}, kYes},
-                      MsgCase{kYesNo, {K('N', 'n')}, kNo},
+                      MsgCase{kYesNo, {K('Y', 'y')}, kYes}, MsgCase{kYesNo, {K('N', 'n')}, kNo},
                       MsgCase{kYesNo, {K(key::Escape, 27)}, kNo},
                       MsgCase{kYesNo, {K(key::Return, 13)}, kYes},
                       MsgCase{kYesNo | kDefaultButton2, {K(key::Return, 13)}, kNo},
@@ -511,15 +526,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MsgBox, HarnessAnswersAndTheBoxIsDrawnCentred) {
     Harness h;
     h.answer(kNo);
-    EXPECT_EQ(h.rt.msgBox("Save current settings in CONTROLP.INI file?", kYesNoCancel,
-                          "Control Panel"),
-              kNo);
+    EXPECT_EQ(
+        h.rt.msgBox("Save current settings in CONTROLP.INI file?", kYesNoCancel, "Control Panel"),
+        kNo);
     h.answer(kYes);
     h.answer(kCancel);
     EXPECT_EQ(h.rt.msgBox("One", kYesNo), kYes);
     EXPECT_EQ(h.rt.msgBox("Two", kOkCancel), kCancel);
-    EXPECT_EQ(h.messages(), (std::vector<std::string>{
-                                "Save current settings in CONTROLP.INI file?", "One", "Two"}));
+    EXPECT_EQ(h.messages(), (std::vector<std::string>{"Save current settings in CONTROLP.INI file?",
+                                                      "One", "Two"}));
 }
 
 TEST(MsgBox, LinesBreakAtCrLfAndTheBoxShowsThem) {
@@ -594,7 +609,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"12", {K(key::End), K(key::Return, 13)}, "", "12"},  // End deselects
         InputCase{"12", {K(key::End), K('3', '3'), K(key::Return, 13)}, "", "123"},
         InputCase{"12", {K(key::Back, 8), K(key::Return, 13)}, "", ""},
-        InputCase{"12", {K(key::Escape, 27)}, "99", ""},                 // Esc: cancelled
+        InputCase{"12", {K(key::Escape, 27)}, "99", ""},  // Esc: cancelled
         InputCase{"", {K(key::Tab, 9), K(key::Tab, 9), K(key::Return, 13)}, "ab", ""},  // Cancel
         InputCase{"", {K('O', 0, kAltMask)}, "ab", "ab"}));
 
