@@ -1,12 +1,29 @@
 #include "ludrix/ludrix_form.h"
 
 #include "common/numbers.h"
+#include "config/config_form.h"
+#include "courses/courses_form.h"
+#include "labels/labels_form.h"
+#include "players/players_form.h"
+#include "processing/frm_restore_form.h"
+#include "processing/process_rounds.h"
+#include "reports/league_reports.h"
+#include "schedule/schedule_form.h"
+#include "teams/teams_form.h"
 
 namespace ludrix {
 
 // The windows opened from the menu. Each is created when first shown and created afresh
 // when shown again after it was unloaded.
-struct Ludrix::Windows {};
+struct Ludrix::Windows {
+    std::unique_ptr<Courses> courses;
+    std::unique_ptr<Teams> teams;
+    std::unique_ptr<Players> players;
+    std::unique_ptr<Labels> labels;
+    std::unique_ptr<Schedule> schedule;
+    std::unique_ptr<FrmRestore> restore;
+    std::unique_ptr<Config> config;
+};
 
 Ludrix::Ludrix(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Ludrix", "Ludrix", 0, 0, 3, 80), league_(league),
@@ -26,29 +43,30 @@ void Ludrix::showWindow(std::unique_ptr<W>& window) {
 void Ludrix::buildMenus() {
     ui::Menu& bar = menuBar();
     ui::Menu& files = bar.add("mnuFILES", "&Files");
-    files.add("mnuFilesCourses", "&Courses");
-    files.add("mnuFilePlayers", "&Players");
-    files.add("mnuFileTeams", "&Teams");
+    Windows& w = *windows_;
+    files.add("mnuFilesCourses", "&Courses", [this, &w] { showWindow(w.courses); });
+    files.add("mnuFilePlayers", "&Players", [this, &w] { showWindow(w.players); });
+    files.add("mnuFileTeams", "&Teams", [this, &w] { showWindow(w.teams); });
     files.add("mnuFilesExit", "E&xit Ludrix", [this] { ExitLudrix(); });
 
     ui::Menu& rounds = bar.add("mnuRounds", "&Rounds");
     rounds.add("mnuRoundsEntry", "&Enter Rounds");
-    rounds.add("mnuRoundsProcess", "&Process Rounds");
+    rounds.add("mnuRoundsProcess", "&Process Rounds", [this] { processRounds(runtime(), league_); });
 
     ui::Menu& gen = bar.add("mnuGen", "&Generate Reports");
-    gen.add("mnuGenStats", "&Last Round Stats");
-    gen.add("mnuGenLabels", "L&abels");
-    gen.add("mnuGenSchedule", "&Schedule");
-    gen.add("mnuGenPlayers", "&Players");
-    gen.add("mnuGenHandicap", "&Handicap");
-    gen.add("mnuGenTeams", "&Teams");
+    gen.add("mnuGenStats", "&Last Round Stats", [this] { writeStats(league_); });
+    gen.add("mnuGenLabels", "L&abels", [this, &w] { showWindow(w.labels); });
+    gen.add("mnuGenSchedule", "&Schedule", [this, &w] { showWindow(w.schedule); });
+    gen.add("mnuGenPlayers", "&Players", [this] { writePlayers(league_); });
+    gen.add("mnuGenHandicap", "&Handicap", [this] { writeHandicap(league_); });
+    gen.add("mnuGenTeams", "&Teams", [this] { writeTeams(league_); });
 
     ui::Menu& edit = bar.add("mnuEditMain", "&Edit/Print Reports");
     edit.add("mnuEdit", "&Report Editor");
 
     ui::Menu& util = bar.add("mnuUtil", "&Utilities");
-    util.add("mnuUtilRestore", "&Restore Files");
-    util.add("mnuUtilConfig", "&Configuration");
+    util.add("mnuUtilRestore", "&Restore Files", [this, &w] { showWindow(w.restore); });
+    util.add("mnuUtilConfig", "&Configuration", [this, &w] { showWindow(w.config); });
     util.add("mnuControl", "&Screen Control");
     util.add("mnuUtilMemory", "&Display Memory", [this] { mnuUtilMemory_Click(); });
 
@@ -79,11 +97,15 @@ void Ludrix::ExitLudrix() {
     runtime().end();
 }
 
+// The runtime counts bytes. Shown as single-precision figures they must stay within seven
+// digits to print as digits, so memory is shown in megabytes and the stack in kilobytes.
 std::string Ludrix::MemoryText() const {
     const ui::Runtime& rt = runtime();
-    return "Far Memory:" + str(static_cast<float>(rt.freeMemory(-1))) + "\r\n" +
-           "Stack Space:" + str(static_cast<float>(rt.freeMemory(-2))) + "\r\n" +
-           "Current Form:" + str(static_cast<float>(rt.freeMemory(-4)));
+    auto figure = [&](int which, int shift) {
+        return str(static_cast<float>(rt.freeMemory(which) >> shift));
+    };
+    return "Far Memory:" + figure(-1, 20) + "\r\n" + "Stack Space:" + figure(-2, 10) + "\r\n" +
+           "Current Form:" + figure(-4, 20);
 }
 
 void Ludrix::mnuUtilMemory_Click() { runtime().msgBox(MemoryText()); }

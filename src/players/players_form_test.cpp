@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "common/clock.h"
@@ -806,6 +809,17 @@ TEST_F(PlayersStatistics, NoTableForAnUnknownPlayerOrTooFewHoles) {
     EXPECT_EQ(h.messages(), std::vector<std::string>{"Invalid Player Selected"});
     EXPECT_EQ(h.dialogs()[0].title, "");
     EXPECT_FALSE(files::exists(kStatisticsFile));
+}
+
+TEST_F(PlayersStatistics, AFileThatCannotBeWrittenIsReported) {
+    withCounts(1, "Ann Smith", {1, 1, 1});
+    open();
+    std::filesystem::create_directory(kStatisticsFile);  // in the way of the file
+    chooseFromList(0);
+    click(form->CmdStats, {ui::kYes, ui::kOk});
+    ASSERT_EQ(h.messages().size(), 2u);
+    EXPECT_NE(h.messages()[1].find(kStatisticsFile), std::string::npos) << h.messages()[1];
+    EXPECT_EQ(focused(), &form->TxtAddress1);
 }
 
 TEST_F(PlayersWindow, ExitClosesTheWindow) {

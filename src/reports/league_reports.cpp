@@ -226,14 +226,13 @@ void writeHandicap(db::League& league) {
         int written = 0;
         for (int i = 0; i < entries; ++i) {
             if (p.history[i] < 0) continue;  // an empty entry (-999)
-            if (written > 0 && written % 5 == 0) {
-                // Five values fill a line: the next one starts a new line.
+            out.writeAt(columnOf(written % 5 + 1));
+            out.item(p.history[i]);
+            if (++written % 5 == 0) {
+                // Five values fill a line: the handicap or further values go on the next.
                 out.line();
                 ++report.count;
             }
-            out.writeAt(columnOf(written % 5 + 1));
-            out.item(p.history[i]);
-            ++written;
         }
         out.writeAt(67);
         out.line(p.Handicap >= 0 ? listForm(p.Handicap) : std::string(" None"));

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kButtonGap = 2;
 
-// The text's lines: CR LF, a lone LF or a lone CR break; longer lines wrap at blanks.
+// The text's lines: CR LF, LF CR, a lone LF or a lone CR break; longer lines wrap at blanks.
 std::vector<std::string> dialogLines(std::string_view text, int width) {
     std::vector<std::string> raw;
     std::string line;
@@ -22,7 +22,8 @@ std::vector<std::string> dialogLines(std::string_view text, int width) {
         if (ch == '\r' || ch == '\n') {
             raw.push_back(line);
             line.clear();
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            const char pair = ch == '\r' ? '\n' : '\r';
+            if (i + 1 < text.size() && text[i + 1] == pair) ++i;
         } else {
             line += ch;
         }

@@ -106,8 +106,7 @@ Runtime::Impl::Impl(Runtime& r, Backend& b) : rt(r), backend(b), settings(kIniti
 }
 
 Runtime::Runtime(Backend& backend) : impl_(std::make_unique<Impl>(*this, backend)) {
-    char here = 0;
-    impl_->stackBase = &here;
+    impl_->stackBase = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
 Runtime::~Runtime() = default;
@@ -502,9 +501,9 @@ long long Runtime::freeMemory(int which) const {
         long long limit = 8LL << 20;
         if (getrlimit(RLIMIT_STACK, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
             limit = static_cast<long long>(lim.rlim_cur);
-        char here = 0;
+        const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
         const long long used =
-            impl_->stackBase != nullptr ? std::llabs(impl_->stackBase - &here) : 0;
+            impl_->stackBase != 0 ? std::llabs(static_cast<long long>(impl_->stackBase - here)) : 0;
         return std::max(0LL, limit - used);
     }
     if (which == -4) {

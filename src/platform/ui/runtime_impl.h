@@ -1,6 +1,7 @@
 // The runtime's inner state, shared by form.cpp, control.cpp, menu.cpp, dialogs.cpp and
 // runtime.cpp. Not for windows: they use ui.h only.
 #pragma once
+#include <cstdint>
 #include <array>
 #include <functional>
 #include <memory>
@@ -54,7 +55,7 @@ struct Runtime::Impl {
     std::string clipboard;
     std::vector<DialogRecord> log;
     std::vector<Dialog*> dialogs;  // open dialogs, innermost last
-    const char* stackBase = nullptr;
+    std::uintptr_t stackBase = 0;  // frame address where the runtime was made
 
     // Focus moves.
     int lostFocusDepth = 0;
