@@ -38,6 +38,13 @@ inline constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, E
                      F3 = 114, F4 = 115, F5 = 116, F6 = 117, F7 = 118, F8 = 119, F9 = 120,
                      F10 = 121, F11 = 122, F12 = 123;
 // Letters are their upper-case codes 65-90, digits 48-57.
+
+// The key code that KeyDown reports for a typed PC character: letters their upper-case
+// code, digits and the blank themselves, punctuation the code of its key on a US keyboard
+// (186-222; the shifted digits "!@#$%^&*()" give their digit), the control characters
+// Backspace, Tab, Enter and Esc their keys, anything else 0. No typed character has the
+// code of a cursor or function key ('%' is not Left).
+int codeOfCharacter(int pc);
 }  // namespace key
 
 // Shift state bits of KeyDown/KeyUp/MouseUp.

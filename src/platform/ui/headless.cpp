@@ -49,19 +49,9 @@ void HeadlessBackend::type(std::string_view pcText) {
         const auto u = static_cast<unsigned char>(c);
         KeyInput k;
         k.ch = u;
-        if (std::isalpha(u)) {
-            k.keyCode = std::toupper(u);
-            if (std::isupper(u)) k.shift = kShiftMask;
-        } else if (std::isdigit(u) || u == ' ') {
-            k.keyCode = u;
-        } else if (u == '\r' || u == '\n') {
-            k.keyCode = key::Return;
-            k.ch = 13;
-        } else if (u == '\t') {
-            k.keyCode = key::Tab;
-        } else {
-            k.keyCode = 0;
-        }
+        k.keyCode = key::codeOfCharacter(u);
+        if (std::isupper(u)) k.shift = kShiftMask;
+        if (u == '\n') k.ch = 13;
         queue_.push_back(k);
     }
 }

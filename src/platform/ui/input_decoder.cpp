@@ -28,9 +28,8 @@ bool isFinal(unsigned char b) {
     return b >= 0x40 && b <= 0x7e;
 }
 
-// keyCode of a typed PC character: letters their upper-case code, others the code itself.
 int keyCodeOf(int pc) {
-    return pc >= 'a' && pc <= 'z' ? pc - 'a' + 'A' : pc;
+    return key::codeOfCharacter(pc);
 }
 
 KeyInput character(int pc) {

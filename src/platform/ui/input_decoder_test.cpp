@@ -71,10 +71,10 @@ const std::vector<Case>& cases() {
         {"Z", {key('Z', 'Z')}},
         {"7", {key('7', '7')}},
         {" ", {key(key::Space, ' ')}},
-        {"%~", {key('%', '%'), key('~', '~')}},
-        {"\xc3\xa9", {key(130, 130)}},                         // é
-        {"\xc3\xbc\xc2\xbd", {key(129, 129), key(171, 171)}},  // ü ½
-        {"\xe2\x96\x91", {key(176, 176)}},                     // ░
+        {"%~", {key('5', '%'), key(192, '~')}},  // punctuation never reads as Left
+        {"\xc3\xa9", {key(0, 130)}},                         // é
+        {"\xc3\xbc\xc2\xbd", {key(0, 129), key(0, 171)}},  // ü ½
+        {"\xe2\x96\x91", {key(0, 176)}},                     // ░
         {"\xe2\x82\xac", {}},                                  // € is not a PC character
         {"\xe2\x98\xba", {}},                                  // ☺ shares its code with Ctrl+A
         // Control keys.
@@ -131,11 +131,11 @@ const std::vector<Case>& cases() {
         {"\x1b"
          "5",
          {key('5', 0, kAltMask)}},
-        {"\x1b-", {key('-', 0, kAltMask)}},
+        {"\x1b-", {key(189, 0, kAltMask)}},
         {"\x1b\r", {key(key::Return, 0, kAltMask)}},
         {"\x1b\x7f", {key(key::Back, 0, kAltMask)}},
         {"\x1b\x06", {key('F', 0, kAltMask | kCtrlMask)}},
-        {"\x1b\xc3\xa9", {key(130, 0, kAltMask)}},
+        {"\x1b\xc3\xa9", {key(0, 0, kAltMask)}},
         // Esc.
         {"\x1b", {key(key::Escape, 27)}},
         {"\x1b\x1b", {key(key::Escape, 27), key(key::Escape, 27)}},
@@ -171,7 +171,7 @@ const std::vector<Case>& cases() {
         {"\x1b[12\x01", {key('A', 0, kCtrlMask)}},                  // broken by a control byte
         {"\x1b[" + std::string(100, '1') + "Ab", {key('B', 'b')}},  // overlong
         {"\x80\xbf\xff\xfe", {}},                                   // bytes that start no character
-        {"\xc3(", {key('(', '(')}},  // a lead byte without its continuation
+        {"\xc3(", {key('9', '(')}},  // a lead byte without its continuation
         {"\xe0\x80\xaf"
          "a",
          {key('A', 'a')}},     // an overlong encoding
@@ -246,9 +246,9 @@ TEST(InputDecoder, PartialSequenceWaitsForTheRest) {
 // What the time-out makes of bytes that never became a whole sequence.
 TEST(InputDecoder, TimeoutDeliversHeldBytesAsKeys) {
     const std::vector<Case> held = {
-        {"\x1b[", {key('[', 0, kAltMask)}},
+        {"\x1b[", {key(219, 0, kAltMask)}},
         {"\x1bO", {key('O', 0, kAltMask)}},
-        {"\x1b[1;", {key('[', 0, kAltMask), key('1', '1'), key(';', ';')}},
+        {"\x1b[1;", {key(219, 0, kAltMask), key('1', '1'), key(186, ';')}},
         {"\x1bO5", {key('O', 0, kAltMask), key('5', '5')}},
         {"\xc3", {}},  // half a character is dropped
         {"\x1b\xc3", {}},
