@@ -4,10 +4,6 @@
 
 namespace ludrix {
 
-bool sortsBeforeA(std::string_view name) {
-    return name < std::string_view("A");
-}
-
 CourseFault checkCourse(std::string_view name, const std::array<std::string_view, 9>& handicaps) {
     if (sortsBeforeA(name)) return CourseFault::Name;
     std::array<int, 10> count{};

@@ -3,11 +3,9 @@
 #include <array>
 #include <string_view>
 
-namespace ludrix {
+#include "common/names.h"
 
-// A name that sorts before "A" byte by byte (empty, or starting with a blank, a digit or
-// most punctuation) is not descriptive enough to be stored. Lower-case names pass.
-bool sortsBeforeA(std::string_view name);
+namespace ludrix {
 
 enum class CourseFault {
     None,

@@ -6,18 +6,13 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/names.h"
 #include "common/numbers.h"
 #include "players/player_stats.h"
 
 namespace ludrix {
 
 namespace {
-
-// Names must not sort before "A" byte by byte (empty, a leading blank, digit or most
-// punctuation).
-bool sortsBeforeA(const std::string& name) {
-    return name < std::string("A");
-}
 
 // Letter case folded as the store folds it for its name keys (ASCII letters only).
 std::string upper(std::string_view s) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/names.h"
 #include "common/numbers.h"
 
 namespace ludrix {
@@ -13,12 +14,6 @@ const char* const kNumberMessage = "Team ID Must Be Integer From 1 through 100."
 // The rule applied when the number box is left: 0 < v <= 100, before rounding.
 bool passesNumberRule(double v) {
     return v > 0 && v <= 100;
-}
-
-// Team names, like other names, must not sort before "A" byte by byte (empty, a leading
-// blank, digit or most punctuation).
-bool sortsBeforeA(const std::string& name) {
-    return name < std::string("A");
 }
 
 std::string withoutTrailingBlanks(std::string s) {
