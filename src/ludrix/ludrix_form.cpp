@@ -8,6 +8,7 @@
 #include "processing/frm_restore_form.h"
 #include "processing/process_rounds.h"
 #include "reports/league_reports.h"
+#include "round/round_form.h"
 #include "schedule/schedule_form.h"
 #include "teams/teams_form.h"
 
@@ -19,6 +20,8 @@ struct Ludrix::Windows {
     std::unique_ptr<Courses> courses;
     std::unique_ptr<Teams> teams;
     std::unique_ptr<Players> players;
+    std::unique_ptr<Round> round;
+    RoundEntryState roundState;  // kept for the whole run, across openings of round entry
     std::unique_ptr<Labels> labels;
     std::unique_ptr<Schedule> schedule;
     std::unique_ptr<FrmRestore> restore;
@@ -50,7 +53,11 @@ void Ludrix::buildMenus() {
     files.add("mnuFilesExit", "E&xit Ludrix", [this] { ExitLudrix(); });
 
     ui::Menu& rounds = bar.add("mnuRounds", "&Rounds");
-    rounds.add("mnuRoundsEntry", "&Enter Rounds");
+    rounds.add("mnuRoundsEntry", "&Enter Rounds", [this, &w] {
+        if (!w.round || !w.round->loaded())
+            w.round = std::make_unique<Round>(runtime(), league_, w.roundState);
+        w.round->show();
+    });
     rounds.add("mnuRoundsProcess", "&Process Rounds", [this] { processRounds(runtime(), league_); });
 
     ui::Menu& gen = bar.add("mnuGen", "&Generate Reports");

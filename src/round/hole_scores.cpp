@@ -4,7 +4,9 @@
 
 namespace ludrix {
 
-bool quickScoreKeyAllowed(int ch) { return (ch >= '1' && ch <= '9') || ch == ' ' || ch == 8; }
+bool quickScoreKeyAllowed(int ch) {
+    return (ch >= '1' && ch <= '9') || ch == ' ' || ch == 8;
+}
 
 QuickScoreSpread spreadQuickScore(std::string_view nine) {
     QuickScoreSpread out;
@@ -34,10 +36,10 @@ ScoreCheck checkScores(int side, const std::array<std::string_view, kHoles>& hol
             // nothing of the match is written.
             out.fault = ScoreCheck::Fault::HoleTooLarge;
             out.hole = i;
-            out.message = FieldOverflow("Player " + std::to_string(side) + "'s score on hole " +
-                                            std::to_string(i),
-                                        v)
-                              .what();
+            out.message =
+                FieldOverflow(
+                    "Player " + std::to_string(side) + "'s score on hole " + std::to_string(i), v)
+                    .what();
             return out;
         }
         out.holes[i - 1] = *stored;
@@ -47,8 +49,7 @@ ScoreCheck checkScores(int side, const std::array<std::string_view, kHoles>& hol
         const std::string n = std::to_string(side);
         out.fault = ScoreCheck::Fault::TotalMismatch;
         out.rejectedTotal = roundHalfEven(t);
-        out.message =
-            "Total " + n + " Doesn't Match Scores. (Score " + n + " =" + str(sum) + ")";
+        out.message = "Total " + n + " Doesn't Match Scores. (Score " + n + " =" + str(sum) + ")";
         return out;
     }
     return out;

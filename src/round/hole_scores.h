@@ -35,10 +35,10 @@ QuickScoreSpread spreadQuickScore(std::string_view nine);
 struct ScoreCheck {
     enum class Fault { None, InvalidHole, HoleTooLarge, TotalMismatch };
     Fault fault = Fault::None;
-    int hole = 0;                            // InvalidHole, HoleTooLarge: the hole, 1 to 9
-    double rejectedTotal = 0;                // TotalMismatch: the total's value, rounded
-    std::string message;                     // the text to show for a fault
-    std::array<int16_t, kHoles> holes{};     // None: the values to store
+    int hole = 0;                         // InvalidHole, HoleTooLarge: the hole, 1 to 9
+    double rejectedTotal = 0;             // TotalMismatch: the total's value, rounded
+    std::string message;                  // the text to show for a fault
+    std::array<int16_t, kHoles> holes{};  // None: the values to store
 };
 ScoreCheck checkScores(int side, const std::array<std::string_view, kHoles>& holes,
                        std::string_view total);

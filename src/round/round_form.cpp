@@ -1,6 +1,5 @@
 #include "round/round_form.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "common/numbers.h"
@@ -20,11 +19,17 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-bool isLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+bool isLetter(int ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
 
 // Columns of the hole boxes: holes 1 to 4 on one row, 5 to 9 on the next.
-int holeRow(int hole) { return hole <= 4 ? 12 : 14; }
-int holeColumn(int first, int hole) { return first + 5 * (hole <= 4 ? hole - 1 : hole - 5); }
+int holeRow(int hole) {
+    return hole <= 4 ? 12 : 14;
+}
+int holeColumn(int first, int hole) {
+    return first + 5 * (hole <= 4 ? hole - 1 : hole - 5);
+}
 
 }  // namespace
 
@@ -63,10 +68,10 @@ Round::Round(ui::Runtime& rt, db::League& league, RoundEntryState& state)
     LstPlayers[1] = &add<ui::ListBox>("LstPlayers", 1, 10, 6, 25, nullptr, 1);
     LstPlayers[2] = &add<ui::ListBox>("LstPlayers", 1, 42, 6, 24, nullptr, 2);
     for (int hole = 1; hole <= kHoles; ++hole) {
-        TxtScore1[hole] = &add<ui::TextBox>("TxtScore1", holeRow(hole), holeColumn(10, hole),
-                                            1, 4, nullptr, hole);
-        TxtScore2[hole] = &add<ui::TextBox>("TxtScore2", holeRow(hole), holeColumn(43, hole),
-                                            1, 4, nullptr, hole);
+        TxtScore1[hole] = &add<ui::TextBox>("TxtScore1", holeRow(hole), holeColumn(10, hole), 1, 4,
+                                            nullptr, hole);
+        TxtScore2[hole] = &add<ui::TextBox>("TxtScore2", holeRow(hole), holeColumn(43, hole), 1, 4,
+                                            nullptr, hole);
     }
 
     CmdReset.setCaption("&Reset");
@@ -94,11 +99,10 @@ Round::Round(ui::Runtime& rt, db::League& league, RoundEntryState& state)
     // Tab order: set in rising order, so that each control lands on its own number. The
     // labels fill 14 to 26.
     ui::Control* order[] = {
-        &TxtName1,  &TxtLxScore1, &TxtTotal1, &TxtName2,  &TxtLxScore2, &TxtTotal2,
-        &CmbCourses, &CmdAdd,     &CmdUpdate, &CmdDelete, &CmdClear,    &CmdExit,
-        &OptUpdate, &OptAdd,      &Label1,    &Label2,    &Label3,      &Label4,
-        &Label5,    &Label6,      &Label7,    &Label8,    &Label9,      &Label10,
-        &Label11,   &Label12,     &Label13};
+        &TxtName1, &TxtLxScore1, &TxtTotal1, &TxtName2, &TxtLxScore2, &TxtTotal2, &CmbCourses,
+        &CmdAdd,   &CmdUpdate,   &CmdDelete, &CmdClear, &CmdExit,     &OptUpdate, &OptAdd,
+        &Label1,   &Label2,      &Label3,    &Label4,   &Label5,      &Label6,    &Label7,
+        &Label8,   &Label9,      &Label10,   &Label11,  &Label12,     &Label13};
     int next = 0;
     for (ui::Control* c : order) c->setTabIndex(next++);
     for (int hole = 1; hole <= kHoles; ++hole) TxtScore1[hole]->setTabIndex(next++);
@@ -140,10 +144,9 @@ Round::Round(ui::Runtime& rt, db::League& league, RoundEntryState& state)
 
 Round::Side Round::side(int s) {
     if (s == 1)
-        return {&TxtName1, &TxtLxScore1, &TxtTotal1, &TxtScore1, LstPlayers[1],
-                &state_.RejectedTotal1};
-    return {&TxtName2, &TxtLxScore2, &TxtTotal2, &TxtScore2, LstPlayers[2],
-            &state_.RejectedTotal2};
+        return {&TxtName1,  &TxtLxScore1,  &TxtTotal1,
+                &TxtScore1, LstPlayers[1], &state_.RejectedTotal1};
+    return {&TxtName2, &TxtLxScore2, &TxtTotal2, &TxtScore2, LstPlayers[2], &state_.RejectedTotal2};
 }
 
 // ---- opening and the player lists
@@ -177,8 +180,7 @@ void Round::FillPlayerList(const std::string& prefix, int n) {
         const std::string key = upper(name);
         if (!wanted.empty() && key.substr(0, wanted.size()) > wanted) break;
         const bool stored = seekRound(league_, player.buf.ID);
-        if (stored == oldMode && (wanted.empty() || key.starts_with(wanted)))
-            list.addItem(name);
+        if (stored == oldMode && (wanted.empty() || key.starts_with(wanted))) list.addItem(name);
         player.moveNext();
     }
 }
@@ -216,7 +218,9 @@ void Round::TxtName_LostFocus(int n) {
 
 // ---- the score boxes
 
-void Round::TxtLxScore_GotFocus(int s) { RecallMatch(s); }
+void Round::TxtLxScore_GotFocus(int s) {
+    RecallMatch(s);
+}
 
 void Round::TxtLxScore_KeyPress(int s, int& ch) {
     if (!quickScoreKeyAllowed(ch)) {
@@ -296,6 +300,14 @@ void Round::showScores(int s, const std::array<int16_t, kHoles>& holes) {
     sd.total->setText(str(sum));
 }
 
+void Round::CmbCourses_KeyPress(int& ch) {
+    if (ch != ui::key::Return) return;
+    if (CmdAdd.enabled())
+        CmdAdd.setFocus();
+    else
+        CmdUpdate.setFocus();
+}
+
 // ---- recalling a stored match
 
 void Round::RecallMatch(int s) {
@@ -367,8 +379,8 @@ std::optional<std::array<int16_t, kHoles>> Round::scoreCheckPasses(int s) {
 std::optional<int16_t> Round::substituteTeam(int s, int16_t playerId) {
     auto team = chooseSubstituteTeam(runtime(), league_, playerId);
     if (!team) {
-        runtime().msgBox(std::string("No Team Was Chosen For Player ") +
-                         (s == 1 ? "One" : "Two") + ".  Nothing Was Stored.");
+        runtime().msgBox(std::string("No Team Was Chosen For Player ") + (s == 1 ? "One" : "Two") +
+                         ".  Nothing Was Stored.");
         side(s).name->setFocus();
     }
     return team;
@@ -407,8 +419,8 @@ std::optional<Match> Round::ValidateMatch() {
             runtime().msgBox("A Player is not Allowed to Play against Himself");
             return std::nullopt;
         }
-    } else if (runtime().msgBox("This Player Didn't Play AnyOne?",
-                                ui::kYesNo | ui::kDefaultButton1, "No Opponent") != ui::kYes) {
+    } else if (runtime().msgBox("This Player Didn't Play AnyOne?", ui::kYesNo | ui::kDefaultButton1,
+                                "No Opponent") != ui::kYes) {
         TxtName2.setFocus();
         return std::nullopt;
     }
@@ -490,9 +502,13 @@ void Round::CmdClear_Click() {
     ResetMatchEntry();
 }
 
-void Round::CmdReset_Click() { ResetMatchEntry(); }
+void Round::CmdReset_Click() {
+    ResetMatchEntry();
+}
 
-void Round::CmdExit_Click() { unload(); }
+void Round::CmdExit_Click() {
+    unload();
+}
 
 void Round::ResetMatchEntry() {
     TxtName2.setText("");

@@ -28,7 +28,7 @@ struct RoundEntryState {
 };
 
 class Round : public ui::Form {
-public:
+  public:
     Round(ui::Runtime& rt, db::League& league, RoundEntryState& state);
 
     // Controls. Arrays are indexed from 1 (entry 0 unused): LstPlayers by side, the hole
@@ -50,8 +50,8 @@ public:
     ui::TextBox& TxtLxScore2;
     ui::Label& Label7;  // "Total:"
     ui::TextBox& TxtTotal2;
-    ui::Label& Label8;  // hole numbers 1 to 4, side 1
-    ui::Label& Label9;  // hole numbers 1 to 4, side 2
+    ui::Label& Label8;   // hole numbers 1 to 4, side 1
+    ui::Label& Label9;   // hole numbers 1 to 4, side 2
     ui::Label& Label10;  // "Scores:"
     std::array<ui::TextBox*, 10> TxtScore1{};
     std::array<ui::TextBox*, 10> TxtScore2{};
@@ -106,7 +106,7 @@ public:
     void CmdReset_Click();
     void CmdExit_Click();
 
-private:
+  private:
     struct Side {
         ui::TextBox* name;
         ui::TextBox* lxScore;

@@ -6,7 +6,9 @@ namespace ludrix {
 
 namespace {
 
-constexpr long long key(int16_t id) { return id; }
+constexpr long long key(int16_t id) {
+    return id;
+}
 
 db::RoundRecord recordOf(int16_t courseId, const MatchSide& side, int16_t opponentId) {
     db::RoundRecord r;

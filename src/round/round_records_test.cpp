@@ -26,7 +26,7 @@ RoundRecord record(int16_t player, int16_t course, int16_t team, int16_t opponen
 }
 
 class RoundRecords : public ::testing::Test {
-protected:
+  protected:
     // The Round table as stored, in player order (read without the shared buffer).
     std::vector<RoundRecord> stored() {
         std::vector<RoundRecord> out;
@@ -52,7 +52,8 @@ protected:
 
 TEST_F(RoundRecords, AMatchIsTwoRecordsNamingEachOther) {
     insertMatch(db.league, Match{2, {12, 3, kHolesA}, {17, 5, kHolesB}});
-    EXPECT_EQ(stored(), (std::vector{record(12, 2, 3, 17, kHolesA), record(17, 2, 5, 12, kHolesB)}));
+    EXPECT_EQ(stored(),
+              (std::vector{record(12, 2, 3, 17, kHolesA), record(17, 2, 5, 12, kHolesB)}));
     for (const auto& r : stored()) EXPECT_EQ(r.RcdType, "R");
 
     insertMatch(db.league, Match{2, {8, 1, kHolesB}, {}});  // against the course: one record
