@@ -98,5 +98,4 @@ class ControlPanel : public ui::Form {
     int markedBack_ = -1;
 };
 
-
 }  // namespace ludrix

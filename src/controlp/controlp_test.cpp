@@ -1,5 +1,3 @@
-#include "controlp/controlp_form.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controlp/controlp_form.h"
 #include "controlp/pictures.h"
 #include "controlp/settings_file.h"
 #include "platform/ui/headless.h"
@@ -137,8 +136,9 @@ TEST_F(ControlPanelTest, AShadowOnLineFourTicksWindowShadow) {
 
 TEST_F(ControlPanelTest, AnUnreadableFileLeavesTheDefaultsWithoutAMessage) {
     const Values before = runtimeSettings(h->rt);
-    for (const std::string& text : {std::string(" 15 \r\n 3 \r\n"),
-                                    std::string(settingsFileText(fileSettings())).replace(0, 3, "99")}) {
+    for (const std::string& text :
+         {std::string(" 15 \r\n 3 \r\n"),
+          std::string(settingsFileText(fileSettings())).replace(0, 3, "99")}) {
         dir.write("controlp.ini", text);
         load();
         EXPECT_EQ(runtimeSettings(h->rt), before) << text;
@@ -202,7 +202,7 @@ TEST_F(ControlPanelTest, ArrowKeysMoveTheMarkAndChooseTheColour) {
     struct Case {
         int from, key, to;
     };
-    const Case cases[] = {{15, key::Right, 0}, {3, key::Up, 11},  {11, key::Down, 3},
+    const Case cases[] = {{15, key::Right, 0}, {3, key::Up, 11},   {11, key::Down, 3},
                           {0, key::Left, 15},  {3, key::Down, 11}, {12, key::Up, 4},
                           {6, key::Right, 7}};
     open();
@@ -247,10 +247,15 @@ TEST_F(ControlPanelTest, TabVisitsTheControlsInOrder) {
     open();
     h->clickItem(panel->lstColorElement, kMenus);
     run();
-    std::vector<const ui::Control*> expected = {
-        panel->picFColor[setting(setting::MenuFore)], panel->picBColor[setting(setting::MenuBack)],
-        &panel->chkThreeD, &panel->chkShadow, &panel->cboWallpaper, &panel->cmdOK,
-        &panel->cmdCancel, &panel->cmdDefault, &panel->lstColorElement};
+    std::vector<const ui::Control*> expected = {panel->picFColor[setting(setting::MenuFore)],
+                                                panel->picBColor[setting(setting::MenuBack)],
+                                                &panel->chkThreeD,
+                                                &panel->chkShadow,
+                                                &panel->cboWallpaper,
+                                                &panel->cmdOK,
+                                                &panel->cmdCancel,
+                                                &panel->cmdDefault,
+                                                &panel->lstColorElement};
     for (const ui::Control* c : expected) {
         h->press(key::Tab);
         run();
@@ -438,7 +443,7 @@ TEST_F(ControlPanelTest, AFailedSaveSaysSoAndAsksAgain) {
     h->answer(ui::kOk);
     h->answer(ui::kYes);  // tries again, fails again
     h->answer(ui::kOk);
-    h->answer(ui::kNo);   // gives up: the change is undone
+    h->answer(ui::kNo);  // gives up: the change is undone
     run();
     EXPECT_EQ(h->messages(),
               (std::vector<std::string>{kWriteError, kQuestion, kWriteError, kQuestion}));

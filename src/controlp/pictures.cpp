@@ -1,6 +1,7 @@
 #include "controlp/pictures.h"
 
 #include <array>
+#include <cctype>
 #include <string_view>
 
 namespace ludrix {
@@ -8,8 +9,8 @@ namespace ludrix {
 namespace {
 
 // PC box-drawing characters.
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0',
-               kBottomRight = '\xD9', kHorizontal = '\xC4', kVertical = '\xB3', kBlock = '\xDB';
+constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9',
+               kHorizontal = '\xC4', kVertical = '\xB3', kBlock = '\xDB';
 
 constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kRed = 4, kLightGrey = 7, kYellow = 14;
 
@@ -18,8 +19,7 @@ constexpr std::array<std::string_view, 3> kLogoText = {
     "   Golf League Scoring Program    ",
     "       Weekly Nine-Hole Play      ",
 };
-static_assert(kLogoText[0].size() == 34 && kLogoText[1].size() == 34 &&
-              kLogoText[2].size() == 34);
+static_assert(kLogoText[0].size() == 34 && kLogoText[1].size() == 34 && kLogoText[2].size() == 34);
 
 std::string run(int n, char c) {
     return std::string(static_cast<size_t>(n), c);
@@ -92,26 +92,46 @@ std::vector<std::string> logoLines(bool tall) {
     posts = framed(posts);
     auto text = [](int i) { return framed(std::string(kLogoText[static_cast<size_t>(i)])); };
 
-    // Tall-only lines are marked true.
-    std::vector<Line> lines = {{blank, true}, {top}, {empty}, {empty, true}, {empty, true}};
-    for (int pane = 0; pane < 2; ++pane) {
-        lines.insert(lines.end(), {{bar}, {bar, true}, {posts}, {posts, true}, {posts, true},
-                                   {posts, true}, {posts}, {posts}, {posts}, {posts}});
+    // The line order, one letter a line: B blank, T top, E empty, R bar, P posts, 1 2 3 the
+    // text lines, M bottom; lower case for the lines drawn only on tall screens.
+    constexpr std::string_view kOrder = "bTEeeRrPpppPPPPRrPpppPPPPRrEe1e2e3EeeeeMb";
+    std::vector<Line> lines;
+    for (char c : kOrder) {
+        const bool tallOnly = std::islower(static_cast<unsigned char>(c)) != 0;
+        switch (std::toupper(static_cast<unsigned char>(c))) {
+            case 'B':
+                lines.push_back({blank, tallOnly});
+                break;
+            case 'T':
+                lines.push_back({top, tallOnly});
+                break;
+            case 'E':
+                lines.push_back({empty, tallOnly});
+                break;
+            case 'R':
+                lines.push_back({bar, tallOnly});
+                break;
+            case 'P':
+                lines.push_back({posts, tallOnly});
+                break;
+            case 'M':
+                lines.push_back({bottom, tallOnly});
+                break;
+            default:
+                lines.push_back({text(c - '1'), tallOnly});
+                break;
+        }
     }
-    lines.insert(lines.end(),
-                 {{bar}, {bar, true}, {empty}, {empty, true}, {text(0)}, {empty, true},
-                  {text(1)}, {empty, true}, {text(2)}, {empty}, {empty, true}, {empty, true},
-                  {empty, true}, {empty, true}, {bottom}, {blank, true}});
     return select(lines, tall);
 }
 
 std::vector<std::string> windowLines(bool tall) {
-    const std::string frameTop = kTopLeft + run(7, kHorizontal) + kTopRight + kTopLeft +
-                                 run(7, kHorizontal) + kTopRight;
-    const std::string frameBottom = kBottomLeft + run(7, kHorizontal) + kBottomRight +
-                                    kBottomLeft + run(7, kHorizontal) + kBottomRight;
-    const std::string panes = kVertical + run(7, kBlock) + kVertical + kVertical +
-                              run(7, kBlock) + kVertical;
+    const std::string frameTop =
+        kTopLeft + run(7, kHorizontal) + kTopRight + kTopLeft + run(7, kHorizontal) + kTopRight;
+    const std::string frameBottom = kBottomLeft + run(7, kHorizontal) + kBottomRight + kBottomLeft +
+                                    run(7, kHorizontal) + kBottomRight;
+    const std::string panes =
+        kVertical + run(7, kBlock) + kVertical + kVertical + run(7, kBlock) + kVertical;
 
     std::vector<Line> lines = {{frameTop}};
     for (int k : {2, 5, 7, 11, 14, 18}) lines.push_back({panes + run(k, kBlock), k == 7});

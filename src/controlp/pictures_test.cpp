@@ -42,15 +42,31 @@ std::vector<std::string> logoRows(const std::string& kinds) {
     std::vector<std::string> rows;
     for (char k : kinds) {
         switch (k) {
-            case 'B': rows.push_back(std::string(38, ' ')); break;
-            case 'T': rows.push_back(kTop); break;
-            case 'E': rows.push_back(kEmpty); break;
+            case 'B':
+                rows.push_back(std::string(38, ' '));
+                break;
+            case 'T':
+                rows.push_back(kTop);
+                break;
+            case 'E':
+                rows.push_back(kEmpty);
+                break;
             case 'R':
-            case 'P': rows.push_back(kBar); break;
-            case '1': rows.push_back(kText1); break;
-            case '2': rows.push_back(kText2); break;
-            case '3': rows.push_back(kText3); break;
-            case 'M': rows.push_back(kBottom); break;
+            case 'P':
+                rows.push_back(kBar);
+                break;
+            case '1':
+                rows.push_back(kText1);
+                break;
+            case '2':
+                rows.push_back(kText2);
+                break;
+            case '3':
+                rows.push_back(kText3);
+                break;
+            case 'M':
+                rows.push_back(kBottom);
+                break;
         }
     }
     return rows;
@@ -172,8 +188,7 @@ TEST(WindowPicture, GetsItsTallOnlyLinesOnTallScreens) {
         Harness h(c.rows, 80);
         drawWindowPicture(h.rt);
         h.rt.refresh();
-        const std::vector<int> blocks = {2,  5,  7,  11, 14, 18, 21, 24,
-                                         27, 30, 32, 35, 37, 40, 42};
+        const std::vector<int> blocks = {2, 5, 7, 11, 14, 18, 21, 24, 27, 30, 32, 35, 37, 40, 42};
         EXPECT_EQ(screenRow(h, c.firstRow), pictureRow("┌───────┐┌───────┐"));
         for (size_t i = 0; i < blocks.size(); ++i) {
             const std::string row = screenRow(h, c.firstRow + 1 + static_cast<int>(i));

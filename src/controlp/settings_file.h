@@ -11,7 +11,8 @@
 namespace ludrix {
 
 inline constexpr std::string_view kSettingsFileName = "controlp.ini";
-inline constexpr int kWallpaperCount = 7;  // Default, Shading 1, Shading 2, Faces, Dots, Logo, Window
+inline constexpr int kWallpaperCount =
+    7;  // Default, Shading 1, Shading 2, Faces, Dots, Logo, Window
 
 struct PanelSettings {
     std::array<int, ui::setting::Count> screen{};  // screen settings 0 to 17

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "config/config_form.h"
+#include "controlp/controlp_form.h"
 #include "courses/courses_form.h"
 #include "labels/labels_form.h"
 #include "players/players_form.h"
@@ -26,6 +27,7 @@ struct Ludrix::Windows {
     std::unique_ptr<Schedule> schedule;
     std::unique_ptr<FrmRestore> restore;
     std::unique_ptr<Config> config;
+    std::unique_ptr<ControlPanel> controlPanel;
 };
 
 Ludrix::Ludrix(ui::Runtime& rt, db::League& league)
@@ -74,7 +76,11 @@ void Ludrix::buildMenus() {
     ui::Menu& util = bar.add("mnuUtil", "&Utilities");
     util.add("mnuUtilRestore", "&Restore Files", [this, &w] { showWindow(w.restore); });
     util.add("mnuUtilConfig", "&Configuration", [this, &w] { showWindow(w.config); });
-    util.add("mnuControl", "&Screen Control");
+    util.add("mnuControl", "&Screen Control", [this, &w] {
+        if (!w.controlPanel || !w.controlPanel->loaded())
+            w.controlPanel = std::make_unique<ControlPanel>(runtime());
+        w.controlPanel->show();
+    });
     util.add("mnuUtilMemory", "&Display Memory", [this] { mnuUtilMemory_Click(); });
 
     ui::Menu& help = bar.add("mnuHelpMain", "&Help");
@@ -82,7 +88,9 @@ void Ludrix::buildMenus() {
 }
 
 void Ludrix::Form_Load() {
-    // The screen control panel applies the saved screen settings here once it exists.
+    // Loading the control panel hidden applies the saved screen settings.
+    windows_->controlPanel = std::make_unique<ControlPanel>(runtime());
+    windows_->controlPanel->load();
     try {
         league_.openOrCreate([this](const std::string& line) {
             print(line);

@@ -87,7 +87,7 @@ grep -q "Round Process Report" "$dir/Round.Prt" || fail "Round.Prt heading"
 grep -q "Handicap Calculations" "$dir/HandCalc.Prt" || fail "HandCalc.Prt heading"
 grep -q "^Adams, Tom Handicap this Round: 12" "$dir/Round.Prt" || fail "Round.Prt: Adams' strokes"
 grep -q "New Handicap Calculation: 56.8  /  5  =  11.36" "$dir/HandCalc.Prt" \
-    || grep -q "New Handicap Calculation:" "$dir/HandCalc.Prt" || fail "HandCalc.Prt block"
+    || fail "HandCalc.Prt: Adams' new handicap"
 
 # 47 on par 36 with handicap 12 (80 percent, five entries): 11.36; the new golfer's 51
 # gives 12; the others' handicaps change too.
@@ -102,8 +102,13 @@ done <<<"$after_players"
 # The teams got their week: both players posted, points moved.
 [ "$(sql "select count(*) from Team where Player1 > 0 and Player2 > 0")" = 2 ] \
     || fail "teams' players not posted: $(sql "select * from Team")"
-[ "$(sql "select ID, TotalPoints from Team order by ID")" != "$before_teams" ] \
-    || fail "no team points awarded"
+# Hole points (2 a hole, 1 each when halved): Adams 13 : 5 Clark, Baker 5 : 13 Davis (with 6
+# strokes); the team nets 35 + 36 and 39 + 32 are both 71, a halved match worth 2 each.
+want_teams=$'1|30.0|20.0|71\n2|40.0|20.0|71\n3|5.0|0.0|0'
+got_teams=$(sql "select ID, TotalPoints, WeekPoints, Net from Team order by ID")
+[ "$got_teams" = "$want_teams" ] || fail "team points: '$got_teams', expected '$want_teams'"
+grep -q "^Team: 1  Net: 71   Team: 2  Net: 71 Team: 1  Points: 2" "$dir/Round.Prt" \
+    || fail "Round.Prt: team 1 line"
 
 # ---- Restore Files: the one set there is, Yes to the warning.
 keys M-u
@@ -111,8 +116,7 @@ wait_for "Restore Files"
 keys r
 wait_for "Restore Backups"
 keys Down
-sleep 0.3
-screen | grep -qE "Restore +[0-9]" || fail "no backup set chosen in the restore list"
+wait_for "Date:$(date +%m-%d-%Y)"
 keys M-r
 wait_for "Changes made since this Backup will be lost!"
 keys y
