@@ -91,6 +91,7 @@ void Config::Form_Load() {
     if (!config.eof()) config.retrieve();
 
     TxtTitle.setText(config.buf.Title.str());
+    TxtTitle.setSelStart(0);  // the title fills 40 cells of the 36 shown: show its start
     for (const NumberBox& n : numbers_) n.box->setText(str(config.buf.*n.field));
 }
 

@@ -119,6 +119,12 @@ TEST_F(ConfigWindow, LoadShowsTheStoredSettings) {
     };
     for (const Shown& s : shown) EXPECT_EQ(s.box.text(), s.text) << s.box.name();
     EXPECT_EQ(league.config.buf, r);
+    // The 40-character title in its 36-cell box is seen from its start.
+    bool seen = false;
+    for (const std::string& row : h.screenText()) {
+        seen = seen || row.find("League Name: Tuesday Night League") != std::string::npos;
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(ConfigWindow, UpdateStoresEverySettingAndCloses) {

@@ -4,6 +4,7 @@
 #include "config/config_form.h"
 #include "controlp/controlp_form.h"
 #include "courses/courses_form.h"
+#include "edit/frm_edit_form.h"
 #include "labels/labels_form.h"
 #include "players/players_form.h"
 #include "processing/frm_restore_form.h"
@@ -28,6 +29,7 @@ struct Ludrix::Windows {
     std::unique_ptr<FrmRestore> restore;
     std::unique_ptr<Config> config;
     std::unique_ptr<ControlPanel> controlPanel;
+    std::unique_ptr<FrmEdit> editor;
 };
 
 Ludrix::Ludrix(ui::Runtime& rt, db::League& league)
@@ -71,7 +73,10 @@ void Ludrix::buildMenus() {
     gen.add("mnuGenTeams", "&Teams", [this] { writeTeams(league_); });
 
     ui::Menu& edit = bar.add("mnuEditMain", "&Edit/Print Reports");
-    edit.add("mnuEdit", "&Report Editor");
+    edit.add("mnuEdit", "&Report Editor", [this, &w] {
+        if (!w.editor || !w.editor->loaded()) w.editor = std::make_unique<FrmEdit>(runtime());
+        w.editor->show();
+    });
 
     ui::Menu& util = bar.add("mnuUtil", "&Utilities");
     util.add("mnuUtilRestore", "&Restore Files", [this, &w] { showWindow(w.restore); });

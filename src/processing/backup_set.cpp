@@ -110,13 +110,25 @@ std::optional<std::string> backupStamp(std::string_view header) {
     return std::string(header.substr(dot + 1, kStampLength));
 }
 
+// The text after the first "." of a set's first 36 bytes, which the scan compares: the
+// stamp with the header's padding after it (two blanks for sets 1 to 9, one for 10 to 99),
+// so of two sets with the same date and time the one with the shorter padding counts as
+// older. nullopt without a ".".
+namespace {
+std::optional<std::string> scanStamp(std::string_view prefix) {
+    const auto dot = prefix.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    return std::string(prefix.substr(dot + 1));
+}
+}  // namespace
+
 int nextBackupNumber(int keep) {
     // Greater than any real stamp, which starts with a blank.
-    std::string best = *backupStamp("99.9999999999999999999999999");
+    std::string best = *scanStamp("99.9999999999999999999999999");
     int replace = 0;
     int n = 1;
     for (; files::exists(backupFileName(n)); ++n) {
-        const auto stamp = backupStamp(readPrefix(backupFileName(n), 36));
+        const auto stamp = scanStamp(readPrefix(backupFileName(n), 36));
         if (stamp && *stamp < best) {
             best = *stamp;
             replace = n;
@@ -164,9 +176,8 @@ std::vector<std::string> listBackupStamps() {
     for (int n = 1; files::exists(backupFileName(n)); ++n) {
         const auto length = files::length(backupFileName(n));
         if (!length || *length <= 200) continue;
-        const std::string header = readPrefix(backupFileName(n), kBackupHeaderLength);
-        const auto dot = header.find('.');
-        if (dot != std::string::npos) stamps.push_back(header.substr(dot + 1, kStampLength));
+        const auto stamp = backupStamp(readPrefix(backupFileName(n), kBackupHeaderLength));
+        if (stamp) stamps.push_back(*stamp);
     }
     return stamps;
 }

@@ -25,8 +25,11 @@ std::string backupHeader(int number, std::string_view date, std::string_view tim
 std::optional<std::string> backupStamp(std::string_view header);
 
 // The number the next set gets: the scan runs over 1.buf, 2.buf, ... up to the first
-// missing number n; when at least `keep` sets exist, the set with the smallest stamp (the
-// lowest number of equal ones) is replaced; a set without "." never is. Otherwise n.
+// missing number n; when at least `keep` sets exist, the set with the smallest stamp is
+// replaced; a set without "." never is. Otherwise n. The scan's stamp is the text after
+// the first "." of the set's first 36 bytes, compared as text: of equal ones the lowest
+// number wins, but a set from 10 on carries one blank of padding less and so is smaller
+// than an equal one below 10.
 int nextBackupNumber(int keep);
 
 // Writes a set of the whole league with the clock's date and time, replacing the file of

@@ -116,10 +116,21 @@ TEST(BackupSet, WhichNumberTheNextSetGets) {
          {" 1. Date:12-31-2025  Time:10:00:00", " 2. Date:01-01-2026  Time:10:00:00"},
          2,
          2},
-        // Set 10's header is one character longer; the stamp is the same 31 characters.
+        // The scan compares the text after "." in the first 36 bytes: set 10's header is
+        // one character longer, so its text ends one blank earlier and is the smaller.
         {"equal stamps under one and two digits",
          {c, c, c, c, c, c, c, c, c, " 10. Date:12-22-2026  Time:10:00:00"},
          10,
+         10},
+        {"equal stamps, the two-digit one first",
+         {" 1. Date:12-23-2026  Time:10:00:00", c, c, c, c, c, c, c, c,
+          " 10. Date:12-22-2026  Time:10:00:00", " 11. Date:12-22-2026  Time:10:00:00"},
+         11,
+         10},
+        // Only the first 36 bytes count: a difference after them does not.
+        {"text after the first 36 bytes",
+         {" 1. Date:12-22-2026  Time:10:00:00  zzzz", " 2. Date:12-22-2026  Time:10:00:00  aaaa"},
+         2,
          1},
     };
     for (const Case& k : cases) {

@@ -57,7 +57,9 @@ class Run {
 
     // Reads the round records (Playerid > 0, in Playerid order) and checks them: the first
     // failing one gives 1 course, 2 player, 3 team, 4 the opposing player's own round
-    // record missing; 0 when every record is sound.
+    // record missing; 0 when every record is sound. Within one record a missing course
+    // ends the check; otherwise the player, the team and the opposing player are all
+    // looked up, each failing lookup setting the status, so the last one missing decides.
     int validate() {
         L.round.seek(Compare::Greater, {0LL});
         while (!L.round.eof()) {
@@ -76,12 +78,12 @@ class Run {
         for (const db::RoundRecord& r : rounds_) {
             const db::CourseRecord* c = course(r.Courseid);
             if (!c || !ranksValid(*c)) return 1;
-            if (!playerExists(r.Playerid)) return 2;
-            if (!teams.contains(r.Teamid)) return 3;
-            if (r.Opponentid > 0) {
-                if (!playerExists(r.Opponentid)) return 2;
-                if (!byPlayer_.contains(r.Opponentid)) return 4;
-            }
+            int status = 0;
+            if (!playerExists(r.Playerid)) status = 2;
+            if (!teams.contains(r.Teamid)) status = 3;
+            if (r.Opponentid > 0 && !playerExists(r.Opponentid)) status = 2;
+            if (status == 0 && r.Opponentid > 0 && !byPlayer_.contains(r.Opponentid)) status = 4;
+            if (status != 0) return status;
         }
         return 0;
     }

@@ -80,6 +80,16 @@ TEST_F(TwoTeams, RefusedRecordsChangeNothing) {
              f.add(makePlayer(9, "Ned", 0, 8, 8));
              f.add(makeRound(1, 9, 0, 0, kFives));
          }},
+        // Within one record every lookup after the course is made; the last failing decides.
+        {"File Incompatability on Teams",
+         [](auto& f) { f.add(makeRound(1, 9, 7, 0, kFives)); }},  // no player 9, no team 7
+        {"File Incompatability on Players",
+         [](auto& f) {
+             f.add(makePlayer(9, "Ned", 1, 8, 8));
+             f.add(makeRound(1, 9, 7, 12, kFives));  // no team 7, no opposing player 12
+         }},
+        {"File Incompatability on Courses",
+         [](auto& f) { f.add(makeRound(7, 9, 7, 12, kFives)); }},  // nothing exists
         // The opposing player exists but has no round of his own.
         {"File Incompatability on Rounds",
          [](auto& f) {
@@ -219,6 +229,47 @@ TEST_F(TwoTeams, AnOpponentWhoseOwnRoundIsAgainstTheCourseIsScoredAgainByIt) {
     EXPECT_EQ(cal.OldHcap, 10);
 }
 
+TEST_F(TwoTeams, RecordsWithoutAPlayerNumberAreCountedNotPlayedAndFromZeroOnDeleted) {
+    files.add(makeRound(1, 0, 1, 0, kFives));
+    files.add(makeRound(1, -1, 2, 0, kFives));
+    EXPECT_EQ(run(), RunOutcome::Processed);
+    EXPECT_EQ(dialogs.questions,
+              std::vector<std::string>{" 3 Players on Team 1 Playing This Round.\r\n"
+                                       " 3 Players on Team 2 Playing This Round.\r\n"});
+    // Both are in the backup set: 4 players, 2 teams, 1 course, 6 rounds, the settings.
+    EXPECT_EQ(dir.read("1.buf").size(), 100u + 4 * 357 + 2 * 57 + 59 + 6 * 27 + 67);
+    const std::string report = dir.read("Round.Prt");
+    std::size_t matches = 0;
+    for (auto at = report.find("Player 1:"); at != std::string::npos;
+         at = report.find("Player 1:", at + 1)) {
+        ++matches;
+    }
+    EXPECT_EQ(matches, 2u);
+    // The round table is emptied from the first record numbered 0 or more: 0 goes, -1 stays.
+    ASSERT_EQ(files.rounds(), 1);
+    league().round.setIndex("IDIndex");
+    league().round.moveFirst();
+    league().round.retrieve();
+    EXPECT_EQ(league().round.buf.Playerid, -1);
+}
+
+TEST_F(TwoTeams, ARecordHandledAsAnOpponentIsNeverPlayedAsSideA) {
+    // Bea names Cal too, so Cal is scored as the opponent of Al and of Bea. Marking him
+    // twice must not turn the mark back: his own record is passed over, and Al, whom his
+    // record names, is scored once.
+    league().round.setIndex("IDIndex");
+    league().round.seekEqual({2LL});
+    league().round.retrieve();
+    league().round.buf.Opponentid = 3;
+    league().round.update();
+    EXPECT_EQ(run(), RunOutcome::Processed);
+    const auto cal = files.player(3), al = files.player(1);
+    EXPECT_EQ(cal.history[1], 7.2);
+    EXPECT_EQ(cal.history[2], 8);  // twice, not three times
+    EXPECT_EQ(al.history[0], 7.2);
+    EXPECT_EQ(al.history[1], 8);
+}
+
 TEST_F(TwoTeams, ALongNamePushesTeamToTheNextLine) {
     league().player.setIndex("IDIndex");
     league().player.seekEqual({1LL});
@@ -289,6 +340,34 @@ TEST(RoundProcessing, AnEmptyWeekListsEveryTeamAndDeductsTheNoShows) {
     EXPECT_NE(report.find("\r\n\r\nTeam: 1  Net: 0   Team: 0  Net: 0 Team: 1  Points Deducted "
                           "For NoShow: 2 \r\nTeam: 1  Points:-2 \r\n"),
               std::string::npos);
+}
+
+TEST(RoundProcessing, ATeamWithoutOpponentIsMeasuredAgainstTwiceTheLastParTotal) {
+    // Both players of team 1 play the course, team 2 is absent. Al (par 36) is scored
+    // before Bea (par 27), so the last par total is 27: team 1's net 61 (35 + 26) loses
+    // to 54, where twice 36 would have let it win.
+    testing::TempDir dir;
+    testing::LeagueFiles f;
+    f.add(testing::parFourCourse(1));
+    f.add(
+        testing::makeCourse(2, "Threes", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {3, 3, 3, 3, 3, 3, 3, 3, 3}));
+    f.add(makeTeam(1, "Ones", 10));
+    f.add(makeTeam(2, "Twos", 20));
+    f.add(makePlayer(1, "Al", 1, 8, 8));
+    f.add(makePlayer(2, "Bea", 1, 8, 8));
+    f.add(makeRound(1, 1, 1, 0, kFives));
+    f.add(makeRound(2, 2, 1, 0, {4, 4, 4, 4, 4, 4, 4, 4, 4}));
+    ScriptedDialogs d;
+    EXPECT_EQ(RoundProcessor(f.league, d).run(), RunOutcome::Processed);
+    const std::string report = dir.read("Round.Prt");
+    EXPECT_NE(report.find("\r\nTeam: 1  Net: 61   Team: 0  Net: 54 Team: 1  Points: 0 \r\n"
+                          "Team: 2  Net: 0   Team: 0  Net: 0 Team: 2  Points: 0 \r\n"),
+              std::string::npos)
+        << report;
+    // Each won hole 1 (two strokes there) and halved the rest: 10 hole points each.
+    EXPECT_EQ(f.team(1).WeekPoints, 20);
+    EXPECT_EQ(f.team(1).TotalPoints, 30);
+    EXPECT_EQ(f.team(1).Opponent, 0);
 }
 
 TEST(RoundProcessing, NoTeams) {

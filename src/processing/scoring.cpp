@@ -102,7 +102,8 @@ int roundStrokes(const db::PlayerRecord& player, int fullHandicap, bool playsCou
     std::string shown;
     if (noHandicap(player)) {
         s = toInt16(double(fullHandicap), "OldHcap");
-        shown = listForm(static_cast<float>(fullHandicap * 0.8));
+        // The factor is the single-precision 0.8, whatever the configured percentage.
+        shown = listForm(static_cast<float>(fullHandicap) * 0.8f);
     } else {
         s = toInt16(roundHalfEven(player.Handicap / (cfg.hcappercent / 100.0)), "OldHcap");
         shown = listForm(player.Handicap);

@@ -146,6 +146,17 @@ TEST(Scoring, CapConversionsAndNegativeRounds) {
          {"This Round's 100% Handicap:-3 ", "Handicap Adjusted due to negative Gross - Par", "",
           "New 100% Handicap: 0 ", "Added To History Based on  80 % : 0 "},
          0},
+        // The adjustment ends the pending conversions line.
+        {{12, 4, 3, 3, 3, 3, 3, 3, 3},  // 37 on 36: 1, lowered by 2 to -1
+         {"This Round's 100% Handicap: 1 ",
+          "Conversions Due to Cap: 12  to  10 Handicap Adjusted due to negative Gross - Par", "",
+          "New 100% Handicap: 0 ", "Added To History Based on  80 % : 0 "},
+         0},
+        {{12, 3, 3, 3, 3, 3, 3, 3, 3},  // 36 on 36: 0, lowered and set back to 0: no new line
+         {"This Round's 100% Handicap: 0 ",
+          "Conversions Due to Cap: 12  to  10 Handicap Adjusted due to negative Gross - Par",
+          "Added To History Based on  80 % : 0 "},
+         0},
         {{4, 4, 4, 4, 4, 4, 4, 4, 4},  // level par: nothing to convert or adjust
          {"This Round's 100% Handicap: 0 ", "Added To History Based on  80 % : 0 "},
          0},
@@ -251,6 +262,30 @@ TEST(Scoring, HistoryAverageAndDrops) {
          {},
          "New Handicap Calculation: 39  /  20  =  1.95 ",
          1.95},
+        // A number of entries outside 1 to 20 (which the settings window never gives) is
+        // taken as the nearest of them instead of dividing by 0 or running past the list.
+        {"no entries asked for: one is used",
+         10,
+         {12},
+         0,
+         100,
+         0,
+         0,
+         "History:10=10",
+         {},
+         "New Handicap Calculation: 10  /  1  =  10 ",
+         10},
+        {"more than twenty asked for: twenty are used",
+         1,
+         std::vector<double>(19, 2),
+         25,
+         100,
+         1,
+         0,
+         "History:1+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2+2=39",
+         {"HighDrop: 2   "},
+         "New Handicap Calculation: 37  /  19  =  1.95 ",
+         1.95},
         // 0 + 24.69 is 24.69 in single precision; half of it is the single 12.345, which
         // lies just above 12.345 and so gives 12.35.
         {"an average of 12.345",
@@ -337,6 +372,19 @@ TEST(Scoring, ScoresAreKeptByHandicapRank) {
     Scored s(makePlayer(9, "Ike", 1, 5, 5), makeRound(1, 9, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9}), {},
              course);
     EXPECT_EQ(s.score.byRank, (RankScores{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+}
+
+TEST(Scoring, TheShownFullHandicapIsTakenTimesTheSinglePrecisionPointEight) {
+    // 10242 times the single 0.8 (0.800000011920929) is 8193.601 in single precision;
+    // times the double 0.8 it would be 8193.6.
+    testing::TempDir dir;
+    ReportWriter out("Round.Prt");
+    const auto p = makePlayer(1, "Big", 1, db::kNoValue, db::kNoValue);
+    db::ConfigRecord cfg;
+    cfg.hcappercent = 50;  // not used for the shown value
+    EXPECT_EQ(roundStrokes(p, 10242, true, cfg, out), 10242);
+    out.close();
+    EXPECT_EQ(dir.read("Round.Prt"), "Big Handicap ( 8193.601 ) Due To Playing Course: 10242 \r\n");
 }
 
 TEST(Scoring, StrokesThatDoNotFitAreRefused) {

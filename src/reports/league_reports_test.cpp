@@ -89,6 +89,35 @@ TEST_F(LeagueReports, HandicapReportWithMoreThanFiveEntriesWrapsAndSpacesPlayers
     EXPECT_EQ(dir.read("Handicap.prt"), golden("handicap_7_entries.prt"));
 }
 
+// Lines 12 (a new page past 8 lines): team 3, tied with team 2 and added after it, comes
+// first and prints nothing, but its one counted line sends team 2 to the second page.
+TEST_F(LeagueReports, StandingsCountATeamWithoutPlayersAndBreakPagesBeforeATeam) {
+    league.config.buf.Lines = 12;
+    writeStats(league);
+    EXPECT_EQ(dir.read("stats.prt"), golden("stats_lines_12.prt"));
+}
+
+TEST_F(LeagueReports, HandicapReportCountsItsWrappedAndSpacingLinesForThePage) {
+    league.config.buf.hcapnumber = 7;
+    league.config.buf.Lines = 14;
+    writeHandicap(league);
+    EXPECT_EQ(dir.read("Handicap.prt"), golden("handicap_7_lines_14.prt"));
+}
+
+TEST(LeagueReportsStandings, TeamsWithEqualPointsComeInReverseOfTheirIndexOrder) {
+    ReportFixture f;
+    f.addPlayer(1, "First, Fred", 5, 0);
+    f.addPlayer(2, "Second, Sam", 6, 0);
+    f.addTeam(5, "Added First", 1, 0, 10);
+    f.addTeam(6, "Added Second", 2, 0, 10);
+    writeStats(f.league);
+    const std::string text = f.dir.read("stats.prt");
+    const std::size_t five = text.find(" 5. First, Fred"), six = text.find(" 6. Second, Sam");
+    ASSERT_NE(five, std::string::npos) << text;
+    ASSERT_NE(six, std::string::npos) << text;
+    EXPECT_LT(six, five) << text;
+}
+
 TEST_F(LeagueReports, TeamsReportBreaksPagesOnlyBeforeATeamGroup) {
     league.config.buf.Lines = 12;
     writeTeams(league);

@@ -105,7 +105,7 @@ Schedule::Schedule(ui::Runtime& rt, db::League& league)
 Schedule::~Schedule() = default;
 
 void Schedule::Form_Load() {
-    if (file_.isOpen()) finishFile();
+    closeFile();  // shown again without Exit in between
     try {
         file_.open(kFileName);
     } catch (const FileError& e) {
@@ -119,15 +119,26 @@ void Schedule::Form_Load() {
 }
 
 void Schedule::Form_Unload(int& /*cancel*/) {
-    finishFile();
+    // Closed otherwise than by Exit: what was printed is kept, without the closing form
+    // feed, which only Exit writes.
+    closeFile();
 }
 
 void Schedule::finishFile() {
+    closeFile(true);
+}
+
+void Schedule::closeFile(bool closingFormFeed) {
     if (!file_.isOpen()) return;
     try {
-        if (file_.size() > 20) file_.formFeed();
+        if (closingFormFeed && file_.size() > 20) file_.formFeed();
         file_.close();
     } catch (const FileError& e) {
+        try {
+            file_.close();  // not left open after a failed form feed
+        } catch (const FileError&) {
+            // the first failure is the one reported
+        }
         runtime().msgBox(e.what());
     }
 }

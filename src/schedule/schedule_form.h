@@ -1,8 +1,8 @@
 // The Schedule window: pairs teams for a week's matches and prints the pairings, each
 // team's two players with their handicaps, and a list of the substitutes to Schedule.prt.
 // It stores nothing in the tables. Schedule.prt is emptied when the window opens and
-// stays open until the window closes; Exit (or closing the window) ends it with a form
-// feed when it holds more than 20 characters.
+// stays open until the window closes; Exit ends it with a form feed when it holds more
+// than 20 characters (closing the window otherwise closes it without one).
 #pragma once
 #include <string>
 
@@ -20,7 +20,7 @@ class Schedule : public ui::Form {
     // Opens Schedule.prt for output (emptying it), FillUnusedTeams, a new page count.
     // A file that cannot be opened is reported; printing then reports it again.
     void Form_Load() override;
-    // Finishes and closes Schedule.prt if Exit has not done so.
+    // Closes Schedule.prt, without the closing form feed, if Exit has not done so.
     void Form_Unload(int& cancel) override;
 
     ui::TextBox& TxtTeam;
@@ -60,7 +60,9 @@ class Schedule : public ui::Form {
     static void addPlaceholderIfEmpty(ui::ListBox& list);
     // False (after telling the user) when Schedule.prt is not open for writing.
     bool fileReady();
-    void finishFile();
+    void finishFile();  // closeFile with the closing form feed (more than 20 characters)
+    // Closes Schedule.prt if open, after the closing form feed if asked; reports a failure.
+    void closeFile(bool closingFormFeed = false);
 
     db::League& league_;
     ReportWriter file_;

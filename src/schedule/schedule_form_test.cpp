@@ -239,11 +239,15 @@ TEST_F(ScheduleWindow, ExitRightAfterOpeningLeavesAnEmptyFile) {
     EXPECT_FALSE(form->loaded());
 }
 
-TEST_F(ScheduleWindow, ClosingTheWindowOtherwiseAlsoFinishesTheFile) {
+TEST_F(ScheduleWindow, ClosingTheWindowOtherwiseKeepsTheFileWithoutTheClosingFormFeed) {
     open();
     click(form->CmdThisWeek);
     form->unload();
-    EXPECT_EQ(dir.read("Schedule.prt").back(), '\f');
+    // Only Exit writes the closing form feed; the week printed is kept in full.
+    EXPECT_EQ(
+        dir.read("Schedule.prt"),
+        fullHeading(kThisWeek) + crlf({pairing(kDeclared, " 0.00", "vs", kDeclared, " 0.00"),
+                                       pairing(kDefined, " 0.00", " ", kDefined, " 0.00"), " "}));
     // Opened again: a new, empty file and a new page.
     form->show();
     h.runUntilIdle();
@@ -286,6 +290,17 @@ TEST_F(ScheduleWindow, AnEntryWhoseTeamWasDeletedIsDroppedWhenReturned) {
               (std::vector<std::string>{" 5 " + pad("Wrens", 30), " 9 " + pad("Crows", 30),
                                         " 3 " + pad("Hawks", 30)}));
     EXPECT_TRUE(h.messages().empty());
+}
+
+TEST_F(ScheduleWindow, AMovedUnusedTeamIsNoLongerSelected) {
+    open();
+    h.clickItem(form->LstUnused, 0);  // 3 Hawks
+    h.clickItem(form->LstTeam, 0);
+    h.clickItem(form->LstOpponent, 0);  // nothing chosen since: nothing moves
+    h.runUntilIdle();
+    EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{"3 "});
+    EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{" "});
+    EXPECT_EQ(items(form->LstUnused).size(), 3u);
 }
 
 TEST_F(ScheduleWindow, TeamOneHundredIsPlacedByNumberAndByMouse) {

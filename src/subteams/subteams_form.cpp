@@ -30,6 +30,7 @@ void Subteams::Form_Load() {
         team.moveNext();
     }
     TxtPlayer.setText(league_.player.buf.Name.str());
+    TxtPlayer.setSelStart(0);  // the name fills 30 cells of the 24 shown: show its start
 }
 
 void Subteams::LstTeams_DblClick() {

@@ -71,6 +71,8 @@ TEST_F(SubstituteWindow, LayoutAndWhatItShows) {
               (std::array{1, 3, 13, 25, 0}));
     w.load();
     EXPECT_EQ(w.TxtPlayer.text(), padded("Sub Stitute"));
+    // The 30-character name in its 24-cell box is seen from its start.
+    EXPECT_EQ(w.TxtPlayer.selStart(), 0);
     std::vector<std::string> items;
     for (int i = 0; i < w.LstTeams.listCount(); ++i) items.push_back(w.LstTeams.list(i));
     EXPECT_EQ(items, (std::vector{padded("Threes"), padded("Sevens"), padded("Twelves"),

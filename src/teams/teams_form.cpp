@@ -199,6 +199,7 @@ void Teams::showTeam() {
     const auto& t = league_.team.buf;
     txtTeamID.setText(str(t.ID));
     txtName.setText(t.Name.str());
+    txtName.setSelStart(0);  // the stored name fills 30 cells of the 24 shown: show its start
     TxtPoints.setText(str(t.TotalPoints));
     setButtons(false, true, true);
 }

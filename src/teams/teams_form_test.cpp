@@ -197,6 +197,27 @@ TEST_F(TeamsWindow, ARefusedOrEmptyNumberLeavesTheButtonsAndBoxes) {
     EXPECT_EQ(form->TxtPoints.text(), " 3");
 }
 
+// A stored name is 30 characters in a box 24 wide: the user must see its start, not the
+// blanks at its end, both after a number lookup and after a click in the list.
+TEST_F(TeamsWindow, AShownNameIsSeenFromItsStart) {
+    store(5, "Eagles", 3);
+    open();
+    auto nameRowShows = [&](std::string_view text) {
+        for (const std::string& row : h.screenText()) {
+            if (row.find("Name: ") != std::string::npos) return row.find(text) != std::string::npos;
+        }
+        return false;
+    };
+    enterNumber("5");
+    h.press(ui::key::Tab);  // on to the points box, so the name box shows without its caret
+    h.runUntilIdle();
+    EXPECT_TRUE(nameRowShows("Name: Eagles"));
+    EXPECT_EQ(form->txtName.selStart(), 0);
+    form->LstTeams.setListIndex(0);
+    h.runUntilIdle();
+    EXPECT_TRUE(nameRowShows("Name: Eagles"));
+}
+
 TEST_F(TeamsWindow, EnterInTheNumberBoxGoesToTheName) {
     store(5, "Eagles", 3);
     open();

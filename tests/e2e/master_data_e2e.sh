@@ -45,6 +45,17 @@ for p in "${pars[@]}"; do literal "$p"; keys Tab; done
 for h in "${hcaps[@]}"; do literal "$h"; keys Tab; done
 keys M-a
 wait_sql "select count(*) from Course" 1
+# Chosen again from the list, the course shows its values; hole 1 becomes a par 5 and
+# Alt+U presses Update (not the Utilities menu).
+keys BTab                     # from Par 1 back to the name box, which empties the form
+keys Down
+keys Tab
+wait_for "Hcap:   5    1    9    3    7    8    2    4    6"
+literal 5
+keys M-u
+wait_sql "select Par_1 from Course" 5
+screen | grep -qF "Display Memory" && fail "Alt+U opened the Utilities menu"
+pars[0]=5
 keys M-x
 wait_gone "Course Name:"
 

@@ -97,7 +97,7 @@ grep -q "New Handicap Calculation: 56.8  /  5  =  11.36" "$dir/HandCalc.Prt" \
     || fail "Clark after processing: $(sql "select Handicap, history_1, history_2 from Player where ID = 3")"
 after_players=$(sql "select ID, Handicap, history_1 from Player order by ID")
 while IFS='|' read -r id hcap h1; do
-    grep -qx "$id|$hcap|$h1" <<<"$before_players" && fail "player $id unchanged by processing"
+    grep -qxF "$id|$hcap|$h1" <<<"$before_players" && fail "player $id unchanged by processing"
 done <<<"$after_players"
 # The teams got their week: both players posted, points moved.
 [ "$(sql "select count(*) from Team where Player1 > 0 and Player2 > 0")" = 2 ] \

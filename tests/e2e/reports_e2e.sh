@@ -60,7 +60,6 @@ wait_for "Files"
 # closing form feed.
 run_report() {
     local letter=$1 file=$2 i
-    rm -f "$dir/$file.done"
     keys M-g
     wait_for "Last Round Stats"
     keys "$letter"
