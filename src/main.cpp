@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!ludrix::ui::TerminalBackend::isTerminal()) {
-        std::fputs("ludrix: this program runs in a terminal; standard input and output must "
-                   "both be a terminal.\n",
-                   stderr);
+        std::fputs(
+            "ludrix: this program runs in a terminal; standard input and output must "
+            "both be a terminal.\n",
+            stderr);
         return 1;
     }
 

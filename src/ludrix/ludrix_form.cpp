@@ -33,7 +33,8 @@ struct Ludrix::Windows {
 };
 
 Ludrix::Ludrix(ui::Runtime& rt, db::League& league)
-    : ui::Form(rt, "Ludrix", "Ludrix", 0, 0, 3, 80), league_(league),
+    : ui::Form(rt, "Ludrix", "Ludrix", 0, 0, 3, 80),
+      league_(league),
       windows_(std::make_unique<Windows>()) {
     closeBox = true;
     buildMenus();
@@ -41,9 +42,11 @@ Ludrix::Ludrix(ui::Runtime& rt, db::League& league)
 
 Ludrix::~Ludrix() = default;
 
-template <class W>
-void Ludrix::showWindow(std::unique_ptr<W>& window) {
-    if (!window || !window->loaded()) window = std::make_unique<W>(runtime(), league_);
+// Shows a window without waiting; one that is not loaded (never made, or unloaded since)
+// is made afresh, so it opens as new.
+template <class W, class... Args>
+void Ludrix::showWindow(std::unique_ptr<W>& window, Args&... args) {
+    if (!window || !window->loaded()) window = std::make_unique<W>(runtime(), args...);
     window->show();
 }
 
@@ -51,41 +54,32 @@ void Ludrix::buildMenus() {
     ui::Menu& bar = menuBar();
     ui::Menu& files = bar.add("mnuFILES", "&Files");
     Windows& w = *windows_;
-    files.add("mnuFilesCourses", "&Courses", [this, &w] { showWindow(w.courses); });
-    files.add("mnuFilePlayers", "&Players", [this, &w] { showWindow(w.players); });
-    files.add("mnuFileTeams", "&Teams", [this, &w] { showWindow(w.teams); });
+    files.add("mnuFilesCourses", "&Courses", [this, &w] { showWindow(w.courses, league_); });
+    files.add("mnuFilePlayers", "&Players", [this, &w] { showWindow(w.players, league_); });
+    files.add("mnuFileTeams", "&Teams", [this, &w] { showWindow(w.teams, league_); });
     files.add("mnuFilesExit", "E&xit Ludrix", [this] { ExitLudrix(); });
 
     ui::Menu& rounds = bar.add("mnuRounds", "&Rounds");
-    rounds.add("mnuRoundsEntry", "&Enter Rounds", [this, &w] {
-        if (!w.round || !w.round->loaded())
-            w.round = std::make_unique<Round>(runtime(), league_, w.roundState);
-        w.round->show();
-    });
-    rounds.add("mnuRoundsProcess", "&Process Rounds", [this] { processRounds(runtime(), league_); });
+    rounds.add("mnuRoundsEntry", "&Enter Rounds",
+               [this, &w] { showWindow(w.round, league_, w.roundState); });
+    rounds.add("mnuRoundsProcess", "&Process Rounds",
+               [this] { processRounds(runtime(), league_); });
 
     ui::Menu& gen = bar.add("mnuGen", "&Generate Reports");
     gen.add("mnuGenStats", "&Last Round Stats", [this] { writeStats(league_); });
-    gen.add("mnuGenLabels", "L&abels", [this, &w] { showWindow(w.labels); });
-    gen.add("mnuGenSchedule", "&Schedule", [this, &w] { showWindow(w.schedule); });
+    gen.add("mnuGenLabels", "L&abels", [this, &w] { showWindow(w.labels, league_); });
+    gen.add("mnuGenSchedule", "&Schedule", [this, &w] { showWindow(w.schedule, league_); });
     gen.add("mnuGenPlayers", "&Players", [this] { writePlayers(league_); });
     gen.add("mnuGenHandicap", "&Handicap", [this] { writeHandicap(league_); });
     gen.add("mnuGenTeams", "&Teams", [this] { writeTeams(league_); });
 
     ui::Menu& edit = bar.add("mnuEditMain", "&Edit/Print Reports");
-    edit.add("mnuEdit", "&Report Editor", [this, &w] {
-        if (!w.editor || !w.editor->loaded()) w.editor = std::make_unique<FrmEdit>(runtime());
-        w.editor->show();
-    });
+    edit.add("mnuEdit", "&Report Editor", [this, &w] { showWindow(w.editor); });
 
     ui::Menu& util = bar.add("mnuUtil", "&Utilities");
-    util.add("mnuUtilRestore", "&Restore Files", [this, &w] { showWindow(w.restore); });
-    util.add("mnuUtilConfig", "&Configuration", [this, &w] { showWindow(w.config); });
-    util.add("mnuControl", "&Screen Control", [this, &w] {
-        if (!w.controlPanel || !w.controlPanel->loaded())
-            w.controlPanel = std::make_unique<ControlPanel>(runtime());
-        w.controlPanel->show();
-    });
+    util.add("mnuUtilRestore", "&Restore Files", [this, &w] { showWindow(w.restore, league_); });
+    util.add("mnuUtilConfig", "&Configuration", [this, &w] { showWindow(w.config, league_); });
+    util.add("mnuControl", "&Screen Control", [this, &w] { showWindow(w.controlPanel); });
     util.add("mnuUtilMemory", "&Display Memory", [this] { mnuUtilMemory_Click(); });
 
     ui::Menu& help = bar.add("mnuHelpMain", "&Help");
@@ -108,7 +102,9 @@ void Ludrix::Form_Load() {
     }
 }
 
-void Ludrix::Form_Unload(int& /*cancel*/) { ExitLudrix(); }
+void Ludrix::Form_Unload(int& /*cancel*/) {
+    ExitLudrix();
+}
 
 void Ludrix::ExitLudrix() {
     if (exiting_) return;
@@ -128,6 +124,8 @@ std::string Ludrix::MemoryText() const {
            "Current Form:" + figure(-4, 20);
 }
 
-void Ludrix::mnuUtilMemory_Click() { runtime().msgBox(MemoryText()); }
+void Ludrix::mnuUtilMemory_Click() {
+    runtime().msgBox(MemoryText());
+}
 
 }  // namespace ludrix

@@ -11,7 +11,7 @@
 namespace ludrix {
 
 class Ludrix : public ui::Form {
-public:
+  public:
     Ludrix(ui::Runtime& rt, db::League& league);
     ~Ludrix() override;
 
@@ -25,11 +25,11 @@ public:
     // Non-zero when start-up failed (the league could not be opened): the exit status.
     int exitStatus() const { return exitStatus_; }
 
-private:
+  private:
     void buildMenus();
     void mnuUtilMemory_Click();
-    template <class W>
-    void showWindow(std::unique_ptr<W>& window);
+    template <class W, class... Args>
+    void showWindow(std::unique_ptr<W>& window, Args&... args);
 
     db::League& league_;
     int exitStatus_ = 0;
