@@ -70,10 +70,26 @@ before_teams=$(sql "select ID, TotalPoints from Team order by ID")
 
 start
 wait_for "Files"
+# Team 3 has nobody playing: the double check lists it. No stops the run: no backup set,
+# no reports, the round records stay.
 keys M-r
 wait_for "Process Rounds"
 keys p
-# Team 3 has nobody playing: the double check lists it, and Yes goes on.
+wait_for "Round Entry Double Check"
+keys n
+wait_for "Round Not Processed"
+keys Enter
+wait_gone "Round Not Processed"
+[ "$(sql "select * from Round order by Playerid")" = "$before_rounds" ] || fail "No changed the rounds"
+for f in Round.Prt HandCalc.Prt 1.buf; do
+    [ -e "$dir/$f" ] && fail "$f written although the run was not confirmed"
+done
+[ "$(sql "select ID, TotalPoints from Team order by ID")" = "$before_teams" ] || fail "No changed points"
+
+# Again, and Yes goes on.
+keys M-r
+wait_for "Process Rounds"
+keys p
 wait_for "Round Entry Double Check"
 screen | grep -qF "0 Players on Team 3 Playing This Round." || fail "the double check text"
 keys y
