@@ -225,7 +225,8 @@ void HelpSystem::HelpSetOptions(int textBack, int textFore, int dialogBackColor,
     if (isColour(dialogForeColor)) dialogFore = dialogForeColor;
     if (isColour(frameBack)) {
         window_->backColor = frameBack;
-        for (int i = 0; i < kBarButtons; ++i) windowControl("CMDBUTTONBAR", i).setBackColor(frameBack);
+        for (int i = 0; i < kBarButtons; ++i)
+            windowControl("CMDBUTTONBAR", i).setBackColor(frameBack);
     }
     if (isColour(highlight)) highlightColor = highlight;
 
@@ -248,7 +249,8 @@ void HelpSystem::HelpSetOptions(int textBack, int textFore, int dialogBackColor,
 bool HelpSystem::reRegister() {
     if (fileOpen()) return true;
     if (registeredPath_.empty()) return false;
-    return HelpRegister(registeredPath_);
+    const std::string path = registeredPath_;
+    return HelpRegister(path);
 }
 
 void HelpSystem::loadTopic(const HelpTopic& t) {
@@ -267,7 +269,9 @@ void HelpSystem::loadTopic(const HelpTopic& t) {
     for (const auto& l : topicLines) longestLine = larger(longestLine, static_cast<int>(l.size()));
 }
 
-void HelpSystem::HelpShowTopic(std::string_view name) {
+void HelpSystem::HelpShowTopic(std::string_view requested) {
+    // A copy: the caller's text may live in the history, which registering again empties.
+    const std::string name(requested);
     if (name.empty()) {
         message("A Help topic must be supplied");
         return;
@@ -281,7 +285,7 @@ void HelpSystem::HelpShowTopic(std::string_view name) {
     for (int i = 1; i <= topicCount() && found == 0; ++i)
         if (upper(index_[static_cast<size_t>(i)].name) == wanted) found = i;
     if (found == 0) {
-        message("Help topic '" + std::string(name) + "' not found.");
+        message("Help topic '" + name + "' not found.");
         return;
     }
     try {
@@ -305,7 +309,7 @@ void HelpSystem::HelpShowTopic(std::string_view name) {
     vsc.max = larger(1, lineCount - textAreaHeight() + 1);
     vsc.setValue(1);
 
-    window_->setCaption("Help: " + std::string(name));
+    window_->setCaption("Help: " + name);
     if (window_->height() - 2 > 3) vsc.largeChange = textAreaHeight();
 
     ++historyCount;

@@ -51,8 +51,8 @@ int smaller(int a, int b);
 std::string locateHelpFile(std::string_view name);
 
 struct HelpTopic {
-    std::string name;       // as written in the file (PC text)
-    std::int64_t start = 0; // byte position of its first text line
+    std::string name;        // as written in the file (PC text)
+    std::int64_t start = 0;  // byte position of its first text line
     int lineCount = 0;
 };
 
@@ -75,8 +75,8 @@ class HelpSystem {
     // message, then HelpClose. A file without a marker line: its message, the file closed.
     bool HelpRegister(std::string_view fileName);
     // Colours outside 0-15 are ignored. Refused with a message when no file is open.
-    void HelpSetOptions(int textBack, int textFore, int dialogBack, int dialogFore,
-                        int frameBack, int highlight, int flags);
+    void HelpSetOptions(int textBack, int textFore, int dialogBack, int dialogFore, int frameBack,
+                        int highlight, int flags);
     // Loads the topic found by name without case and draws it from line 1, column 1; the
     // window title is "Help: " + the name as given; the history gains the name as found.
     // An unknown topic is reported and the current topic stays. With the file closed, the
@@ -110,7 +110,7 @@ class HelpSystem {
     int topLine = 1, leftColumn = 1;
     std::string linkText;
     int linkLine = 0, linkColumn = 0;  // 0: no link selected; column of its first character
-    std::vector<std::string> history;   // entries 1..capacity (entry 0 unused)
+    std::vector<std::string> history;  // entries 1..capacity (entry 0 unused)
     int historyCount = 0;
     int historyCapacity = kHelpHistoryCapacity;
     int highlightColor = 11;

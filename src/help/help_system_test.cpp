@@ -66,7 +66,8 @@ class HelpEngine : public ::testing::Test {
     // The text area's row as shown (its own cells).
     std::string areaRow(int r) {
         std::string s;
-        for (int c = 0; c < window.pct.width(); ++c) s += static_cast<char>(window.pct.cellAt(r, c).ch);
+        for (int c = 0; c < window.pct.width(); ++c)
+            s += static_cast<char>(window.pct.cellAt(r, c).ch);
         return s;
     }
     std::vector<std::string> historyShown() {
@@ -81,18 +82,18 @@ class HelpEngine : public ::testing::Test {
 
 TEST(HelpFormat, MarkerLines) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {".TOPIC:", true},     {".TOPIC:   ", true},  {" .TOPIC:", false}, {".topic:", false},
-        {".TOPIC: x", false},  {".TOPIC", false},     {"", false},         {".TOPIC:\t", false},
+        {".TOPIC:", true},    {".TOPIC:   ", true}, {" .TOPIC:", false}, {".topic:", false},
+        {".TOPIC: x", false}, {".TOPIC", false},    {"", false},         {".TOPIC:\t", false},
     };
     for (const auto& [line, marker] : cases) EXPECT_EQ(isTopicMarker(line), marker) << line;
 }
 
 TEST(HelpFormat, TabsExpandToTheNextMultipleOfFour) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"A\tB", "A  B"},          // a tab at position 2 gives 2 blanks
-        {"ABC\tD", "ABC    D"},    // a tab at position 4 gives 4
-        {"\tX", "   X"},           // position 1 gives 3
-        {"A\t\tB", "A      B"},    // both tabs of a pair are expanded
+        {"A\tB", "A  B"},        // a tab at position 2 gives 2 blanks
+        {"ABC\tD", "ABC    D"},  // a tab at position 4 gives 4
+        {"\tX", "   X"},         // position 1 gives 3
+        {"A\t\tB", "A      B"},  // both tabs of a pair are expanded
         {"no tabs", "no tabs"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(expandTabs(in), out) << in;
@@ -201,9 +202,9 @@ TEST_F(HelpEngine, ShowsATopicByNameWithoutCase) {
 }
 
 TEST_F(HelpEngine, ScrollBarLimitsFollowTheTopic) {
-    writeTopics("s.hlp", {{"Ten", numbered(10)},
-                          {"Thirty", numbered(30)},
-                          {"Wide", {std::string(100, 'w')}}});
+    writeTopics(
+        "s.hlp",
+        {{"Ten", numbered(10)}, {"Thirty", numbered(30)}, {"Wide", {std::string(100, 'w')}}});
     ASSERT_TRUE(help.HelpRegister("s.hlp"));
     const std::vector<std::tuple<std::string, int, int>> cases = {
         {"Ten", 1, 1}, {"Thirty", 17, 1}, {"Wide", 1, 23}};
@@ -239,9 +240,9 @@ TEST_F(HelpEngine, OptionsPackTheVisibleButtonsAndIgnoreBadColours) {
     help.HelpSetOptions(3, 0, 7, 0, 7, 11, 8 + 32 + 2);
     EXPECT_FALSE(window.bar[0]->visible());
     EXPECT_FALSE(window.bar[2]->visible());
-    EXPECT_EQ((std::array<int, 3>{window.bar[1]->left(), window.bar[3]->left(),
-                                  window.bar[4]->left()}),
-              (std::array<int, 3>{0, 13, 26}));
+    EXPECT_EQ(
+        (std::array<int, 3>{window.bar[1]->left(), window.bar[3]->left(), window.bar[4]->left()}),
+        (std::array<int, 3>{0, 13, 26}));
     EXPECT_EQ(help.buttonBarHeight, 3);
     EXPECT_TRUE(help.closeUnloads);
     EXPECT_FALSE(help.escCloses);
@@ -320,7 +321,9 @@ TEST_F(HelpEngine, ClosedFileIsRegisteredAgainOnTheNextTopic) {
 
 TEST_F(HelpEngine, ReadsUtf8AndPcFiles) {
     // UTF-8 (with a byte order mark): the triangles are the PC link marks.
-    dir.write("u.hlp", "\xEF\xBB\xBF.TOPIC:\nContents\nsee \xE2\x97\x84" "Caf\xC3\xA9\xE2\x96\xBA\n");
+    dir.write("u.hlp",
+              "\xEF\xBB\xBF.TOPIC:\nContents\nsee \xE2\x97\x84"
+              "Caf\xC3\xA9\xE2\x96\xBA\n");
     ASSERT_TRUE(help.HelpRegister("u.hlp"));
     help.HelpShowTopic("Contents");
     EXPECT_EQ(help.topicLines[0], "see " + kOpen + "Caf\x82" + kClose);
@@ -330,6 +333,14 @@ TEST_F(HelpEngine, ReadsUtf8AndPcFiles) {
     EXPECT_EQ(help.topics()[1].name, "Caf\x82");
     help.HelpShowTopic("CAF\x82");
     EXPECT_EQ(help.topicLines[0], kOpen + "X" + kClose + " \x82");
+}
+
+TEST_F(HelpEngine, LocalHelpFileIsFoundWithoutRegardToCase) {
+    dir.write("Ludrix.Hlp", ".TOPIC:\r\nContents\r\nlocal\r\n");
+    EXPECT_EQ(locateHelpFile("ludrix.hlp"), "Ludrix.Hlp");
+    ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
+    EXPECT_EQ(help.registeredPath(), (dir.path() / "Ludrix.Hlp").string());
+    EXPECT_EQ(help.topicCount(), 1);
 }
 
 // The program's own help file: found from any folder, its links all lead somewhere.

@@ -102,6 +102,8 @@ void frmHelpMain::Form_Unload(int& cancel) {
         return;
     }
     cancel = 1;
+    // Shown again, the window takes keys in its text area (Exit may have had the focus).
+    pctBackground.setFocus();
     hide();
 }
 
@@ -115,12 +117,11 @@ void frmHelpMain::cmdButtonBar_Click(int index) {
             help_.HelpSearch();
             break;
         case 2: {
+            if (help_.historyCount < 2) break;  // no earlier topic (the button is disabled)
             help_.historyCount -= 2;
             pctBackground.setFocus();
             // The entry before the current topic; showing it records it again.
-            const int entry = help_.historyCount + 1;
-            if (entry >= 1 && entry < static_cast<int>(help_.history.size()))
-                help_.HelpShowTopic(help_.history[static_cast<size_t>(entry)]);
+            help_.HelpShowTopic(help_.history[static_cast<size_t>(help_.historyCount + 1)]);
             break;
         }
         case 3:
@@ -253,8 +254,8 @@ MarkAt findForward(const std::vector<std::string>& lines, int line, int position
     while (n > 0) {
         const std::string& text = lines[static_cast<size_t>(line - 1)];
         if (position >= 1 && static_cast<size_t>(position - 1) < text.size()) {
-            const size_t at = text.find(static_cast<char>(kHelpOpeningMark),
-                                        static_cast<size_t>(position - 1));
+            const size_t at =
+                text.find(static_cast<char>(kHelpOpeningMark), static_cast<size_t>(position - 1));
             if (at != std::string::npos) return {line, static_cast<int>(at) + 1};
         }
         position = 1;
@@ -306,16 +307,16 @@ void frmHelpMain::selectLink(bool forward) {
     if (mark.line == 0) return;
 
     const std::string& text = lines[static_cast<size_t>(mark.line - 1)];
-    const size_t close = static_cast<size_t>(mark.position + 1) <= text.size()
-                             ? text.find(static_cast<char>(kHelpClosingMark),
-                                         static_cast<size_t>(mark.position + 1))
-                             : std::string::npos;
+    const size_t close =
+        static_cast<size_t>(mark.position + 1) <= text.size()
+            ? text.find(static_cast<char>(kHelpClosingMark), static_cast<size_t>(mark.position + 1))
+            : std::string::npos;
     if (close == std::string::npos) {
         runtime().msgBox("No topic end marker found.", ui::kOkOnly, "Help");
         return;
     }
-    help_.linkText = text.substr(static_cast<size_t>(mark.position),
-                                 close - static_cast<size_t>(mark.position));
+    help_.linkText =
+        text.substr(static_cast<size_t>(mark.position), close - static_cast<size_t>(mark.position));
     const int start = mark.position + 1;
     const int length = static_cast<int>(help_.linkText.size());
     const int areaHeight = pctBackground.height(), areaWidth = pctBackground.width();
@@ -336,10 +337,10 @@ void frmHelpMain::pctBackground_MouseUp(int /*button*/, int /*shift*/, int col, 
     if (line < 1 || line > static_cast<int>(help_.topicLines.size())) return;
     const std::string& text = help_.topicLines[static_cast<size_t>(line - 1)];
     const int x = help_.leftColumn + col;
-    const size_t close = static_cast<size_t>(x - 1) < text.size()
-                             ? text.find(static_cast<char>(kHelpClosingMark),
-                                         static_cast<size_t>(x - 1))
-                             : std::string::npos;
+    const size_t close =
+        static_cast<size_t>(x - 1) < text.size()
+            ? text.find(static_cast<char>(kHelpClosingMark), static_cast<size_t>(x - 1))
+            : std::string::npos;
     if (close == std::string::npos) {
         help_.linkText.clear();
         return;

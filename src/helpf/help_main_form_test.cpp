@@ -37,8 +37,8 @@ std::vector<std::string> numbered(int from, int to) {
 class HelpWindow : public ::testing::Test {
   protected:
     HelpWindow() {
-        std::vector<std::string> contents = {"Welcome", "see " + link("Alpha") + " and " +
-                                                            link("Beta") + " here"};
+        std::vector<std::string> contents = {
+            "Welcome", "see " + link("Alpha") + " and " + link("Beta") + " here"};
         for (const auto& l : numbered(3, 29)) contents.push_back(l);
         contents.push_back("last " + link("Long"));
         dir.write("ludrix.hlp",
@@ -103,6 +103,31 @@ TEST_F(HelpWindow, OpensOnContents) {
     EXPECT_TRUE(form->cmdButtonBar[4]->enabled());
     EXPECT_EQ(form->vscHelp.max, 17);
     EXPECT_TRUE(h.messages().empty());
+}
+
+TEST_F(HelpWindow, EscDoesNothingWithTheProgramsOptions) {
+    open();
+    h.press(ui::key::Escape);
+    h.runUntilIdle();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(help.fileOpen());
+}
+
+TEST_F(HelpWindow, InvalidHelpFileLeavesAnEmptyWindow) {
+    dir.write("ludrix.hlp", "no topics in here\r\n");
+    form = std::make_unique<frmHelpMain>(h.rt, help);
+    h.answer(ui::kOk);
+    form->show();
+    h.runUntilIdle();
+    EXPECT_EQ(h.messages(), std::vector<std::string>{"ludrix.hlp is not a valid Help file."});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->caption(), "Help");
+    EXPECT_EQ(help.topicLines.size(), 50u);
+    EXPECT_FALSE(form->cmdButtonBar[0]->enabled());
+    EXPECT_FALSE(help.fileOpen());
+    h.type("c");  // Contents is disabled: nothing happens, no message
+    h.runUntilIdle();
+    EXPECT_EQ(h.messages().size(), 1u);
 }
 
 TEST_F(HelpWindow, KeysScrollWhenReleased) {
@@ -324,6 +349,23 @@ TEST_F(HelpWindow, ClosingOnlyHidesWhenUnloadingIsOff) {
     help.HelpClose();  // from now on closing closes
     EXPECT_FALSE(form->loaded());
     EXPECT_FALSE(help.fileOpen());
+}
+
+TEST_F(HelpWindow, BackAfterExitOpensTheFileAgain) {
+    open();
+    help.HelpSetOptions(-1, -1, -1, -1, -1, -1, 0);  // closing only hides
+    help.HelpShowTopic("Alpha");
+    help.HelpShowTopic("Beta");
+    h.alt('X');
+    h.runUntilIdle();
+    EXPECT_FALSE(help.fileOpen());
+    EXPECT_FALSE(form->isVisible());
+    form->show();
+    h.type("b");
+    h.runUntilIdle();
+    EXPECT_TRUE(help.fileOpen());
+    EXPECT_EQ(form->caption(), "Help: Alpha");
+    EXPECT_EQ(historyShown(), std::vector<std::string>{"Alpha"});  // a fresh history
 }
 
 TEST_F(HelpWindow, ResizeLaysOutTheTextAreaOnlyWhenThereIsRoom) {

@@ -41,9 +41,9 @@ void frmHelpUtils::Form_Load() {
     move((runtime().rows() - height()) / 2, (runtime().cols() - width()) / 2);
     backColor = help_.dialogBack;
     foreColor = help_.dialogFore;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{
-             &lblSelectTopic, &lstSearch, &lstHistory, &lblSelectText, &txtCopyArea, &cmdOK,
-             &cmdCancel})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&lblSelectTopic, &lstSearch, &lstHistory,
+                                             &lblSelectText, &txtCopyArea, &cmdOK, &cmdCancel})
         c->setBackColor(help_.dialogBack);
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              &txtCopyArea, &lblSelectText, &lstSearch, &lstHistory, &lblSelectTopic})
@@ -74,6 +74,7 @@ void frmHelpUtils::arrangeCopy(std::string_view text, int top, int left) {
     cmdOK.setLeft(cmdOK.left() + 8);
     cmdCancel.setLeft(cmdOK.left());
     txtCopyArea.setText(text);
+    txtCopyArea.setSelStart(0);  // shown from its first line, nothing selected
     move(top, left);
 }
 

@@ -35,8 +35,9 @@ TEST_F(HelpDialog, LoadCentresAndColoursTheDialog) {
     EXPECT_EQ(d.left(), 22);
     EXPECT_EQ(d.backColor, 1);
     EXPECT_EQ(d.foreColor, 14);
-    for (ui::Control* c : {static_cast<ui::Control*>(&d.lstSearch), static_cast<ui::Control*>(&d.txtCopyArea),
-                           static_cast<ui::Control*>(&d.lblSelectTopic)}) {
+    for (ui::Control* c :
+         {static_cast<ui::Control*>(&d.lstSearch), static_cast<ui::Control*>(&d.txtCopyArea),
+          static_cast<ui::Control*>(&d.lblSelectTopic)}) {
         EXPECT_EQ(c->backColor(), 1) << c->name();
         EXPECT_EQ(c->foreColor(), 14) << c->name();
     }

@@ -5,6 +5,7 @@
 #include "controlp/controlp_form.h"
 #include "courses/courses_form.h"
 #include "edit/frm_edit_form.h"
+#include "helpf/help_main_form.h"
 #include "labels/labels_form.h"
 #include "players/players_form.h"
 #include "processing/frm_restore_form.h"
@@ -30,6 +31,8 @@ struct Ludrix::Windows {
     std::unique_ptr<Config> config;
     std::unique_ptr<ControlPanel> controlPanel;
     std::unique_ptr<FrmEdit> editor;
+    std::unique_ptr<HelpSystem> help;  // the help file stays registered while it is open
+    std::unique_ptr<frmHelpMain> helpMain;
 };
 
 Ludrix::Ludrix(ui::Runtime& rt, db::League& league)
@@ -83,7 +86,10 @@ void Ludrix::buildMenus() {
     util.add("mnuUtilMemory", "&Display Memory", [this] { mnuUtilMemory_Click(); });
 
     ui::Menu& help = bar.add("mnuHelpMain", "&Help");
-    help.add("mnuHelp", "&OnLine Help");
+    help.add("mnuHelp", "&OnLine Help", [this, &w] {
+        if (!w.help) w.help = std::make_unique<HelpSystem>(runtime());
+        showWindow(w.helpMain, *w.help);
+    });
 }
 
 void Ludrix::Form_Load() {
