@@ -223,7 +223,9 @@ private:
 class TextBox : public Control {
 public:
     const std::string& text() const { return text_; }
-    void setText(std::string_view t);  // runs Change when the text changes; caret to the end
+    // Runs Change when the text changes; the caret goes after the last character that is
+    // not a blank (a padded field is shown from its start when its text fits the box).
+    void setText(std::string_view t);
     bool multiLine = false;            // lines are separated by CR LF in text()
     int maxLength = 0;                 // 0: no limit
     bool locked = false;               // read-only

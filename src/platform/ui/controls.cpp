@@ -810,7 +810,10 @@ TextBox::TextBox(Form& f, std::string name, int index, Frame* container)
 void TextBox::setText(std::string_view t) {
     const bool changed = text_ != t;
     text_ = std::string(t);
-    selStart_ = anchor_ = static_cast<int>(text_.size());
+    // The caret goes to the end of the text less its trailing blanks: stored fields are
+    // padded, and a padded name set into a narrower box must still be seen from its start.
+    const size_t end = text_.find_last_not_of(' ');
+    selStart_ = anchor_ = end == std::string::npos ? 0 : static_cast<int>(end + 1);
     selLength_ = 0;
     const TextArea a = textArea(*this);
     const auto lines = splitLines(text_, multiLine);

@@ -534,6 +534,15 @@ TEST_F(ControlsTest, MouseSetsTheCaretAndDragSelects) {
     EXPECT_EQ(t.selText(), "line");
 }
 
+TEST_F(ControlsTest, APaddedFieldSetByCodeIsSeenFromItsStart) {
+    auto& t = form.add<TextBox>("Txt", 1, 1, 1, 8);
+    t.setText("Adams" + std::string(25, ' '));  // a 30-character stored name
+    EXPECT_EQ(t.selStart(), 5);
+    EXPECT_EQ(drawOf(t).row(0).substr(0, 5), "Adams");
+    t.setText(std::string(30, ' '));  // blanks only: the caret at the start
+    EXPECT_EQ(t.selStart(), 0);
+}
+
 TEST_F(ControlsTest, TextBoxScrollsToKeepTheCaretInView) {
     auto& t = form.add<TextBox>("Txt", 1, 1, 1, 5);
     t.setText("abcdefgh");
