@@ -16,7 +16,7 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     echo "---- screen ----" >&2
-    $T capture-pane -p -t e2e 2>/dev/null >&2 || true
+    $T capture-pane -p -t e2e >&2 2>/dev/null || true
     exit 1
 }
 
@@ -47,6 +47,34 @@ wait_gone() {
         sleep 0.05
     done
     fail "the screen still shows: $text"
+}
+
+# The league folder and its database, for checks with sqlite3.
+dir="$WORK/league"
+db="$dir/ludrix.mdb"
+sql() { sqlite3 -separator '|' "$db" "$1"; }
+
+# wait_sql QUERY EXPECTED [seconds]: waits until the query gives EXPECTED.
+wait_sql() {
+    local query=$1 want=$2 secs=${3:-10} i got=""
+    for ((i = 0; i < secs * 20; i++)); do
+        got=$(sql "$query" 2>/dev/null || true)
+        [ "$got" = "$want" ] && return 0
+        sleep 0.05
+    done
+    fail "query '$query' gave '$got', expected '$want'"
+}
+
+# create_league: a first run creates the database, then the program is ended, so that a
+# test can store its league with sqlite3 and start again.
+create_league() {
+    start
+    wait_for "Files"
+    keys M-f
+    wait_for "Exit Ludrix"
+    keys x
+    wait_for "[exit 0]"
+    $T kill-session -t e2e
 }
 
 keys() { $T send-keys -t e2e "$@"; sleep 0.15; }

@@ -4,28 +4,6 @@
 # without a handicap, and one more), then the records as stored in ludrix.mdb.
 source "$(dirname "$0")/lib.sh"
 
-# lib.sh's fail sends the screen to /dev/null (2>/dev/null >&2); this one shows it.
-fail() {
-    echo "FAIL: $*" >&2
-    echo "---- screen ----" >&2
-    $T capture-pane -p -t e2e >&2 2>/dev/null || true
-    exit 1
-}
-
-db="$WORK/league/ludrix.mdb"
-sql() { sqlite3 -separator '|' "$db" "$1"; }
-
-# wait_sql QUERY EXPECTED [seconds]: waits until the query gives EXPECTED.
-wait_sql() {
-    local query=$1 want=$2 secs=${3:-10} i got=""
-    for ((i = 0; i < secs * 20; i++)); do
-        got=$(sql "$query" 2>/dev/null || true)
-        [ "$got" = "$want" ] && return 0
-        sleep 0.05
-    done
-    fail "query '$query' gave '$got', expected '$want'"
-}
-
 # clear_box: empties the focused text box.
 clear_box() { keys Home S-End BSpace; }
 

@@ -4,26 +4,8 @@
 # title line with today's date, its heading and its lines in the right columns and order.
 source "$(dirname "$0")/lib.sh"
 
-# lib.sh's fail sends the screen to /dev/null (2>/dev/null >&2); this one shows it.
-fail() {
-    echo "FAIL: $*" >&2
-    echo "---- screen ----" >&2
-    $T capture-pane -p -t e2e >&2 2>/dev/null || true
-    exit 1
-}
-
-db="$WORK/league/ludrix.mdb"
-dir="$WORK/league"
-sql() { sqlite3 -separator '|' "$db" "$1"; }
-
-# A first run creates the database; then the program is ended and the league stored.
-start
-wait_for "Files"
-keys M-f
-wait_for "Exit Ludrix"
-keys x
-wait_for "[exit 0]"
-$T kill-session -t e2e
+# A first run creates the database; the league is then stored directly.
+create_league
 
 # history VALUE COUNT: the twenty history columns, COUNT slots VALUE and the rest -999.
 history() {

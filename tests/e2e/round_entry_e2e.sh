@@ -3,36 +3,8 @@
 # scores, totals, the course from its box), a refused total, then Process Rounds on it.
 source "$(dirname "$0")/lib.sh"
 
-# lib.sh's fail sends the screen to /dev/null (2>/dev/null >&2); this one shows it.
-fail() {
-    echo "FAIL: $*" >&2
-    echo "---- screen ----" >&2
-    $T capture-pane -p -t e2e >&2 2>/dev/null || true
-    exit 1
-}
-
-db="$WORK/league/ludrix.mdb"
-dir="$WORK/league"
-sql() { sqlite3 -separator '|' "$db" "$1"; }
-
-wait_sql() {  # wait_sql QUERY EXPECTED [seconds]
-    local query=$1 want=$2 secs=${3:-10} i got=""
-    for ((i = 0; i < secs * 20; i++)); do
-        got=$(sql "$query" 2>/dev/null || true)
-        [ "$got" = "$want" ] && return 0
-        sleep 0.05
-    done
-    fail "query '$query' gave '$got', expected '$want'"
-}
-
-# A first run creates the database; then the program is ended and the league stored.
-start
-wait_for "Files"
-keys M-f
-wait_for "Exit Ludrix"
-keys x
-wait_for "[exit 0]"
-$T kill-session -t e2e
+# A first run creates the database; the league is then stored directly.
+create_league
 
 hist_cols=$(for ((i = 1; i <= 20; i++)); do printf 'history_%d,' "$i"; done)
 hist_cols=${hist_cols%,}
