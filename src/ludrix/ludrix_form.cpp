@@ -97,10 +97,7 @@ void Ludrix::Form_Load() {
     windows_->controlPanel = std::make_unique<ControlPanel>(runtime());
     windows_->controlPanel->load();
     try {
-        league_.openOrCreate([this](const std::string& line) {
-            print(line);
-            runtime().refresh();
-        });
+        league_.openOrCreate([this](const std::string& line) { ShowNotice(line); });
     } catch (const std::exception& e) {
         runtime().msgBox(e.what());
         exitStatus_ = 1;
@@ -110,6 +107,16 @@ void Ludrix::Form_Load() {
 
 void Ludrix::Form_Unload(int& /*cancel*/) {
     ExitLudrix();
+}
+
+// The window's one row inside its frame carries the menu bar, which would cover the line.
+void Ludrix::ShowNotice(const std::string& line) {
+    ui::Menu bar;
+    std::swap(bar, menuBar());
+    currentX = currentY = 0;
+    print(line);
+    runtime().refresh();
+    std::swap(bar, menuBar());
 }
 
 void Ludrix::ExitLudrix() {

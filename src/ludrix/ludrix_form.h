@@ -20,6 +20,8 @@ class Ludrix : public ui::Form {
 
     // The exit routine: closes the tables in their exit order and ends the program.
     void ExitLudrix();
+    // Writes a line on the window while start-up works (the menu bar stands aside for it).
+    void ShowNotice(const std::string& line);
     // The text of the Display Memory message.
     std::string MemoryText() const;
     // Non-zero when start-up failed (the league could not be opened): the exit status.
