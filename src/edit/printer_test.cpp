@@ -64,7 +64,7 @@ TEST_F(PrinterEnv, LargeTextIsDeliveredWhole) {
 TEST_F(PrinterEnv, ShellCharactersAreNotInterpreted) {
     // Each word reaches the program as it stands; no shell sees the line.
     const std::string printer =
-        script("args", "for a in \"$@\"; do echo \"[$a]\"; done > args.txt\n");
+        script("args", "cat > /dev/null\nfor a in \"$@\"; do echo \"[$a]\"; done > args.txt\n");
     ASSERT_TRUE(run(splitCommand(printer + " $HOME ;ls *"), "x"));
     EXPECT_EQ(dir.read("args.txt"), "[$HOME]\n[;ls]\n[*]\n");
 }
