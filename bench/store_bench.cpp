@@ -227,7 +227,7 @@ BENCHMARK(BM_WalkByName_Raw)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table and keeps each run's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {

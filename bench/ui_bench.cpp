@@ -13,7 +13,7 @@ namespace {
 using namespace ludrix::ui;
 
 class Busy : public Form {
-  public:
+public:
     explicit Busy(Runtime& rt) : Form(rt, "frmBusy", "Thirty Controls", 1, 2, 22, 76) {
         for (int i = 0; i < 10; ++i) {
             auto& l = add<Label>("lbl", 1 + 2 * i, 1, 1, 10, nullptr, i);

@@ -7,10 +7,10 @@
 
 namespace ludrix::cp437 {
 
-char32_t toUnicode(uint8_t c);   // all 256 codes; 1-31 are their glyphs (1 is U+263A)
-int fromUnicode(char32_t u);     // the code, or -1 when the character is not in the set;
-                                 // controls U+0000-U+001F map to themselves
-std::string toUtf8(std::string_view pc);                 // for text files and the database
+char32_t toUnicode(uint8_t c);            // all 256 codes; 1-31 are their glyphs (1 is U+263A)
+int fromUnicode(char32_t u);              // the code, or -1 when the character is not in the set;
+                                          // controls U+0000-U+001F map to themselves
+std::string toUtf8(std::string_view pc);  // for text files and the database
 std::string fromUtf8(std::string_view utf8, char missing = '?');
 bool isValidUtf8(std::string_view bytes);
 // toUtf8 keeps TAB, LF, FF and CR as themselves (the structure of text files); other codes

@@ -26,6 +26,7 @@ class FieldOverflow : public std::runtime_error {
 public:
     FieldOverflow(std::string_view field, double value);
     const std::string& field() const { return field_; }
+
 private:
     std::string field_;
 };

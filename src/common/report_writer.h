@@ -23,14 +23,14 @@ public:
 
     void open(std::string_view name, Mode mode = Mode::Create);
     bool isOpen() const { return file_ != nullptr; }
-    void write(std::string_view text);     // text, no line end
-    void item(double v);                   // a number in list form
+    void write(std::string_view text);  // text, no line end
+    void item(double v);                // a number in list form
     void item(float v);
     void item(int v);
-    void writeAt(int column);              // to column n (from 1); a new line first if past
-    void line(std::string_view text = {}); // text, then CR LF
-    void formFeed();                       // character 12 without line end
-    int column() const { return column_; } // next column to be written, from 1
+    void writeAt(int column);                 // to column n (from 1); a new line first if past
+    void line(std::string_view text = {});    // text, then CR LF
+    void formFeed();                          // character 12 without line end
+    int column() const { return column_; }    // next column to be written, from 1
     long long size() const { return size_; }  // bytes in the file so far
     void close();
     const std::string& name() const { return name_; }

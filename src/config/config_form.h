@@ -14,7 +14,7 @@
 namespace ludrix {
 
 class Config : public ui::Form {
-  public:
+public:
     Config(ui::Runtime& rt, db::League& league);
 
     ui::Label& Label11;
@@ -59,7 +59,7 @@ class Config : public ui::Form {
     // Closes the window; nothing is written.
     void CmdNoUpdate_Click();
 
-  private:
+private:
     struct NumberBox {
         ui::TextBox* box;
         int16_t db::ConfigRecord::*field;

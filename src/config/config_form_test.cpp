@@ -16,7 +16,7 @@ namespace {
 using db::ConfigRecord;
 
 class ConfigWindow : public ::testing::Test {
-  protected:
+protected:
     ConfigWindow() { league.openOrCreate(); }
 
     // The Config record as stored (read without touching the shared buffer).

@@ -16,7 +16,7 @@
 namespace ludrix {
 
 class ControlPanel : public ui::Form {
-  public:
+public:
     explicit ControlPanel(ui::Runtime& rt);  // the form "frmControlPanel"
 
     // Controls, in tab order. The swatch arrays are indexed by colour 0 to 15.
@@ -71,7 +71,7 @@ class ControlPanel : public ui::Form {
     int markedBack() const { return markedBack_; }
     bool changed() const { return changed_; }
 
-  private:
+private:
     enum class Swatches { Fore, Back };
     using Values = std::array<int, ui::setting::Count>;
 

@@ -41,7 +41,7 @@ Values runtimeSettings(const ui::Runtime& rt) {
 }
 
 class ControlPanelTest : public ::testing::Test {
-  protected:
+protected:
     explicit ControlPanelTest(int rows = 25) : h(std::make_unique<Harness>(rows, 80)) {}
 
     // As at start-up: loaded without being shown.
@@ -161,7 +161,7 @@ TEST_F(ControlPanelTest, IsCentredOnTheScreen) {
 }
 
 class TallScreen : public ControlPanelTest {
-  protected:
+protected:
     TallScreen() : ControlPanelTest(50) {}
 };
 

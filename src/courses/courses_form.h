@@ -15,7 +15,7 @@
 namespace ludrix {
 
 class Courses : public ui::Form {
-  public:
+public:
     Courses(ui::Runtime& rt, db::League& league);
 
     // Controls. The hole box arrays are indexed by hole number 1 to 9 (entry 0 unused).
@@ -61,7 +61,7 @@ class Courses : public ui::Form {
     void CmdDelete_Click();
     void CmdExit_Click();
 
-  private:
+private:
     struct HoleValues {
         std::array<int16_t, 9> handicap{};
         std::array<int16_t, 9> par{};

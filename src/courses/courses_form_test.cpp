@@ -23,7 +23,7 @@ std::string padded(std::string_view name) {
 }
 
 class CoursesWindow : public ::testing::Test {
-  protected:
+protected:
     CoursesWindow() { league.openOrCreate(); }
 
     // Stores a course behind the window's back.

@@ -19,7 +19,7 @@ inline constexpr const char* kDatabaseName = "ludrix.mdb";
 // A table and its shared buffer. Retrieve fills the buffer; update and insert write it.
 template <class R>
 class TableOf {
-  public:
+public:
     R buf;
 
     void setIndex(std::string_view name) { t().setIndex(name); }
@@ -51,7 +51,7 @@ class TableOf {
 
     void bind(store::Table* table) { table_ = table; }
 
-  private:
+private:
     store::Table& t() {
         if (!table_) throw store::StoreError("The table is not open.");
         return *table_;
@@ -61,7 +61,7 @@ class TableOf {
 };
 
 class League {
-  public:
+public:
     // Reports a line for the main window ("Creating Ludrix DataBase...One Moment Please.").
     using Notice = std::function<void(const std::string&)>;
 
@@ -89,7 +89,7 @@ class League {
     TableOf<RoundRecord> round;
     TableOf<ConfigRecord> config;
 
-  private:
+private:
     void openTables();
     std::unique_ptr<store::Database> db_;
 };

@@ -13,7 +13,7 @@
 namespace ludrix::testing {
 
 class TestLeague {
-  public:
+public:
     TestLeague() { league.openOrCreate(); }
 
     TempDir dir;  // declared first: the league lives inside it
@@ -63,7 +63,7 @@ class TestLeague {
         return insert(league.round, r);
     }
 
-  private:
+private:
     template <class R>
     static R insert(db::TableOf<R>& table, const R& record) {
         table.buf = record;

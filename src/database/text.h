@@ -11,7 +11,7 @@ namespace ludrix::db {
 
 template <std::size_t N>
 class Text {
-  public:
+public:
     Text() { bytes_.fill(' '); }
     Text(std::string_view s) { assign(s); }  // NOLINT: fields are assigned from text freely
     Text& operator=(std::string_view s) {
@@ -36,7 +36,7 @@ class Text {
     bool operator==(const Text&) const = default;
     bool operator==(std::string_view s) const { return *this == Text(s); }
 
-  private:
+private:
     std::array<char, N> bytes_;
 };
 

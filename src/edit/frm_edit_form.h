@@ -17,7 +17,7 @@
 namespace ludrix {
 
 class FrmEdit : public ui::Form {
-  public:
+public:
     explicit FrmEdit(ui::Runtime& rt);
 
     // The largest editor text that Add builds (characters); a bigger result is refused.
@@ -63,7 +63,7 @@ class FrmEdit : public ui::Form {
     void CmdClear_Click();  // empties the editor and the name box
     void CmdExit_Click();   // unloads; the text is not saved
 
-  private:
+private:
     // The name box's text without surrounding blanks.
     std::string fileName() const;
     // The name holds "*": it becomes the list's pattern (true).

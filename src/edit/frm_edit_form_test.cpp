@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
 class EditWindow : public ::testing::Test {
-  protected:
+protected:
     EditWindow() {
         form = std::make_unique<FrmEdit>(h.rt);
         form->show();

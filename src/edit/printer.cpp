@@ -18,7 +18,7 @@ namespace {
 
 // posix_spawn's file actions, released on every path.
 class FileActions {
-  public:
+public:
     FileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
     ~FileActions() {
         if (ok_) posix_spawn_file_actions_destroy(&actions_);
@@ -28,7 +28,7 @@ class FileActions {
     bool ok() const { return ok_; }
     posix_spawn_file_actions_t* get() { return &actions_; }
 
-  private:
+private:
     posix_spawn_file_actions_t actions_;
     bool ok_ = false;
 };
@@ -37,7 +37,7 @@ class FileActions {
 // the program with SIGPIPE. A SIGPIPE raised meanwhile is taken off before the mask goes
 // back.
 class SigpipeBlocked {
-  public:
+public:
     SigpipeBlocked() {
         sigemptyset(&pipe_);
         sigaddset(&pipe_, SIGPIPE);
@@ -57,7 +57,7 @@ class SigpipeBlocked {
     SigpipeBlocked(const SigpipeBlocked&) = delete;
     SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
 
-  private:
+private:
     sigset_t pipe_, old_;
     bool wasPending_ = false;
 };

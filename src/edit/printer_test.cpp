@@ -22,7 +22,7 @@ TEST(PrinterCommand, SplitOnBlanks) {
 }
 
 class PrinterEnv : public ::testing::Test {
-  protected:
+protected:
     ~PrinterEnv() override { unsetenv("LUDRIX_PRINTER"); }
     // An executable script in the test's folder; returns its absolute path.
     std::string script(const std::string& name, const std::string& body) {

@@ -57,7 +57,7 @@ struct HelpTopic {
 };
 
 class HelpSystem {
-  public:
+public:
     explicit HelpSystem(ui::Runtime& rt);
     HelpSystem(const HelpSystem&) = delete;
     HelpSystem& operator=(const HelpSystem&) = delete;
@@ -118,7 +118,7 @@ class HelpSystem {
     int buttonBarHeight = 3;
     bool escCloses = false, closeUnloads = false, helpClosing = false;
 
-  private:
+private:
     void message(std::string_view text);
     bool reRegister();  // registers the stored path again; false when none or failed
     void loadTopic(const HelpTopic& t);

@@ -23,7 +23,7 @@ std::string link(const std::string& name) {
 
 // A window with the controls the engine addresses by name, laid out as the help window is.
 class StubHelpWindow : public ui::Form {
-  public:
+public:
     explicit StubHelpWindow(ui::Runtime& rt)
         : ui::Form(rt, "frmHelpMain", "Help", 3, 0, 19, 80),
           pct(add<ui::PictureBox>("pctBackground", 3, 0, 14, 78)),
@@ -45,7 +45,7 @@ class StubHelpWindow : public ui::Form {
 };
 
 class HelpEngine : public ::testing::Test {
-  protected:
+protected:
     HelpEngine() { help.attachWindow(&window); }
 
     // Writes a help file of the given topics (name, lines) after a short preamble.

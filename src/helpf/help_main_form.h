@@ -21,7 +21,7 @@
 namespace ludrix {
 
 class frmHelpMain : public ui::Form {
-  public:
+public:
     // The window attaches itself to `help` and gives it the maker of the help dialog.
     frmHelpMain(ui::Runtime& rt, HelpSystem& help);
     ~frmHelpMain() override;
@@ -55,7 +55,7 @@ class frmHelpMain : public ui::Form {
     // draws it highlighted. A link without a closing mark is reported and nothing changes.
     void selectLink(bool forward);
 
-  private:
+private:
     void showHistoryDialog();
     void showCopyDialog();
 

@@ -35,7 +35,7 @@ std::vector<std::string> numbered(int from, int to) {
 }
 
 class HelpWindow : public ::testing::Test {
-  protected:
+protected:
     HelpWindow() {
         std::vector<std::string> contents = {
             "Welcome", "see " + link("Alpha") + " and " + link("Beta") + " here"};

@@ -15,7 +15,7 @@
 namespace ludrix {
 
 class frmHelpUtils : public ui::Form {
-  public:
+public:
     frmHelpUtils(ui::Runtime& rt, HelpSystem& help);
 
     // Controls, in their designed places (the search form).
@@ -44,7 +44,7 @@ class frmHelpUtils : public ui::Form {
     void lstSearch_DblClick() { cmdOK_Click(); }
     void lstHistory_DblClick() { cmdOK_Click(); }
 
-  private:
+private:
     HelpSystem& help_;
 };
 

@@ -11,7 +11,7 @@ namespace ludrix {
 namespace {
 
 class HelpDialog : public ::testing::Test {
-  protected:
+protected:
     HelpDialog() { dialog.load(); }
     // Shows the dialog modally with the given keys queued; returns its Tag.
     std::string run(std::initializer_list<int> keys) {

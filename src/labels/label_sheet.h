@@ -41,7 +41,7 @@ std::string upperCase(std::string_view text);
 // One row of labels at a time (LabelRow), written out line by line when it is full.
 // Requires settings for which labelSettingsProblem() found nothing for the labels added.
 class LabelSheet {
-  public:
+public:
     using LineSink = std::function<void(std::string_view)>;  // one output line, no line end
     LabelSheet(const LabelSettings& settings, LineSink writeLine);
 
@@ -51,7 +51,7 @@ class LabelSheet {
     // Prints the row that was started and not yet printed, if any.
     void finish();
 
-  private:
+private:
     // The next label goes into the next column; a full row is printed and cleared.
     void PlaceLabel();
     // Writes LabelLines lines, each the row's cells of that line side by side.

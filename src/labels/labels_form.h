@@ -10,7 +10,7 @@
 namespace ludrix {
 
 class Labels : public ui::Form {
-  public:
+public:
     Labels(ui::Runtime& rt, db::League& league);
 
     // Fills LstPlayers with every player's Name (as stored, 30 characters) in name order
@@ -26,7 +26,7 @@ class Labels : public ui::Form {
     ui::CommandButton& CmdGenerate;
     ui::CommandButton& CmdExit;
 
-  private:
+private:
     void LstPlayers_DblClick();          // appends the selected name to LstIncluded
     void LstPlayers_KeyPress(int& ch);   // Enter: as DblClick
     void LstIncluded_DblClick();         // removes the selected name

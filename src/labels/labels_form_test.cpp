@@ -22,7 +22,7 @@ std::string pad(const std::string& s, std::size_t width) {
 }
 
 class LabelsWindow : public ::testing::Test, public testing::ReportFixture {
-  protected:
+protected:
     void person(int id, const std::string& name, int team, const std::string& address1,
                 const std::string& address2, const std::string& city = "Springfield",
                 const std::string& state = "IL", const std::string& zip = "62701") {

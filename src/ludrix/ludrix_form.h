@@ -11,7 +11,7 @@
 namespace ludrix {
 
 class Ludrix : public ui::Form {
-  public:
+public:
     Ludrix(ui::Runtime& rt, db::League& league);
     ~Ludrix() override;
 
@@ -27,7 +27,7 @@ class Ludrix : public ui::Form {
     // Non-zero when start-up failed (the league could not be opened): the exit status.
     int exitStatus() const { return exitStatus_; }
 
-  private:
+private:
     void buildMenus();
     void mnuUtilMemory_Click();
     template <class W, class... Args>

@@ -14,7 +14,7 @@ namespace {
 using ui::Harness;
 
 class MainWindow : public ::testing::Test {
-  protected:
+protected:
     testing::TempDir dir;
     Harness h;
     db::League league;

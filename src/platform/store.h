@@ -24,17 +24,17 @@ struct sqlite3;
 namespace ludrix::store {
 
 class StoreError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 class DuplicateKey : public StoreError {
-  public:
+public:
     using StoreError::StoreError;
 };
 // The file exists but is not a league database (not SQLite, or another application's).
 // Nothing has been written to it.
 class NotLeagueFile : public StoreError {
-  public:
+public:
     using StoreError::StoreError;
 };
 
@@ -70,7 +70,7 @@ enum class Compare { Equal, GreaterOrEqual, Greater };
 class Database;
 
 class Table {
-  public:
+public:
     // Index: a unique index refuses a second record with an equal key. Columns are field
     // names (matched without regard to case). Creating an index that exists is a no-op.
     void createIndex(std::string_view name, bool unique, const std::vector<std::string>& columns);
@@ -123,14 +123,14 @@ class Table {
     ~Table();
     struct Impl;
 
-  private:
+private:
     friend class Database;
     explicit Table(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
 
 class Database {
-  public:
+public:
     // The application id that marks a league file.
     static constexpr int32_t kApplicationId = 0x4C445258;  // "LDRX"
 
@@ -160,7 +160,7 @@ class Database {
     sqlite3* handle();
     const std::string& path() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     friend class Transaction;
@@ -169,14 +169,14 @@ class Database {
 // Makes multi-record work atomic: commit() keeps it; leaving the scope without commit()
 // rolls it back. Transactions nest (an inner one is a savepoint).
 class Transaction {
-  public:
+public:
     explicit Transaction(Database& db);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-  private:
+private:
     Database& db_;
     std::string savepoint_;
     bool done_ = false;

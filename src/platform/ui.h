@@ -61,11 +61,11 @@ inline constexpr int kDefaultColor = -1;
 
 // The eighteen screen settings.
 namespace setting {
-inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore = 2,
-                     Shadow = 3, ButtonFore = 4, DesktopBack = 5, DesktopFore = 6,
-                     DesktopPattern = 7, DisabledFore = 8, MenuBack = 9, MenuFore = 10,
-                     MenuSelectedBack = 11, MenuSelectedFore = 12, ScrollBack = 13,
-                     ScrollFore = 14, ThreeD = 15, TitleBack = 16, TitleFore = 17, Count = 18;
+inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore = 2, Shadow = 3,
+                     ButtonFore = 4, DesktopBack = 5, DesktopFore = 6, DesktopPattern = 7,
+                     DisabledFore = 8, MenuBack = 9, MenuFore = 10, MenuSelectedBack = 11,
+                     MenuSelectedFore = 12, ScrollBack = 13, ScrollFore = 14, ThreeD = 15,
+                     TitleBack = 16, TitleFore = 17, Count = 18;
 }
 
 // ---- cells, input, backends ------------------------------------------------------------
@@ -88,7 +88,7 @@ struct MouseInput {
     int row = 0, col = 0;  // screen cell from 0
     int button = 1;        // 1 left, 2 right, 4 middle
     int shift = 0;
-    int clicks = 1;        // 2 on the second press of a double click
+    int clicks = 1;  // 2 on the second press of a double click
 };
 struct ResizeInput {
     int rows = 25, cols = 80;
@@ -123,8 +123,18 @@ class Frame;
 // ---- controls --------------------------------------------------------------------------
 
 enum class Kind {
-    Label, Frame, TextBox, CommandButton, ListBox, ComboBox, OptionButton, CheckBox,
-    HScrollBar, VScrollBar, PictureBox, FileListBox
+    Label,
+    Frame,
+    TextBox,
+    CommandButton,
+    ListBox,
+    ComboBox,
+    OptionButton,
+    CheckBox,
+    HScrollBar,
+    VScrollBar,
+    PictureBox,
+    FileListBox
 };
 
 class Control {
@@ -171,7 +181,9 @@ public:
     std::function<void(int button, int shift, int col, int row)> onMouseUp;
 
     // The runtime's side: drawing and input handling of each kind.
-    struct Rect { int top, left, height, width; };
+    struct Rect {
+        int top, left, height, width;
+    };
     Rect screenRect() const;  // where the control is on the screen
     virtual void draw(class Painter& p) const = 0;
     virtual bool handleKey(const KeyInput& k);  // true when the control used the key
@@ -205,6 +217,7 @@ public:
     void draw(Painter& p) const override;
     bool focusable() const override { return false; }
     Label(Form& f, std::string name, int index, Frame* container);
+
 private:
     std::string caption_;
 };
@@ -216,6 +229,7 @@ public:
     void draw(Painter& p) const override;
     bool focusable() const override { return false; }
     Frame(Form& f, std::string name, int index, Frame* container);
+
 private:
     std::string caption_;
 };
@@ -226,9 +240,9 @@ public:
     // Runs Change when the text changes; the caret goes after the last character that is
     // not a blank (a padded field is shown from its start when its text fits the box).
     void setText(std::string_view t);
-    bool multiLine = false;            // lines are separated by CR LF in text()
-    int maxLength = 0;                 // 0: no limit
-    bool locked = false;               // read-only
+    bool multiLine = false;  // lines are separated by CR LF in text()
+    int maxLength = 0;       // 0: no limit
+    bool locked = false;     // read-only
     int selStart() const { return selStart_; }
     void setSelStart(int v);
     int selLength() const { return selLength_; }
@@ -239,6 +253,7 @@ public:
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
     TextBox(Form& f, std::string name, int index, Frame* container);
+
 private:
     std::string text_;
     int selStart_ = 0, selLength_ = 0, anchor_ = 0;
@@ -251,12 +266,13 @@ public:
     void setCaption(std::string_view c);
     bool isDefault() const;  // the form's default button (Enter)
     void setDefault(bool v);
-    bool isCancel() const;   // the form's cancel button (Esc)
+    bool isCancel() const;  // the form's cancel button (Esc)
     void setCancel(bool v);
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
     CommandButton(Form& f, std::string name, int index, Frame* container);
+
 private:
     std::string caption_;
 };
@@ -268,7 +284,7 @@ public:
     void removeItem(int index);
     void clear();
     int listCount() const { return static_cast<int>(items_.size()); }
-    const std::string& list(int i) const;                 // "" outside the list
+    const std::string& list(int i) const;  // "" outside the list
     void setList(int i, std::string_view item);
     int listIndex() const { return listIndex_; }
     void setListIndex(int i);  // -1 for none; runs Click (also when unchanged, as set by code)
@@ -280,6 +296,7 @@ public:
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
     ListBox(Form& f, std::string name, int index, Frame* container);
+
 protected:
     ListBox(Form& f, Kind kind, std::string name, int index, Frame* container);
     std::vector<std::string> items_;
@@ -304,6 +321,7 @@ public:
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
     ComboBox(Form& f, std::string name, int index, Frame* container);
+
 private:
     std::vector<std::string> items_;
     int listIndex_ = -1;
@@ -324,6 +342,7 @@ public:
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
     OptionButton(Form& f, std::string name, int index, Frame* container);
+
 private:
     std::string caption_;
     bool value_ = false;
@@ -339,6 +358,7 @@ public:
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
     CheckBox(Form& f, std::string name, int index, Frame* container);
+
 private:
     std::string caption_;
     int value_ = 0;
@@ -354,6 +374,7 @@ public:
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
     ScrollBar(Form& f, Kind kind, std::string name, int index, Frame* container);
+
 private:
     int value_ = 0;
 };
@@ -361,16 +382,17 @@ private:
 // A surface of its own cells: printed text stays until cleared.
 class PictureBox : public Control {
 public:
-    void cls();                       // fills with the back colour; position to 0,0
+    void cls();  // fills with the back colour; position to 0,0
     void print(std::string_view text, bool newLine = true);  // at the current position
     void printAt(int row, int col, std::string_view text, int fg, int bg);
-    int currentX = 0, currentY = 0;   // column and row of the next print, from 0
+    int currentX = 0, currentY = 0;  // column and row of the next print, from 0
     Cell cellAt(int row, int col) const;
     bool focusable() const override;  // only when it is a tab stop
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
     PictureBox(Form& f, std::string name, int index, Frame* container);
+
 private:
     void ensureSize() const;
     mutable std::vector<Cell> cells_;
@@ -384,6 +406,7 @@ public:
     void refresh();
     std::string fileName() const { return text(); }
     FileListBox(Form& f, std::string name, int index, Frame* container);
+
 private:
     std::string pattern_ = "*.*";
 };
@@ -420,11 +443,11 @@ public:
     virtual void Form_Unload(int& /*cancel*/) {}
     virtual void Form_Resize() {}
 
-    void load();        // runs Form_Load once (before it is first shown)
-    void show();        // loads if needed, shows without waiting, activates
-    void showModal();   // loads if needed, shows and returns when hidden or unloaded
+    void load();       // runs Form_Load once (before it is first shown)
+    void show();       // loads if needed, shows without waiting, activates
+    void showModal();  // loads if needed, shows and returns when hidden or unloaded
     void hide();
-    bool unload();      // runs Form_Unload; false when it cancelled
+    bool unload();  // runs Form_Unload; false when it cancelled
     bool loaded() const { return loaded_; }
     bool isVisible() const { return visible_; }
     bool isModal() const { return modalDepth_ > 0; }
@@ -440,7 +463,7 @@ public:
     int windowState = 0;                 // 0 normal, 1 minimized, 2 maximized
     int foreColor = kDefaultColor, backColor = kDefaultColor;
     std::string tag;
-    bool closeBox = true;                // the frame's close box
+    bool closeBox = true;  // the frame's close box
 
     // Printing on the form's surface (like a picture box behind the controls).
     void print(std::string_view text, bool newLine = true);
@@ -451,7 +474,8 @@ public:
     template <class C, class... Extra>
     C& add(std::string name, int top, int left, int height, int width, Frame* container = nullptr,
            int index = -1, Extra&&... extra) {
-        auto c = std::make_unique<C>(*this, std::forward<Extra>(extra)..., std::move(name), index, container);
+        auto c = std::make_unique<C>(*this, std::forward<Extra>(extra)..., std::move(name), index,
+                                     container);
         C& ref = *c;
         adopt(std::move(c), top, left, height, width);
         return ref;
@@ -539,8 +563,8 @@ public:
         bool isInputBox = false;
         std::string title, text;
         int buttons = 0;
-        int answer = 0;      // the message box answer; kOk / kCancel for an input box
-        std::string input;   // what an input box returned
+        int answer = 0;     // the message box answer; kOk / kCancel for an input box
+        std::string input;  // what an input box returned
     };
     const std::vector<DialogRecord>& dialogLog() const;
     void clearDialogLog();

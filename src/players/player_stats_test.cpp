@@ -94,7 +94,7 @@ TEST(PlayerStatistics, LargeCountersDoNotWrapTheirSums) {
 }
 
 class StatisticsFile : public ::testing::Test {
-  protected:
+protected:
     StatisticsFile() {
         std::tm t{};
         t.tm_year = 2026 - 1900;

@@ -15,7 +15,7 @@
 namespace ludrix {
 
 class Players : public ui::Form {
-  public:
+public:
     Players(ui::Runtime& rt, db::League& league);
 
     ui::Label& Label1;
@@ -65,7 +65,7 @@ class Players : public ui::Form {
     void CmdStats_Click();
     void CmdExit_Click();
 
-  private:
+private:
     // The next free player number into the buffer's ID (the highest + 1, or 1 for the
     // first player); the rest of the buffer then holds the last player. False, with a
     // message, when the highest number in use is already the largest there can be.

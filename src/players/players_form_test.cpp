@@ -26,7 +26,7 @@ std::string padded(std::string_view name) {
 }
 
 class PlayersWindow : public ::testing::Test {
-  protected:
+protected:
     // A player with every field set, so that what a window changes or keeps shows.
     PlayerRecord store(int16_t id, std::string_view name, double handicap = db::kNoValue,
                        int16_t team = 4) {
@@ -740,7 +740,7 @@ TEST_F(PlayersWindow, DeleteOfANameNoPlayerHasSaysSo) {
 }
 
 class PlayersStatistics : public PlayersWindow {
-  protected:
+protected:
     PlayersStatistics() {
         std::tm t{};
         t.tm_year = 2026 - 1900;

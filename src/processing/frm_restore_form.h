@@ -7,7 +7,7 @@
 namespace ludrix {
 
 class FrmRestore : public ui::Form {
-  public:
+public:
     FrmRestore(ui::Runtime& rt, db::League& league);
 
     // Lists the stamps of the sets (number order, sets of 200 bytes or less left out).
@@ -22,7 +22,7 @@ class FrmRestore : public ui::Form {
     ui::CommandButton& CmdRestore;
     ui::CommandButton& CmdExit;
 
-  private:
+private:
     db::League& league_;
 };
 

@@ -6,7 +6,7 @@ namespace ludrix {
 namespace {
 
 class RuntimeDialogs : public ProcessingDialogs {
-  public:
+public:
     explicit RuntimeDialogs(ui::Runtime& rt) : rt_(rt) {}
     void message(std::string_view text) override { rt_.msgBox(text); }
     bool confirm(std::string_view text) override {
@@ -14,7 +14,7 @@ class RuntimeDialogs : public ProcessingDialogs {
                ui::kYes;
     }
 
-  private:
+private:
     ui::Runtime& rt_;
 };
 

@@ -45,7 +45,7 @@ constexpr const char* kIncompatible[] = {
 // are written back once, after the team points. Players are read and written one by one
 // as they are scored.
 class Run {
-  public:
+public:
     explicit Run(db::League& league) : L(league), cfg(league.config.buf) {}
 
     void selectIndexes() {
@@ -192,7 +192,7 @@ class Run {
         while (!L.round.eof()) L.round.remove();
     }
 
-  private:
+private:
     const db::CourseRecord* course(int id) {
         auto it = courses_.find(id);
         if (it == courses_.end()) {

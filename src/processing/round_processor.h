@@ -18,7 +18,7 @@ namespace ludrix {
 
 // What the run asks of the user.
 class ProcessingDialogs {
-  public:
+public:
     virtual ~ProcessingDialogs() = default;
     virtual void message(std::string_view text) = 0;
     // The Yes/No double check ("Round Entry Double Check", No the default); true for Yes.
@@ -34,7 +34,7 @@ enum class RunOutcome {
 };
 
 class RoundProcessor {
-  public:
+public:
     RoundProcessor(db::League& league, ProcessingDialogs& dialogs)
         : league_(league), dialogs_(dialogs) {}
     // One processing run in the current directory. Before any change it refuses round
@@ -45,7 +45,7 @@ class RoundProcessor {
     // Processed shows its message through the dialogs.
     RunOutcome run();
 
-  private:
+private:
     RunOutcome runInTransaction();
     db::League& league_;
     ProcessingDialogs& dialogs_;

@@ -15,7 +15,7 @@ namespace {
 
 // A report file with its page header and running line count.
 class Report {
-  public:
+public:
     // Creates the file and writes the first header; `header` writes one and returns the
     // count that follows it.
     Report(std::string_view fileName, const db::ConfigRecord& config,
@@ -41,7 +41,7 @@ class Report {
     ReportWriter& out() { return out_; }
     int count = 0;
 
-  private:
+private:
     ReportWriter out_;
     int lines_;
     std::function<int(ReportWriter&)> header_;

@@ -23,7 +23,7 @@ std::string golden(const std::string& name) {
 // team 2), team 100 and team 4 each naming a deleted player, two substitutes, players
 // without handicap or history, and a phone of the full 16 characters.
 class LeagueReports : public ::testing::Test, public ReportFixture {
-  protected:
+protected:
     LeagueReports() {
         player(1, "Adams, Al", 1, 12.35, "555-0101", 45, 9, {12.8, 11.2, 13, -999, 9.6, 14.4});
         player(2, "Baker, Bob", 1, 8, "555-0102", 41, 3, {8, 7.2, 9, 8.8, 6.4, 10, 11, 12});

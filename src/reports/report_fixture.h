@@ -12,7 +12,7 @@
 namespace ludrix::testing {
 
 class ReportFixture {
-  public:
+public:
     ReportFixture() {
         std::tm t{};
         t.tm_year = 2026 - 1900;

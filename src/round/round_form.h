@@ -28,7 +28,7 @@ struct RoundEntryState {
 };
 
 class Round : public ui::Form {
-  public:
+public:
     Round(ui::Runtime& rt, db::League& league, RoundEntryState& state);
 
     // Controls. Arrays are indexed from 1 (entry 0 unused): LstPlayers by side, the hole
@@ -106,7 +106,7 @@ class Round : public ui::Form {
     void CmdReset_Click();
     void CmdExit_Click();
 
-  private:
+private:
     struct Side {
         ui::TextBox* name;
         ui::TextBox* lxScore;

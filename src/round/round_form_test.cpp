@@ -40,7 +40,7 @@ RoundRecord record(int16_t player, int16_t courseId, int16_t team, int16_t oppon
 }
 
 class RoundWindow : public ::testing::Test {
-  protected:
+protected:
     RoundWindow() {
         db.addTeam(1, "Eagles");
         db.addTeam(2, "Hawks");

@@ -26,7 +26,7 @@ RoundRecord record(int16_t player, int16_t course, int16_t team, int16_t opponen
 }
 
 class RoundRecords : public ::testing::Test {
-  protected:
+protected:
     // The Round table as stored, in player order (read without the shared buffer).
     std::vector<RoundRecord> stored() {
         std::vector<RoundRecord> out;

@@ -13,7 +13,7 @@
 namespace ludrix {
 
 class Schedule : public ui::Form {
-  public:
+public:
     Schedule(ui::Runtime& rt, db::League& league);
     ~Schedule() override;
 
@@ -36,7 +36,7 @@ class Schedule : public ui::Form {
     // Lines printed on the current page of Schedule.prt.
     int ScheduleLineCount() const { return scheduleLineCount_; }
 
-  private:
+private:
     void TxtTeam_GotFocus();  // empties both boxes for the next pairing
     // Places the typed pairing, or says "Invalid Team Entered" and places nothing.
     void TxtOpponent_LostFocus();

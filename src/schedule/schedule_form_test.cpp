@@ -44,7 +44,7 @@ std::string fullHeading(const std::string& caption) {
 }
 
 class ScheduleWindow : public ::testing::Test, public testing::ReportFixture {
-  protected:
+protected:
     ScheduleWindow() {
         addTeam(3, "Hawks");
         addTeam(5, "Wrens");

@@ -14,7 +14,7 @@
 namespace ludrix {
 
 class Subteams : public ui::Form {
-  public:
+public:
     Subteams(ui::Runtime& rt, db::League& league);
 
     ui::TextBox& TxtPlayer;  // for display only
@@ -30,7 +30,7 @@ class Subteams : public ui::Form {
     // The number of the team chosen, or nullopt when the window closed without a choice.
     std::optional<int16_t> chosenTeam() const { return chosen_; }
 
-  private:
+private:
     // The chosen item's team into the Team buffer (the lowest number among equal names),
     // then the window closes. Without a selection: a message, and the window stays open.
     void chooseTeam();

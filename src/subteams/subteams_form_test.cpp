@@ -18,7 +18,7 @@ std::string padded(std::string_view name) {
 }
 
 class SubstituteWindow : public ::testing::Test {
-  protected:
+protected:
     SubstituteWindow() {
         db.addTeam(12, "Twelves");
         db.addTeam(3, "Threes");

@@ -11,7 +11,7 @@
 namespace ludrix {
 
 class Teams : public ui::Form {
-  public:
+public:
     Teams(ui::Runtime& rt, db::League& league);
 
     ui::Label& Label1;
@@ -49,7 +49,7 @@ class Teams : public ui::Form {
     void CmdDelete_Click();
     void CmdExit_Click();
 
-  private:
+private:
     // The Team buffer's ID, name and points shown in the boxes; Update and Delete on.
     void showTeam();
     // The name check of Add and Update, with its message and focus; false when it failed.

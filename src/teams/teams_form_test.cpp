@@ -19,7 +19,7 @@ std::string padded(std::string_view name) {
 }
 
 class TeamsWindow : public ::testing::Test {
-  protected:
+protected:
     TeamsWindow() { league.openOrCreate(); }
 
     // Stores a team behind the window's back, with week fields set so that changes show.

@@ -19,14 +19,14 @@ namespace ludrix::store::detail {
 
 // A prepared statement, finalized with its owner.
 class Statement {
-  public:
+public:
     Statement(sqlite3* db, const std::string& sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return stmt_; }
 
-  private:
+private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -34,7 +34,7 @@ class Statement {
 // stays active between calls: an active read would hold the file's transaction open and
 // keep later writes from being committed.
 class Use {
-  public:
+public:
     explicit Use(const Statement& s) : stmt_(s.get()) {}
     ~Use() {
         sqlite3_reset(stmt_);
@@ -44,7 +44,7 @@ class Use {
     Use& operator=(const Use&) = delete;
     sqlite3_stmt* operator*() const { return stmt_; }
 
-  private:
+private:
     sqlite3_stmt* stmt_;
 };
 

@@ -48,7 +48,7 @@ struct ModelRow {
 };
 
 class Model {
-  public:
+public:
     std::vector<ModelRow> rows;  // by rowid
     int index = -1;              // -1: rowid order
     bool onRow = false, eof = false, bof = false;
@@ -148,7 +148,7 @@ class Model {
 };
 
 class Script {
-  public:
+public:
     explicit Script(unsigned seed) : rng_(seed) {}
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     std::string name() {
@@ -169,7 +169,7 @@ class Script {
         return pick(2) ? Value(pick(5) * 0.5) : Value(static_cast<long long>(pick(3)));
     }
 
-  private:
+private:
     std::mt19937 rng_;
 };
 

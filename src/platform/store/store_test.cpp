@@ -26,7 +26,7 @@ const std::vector<Item> kItems = {
 };
 
 class StoreTest : public ::testing::Test {
-  protected:
+protected:
     StoreTest() {
         table().createIndex("NameIdx", true, {"Name"});
         table().createIndex("NumName", false, {"Num", "Name"});

@@ -67,7 +67,7 @@ Drawn drawOf(const Control& c,
 }
 
 class ControlsTest : public ::testing::Test {
-  protected:
+protected:
     Harness h;
     Form form{h.rt, "Test", "Test", 0, 0, 22, 70};
     // Counts of the events fired, and their order.

@@ -14,7 +14,7 @@ namespace ludrix::ui {
 namespace {
 
 class EveryControl : public Form {
-  public:
+public:
     explicit EveryControl(Runtime& rt) : Form(rt, "Every", "Every Control", 0, 0, 22, 70) {
         lbl.setCaption("&Name:");
         txt.setTabIndex(0);
@@ -58,7 +58,7 @@ class EveryControl : public Form {
 };
 
 class FormControlsTest : public ::testing::Test {
-  protected:
+protected:
     FormControlsTest() {
         h.rt.setScreenSetting(setting::ThreeD, 0);
         f.show();

@@ -26,7 +26,7 @@
 namespace ludrix::ui {
 
 class HeadlessBackend : public Backend {
-  public:
+public:
     explicit HeadlessBackend(int rows = 25, int cols = 80);
 
     int rows() const override { return rows_; }
@@ -56,7 +56,7 @@ class HeadlessBackend : public Backend {
     bool caretVisible = false;
     std::string clipboard;
 
-  private:
+private:
     int rows_, cols_;
     std::vector<Cell> cells_;
     std::deque<Input> queue_;
@@ -65,7 +65,7 @@ class HeadlessBackend : public Backend {
 
 // A runtime on a headless backend, with helpers to drive forms as a user would.
 class Harness {
-  public:
+public:
     explicit Harness(int rows = 25, int cols = 80);
     HeadlessBackend backend;
     Runtime rt;

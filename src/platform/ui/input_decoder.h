@@ -27,7 +27,7 @@
 namespace ludrix::ui {
 
 class InputDecoder {
-  public:
+public:
     // Adds bytes as they were read.
     void feed(std::string_view bytes);
 
@@ -44,7 +44,7 @@ class InputDecoder {
     // dropped. Afterwards nothing is pending; the events come from next().
     void timeout();
 
-  private:
+private:
     // Decodes one event at the front of `s`. Returns the bytes it used (the event, if any,
     // in `out`), or 0 when `s` is only the start of something and more bytes are needed.
     // With `final`, nothing more will come: it never returns 0 for a non-empty `s`.

@@ -71,12 +71,12 @@ const std::vector<Case>& cases() {
         {"Z", {key('Z', 'Z')}},
         {"7", {key('7', '7')}},
         {" ", {key(key::Space, ' ')}},
-        {"%~", {key('5', '%'), key(192, '~')}},  // punctuation never reads as Left
-        {"\xc3\xa9", {key(0, 130)}},                         // é
+        {"%~", {key('5', '%'), key(192, '~')}},            // punctuation never reads as Left
+        {"\xc3\xa9", {key(0, 130)}},                       // é
         {"\xc3\xbc\xc2\xbd", {key(0, 129), key(0, 171)}},  // ü ½
-        {"\xe2\x96\x91", {key(0, 176)}},                     // ░
-        {"\xe2\x82\xac", {}},                                  // € is not a PC character
-        {"\xe2\x98\xba", {}},                                  // ☺ shares its code with Ctrl+A
+        {"\xe2\x96\x91", {key(0, 176)}},                   // ░
+        {"\xe2\x82\xac", {}},                              // € is not a PC character
+        {"\xe2\x98\xba", {}},                              // ☺ shares its code with Ctrl+A
         // Control keys.
         {"\t", {key(key::Tab, 9)}},
         {"\r", {key(key::Return, 13)}},

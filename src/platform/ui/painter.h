@@ -23,7 +23,7 @@ struct Theme {
 };
 
 class Painter {
-  public:
+public:
     Painter(std::vector<Cell>& screen, int screenRows, int screenCols,
             const std::array<int, setting::Count>& settings, const Theme& theme);
 
@@ -51,7 +51,7 @@ class Painter {
     int setting(int i) const { return (*settings_)[static_cast<size_t>(i)]; }
     const Theme& theme() const { return *theme_; }
 
-  private:
+private:
     std::vector<Cell>* screen_;
     int rows_, cols_;
     int top_ = 0, left_ = 0, height_, width_;

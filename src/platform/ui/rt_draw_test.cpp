@@ -15,7 +15,7 @@ namespace ludrix::ui {
 namespace {
 
 class Small : public Form {
-  public:
+public:
     explicit Small(Runtime& rt, int top = 2, int left = 4)
         : Form(rt, "frmSmall", "Hi", top, left, 5, 12) {
         lbl.setCaption("Name");
@@ -57,7 +57,7 @@ std::string plain(const std::string& row) {
 }
 
 class DrawTest : public ::testing::Test {
-  protected:
+protected:
     DrawTest() {
         h.rt.setScreenSetting(setting::ThreeD, 0);
         h.rt.setScreenSetting(setting::Shadow, 0);

@@ -1,8 +1,8 @@
 // The runtime's inner state, shared by form.cpp, control.cpp, menu.cpp, dialogs.cpp and
 // runtime.cpp. Not for windows: they use ui.h only.
 #pragma once
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

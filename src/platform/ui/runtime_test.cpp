@@ -17,7 +17,7 @@ namespace {
 // A window with three text boxes, a label, a list and two buttons; a disabled and an
 // invisible text box are no tab stops that can take the focus.
 class Entry : public Form {
-  public:
+public:
     explicit Entry(Runtime& rt) : Form(rt, "frmEntry", "Entry", 3, 5, 16, 50) {
         lblName.setCaption("&Name:");
         cmdOK.setCaption("&Update");
@@ -61,7 +61,7 @@ class Entry : public Form {
 };
 
 class RuntimeTest : public ::testing::Test {
-  protected:
+protected:
     RuntimeTest() {
         f.show();
         h.runUntilIdle();
@@ -231,7 +231,7 @@ TEST_F(RuntimeTest, SpaceOnAButtonClicksIt) {
 
 // The main window: a menu bar whose "&Utilities" shares its letter with "&Update".
 class MainWindow : public Form {
-  public:
+public:
     explicit MainWindow(Runtime& rt) : Form(rt, "Ludrix", "Ludrix", 0, 0, 3, 80) {
         Menu& files = menuBar().add("mnuFILES", "&Files");
         files.add("mnuFilesCourses", "&Courses", [this] { log.push_back("Courses"); });
@@ -249,7 +249,7 @@ class MainWindow : public Form {
 };
 
 class MenuTest : public ::testing::Test {
-  protected:
+protected:
     MenuTest() {
         main.show();
         h.runUntilIdle();
@@ -382,7 +382,7 @@ TEST_F(RuntimeTest, AccessLettersOfLabelsCheckBoxesAndOptions) {
 // ---- modal windows, unloading
 
 class Picker : public Form {
-  public:
+public:
     explicit Picker(Runtime& rt) : Form(rt, "frmPick", "Pick One", 6, 20, 8, 30) {
         cmdYes.setCaption("&Take");
         cmdYes.onClick = [this] {

@@ -26,11 +26,11 @@ void installTerminalRestore();
 // press or release of that button is the second click of a double click (clicks = 2); a
 // third press starts a new click. Drags and wheel turns in between break the sequence.
 class ClickCounter {
-  public:
+public:
     static constexpr long long kDoubleClickMs = 400;
     void stamp(MouseInput& m, long long nowMs);  // sets m.clicks of a press
 
-  private:
+private:
     bool armed_ = false;  // the last press can be the first of a double click
     int row_ = 0, col_ = 0, button_ = 0;
     long long time_ = 0;
@@ -42,7 +42,7 @@ std::string base64(std::string_view bytes);
 std::string osc52(std::string_view pcText);
 
 class TerminalBackend : public Backend {
-  public:
+public:
     // Takes over the terminal on standard input and output. With mouse, the terminal
     // reports clicks, drags and the wheel (and leaves its own selection to Shift+drag).
     // The terminal is taken to speak UTF-8: the character-type locale is set to the
@@ -69,7 +69,7 @@ class TerminalBackend : public Backend {
     // Sends the text to the terminal's clipboard (OSC 52); terminals may ignore it.
     void setClipboard(const std::string& pcText) override;
 
-  private:
+private:
     enum class Colors { None, Eight, Sixteen };
     void initColors();
     short pairOf(int fg, int bg, unsigned& attrs) const;
