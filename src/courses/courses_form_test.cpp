@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/test_league.h"
 #include "platform/ui/headless.h"
 #include "testing/temp_dir.h"
 
@@ -38,21 +39,7 @@ protected:
     }
 
     // The Course table as stored, in ID order (read without touching the shared buffer).
-    std::vector<CourseRecord> stored() {
-        std::vector<CourseRecord> out;
-        auto& t = league.course.table();
-        t.setIndex("IdIndex");
-        t.moveFirst();
-        std::array<uint8_t, CourseRecord::kLength> bytes{};
-        while (!t.eof()) {
-            t.retrieve(bytes);
-            CourseRecord r;
-            db::unpack(bytes, r);
-            out.push_back(r);
-            t.moveNext();
-        }
-        return out;
-    }
+    std::vector<CourseRecord> stored() { return testing::storedRecords(league.course); }
 
     void open() {
         form = std::make_unique<Courses>(h.rt, league);

@@ -6,11 +6,31 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "database/league.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix::testing {
+
+// The records of a table as stored, in the order of the given index, read without touching
+// the table's shared buffer (so a test sees what a window wrote, not what it holds).
+template <class R>
+std::vector<R> storedRecords(db::TableOf<R>& table, std::string_view index = "IdIndex") {
+    std::vector<R> out;
+    store::Table& t = table.table();
+    t.setIndex(index);
+    t.moveFirst();
+    std::array<uint8_t, R::kLength> bytes{};
+    while (!t.eof()) {
+        t.retrieve(bytes);
+        R r;
+        db::unpack(bytes, r);
+        out.push_back(r);
+        t.moveNext();
+    }
+    return out;
+}
 
 class TestLeague {
 public:

@@ -66,21 +66,7 @@ protected:
     }
 
     // The Player table as stored, in number order (read without the shared buffer).
-    std::vector<PlayerRecord> stored() {
-        std::vector<PlayerRecord> out;
-        auto& t = league().player.table();
-        t.setIndex("IdIndex");
-        t.moveFirst();
-        std::array<uint8_t, PlayerRecord::kLength> bytes{};
-        while (!t.eof()) {
-            t.retrieve(bytes);
-            PlayerRecord r;
-            db::unpack(bytes, r);
-            out.push_back(r);
-            t.moveNext();
-        }
-        return out;
-    }
+    std::vector<PlayerRecord> stored() { return testing::storedRecords(league().player); }
     std::optional<PlayerRecord> storedNamed(std::string_view name) {
         for (const PlayerRecord& p : stored())
             if (p.Name == name) return p;

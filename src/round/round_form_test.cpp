@@ -63,21 +63,7 @@ protected:
     }
 
     // The Round table as stored, in player order (read without the shared buffer).
-    std::vector<RoundRecord> stored() {
-        std::vector<RoundRecord> out;
-        auto& t = db.league.round.table();
-        t.setIndex("IdIndex");
-        t.moveFirst();
-        std::array<uint8_t, RoundRecord::kLength> bytes{};
-        while (!t.eof()) {
-            t.retrieve(bytes);
-            RoundRecord r;
-            db::unpack(bytes, r);
-            out.push_back(r);
-            t.moveNext();
-        }
-        return out;
-    }
+    std::vector<RoundRecord> stored() { return testing::storedRecords(db.league.round); }
     void storeMatch(int16_t a, int16_t teamA, int16_t b, int16_t teamB, int16_t courseId = 1) {
         db.addRound(a, courseId, teamA, b, kCardA);
         if (b != 0) db.addRound(b, courseId, teamB, a, kCardB);

@@ -28,21 +28,7 @@ RoundRecord record(int16_t player, int16_t course, int16_t team, int16_t opponen
 class RoundRecords : public ::testing::Test {
 protected:
     // The Round table as stored, in player order (read without the shared buffer).
-    std::vector<RoundRecord> stored() {
-        std::vector<RoundRecord> out;
-        auto& t = db.league.round.table();
-        t.setIndex("IdIndex");
-        t.moveFirst();
-        std::array<uint8_t, RoundRecord::kLength> bytes{};
-        while (!t.eof()) {
-            t.retrieve(bytes);
-            RoundRecord r;
-            db::unpack(bytes, r);
-            out.push_back(r);
-            t.moveNext();
-        }
-        return out;
-    }
+    std::vector<RoundRecord> stored() { return testing::storedRecords(db.league.round); }
     void add(const RoundRecord& r) {
         db.addRound(r.Playerid, r.Courseid, r.Teamid, r.Opponentid, r.Hole);
     }

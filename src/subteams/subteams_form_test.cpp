@@ -28,21 +28,7 @@ protected:
     }
 
     // The Team table as stored, in number order (read without the shared buffer).
-    std::vector<db::TeamRecord> teams() {
-        std::vector<db::TeamRecord> out;
-        auto& t = db.league.team.table();
-        t.setIndex("IdIndex");
-        t.moveFirst();
-        std::array<uint8_t, db::TeamRecord::kLength> bytes{};
-        while (!t.eof()) {
-            t.retrieve(bytes);
-            db::TeamRecord r;
-            db::unpack(bytes, r);
-            out.push_back(r);
-            t.moveNext();
-        }
-        return out;
-    }
+    std::vector<db::TeamRecord> teams() { return testing::storedRecords(db.league.team); }
 
     // Runs round entry's question for the player, with the scripted input queued first.
     std::optional<int16_t> ask(int16_t playerId, const std::function<void()>& script) {

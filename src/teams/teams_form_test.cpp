@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/test_league.h"
 #include "platform/ui/headless.h"
 #include "testing/temp_dir.h"
 
@@ -39,21 +40,7 @@ protected:
     }
 
     // The Team table as stored, in number order (read without touching the shared buffer).
-    std::vector<TeamRecord> stored() {
-        std::vector<TeamRecord> out;
-        auto& t = league.team.table();
-        t.setIndex("IdIndex");
-        t.moveFirst();
-        std::array<uint8_t, TeamRecord::kLength> bytes{};
-        while (!t.eof()) {
-            t.retrieve(bytes);
-            TeamRecord r;
-            db::unpack(bytes, r);
-            out.push_back(r);
-            t.moveNext();
-        }
-        return out;
-    }
+    std::vector<TeamRecord> stored() { return testing::storedRecords(league.team); }
 
     void open() {
         form = std::make_unique<Teams>(h.rt, league);
