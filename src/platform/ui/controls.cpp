@@ -298,9 +298,16 @@ void CommandButton::draw(Painter& p) const {
     }
     const int row = std::min((height() - 1) / 2, faceH - 1);  // the button's middle row
     const int inner = faceW >= 4 ? faceW - 2 : faceW;
-    const int len = std::min(visibleLength(caption_), inner);
+    // A caption too wide for a small button loses its padding blanks first ("  &R").
+    std::string_view shown = caption_;
+    if (visibleLength(caption_) > inner) {
+        const size_t first = shown.find_first_not_of(' ');
+        shown = first == std::string_view::npos ? std::string_view{} : shown.substr(first);
+        shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
+    }
+    const int len = std::min(visibleLength(shown), inner);
     const int col = (faceW - len) / 2;
-    p.caption(row, col, caption_, fg, face, on, inner);
+    p.caption(row, col, shown, fg, face, on, inner);
     if (faceW >= 3) {
         if (focused) {
             p.put(row, 0, 16, fg, face);          // ►

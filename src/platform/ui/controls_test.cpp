@@ -1182,6 +1182,17 @@ TEST_F(ControlsTest, ButtonDrawing) {
     EXPECT_EQ(form.cancelButton(), &c);
 }
 
+TEST_F(ControlsTest, ASmallButtonShowsItsLetterWithoutThePaddingBlanks) {
+    auto& b = form.add<CommandButton>("CmdRemove", 1, 1, 2, 3);
+    b.setCaption("  &R");
+    auto threeD = Runtime::initialSettings();
+    threeD[setting::ThreeD] = -1;
+    EXPECT_EQ(drawOf(b, threeD).row(0), "R \xDC");
+    auto flat = threeD;
+    flat[setting::ThreeD] = 0;
+    EXPECT_EQ(drawOf(b, flat).row(0), "  R");  // it fits: shown as it stands
+}
+
 TEST_F(ControlsTest, ButtonClicksOnSpaceEnterAndMouse) {
     auto& b = watch(form.add<CommandButton>("Cmd", 1, 1, 3, 10));
     EXPECT_TRUE(b.handleKey(KeyInput{key::Space, ' ', 0}));
