@@ -109,7 +109,7 @@ bool remove(std::string_view name) {
 
 bool matches(std::string_view pattern, std::string_view name) {
     if (globMatch(pattern, name)) return true;
-    // As on DOS, "NAME.*" also takes a name without any extension ("*.*" takes every name).
+    // As PC users expect, "NAME.*" also takes a name without any extension ("*.*" takes all).
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
         name.find('.') == std::string_view::npos) {
         return globMatch(pattern.substr(0, pattern.size() - 2), name);

@@ -22,7 +22,7 @@ std::string resolve(std::string_view name);  // existing name matched without ca
 bool exists(std::string_view name);
 std::optional<std::uintmax_t> length(std::string_view name);
 bool remove(std::string_view name);  // true when a file was deleted
-// "*" any run of characters, "?" one character, letters without case; as on DOS a
+// "*" any run of characters, "?" one character, letters without case; as PC users expect, a
 // pattern ending in ".*" also takes names without a dot ("*.*" takes every name).
 bool matches(std::string_view pattern, std::string_view name);
 // The regular files of the current directory that match, sorted without case.
