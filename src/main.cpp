@@ -87,8 +87,14 @@ int main(int argc, char** argv) {
     ludrix::ui::Runtime rt(*backend);
     ludrix::db::League league;
     ludrix::Ludrix main(rt, league);
-    main.show();
-    rt.run();
+    try {
+        main.show();
+        rt.run();
+    } catch (const ludrix::ui::ModalStall&) {
+        // The terminal went away while a dialog waited for an answer: end as Exit would.
+        league.close();
+        return 1;
+    }
     league.close();
     return main.exitStatus();
 }
