@@ -136,6 +136,9 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
         // the old or the new state, and the league stays one file between runs.
         detail::exec(db, "PRAGMA synchronous=FULL");
         detail::exec(db, "PRAGMA journal_mode=DELETE");
+        // A league at its limits (tens of thousands of records) stays in memory while a
+        // report or a processing run walks it: 32 MB of page cache.
+        detail::exec(db, "PRAGMA cache_size=-32768");
         long long tables = singleInteger(db, "SELECT count(*) FROM sqlite_master", path);
         if (singleInteger(db, "PRAGMA page_count", path) == 0) {
             detail::exec(db, "PRAGMA application_id=" + std::to_string(kApplicationId));
