@@ -381,6 +381,27 @@ TEST_F(RoundWindow, AddStoresBothRecordsAndPreparesTheNextMatch) {
     EXPECT_EQ(stored()[3], record(4, 2, 2, 2, kCardA));
 }
 
+TEST_F(RoundWindow, EachListHighlightsTheLastListedTeamMate) {
+    db.addPlayer(8, "Taylor Tom", 1);
+    db.addPlayer(9, "Young Yvonne", 2);
+    open();
+    // Team 1 is Smith John, Smythe Ann, Taylor Tom; team 2 Baker Sue, Brown Bob, Young
+    // Yvonne: the later name wins on each side.
+    form->PreselectTeamMates(1, 2);
+    EXPECT_EQ(list(1).text(), padded("Taylor Tom"));
+    EXPECT_EQ(list(2).text(), padded("Young Yvonne"));
+    form->PreselectTeamMates(2, 3);
+    EXPECT_EQ(list(1).text(), padded("Young Yvonne"));
+    EXPECT_EQ(list(2).text(), padded("Adams Al"));
+
+    // Team 0 names nobody, although the substitutes have it.
+    list(1).setListIndex(-1);
+    list(2).setListIndex(-1);
+    form->PreselectTeamMates(0, 0);
+    EXPECT_EQ(list(1).listIndex(), -1);
+    EXPECT_EQ(list(2).listIndex(), -1);
+}
+
 TEST_F(RoundWindow, HoleByHoleEntryAndTheTabOrderAmongTheScoreBoxes) {
     open();
     typeInto(form->TxtName1, "smi");
@@ -504,6 +525,15 @@ TEST_F(RoundWindow, OldModeRecallsAStoredMatch) {
 TEST_F(RoundWindow, RecallWithoutARecordEmptiesWhatDoesNotBelong) {
     storeMatch(1, 1, 3, 2);
     open();
+    // Without an opponent named, a player who has no record gets empty scores.
+    form->TxtTotal1.setText("40");
+    hole(1, 5).setText("6");
+    typeInto(form->TxtName1, "a");
+    EXPECT_EQ(form->TxtName1.text(), padded("Adams Al"));
+    EXPECT_EQ(form->TxtTotal1.text(), "");
+    EXPECT_EQ(holes(1), Strings(9, ""));
+    form->ResetMatchEntry();
+
     // Side 2 names a player paired with somebody else: it is emptied when side 1's
     // player, who has no record, is chosen.
     form->TxtName2.setText(padded("Brown Bob"));
@@ -668,6 +698,52 @@ TEST_F(RoundWindow, TheChecksBeforeStoringRefuseWithTheirMessages) {
         EXPECT_EQ(h.dialogs().back().title, "");
         EXPECT_EQ(form->activeControl(), c.focus());
         EXPECT_TRUE(stored().empty());
+    }
+}
+
+// With every check failing at once, each fault is mended in turn: the messages come in
+// the order of the checks (course, player 1, his holes and total, player 2, his holes and
+// total, the same player twice, the links).
+TEST_F(RoundWindow, TheChecksRunInTheirOrder) {
+    storeMatch(1, 1, 3, 2);  // Smith John against Brown Bob
+    open();
+    for (int s = 1; s <= 2; ++s) {
+        for (int i = 1; i <= kHoles; ++i) hole(s, i).setText("4");
+        total(s).setText("99");
+    }
+    form->TxtName1.setText("Nobody");
+    form->TxtName2.setText("Nobody Either");
+    hole(1, 2).setText("");
+    hole(2, 5).setText("0");
+    form->CmbCourses.setText("");
+    struct Step {
+        std::string message;
+        int answer;
+        std::function<void()> mend;
+    } steps[] = {
+        {"You Must Choose A Course", ui::kOk, [this] { chooseCourse(0); }},
+        {"Player One Does Not Exist", ui::kOk,
+         [this] { form->TxtName1.setText(padded("Smith John")); }},
+        {"Invalid Score On Hole: 2", ui::kOk, [this] { hole(1, 2).setText("4"); }},
+        {"Total 1 Doesn't Match Scores. (Score 1 = 36)", ui::kOk,
+         [this] { form->TxtTotal1.setText("36"); }},
+        {"This Player Didn't Play AnyOne?", ui::kNo,
+         [this] { form->TxtName2.setText(padded("Smith John")); }},
+        {"Invalid Score On Hole: 5", ui::kOk, [this] { hole(2, 5).setText("4"); }},
+        {"Total 2 Doesn't Match Scores. (Score 2 = 36)", ui::kOk,
+         [this] { form->TxtTotal2.setText("36"); }},
+        {"A Player is not Allowed to Play against Himself", ui::kOk,
+         [this] { form->TxtName2.setText(padded("Baker Sue")); }},
+        {"Link Already Made to Player One.  You Must Delete Before Changing", ui::kOk, [] {}},
+    };
+    const auto before = stored();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.message);
+        h.rt.clearDialogLog();
+        command('A', {answer(s.answer)});
+        EXPECT_EQ(h.messages(), Strings{s.message});
+        EXPECT_EQ(stored(), before);
+        s.mend();
     }
 }
 

@@ -66,6 +66,11 @@ TEST_F(RoundRecords, UpdateRewritesTheStoredRecordsOfTheMatch) {
     EXPECT_TRUE(updateMatch(db.league, Match{3, {20, 4, kHolesB}, {}}));
     EXPECT_EQ(stored().back(), record(20, 3, 4, 0, kHolesB));
 
+    // An opponent without a record is not given one: only player 1's is rewritten.
+    EXPECT_TRUE(updateMatch(db.league, Match{4, {20, 4, kHolesA}, {30, 5, kHolesB}}));
+    EXPECT_EQ(stored().size(), 3u);
+    EXPECT_EQ(stored().back(), record(20, 4, 4, 30, kHolesA));
+
     const auto before = stored();
     EXPECT_FALSE(updateMatch(db.league, Match{3, {30, 4, kHolesB}, {17, 5, kHolesB}}));
     EXPECT_EQ(stored(), before);
