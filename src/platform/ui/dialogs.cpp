@@ -175,7 +175,8 @@ void Runtime::Impl::dialogKey(Dialog& d, const KeyInput& k) {
         return;
     }
     if (alt && k.ch == 0) {
-        if (const int a = answerForLetter(d, k.keyCode); a != 0) finish(d, a);
+        if (const int letter = altLetter(k); letter != 0)
+            if (const int a = answerForLetter(d, letter); a != 0) finish(d, a);
         return;
     }
     if (!onField) {

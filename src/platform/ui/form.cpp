@@ -50,6 +50,7 @@ Form::Form(Runtime& rt, std::string name, std::string caption, int top, int left
 Form::~Form() {
     Runtime::Impl& rt = rt_.impl();
     if (rt.menu.form == this) rt.closeMenu();
+    if (rt.lostFocusForm == this) rt.lostFocusForm = nullptr;
     std::erase(rt.forms, this);
     // The controls go first (while the form is still whole), then nothing points here.
     if (rt.captured != nullptr && &rt.captured->form() == this) rt.captured = nullptr;
@@ -302,9 +303,11 @@ void Runtime::Impl::focusStep(Form& f, int direction) {
 }
 
 // The old control's LostFocus runs while the form already reports the new control; a
-// setFocus() inside it only changes the target. GotFocus runs once, for the final one.
+// setFocus() on that form inside it only changes the target. GotFocus runs once, for the
+// final one. A focus move on another form inside LostFocus (a window shown from it) is a
+// move of its own and leaves this one's target alone.
 void Runtime::Impl::moveFocus(Form& f, Control* target) {
-    if (lostFocusDepth > 0) {
+    if (lostFocusDepth > 0 && lostFocusForm == &f) {
         redirect = target;
         f.focus_ = target;
         invalidate();
@@ -317,18 +320,26 @@ void Runtime::Impl::moveFocus(Form& f, Control* target) {
     f.focus_ = target;
     invalidate();
     if (old != nullptr && old->onLostFocus) {
+        // Saved and restored: the LostFocus may move the focus on another form.
+        Control* const outerRedirect = redirect;
+        Form* const outerForm = lostFocusForm;
+        const auto restore = [&] {
+            --lostFocusDepth;
+            redirect = outerRedirect;
+            lostFocusForm = outerForm;
+        };
         ++lostFocusDepth;
         redirect = nullptr;
+        lostFocusForm = &f;
         try {
             runEvent(old->onLostFocus);
         } catch (...) {
-            --lostFocusDepth;
+            restore();
             --focusDepth;
             throw;
         }
-        --lostFocusDepth;
         if (redirect != nullptr) target = redirect;
-        redirect = nullptr;
+        restore();
         if (!registered(&f)) {
             --focusDepth;
             return;
@@ -406,11 +417,20 @@ std::string captionOf(const Control& c) {
 }
 }  // namespace
 
-// Alt+letter on a window: the control whose caption carries the letter acts.
+// Alt+letter on a window: the control whose caption carries the letter acts. A shown but
+// disabled control with the letter still takes the key (nothing happens): the letter is the
+// window's, and the main menu's entry with the same letter must not open instead.
 bool Runtime::Impl::pressAccessKey(Form& f, char letter) {
+    bool disabledOwner = false;
     for (const auto& up : f.controls_) {
         Control& c = *up;
-        if (!enabledAlong(c) || accessLetter(captionOf(c)) != letter) continue;
+        if (accessLetter(captionOf(c)) != letter) continue;
+        if (!enabledAlong(c)) {
+            bool shown = true;
+            for (const Control* x = &c; x != nullptr; x = x->container()) shown &= x->visible();
+            disabledOwner |= shown;
+            continue;
+        }
         switch (c.kind()) {
             case Kind::CommandButton:
                 moveFocus(f, &c);
@@ -439,7 +459,7 @@ bool Runtime::Impl::pressAccessKey(Form& f, char letter) {
             }
         }
     }
-    return false;
+    return disabledOwner;
 }
 
 // The topmost visible control under a screen cell (frames' children above the frame).

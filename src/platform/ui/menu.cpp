@@ -150,7 +150,7 @@ bool Runtime::Impl::menuKey(const KeyInput& k) {
             openMenu(*menu.form, menu.top, true);
         return true;
     }
-    const int letter = std::toupper(alt && k.ch == 0 ? k.keyCode : k.ch);
+    const int letter = alt ? altLetter(k) : std::toupper(k.ch);
     if (letter <= ' ' || letter > 'Z') return true;
     if (menu.dropped) {
         for (const Menu& m : entry.items)

@@ -223,8 +223,8 @@ void Runtime::Impl::handleKey(const KeyInput& k) {
         if (menuAllowed) openMenu(*main, 0, false);
         return;
     }
-    if (alt && !ctrl && k.ch == 0 && std::isalnum(k.keyCode) && k.keyCode < 128) {
-        const char letter = static_cast<char>(std::toupper(k.keyCode));
+    if (const int a = altLetter(k); a != 0) {
+        const char letter = static_cast<char>(a);
         if (f != nullptr && pressAccessKey(*f, letter)) return;
         if (menuAllowed) {
             const auto& items = main->menuBar().items;

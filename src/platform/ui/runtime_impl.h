@@ -60,6 +60,7 @@ struct Runtime::Impl {
     // Focus moves.
     int lostFocusDepth = 0;
     Control* redirect = nullptr;
+    Form* lostFocusForm = nullptr;  // the form whose LostFocus runs (a setFocus there redirects)
     int focusDepth = 0;
 
     // The mouse: the control that got the last press receives the release and drags.
@@ -116,6 +117,15 @@ struct Runtime::Impl {
     void dialogMouse(Dialog& d, const MouseInput& m);
     void drawDialog(Painter& p, Dialog& d) const;
 };
+
+// The letter or digit of an Alt+letter keystroke ('A'-'Z', '0'-'9'), 0 for any other key.
+// Only the codes of letter and digit keys count: the function keys F1-F11 have the codes of
+// "p"-"z" and must not act as access letters (Alt+F4 is no Alt+S).
+inline int altLetter(const KeyInput& k) {
+    if ((k.shift & kAltMask) == 0 || (k.shift & kCtrlMask) != 0 || k.ch != 0) return 0;
+    const int c = k.keyCode;
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : 0;
+}
 
 // Case-insensitive comparison of names.
 bool sameName(std::string_view a, std::string_view b);
