@@ -104,11 +104,7 @@ protected:
         for (int hole = 1; hole <= 9; ++hole) out.push_back(boxes[hole]->text());
         return out;
     }
-    std::vector<std::string> items() const {
-        std::vector<std::string> out;
-        for (int i = 0; i < form->CmbName.listCount(); ++i) out.push_back(form->CmbName.list(i));
-        return out;
-    }
+    std::vector<std::string> items() const { return form->CmbName.items(); }
     const ui::Control* focused() const { return form->activeControl(); }
     std::string lastMessage() const {
         auto m = h.messages();

@@ -40,11 +40,7 @@ protected:
         for (int a : answers) h.answer(a);
         h.runUntilIdle();
     }
-    Strings items() const {
-        Strings out;
-        for (int i = 0; i < form->File1.listCount(); ++i) out.push_back(form->File1.list(i));
-        return out;
-    }
+    Strings items() const { return form->File1.items(); }
     const ui::Runtime::DialogRecord& lastDialog() const { return h.dialogs().back(); }
     // An executable script in the test's folder, given as the printer; it writes what it
     // is sent to printed.txt.

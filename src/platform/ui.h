@@ -284,7 +284,8 @@ public:
     void removeItem(int index);
     void clear();
     int listCount() const { return static_cast<int>(items_.size()); }
-    const std::string& list(int i) const;  // "" outside the list
+    const std::string& list(int i) const;                             // "" outside the list
+    const std::vector<std::string>& items() const { return items_; }  // every item, in order
     void setList(int i, std::string_view item);
     int listIndex() const { return listIndex_; }
     void setListIndex(int i);  // -1 for none; runs Click (also when unchanged, as set by code)
@@ -312,6 +313,7 @@ public:
     void clear();
     int listCount() const { return static_cast<int>(items_.size()); }
     const std::string& list(int i) const;
+    const std::vector<std::string>& items() const { return items_; }
     int listIndex() const { return listIndex_; }
     void setListIndex(int i);  // sets the text to the item (Change), then runs Click
     const std::string& text() const { return text_; }

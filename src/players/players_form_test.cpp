@@ -143,12 +143,7 @@ protected:
     static constexpr Buttons kFound{false, true, true, true};
     static constexpr Buttons kNew{true, false, false, false};
 
-    std::vector<std::string> items() const {
-        std::vector<std::string> out;
-        for (int i = 0; i < form->LstPlayers.listCount(); ++i)
-            out.push_back(form->LstPlayers.list(i));
-        return out;
-    }
+    std::vector<std::string> items() const { return form->LstPlayers.items(); }
     static std::vector<std::string> paddedAll(std::initializer_list<const char*> names) {
         std::vector<std::string> out;
         for (const char* n : names) out.push_back(padded(n));

@@ -122,11 +122,7 @@ protected:
         };
     }
 
-    Strings items(int n) {
-        Strings out;
-        for (int i = 0; i < list(n).listCount(); ++i) out.push_back(list(n).list(i));
-        return out;
-    }
+    Strings items(int n) { return list(n).items(); }
     Strings holes(int n) {
         Strings out;
         for (int i = 1; i <= kHoles; ++i) out.push_back(hole(n, i).text());

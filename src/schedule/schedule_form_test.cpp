@@ -76,11 +76,7 @@ protected:
         h.runUntilIdle();
     }
 
-    std::vector<std::string> items(const ui::ListBox& l) const {
-        std::vector<std::string> v;
-        for (int i = 0; i < l.listCount(); ++i) v.push_back(l.list(i));
-        return v;
-    }
+    std::vector<std::string> items(const ui::ListBox& l) const { return l.items(); }
 
     ui::Harness h;
     std::unique_ptr<Schedule> form;

@@ -59,10 +59,8 @@ TEST_F(SubstituteWindow, LayoutAndWhatItShows) {
     EXPECT_EQ(w.TxtPlayer.text(), padded("Sub Stitute"));
     // The 30-character name in its 24-cell box is seen from its start.
     EXPECT_EQ(w.TxtPlayer.selStart(), 0);
-    std::vector<std::string> items;
-    for (int i = 0; i < w.LstTeams.listCount(); ++i) items.push_back(w.LstTeams.list(i));
-    EXPECT_EQ(items, (std::vector{padded("Threes"), padded("Sevens"), padded("Twelves"),
-                                  padded("Twenties")}));
+    EXPECT_EQ(w.LstTeams.items(), (std::vector{padded("Threes"), padded("Sevens"),
+                                               padded("Twelves"), padded("Twenties")}));
 }
 
 TEST_F(SubstituteWindow, TheThirdTeamChosenByEnterOrDoubleClick) {

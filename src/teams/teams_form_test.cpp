@@ -80,11 +80,7 @@ protected:
     Buttons buttons() const {
         return {form->CmdAdd.enabled(), form->CmdUpdate.enabled(), form->CmdDelete.enabled()};
     }
-    std::vector<std::string> items() const {
-        std::vector<std::string> out;
-        for (int i = 0; i < form->LstTeams.listCount(); ++i) out.push_back(form->LstTeams.list(i));
-        return out;
-    }
+    std::vector<std::string> items() const { return form->LstTeams.items(); }
     const ui::Control* focused() const { return form->activeControl(); }
     std::string lastMessage() const {
         auto m = h.messages();
