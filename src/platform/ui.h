@@ -193,6 +193,8 @@ public:
 protected:
     Control(Form& form, Kind kind, std::string name, int index, Frame* container);
     void invalidate();
+    // Sets a text property (a caption), redrawing only when it really changes.
+    void setProperty(std::string& property, std::string_view value);
     void fire(const std::function<void()>& f);  // runs an event procedure, trapping errors
 
 private:

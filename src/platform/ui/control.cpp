@@ -21,6 +21,12 @@ void Control::invalidate() {
     form_.runtime().impl().invalidate();
 }
 
+void Control::setProperty(std::string& property, std::string_view value) {
+    if (property == value) return;
+    property = std::string(value);
+    invalidate();
+}
+
 void Control::fire(const std::function<void()>& f) {
     if (f) form_.runtime().impl().runEvent(f);
 }

@@ -186,9 +186,7 @@ Label::Label(Form& f, std::string name, int index, Frame* container)
 }
 
 void Label::setCaption(std::string_view c) {
-    if (caption_ == c) return;
-    caption_ = std::string(c);
-    invalidate();
+    setProperty(caption_, c);
 }
 
 void Label::draw(Painter& p) const {
@@ -214,9 +212,7 @@ Frame::Frame(Form& f, std::string name, int index, Frame* container)
 }
 
 void Frame::setCaption(std::string_view c) {
-    if (caption_ == c) return;
-    caption_ = std::string(c);
-    invalidate();
+    setProperty(caption_, c);
 }
 
 void Frame::draw(Painter& p) const {
@@ -238,9 +234,7 @@ CommandButton::CommandButton(Form& f, std::string name, int index, Frame* contai
     : Control(f, Kind::CommandButton, std::move(name), index, container) {}
 
 void CommandButton::setCaption(std::string_view c) {
-    if (caption_ == c) return;
-    caption_ = std::string(c);
-    invalidate();
+    setProperty(caption_, c);
 }
 
 bool CommandButton::isDefault() const {
@@ -340,9 +334,7 @@ OptionButton::OptionButton(Form& f, std::string name, int index, Frame* containe
     : Control(f, Kind::OptionButton, std::move(name), index, container) {}
 
 void OptionButton::setCaption(std::string_view c) {
-    if (caption_ == c) return;
-    caption_ = std::string(c);
-    invalidate();
+    setProperty(caption_, c);
 }
 
 void OptionButton::setValue(bool v) {
@@ -417,9 +409,7 @@ CheckBox::CheckBox(Form& f, std::string name, int index, Frame* container)
     : Control(f, Kind::CheckBox, std::move(name), index, container) {}
 
 void CheckBox::setCaption(std::string_view c) {
-    if (caption_ == c) return;
-    caption_ = std::string(c);
-    invalidate();
+    setProperty(caption_, c);
 }
 
 void CheckBox::setValue(int v) {
