@@ -6,12 +6,9 @@ LEAGUE  ?= $(CURDIR)/league
 
 .PHONY: run test build deps asan-test clean
 
-# Set-up: install what is missing (the script is quick when everything is there).
+# Set-up: install what is missing (the script only asks dpkg when everything is there).
 deps:
-	@command -v cmake >/dev/null && command -v ninja >/dev/null && command -v tmux >/dev/null \
-	  && command -v faketime >/dev/null && pkg-config --exists ncursesw sqlite3 \
-	  && [ -f /usr/include/gtest/gtest.h ] && [ -f /usr/include/benchmark/benchmark.h ] \
-	  || scripts/install-deps
+	@scripts/install-deps
 
 build: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -70,10 +70,14 @@ inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore =
 
 // ---- cells, input, backends ------------------------------------------------------------
 
+// Cell attributes beyond the colours, as bits; a backend shows those its terminal can.
+inline constexpr uint8_t kUnderline = 1;
+
 struct Cell {
     uint8_t ch = ' ';  // PC character code
     uint8_t fg = 7;
     uint8_t bg = 0;
+    uint8_t attr = 0;  // kUnderline ...
     bool operator==(const Cell&) const = default;
 };
 
@@ -93,7 +97,12 @@ struct MouseInput {
 struct ResizeInput {
     int rows = 25, cols = 80;
 };
-using Input = std::variant<KeyInput, MouseInput, ResizeInput>;
+// Text the terminal pasted as a whole (bracketed paste), in PC characters. It goes to the
+// focused text field as typed text; it never moves the focus or presses a button.
+struct PasteInput {
+    std::string text;
+};
+using Input = std::variant<KeyInput, MouseInput, ResizeInput, PasteInput>;
 
 // What the runtime needs of a screen: cells out, input in.
 class Backend {
@@ -108,6 +117,11 @@ public:
     // nullopt when no more will come (headless, scripted input used up).
     virtual std::optional<Input> nextInput(bool wait) = 0;
     virtual void setClipboard(const std::string& /*pcText*/) {}
+    // How many colours the screen shows: 8, 16 or 256. With 8, the runtime draws fields and
+    // lists so that they stand apart from their window without the bright colours.
+    virtual int colors() const { return 16; }
+    // Drops input that arrived but was not read yet (type-ahead before an error message).
+    virtual void discardInput() {}
 };
 
 // A modal wait that can never end: headless input ran out while a dialog waited.
