@@ -543,6 +543,7 @@ public:
     void end();  // the program ends: run() returns after the current event
     bool ended() const;
     void doEvents();  // handles the input already waiting, then returns
+    void discardInput();  // drops the input already waiting (type-ahead), unhandled
 
     // Dialogs: each runs a nested loop and returns its answer.
     int msgBox(std::string_view text, int buttons = kOkOnly, std::string_view title = {});

@@ -160,6 +160,8 @@ void Runtime::doEvents() {
     refresh();
 }
 
+void Runtime::discardInput() { impl_->backend.discardInput(); }
+
 namespace {
 
 void resizeKeeping(std::vector<Cell>& cells, int oldRows, int oldCols, int rows, int cols,
