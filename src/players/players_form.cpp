@@ -164,6 +164,7 @@ void Players::TxtName_LostFocus() {
         auto& player = league_.player;
         player.retrieve();
         showName(player.buf.Name.str());
+        showAddress(player.buf);
         txtPhone.setText(player.buf.Phone.str());
         TxtTeam.setText(str(player.buf.Team));
         txtHandicap.setText(str(player.buf.Handicap));
@@ -183,11 +184,7 @@ void Players::LstPlayers_Click() {
     if (seekName()) {
         player.retrieve();
         const auto& p = player.buf;
-        TxtAddress1.setText(p.Address1.str());
-        TxtAddress2.setText(p.Address2.str());
-        TxtCity.setText(p.City.str());
-        TxtState.setText(p.State.str());
-        TxtZipCode.setText(p.ZipCode.str());
+        showAddress(p);
         txtPhone.setText(p.Phone.str());
         TxtTeam.setText(str(p.Team));
         txtHandicap.setText(p.Handicap == db::kNoValue ? std::string() : str(p.Handicap));
@@ -403,6 +400,14 @@ bool Players::seekName() {
 void Players::showName(const std::string& name) {
     TxtName.setText(name);
     TxtName.setSelStart(0);  // a stored name fills 30 cells of the 25 shown: show its start
+}
+
+void Players::showAddress(const db::PlayerRecord& p) {
+    TxtAddress1.setText(p.Address1.str());
+    TxtAddress2.setText(p.Address2.str());
+    TxtCity.setText(p.City.str());
+    TxtState.setText(p.State.str());
+    TxtZipCode.setText(p.ZipCode.str());
 }
 
 void Players::clearPlayerBoxes() {

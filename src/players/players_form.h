@@ -88,6 +88,8 @@ private:
     bool seekName();
     // Puts a name into the name box with its beginning in view.
     void showName(const std::string& name);
+    // The player's address into the address boxes, so Update writes back what is stored.
+    void showAddress(const db::PlayerRecord& p);
     void clearPlayerBoxes();
     void setButtons(bool add, bool update, bool remove, bool stats);
 

@@ -150,6 +150,10 @@ protected:
         return out;
     }
     const ui::Control* focused() const { return form->activeControl(); }
+    std::array<ui::TextBox*, 5> addressBoxes() const {
+        return {&form->TxtAddress1, &form->TxtAddress2, &form->TxtCity, &form->TxtState,
+                &form->TxtZipCode};
+    }
     std::vector<const ui::Runtime::DialogRecord*> inputBoxes() const {
         std::vector<const ui::Runtime::DialogRecord*> out;
         for (const auto& d : h.dialogs())
@@ -299,17 +303,33 @@ TEST_F(PlayersWindow, LeavingTheNameBoxShowsTheStoredPlayer) {
     struct Case {
         std::string typed;
         std::string name, phone, team, handicap;
+        std::array<std::string, 5> address;  // address lines, city, state, zip code
         Buttons after;
     } cases[] = {
-        {"SMITH ann", padded("Smith Ann"), db::Text<16>("555-0100").str(), " 4", " 12.4", kFound},
-        {"newman al  ", padded("Newman Al"), db::Text<16>("555-0100").str(), " 0", "-999", kFound},
-        {"Nobody", "Nobody", "", "", "", kNew},
+        {"SMITH ann",
+         padded("Smith Ann"),
+         db::Text<16>("555-0100").str(),
+         " 4",
+         " 12.4",
+         {padded("1 Main St"), padded("Apt 2"), db::Text<20>("Springfield").str(), "IL",
+          db::Text<10>("62701").str()},
+         kFound},
+        {"newman al  ",
+         padded("Newman Al"),
+         db::Text<16>("555-0100").str(),
+         " 0",
+         "-999",
+         {padded("1 Main St"), padded("Apt 2"), db::Text<20>("Springfield").str(), "IL",
+          db::Text<10>("62701").str()},
+         kFound},
+        // A new name keeps what was typed into the address boxes.
+        {"Nobody", "Nobody", "", "", "", {"typed", "typed", "typed", "typed", "typed"}, kNew},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.typed + "\"");
         open();
         typeName(c.typed);
-        form->TxtAddress1.setText("typed before");  // the lookup neither fills nor clears it
+        for (ui::TextBox* box : addressBoxes()) box->setText("typed");
         form->txtPhone.setText("stale");
         form->txtHandicap.setText("stale");
         h.press(ui::key::Tab);
@@ -318,9 +338,36 @@ TEST_F(PlayersWindow, LeavingTheNameBoxShowsTheStoredPlayer) {
         EXPECT_EQ(form->txtPhone.text(), c.phone);
         EXPECT_EQ(form->TxtTeam.text(), c.team);
         EXPECT_EQ(form->txtHandicap.text(), c.handicap);
-        EXPECT_EQ(form->TxtAddress1.text(), "typed before");
+        std::array<std::string, 5> address;
+        for (std::size_t i = 0; i < address.size(); ++i) address[i] = addressBoxes()[i]->text();
+        EXPECT_EQ(address, c.address);
         EXPECT_EQ(buttons(), c.after);
     }
+}
+
+TEST_F(PlayersWindow, UpdateAfterTypingTheNameKeepsTheStoredAddress) {
+    const PlayerRecord ann = store(1, "Smith Ann", 12.4, 4);
+    PlayerRecord bo = ann;
+    bo.ID = 2;
+    bo.Name = "Adams Bo";
+    bo.Address1 = "9 Elm Rd";
+    bo.Address2 = "";
+    bo.City = "Shelbyville";
+    bo.State = "IN";
+    bo.ZipCode = "46176";
+    put(bo);
+    open();
+    chooseFromList(0);  // Bo's address is in the boxes, then the name box clears them
+    enterName("Smith Ann");
+    click(form->CmdUpdate);
+    const auto now = storedNamed("Smith Ann");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->Address1, ann.Address1);
+    EXPECT_EQ(now->Address2, ann.Address2);
+    EXPECT_EQ(now->City, ann.City);
+    EXPECT_EQ(now->State, ann.State);
+    EXPECT_EQ(now->ZipCode, ann.ZipCode);
+    EXPECT_EQ(storedNamed("Adams Bo")->Address1, bo.Address1);
 }
 
 TEST_F(PlayersWindow, ChoosingFromTheListFillsTheForm) {
@@ -598,13 +645,7 @@ TEST_F(PlayersWindow, UpdateKeepsAnUntouchedHandicapAndTheCounters) {
         EXPECT_TRUE(h.dialogs().empty());
         PlayerRecord expected = before;
         expected.City = "Capital City";
-        expected.Team = 9;
-        if (!c.fromList) {  // the name box lookup shows only name, phone, team, handicap
-            expected.Address1 = expected.Address2 = "";
-            expected.State = "";
-            expected.ZipCode = "";
-            expected.City = "Capital City";
-        }
+        expected.Team = 9;  // both lookups show the address, so the rest of it is kept
         EXPECT_EQ(stored(), std::vector{expected});
         EXPECT_EQ(focused(), &form->TxtAddress1);
     }
