@@ -8,6 +8,25 @@ bool quickScoreKeyAllowed(int ch) {
     return (ch >= '1' && ch <= '9') || ch == ' ' || ch == 8;
 }
 
+bool belongsToName(NameTail& tail, int ch) {
+    if (tail == NameTail::None) return false;
+    if (ch >= '1' && ch <= '9') {
+        tail = NameTail::None;  // the card has begun
+        return false;
+    }
+    if (ch == ' ') {
+        const bool afterName = tail == NameTail::AfterDroppedKey;
+        tail = NameTail::Jumped;
+        return afterName;
+    }
+    if (ch == 8) {
+        tail = NameTail::Jumped;
+        return false;
+    }
+    tail = NameTail::AfterDroppedKey;
+    return true;
+}
+
 QuickScoreSpread spreadQuickScore(std::string_view nine) {
     QuickScoreSpread out;
     for (int i = 0; i < kHoles && i < static_cast<int>(nine.size()); ++i) {

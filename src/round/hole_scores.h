@@ -18,6 +18,14 @@ inline const std::string kNineBlanks(kHoles, ' ');
 // Zero, letters and punctuation are discarded.
 bool quickScoreKeyAllowed(int ch);
 
+// Typing a name often runs on after the list has narrowed to one name and the cursor has
+// jumped to the quick-score box. Until the first digit such keys belong to the name: the
+// letters (and other keys the box drops), and a blank right after one of them. A blank
+// typed before any letter was dropped is an empty hole as usual.
+enum class NameTail { None, Jumped, AfterDroppedKey };
+// True when the key belongs to the name and must be dropped; moves the state on.
+bool belongsToName(NameTail& tail, int ch);
+
 // A nine-character quick score spread over the hole boxes: hole i gets the i-th character
 // (a digit, or a blank for a score typed into the hole box afterwards).
 struct QuickScoreSpread {

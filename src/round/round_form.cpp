@@ -206,6 +206,7 @@ void Round::TxtName_KeyPress(int n, int& ch) {
         sd.name->setText(sd.list->list(0));
         ch = 0;
         sd.lxScore->setFocus();
+        nameTail_[n] = NameTail::Jumped;
     }
 }
 
@@ -223,7 +224,7 @@ void Round::TxtLxScore_GotFocus(int s) {
 }
 
 void Round::TxtLxScore_KeyPress(int s, int& ch) {
-    if (!quickScoreKeyAllowed(ch)) {
+    if (belongsToName(nameTail_[s], ch) || !quickScoreKeyAllowed(ch)) {
         ch = 0;
         return;
     }
@@ -246,6 +247,7 @@ void Round::TxtLxScore_KeyPress(int s, int& ch) {
 }
 
 void Round::TxtLxScore_LostFocus(int s) {
+    nameTail_[s] = NameTail::None;  // the name is behind the user now
     Side sd = side(s);
     const ui::Control* now = activeControl();
     if (sd.lxScore->text() < kNineBlanks && now != nullptr &&

@@ -15,6 +15,7 @@
 
 #include "database/league.h"
 #include "platform/ui.h"
+#include "round/hole_scores.h"
 #include "round/round_records.h"
 
 namespace ludrix {
@@ -129,6 +130,9 @@ private:
 
     db::League& league_;
     RoundEntryState& state_;
+    // Per side (1, 2): whether keys typed after the jump from the name box still belong to
+    // the name.
+    std::array<NameTail, 3> nameTail_{};
 };
 
 }  // namespace ludrix

@@ -434,6 +434,30 @@ TEST_F(RoundWindow, HoleByHoleEntryAndTheTabOrderAmongTheScoreBoxes) {
                                      record(3, 1, 2, 1, {5, 5, 5, 5, 5, 5, 5, 5, 5})}));
 }
 
+TEST_F(RoundWindow, TheRestOfATypedNameNeverReachesTheCard) {
+    // Once a single name is left the cursor is on the card: until the first digit the
+    // name's further letters are dropped, and so is a blank right after one of them; a
+    // blank typed before any letter was dropped is an empty hole.
+    struct Case {
+        const char* typed;
+        Strings holes;
+        int focusHole;  // 0: the total box
+    } cases[] = {
+        {"Adams Al543643554", {"5", "4", "3", "6", "4", "3", "5", "5", "4"}, 0},
+        {"Brown Bob 543643554", {"5", "4", "3", "6", "4", "3", "5", "5", "4"}, 0},
+        {"A 43643554", {" ", "4", "3", "6", "4", "3", "5", "5", "4"}, 1},
+        {"Adams Al5x 3643554", {"5", " ", "3", "6", "4", "3", "5", "5", "4"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open();
+        typeInto(name(1), c.typed);
+        EXPECT_EQ(holes(1), c.holes);
+        EXPECT_EQ(form->activeControl(),
+                  c.focusHole == 0 ? static_cast<ui::Control*>(&total(1)) : &hole(1, c.focusHole));
+    }
+}
+
 TEST_F(RoundWindow, QuickScoreKeys) {
     open();
     // (A blank name box would send the focus to its list.)
