@@ -161,4 +161,33 @@ std::string decodeFileText(std::string_view bytes) {
     return fromUtf8(bytes);
 }
 
+namespace {
+
+// The small letters of the set with their capitals, as the PC's upper-case table has them:
+// ç ü é ä å æ ö ñ. The other accented small letters (â à ê ...) have no capital here.
+constexpr std::array<std::pair<uint8_t, uint8_t>, 8> kCapitals = {{{0x87, 0x80},
+                                                                   {0x81, 0x9A},
+                                                                   {0x82, 0x90},
+                                                                   {0x84, 0x8E},
+                                                                   {0x86, 0x8F},
+                                                                   {0x91, 0x92},
+                                                                   {0x94, 0x99},
+                                                                   {0xA4, 0xA5}}};
+
+char capital(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    for (const auto& [small, big] : kCapitals) {
+        if (static_cast<uint8_t>(c) == small) return static_cast<char>(big);
+    }
+    return c;
+}
+
+}  // namespace
+
+std::string upper(std::string_view pc) {
+    std::string out(pc);
+    for (char& c : out) c = capital(c);
+    return out;
+}
+
 }  // namespace ludrix::cp437

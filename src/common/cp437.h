@@ -13,6 +13,9 @@ int fromUnicode(char32_t u);              // the code, or -1 when the character 
 std::string toUtf8(std::string_view pc);  // for text files and the database
 std::string fromUtf8(std::string_view utf8, char missing = '?');
 bool isValidUtf8(std::string_view bytes);
+// PC text in capitals: a-z and the small letters whose capital is in the set (the PC's own
+// upper-case rule: "h\x81" "bner" gives "H\x9A" "BNER"); every other character as it is.
+std::string upper(std::string_view pc);
 // toUtf8 keeps TAB, LF, FF and CR as themselves (the structure of text files); other codes
 // below 32 become their glyphs. fromUtf8 writes `missing` for a character outside the set
 // and for each byte of malformed UTF-8.

@@ -35,6 +35,38 @@ TEST(Cp437, KnownCharacters) {
     EXPECT_EQ(cp437::fromUnicode(0x1F600), -1);
 }
 
+TEST(Cp437, CapitalsOfThePcCharacterSet) {
+    // The small letters that have a capital in the set, and a few that have none.
+    struct Case {
+        const char* pc;
+        const char* upper;
+    } cases[] = {
+        {"greta h\x81"
+         "bner",
+         "GRETA H\x9A"
+         "BNER"},  // u umlaut
+        {"\x82"
+         "mile faure",
+         "\x90"
+         "MILE FAURE"},                                            // e acute
+        {"\x87\x84\x86\x91\x94\xA4", "\x80\x8E\x8F\x92\x99\xA5"},  // c cedilla .. n tilde
+        {"\x83\x85\x88\xA0\xA1\xA2\xA3\x98", "\x83\x85\x88\xA0\xA1\xA2\xA3\x98"},  // no capital
+        {"\xE1\xE5\xED", "\xE1\xE5\xED"},  // sharp s and the Greek small letters stay
+        {"\x9A\x90 AZ az 09 ,.-", "\x9A\x90 AZ AZ 09 ,.-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pc);
+        EXPECT_EQ(cp437::upper(c.pc), c.upper);
+    }
+    // Every other code is its own capital.
+    int changed = 0;
+    for (int c = 0; c < 256; ++c) {
+        const std::string one(1, static_cast<char>(c));
+        if (cp437::upper(one) != one) ++changed;
+    }
+    EXPECT_EQ(changed, 26 + 8);
+}
+
 TEST(Cp437, FileControlsStayThemselves) {
     EXPECT_EQ(cp437::toUtf8("a\tb\r\n\f"), "a\tb\r\n\f");
     EXPECT_EQ(cp437::toUtf8("\x01"), "\xE2\x98\xBA");  // other codes below 32 are glyphs

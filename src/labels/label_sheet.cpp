@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/cp437.h"
+
 namespace ludrix {
 namespace {
 
@@ -41,18 +43,11 @@ std::vector<std::string> testLabel() {
             "|--- Test Label Line 3 ---|", "|--- Test Label Line 4 ---|"};
 }
 
-std::string upperCase(std::string_view text) {
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 std::vector<std::string> playerLabel(const db::PlayerRecord& p) {
-    std::vector<std::string> lines{upperCase(p.Name.view())};
-    if (!isBlank(p.Address1.view())) lines.push_back(upperCase(p.Address1.view()));
-    if (!isBlank(p.Address2.view())) lines.push_back(upperCase(p.Address2.view()));
-    lines.push_back(upperCase(p.City.trimmed() + " " + p.State.str()) + " " + p.ZipCode.str());
+    std::vector<std::string> lines{cp437::upper(p.Name.view())};
+    if (!isBlank(p.Address1.view())) lines.push_back(cp437::upper(p.Address1.view()));
+    if (!isBlank(p.Address2.view())) lines.push_back(cp437::upper(p.Address2.view()));
+    lines.push_back(cp437::upper(p.City.trimmed() + " " + p.State.str()) + " " + p.ZipCode.str());
     return lines;
 }
 

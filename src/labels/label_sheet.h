@@ -32,11 +32,8 @@ std::vector<std::string> testLabel();
 
 // A player's label: his name, each address line that is not blank, and the city line
 // (city without trailing blanks, a blank and the state, then a blank and the 10-character
-// zip code), all in capitals except the zip code.
+// zip code), all in capitals (the PC's rule, accented letters too) except the zip code.
 std::vector<std::string> playerLabel(const db::PlayerRecord& player);
-
-// Upper-case letters a-z; other characters as they are.
-std::string upperCase(std::string_view text);
 
 // One row of labels at a time (LabelRow), written out line by line when it is full.
 // Requires settings for which labelSettingsProblem() found nothing for the labels added.
