@@ -154,9 +154,10 @@ void recomputeHandicap(db::PlayerRecord& p, int gross, int par, const std::array
         if (p.history[i] == db::kNoValue) continue;
         ++count;
         list[i] = static_cast<float>(p.history[i]);
-        sum += list[i];
+        // The Double entry is added to the single sum, and only the result is rounded.
+        sum = static_cast<float>(double(sum) + p.history[i]);
         if (!text.empty()) text += "+";
-        text += str(list[i]);
+        text += str(p.history[i]);
     }
     text += "=" + str(sum);
     std::erase(text, ' ');

@@ -321,6 +321,33 @@ TEST(Scoring, HistoryAverageAndDrops) {
          {},
          "New Handicap Calculation: 24.75  /  2  =  12.38 ",
          12.38},
+        // Each Double entry is added to the single-precision sum and the result rounded to
+        // single: 7.2, 9.6, 12, 14.4 become 7.1999998, 9.5999994, 11.999999, 14.399999 (shown
+        // as 14.4); less the two single 2.4s that is 9.5999985, shown as 9.599998. Adding the
+        // entries as singles would give 14.4 and then 9.6.
+        {"the sum is rounded to single precision after each addition",
+         9,
+         {2.4, 2.4, 2.4},
+         4,
+         80,
+         0,
+         2,
+         "History:7.2+2.4+2.4+2.4=14.4",
+         {"LowDrop: 2.4    2.4   "},
+         "New Handicap Calculation: 9.599998  /  2  =  4.8 ",
+         4.8},
+        // The history text shows each entry as the Double it is (up to 16 digits).
+        {"a history entry is shown with its own digits",
+         0,
+         {10.123456789},
+         2,
+         100,
+         0,
+         0,
+         "History:0+10.123456789=10.12346",
+         {},
+         "New Handicap Calculation: 10.12346  /  2  =  5.06 ",
+         5.06},
     };
     for (const HistoryCase& c : cases) {
         SCOPED_TRACE(c.what);
