@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace ludrix::files {
 
@@ -129,22 +130,89 @@ std::vector<std::string> list(std::string_view pattern) {
     return names;
 }
 
-std::string readAll(std::string_view name) {
+namespace {
+
+std::string notRegular(const char* what, const std::string& name) {
+    return std::string(what) + " " + name + ": not a regular file";
+}
+
+// Opens an existing regular file for reading. The open does not wait (a FIFO without a
+// writer would block it for ever); anything but a regular file is refused.
+int openRegular(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw FileError(failure("Cannot read", path, errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        int error = errno;
+        ::close(fd);
+        throw FileError(failure("Cannot read", path, error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError(notRegular("Cannot read", path));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Up to `limit` bytes from the start of the file.
+std::string readUpTo(std::string_view name, std::size_t limit) {
     std::string path = resolve(name);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw FileError(failure("Cannot read", path, errno));
+    int fd = openRegular(path);
     std::string bytes;
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    int error = std::ferror(f) ? errno : 0;
-    std::fclose(f);
-    if (error) throw FileError(failure("Cannot read", path, error));
+    while (bytes.size() < limit) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            throw FileError(failure("Cannot read", path, error));
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return bytes;
+}
+
+bool isOtherThanRegular(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+void syncFolderOf(const std::string& path) {
+    fs::path folder = fs::path(path).parent_path();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+std::string besideTarget(std::string_view name, const char* suffix) {
+    fs::path path{std::string(name)};
+    return (path.parent_path() / ("." + path.filename().string() + suffix)).string();
+}
+
+}  // namespace
+
+std::string readAll(std::string_view name) {
+    return readUpTo(name, std::string::npos);
+}
+
+std::string readPrefix(std::string_view name, std::size_t n) {
+    return readUpTo(name, n);
+}
+
+void checkReplaceable(std::string_view name) {
+    std::string target = resolve(name);
+    if (isOtherThanRegular(target)) throw FileError(notRegular("Cannot write", target));
 }
 
 void writeAtomically(std::string_view name, std::string_view bytes) {
     std::string target = resolve(name);
+    checkReplaceable(target);
     fs::path folder = fs::path(target).parent_path();
     static unsigned counter = 0;
     std::string temp = (folder / ("." + fs::path(target).filename().string() + ".tmp" +
@@ -181,11 +249,60 @@ void writeAtomically(std::string_view name, std::string_view bytes) {
         throw FileError(failure("Cannot write", target, error));
     }
     // Makes the rename itself durable; a failure here loses nothing already renamed.
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    syncFolderOf(target);
+}
+
+std::string asideWriting(std::string_view name) {
+    return besideTarget(name, ".part");
+}
+
+std::string asideFinished(std::string_view name) {
+    return besideTarget(name, ".done");
+}
+
+void finishAside(std::string_view name) {
+    const std::string writing = asideWriting(name), finished = asideFinished(name);
+    int fd = ::open(writing.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileError(failure("Cannot write", std::string(name), errno));
+    // A full disk may show only when the data reach it.
+    if (::fsync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
+        throw FileError(failure("Cannot write", std::string(name), error));
     }
+    ::close(fd);
+    if (::rename(writing.c_str(), finished.c_str()) != 0) {
+        throw FileError(failure("Cannot write", std::string(name), errno));
+    }
+}
+
+void placeAside(std::string_view name) {
+    const std::string target = resolve(name), finished = asideFinished(name);
+    checkReplaceable(target);
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0) ::chmod(finished.c_str(), old.st_mode & 07777);
+    if (::rename(finished.c_str(), target.c_str()) != 0) {
+        throw FileError(failure("Cannot write", target, errno));
+    }
+    syncFolderOf(target);
+}
+
+void dropAside(std::string_view name) {
+    ::unlink(asideWriting(name).c_str());
+    ::unlink(asideFinished(name).c_str());
+}
+
+AsideFile::AsideFile(std::string name) : name_(std::move(name)) {
+    dropAside(name_);
+}
+
+AsideFile::~AsideFile() {
+    if (owned_) dropAside(name_);
+}
+
+void AsideFile::place() {
+    placeAside(name_);
+    owned_ = false;
 }
 
 }  // namespace ludrix::files

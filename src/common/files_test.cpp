@@ -1,10 +1,15 @@
 #include "common/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "testing/temp_dir.h"
 
@@ -85,6 +90,101 @@ TEST(Files, RemoveAndReadAll) {
         EXPECT_STREQ(e.what(), "Cannot read missing.txt: No such file or directory");
     }
     EXPECT_THROW(files::readAll("sub"), FileError);
+}
+
+// Runs the body in a child process and gives its exit status; -1 when it had not ended
+// after five seconds (it hung, and is killed).
+template <class Body>
+int exitOfChild(Body body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+// 0 when the call throws FileError with the message, 1 when it returns, 2 for another text.
+template <class Call>
+int refusal(Call call, const std::string& message) {
+    try {
+        call();
+        return 1;
+    } catch (const FileError& e) {
+        return e.what() == message ? 0 : 2;
+    }
+}
+
+TEST(Files, OnlyRegularFilesAreReadOrWritten) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo("1.buf", 0600), 0);
+    std::filesystem::create_directory("sub");
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    } cases[] = {
+        {"readAll of a FIFO", [] { files::readAll("1.BUF"); },
+         "Cannot read 1.buf: not a regular file"},
+        {"readPrefix of a FIFO", [] { files::readPrefix("1.buf", 36); },
+         "Cannot read 1.buf: not a regular file"},
+        {"readPrefix of a folder", [] { files::readPrefix("sub", 36); },
+         "Cannot read sub: not a regular file"},
+        {"writeAtomically over a FIFO", [] { files::writeAtomically("1.buf", "x"); },
+         "Cannot write 1.buf: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(exitOfChild([&] { return refusal(c.call, c.message); }), 0);
+        EXPECT_TRUE(std::filesystem::is_fifo("1.buf"));
+    }
+    dir.write("2.buf", "0123456789");
+    EXPECT_EQ(files::readPrefix("2.BUF", 4), "0123");
+    EXPECT_EQ(files::readPrefix("2.buf", 40), "0123456789");
+}
+
+TEST(Files, AFileWrittenAsideReplacesItsTargetOnlyWhenPutInPlace) {
+    TempDir dir;
+    dir.write("ROUND.PRT", "last week");
+    chmod("ROUND.PRT", 0640);
+    dir.write(files::asideWriting("Round.Prt"), "this week");
+    EXPECT_EQ(dir.read("ROUND.PRT"), "last week");
+    files::finishAside("Round.Prt");
+    EXPECT_FALSE(std::filesystem::exists(files::asideWriting("Round.Prt")));
+    EXPECT_EQ(dir.read(files::asideFinished("Round.Prt")), "this week");
+    EXPECT_EQ(dir.read("ROUND.PRT"), "last week");
+    files::placeAside("Round.Prt");  // the existing name, whatever its letter case
+    EXPECT_EQ(dir.read("ROUND.PRT"), "this week");
+    EXPECT_EQ(std::filesystem::status("ROUND.PRT").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0640));
+    EXPECT_EQ(files::list("*"), std::vector<std::string>{"ROUND.PRT"});
+
+    // Dropped: neither temporary file is left, the target is untouched.
+    dir.write(files::asideWriting("Round.Prt"), "cut sh");
+    dir.write(files::asideFinished("Round.Prt"), "whole");
+    files::dropAside("Round.Prt");
+    EXPECT_EQ(files::list("*"), std::vector<std::string>{"ROUND.PRT"});
+    EXPECT_EQ(dir.read("ROUND.PRT"), "this week");
+
+    // A target that is not a regular file is refused, and the finished file kept.
+    std::filesystem::create_directory("Teams.Prt");
+    dir.write(files::asideFinished("Teams.Prt"), "teams");
+    EXPECT_EQ(refusal([] { files::placeAside("Teams.Prt"); },
+                      "Cannot write Teams.Prt: not a regular file"),
+              0);
+    EXPECT_TRUE(std::filesystem::is_directory("Teams.Prt"));
+    EXPECT_EQ(refusal([] { files::checkReplaceable("teams.prt"); },
+                      "Cannot write Teams.Prt: not a regular file"),
+              0);
+    EXPECT_NO_THROW(files::checkReplaceable("ROUND.PRT"));
+    EXPECT_NO_THROW(files::checkReplaceable("missing.prt"));
 }
 
 TEST(Files, WriteAtomicallyReplacesTheWholeFile) {

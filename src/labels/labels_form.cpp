@@ -129,24 +129,17 @@ void Labels::CmdGenerate_Click() {
         return;
     }
 
-    ReportWriter out;
-    bool begun = false;
     try {
-        out.open("Labels.prt");
-        begun = true;
+        // Written aside: the old labels stay whole until the new ones are.
+        files::AsideFile aside("Labels.prt");
+        ReportWriter out(aside.writingName());
         LabelSheet sheet(settings, [&out](std::string_view line) { out.line(line); });
         for (const auto& label : labels) sheet.addLabel(label);
         sheet.finish();
         out.close();
+        aside.finish();
+        aside.place();
     } catch (const FileError& e) {
-        // A short file must not pass for the labels: remove what was begun.
-        if (begun) {
-            try {
-                out.close();
-            } catch (const FileError&) {
-            }
-            files::remove("Labels.prt");
-        }
         runtime().msgBox(e.what());
         return;
     }

@@ -1,12 +1,15 @@
 #include "labels/labels_form.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "platform/ui/headless.h"
 #include "reports/report_fixture.h"
 
@@ -213,6 +216,43 @@ TEST_F(LabelsWindow, ANameThatIsNoLongerAPlayerIsSkipped) {
     EXPECT_TRUE(h.messages().empty());
 }
 
+TEST_F(LabelsWindow, AccentedLettersWithACapitalAreWrittenInCapitals) {
+    // Names in PC text: u umlaut 0x81, e acute 0x82, a acute 0xA0 (no capital), n tilde 0xA4.
+    person(1,
+           "Greta H\x81"
+           "bner",
+           1, "", "");
+    person(2,
+           "\x82"
+           "mile Faure",
+           1, "", "");
+    person(3,
+           "Jos\x82 Ib\xA0\xA4"
+           "ez",
+           1, "", "");
+    open();
+    choose(
+        "Greta H\x81"
+        "bner");
+    choose(
+        "\x82"
+        "mile Faure");
+    choose(
+        "Jos\x82 Ib\xA0\xA4"
+        "ez");
+    form->TxtTestLabels.setText("0");
+    generate();
+    const std::string blank(40, ' '), city = pad("SPRINGFIELD IL 62701", 40);
+    auto utf8Padded = [](const std::string& utf8, std::size_t characters) {
+        return utf8 + std::string(40 - characters, ' ');
+    };
+    EXPECT_EQ(
+        dir.read("Labels.prt"),
+        crlf({utf8Padded("GRETA H\u00DCBNER", 12), city, blank, blank, blank, blank,
+              utf8Padded("\u00C9MILE FAURE", 11), city, blank, blank, blank, blank,
+              utf8Padded("JOS\u00C9 IB\u00E1\u00D1EZ", 11), city, blank, blank, blank, blank}));
+}
+
 TEST_F(LabelsWindow, SettingsWithoutRoomAreRefusedAndNothingIsWritten) {
     struct Case {
         int lines, columns, length;
@@ -256,6 +296,30 @@ TEST_F(LabelsWindow, AFileThatCannotBeWrittenIsReportedAndTheChoiceKept) {
     h.runUntilIdle();
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_NE(h.messages()[0].find("Labels.prt"), std::string::npos) << h.messages()[0];
+    EXPECT_EQ(included(), std::vector<std::string>{"Adams, Al"});
+}
+
+TEST_F(LabelsWindow, LabelsCutShortLeaveTheOldFileWhole) {
+    person(1, "Adams, Al", 1, "12 Elm St", "");
+    dir.write("Labels.prt", "old labels\r\n");
+    open();
+    choose("Adams, Al");
+    form->TxtTestLabels.setText("20");  // 20 test labels of 6 lines: far above the limit
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    h.click(form->CmdGenerate);
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_NE(h.messages()[0].find("Labels.prt"), std::string::npos) << h.messages()[0];
+    EXPECT_EQ(dir.read("Labels.prt"), "old labels\r\n");
+    EXPECT_EQ(files::list(".*"), std::vector<std::string>{});
     EXPECT_EQ(included(), std::vector<std::string>{"Adams, Al"});
 }
 

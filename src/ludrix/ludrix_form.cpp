@@ -98,6 +98,7 @@ void Ludrix::Form_Load() {
     windows_->controlPanel->load();
     try {
         league_.openOrCreate([this](const std::string& line) { ShowNotice(line); });
+        settleInterruptedRun(runtime(), league_);
     } catch (const std::exception& e) {
         runtime().msgBox(e.what());
         exitStatus_ = 1;

@@ -1,7 +1,6 @@
 #include "processing/backup_set.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "common/clock.h"
 #include "common/files.h"
@@ -11,16 +10,6 @@ namespace ludrix {
 namespace {
 
 constexpr std::size_t kStampLength = 31;
-
-// The first bytes of an existing file (fewer when it is shorter).
-std::string readPrefix(std::string_view name, std::size_t n) {
-    std::ifstream in(files::resolve(name), std::ios::binary);
-    if (!in) throw FileError("Cannot read " + std::string(name));
-    std::string bytes(n, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(n));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
 
 int recordLength(uint8_t type) {
     switch (type) {
@@ -128,7 +117,7 @@ int nextBackupNumber(int keep) {
     int replace = 0;
     int n = 1;
     for (; files::exists(backupFileName(n)); ++n) {
-        const auto stamp = scanStamp(readPrefix(backupFileName(n), 36));
+        const auto stamp = scanStamp(files::readPrefix(backupFileName(n), 36));
         if (stamp && *stamp < best) {
             best = *stamp;
             replace = n;
@@ -176,7 +165,7 @@ std::vector<std::string> listBackupStamps() {
     for (int n = 1; files::exists(backupFileName(n)); ++n) {
         const auto length = files::length(backupFileName(n));
         if (!length || *length <= 200) continue;
-        const auto stamp = backupStamp(readPrefix(backupFileName(n), kBackupHeaderLength));
+        const auto stamp = backupStamp(files::readPrefix(backupFileName(n), kBackupHeaderLength));
         if (stamp) stamps.push_back(*stamp);
     }
     return stamps;
@@ -185,7 +174,7 @@ std::vector<std::string> listBackupStamps() {
 std::optional<int> findBackupSet(std::string_view description) {
     if (description.find("Date:") == std::string_view::npos) return std::nullopt;
     for (int n = 1; files::exists(backupFileName(n)); ++n) {
-        const std::string header = readPrefix(backupFileName(n), kBackupHeaderLength);
+        const std::string header = files::readPrefix(backupFileName(n), kBackupHeaderLength);
         if (header.find(description) != std::string::npos) return n;
     }
     return std::nullopt;

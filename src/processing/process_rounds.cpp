@@ -1,5 +1,8 @@
 #include "processing/process_rounds.h"
 
+#include <exception>
+#include <string>
+
 #include "processing/round_processor.h"
 
 namespace ludrix {
@@ -23,6 +26,14 @@ private:
 void processRounds(ui::Runtime& rt, db::League& league) {
     RuntimeDialogs dialogs(rt);
     RoundProcessor(league, dialogs).run();
+}
+
+void settleInterruptedRun(ui::Runtime& rt, db::League& league) {
+    try {
+        settleRunReports(league);
+    } catch (const std::exception& e) {
+        rt.msgBox(std::string("The reports of the last run are not in place: ") + e.what());
+    }
 }
 
 }  // namespace ludrix

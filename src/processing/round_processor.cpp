@@ -1,12 +1,15 @@
 #include "processing/round_processor.h"
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/clock.h"
+#include "common/files.h"
 #include "common/numbers.h"
 #include "common/report_writer.h"
 #include "platform/store.h"
@@ -88,16 +91,22 @@ public:
         return 0;
     }
 
-    // Reads the teams in one walk, then writes each one cleared. (Updating during the walk
-    // would make every step of it fetch anew.)
-    void clearWeekFields() {
+    // Reads the teams in one walk. (Updating during the walk would make every step of it
+    // fetch anew.)
+    void readTeams() {
         L.team.moveFirst();
         while (!L.team.eof()) {
             L.team.retrieve();
-            auto& t = teams_[L.team.buf.ID] = L.team.buf;
+            teams_[L.team.buf.ID] = L.team.buf;
+            L.team.moveNext();
+        }
+    }
+
+    // Writes every team with its week fields cleared; TotalPoints stays.
+    void clearWeekFields() {
+        for (auto& [id, t] : teams_) {
             t.Net = t.Player1 = t.Player2 = t.Opponent = 0;
             t.WeekPoints = 0.0;
-            L.team.moveNext();
         }
         writeTeams();
     }
@@ -136,12 +145,17 @@ public:
         }
     }
 
+    // The reports are written aside; a name taken by something other than a file stops
+    // the run here, before any player is scored.
     void openReports() {
+        for (const char* name : kRunReports) files::checkReplaceable(name);
         const std::string date = clock::dateText();
-        roundPrt.open("Round.Prt");
+        roundAside_.emplace(kRunReports[0]);
+        roundPrt.open(roundAside_->writingName());
         roundPrt.line(std::string(26, ' ') + "Round Process Report         " + date);
         roundPrt.line();
-        handCalc.open("HandCalc.Prt");
+        handAside_.emplace(kRunReports[1]);
+        handCalc.open(handAside_->writingName());
         handCalc.line("                   Handicap Calculations    " + date);
     }
 
@@ -172,9 +186,27 @@ public:
         }
     }
 
+    // Both reports whole on disk, still under their temporary names.
     void closeReports() {
         roundPrt.close();
         handCalc.close();
+        roundAside_->finish();
+        handAside_->finish();
+    }
+
+    // After the commit: the reports replace last week's. One that cannot be put in place
+    // stays finished aside, and the next start puts it in place.
+    std::string placeReports() {
+        std::string problems;
+        for (auto* aside : {&roundAside_, &handAside_}) {
+            try {
+                (*aside)->place();
+            } catch (const FileError& e) {
+                (*aside)->keep();
+                problems += std::string(problems.empty() ? "" : " ") + e.what() + ".";
+            }
+        }
+        return problems;
     }
 
     // Stores every team as the run holds it.
@@ -296,6 +328,8 @@ private:
 
     db::League& L;
     const db::ConfigRecord& cfg;
+    // Declared before the writers, so that a writer is closed before its file is removed.
+    std::optional<files::AsideFile> roundAside_, handAside_;
     ReportWriter roundPrt, handCalc;
     std::vector<db::RoundRecord> rounds_;  // Playerid > 0, in Playerid order
     std::map<int, std::size_t> byPlayer_;  // Playerid -> index in rounds_
@@ -307,6 +341,19 @@ private:
 };
 
 }  // namespace
+
+void settleRunReports(db::League& league) {
+    // A committed run has deleted every round record from Playerid 0 on.
+    league.round.setIndex("IDIndex");
+    league.round.seek(Compare::GreaterOrEqual, {0LL});
+    const bool committed = league.round.eof();
+    for (const char* name : kRunReports) {
+        if (committed && std::filesystem::exists(files::asideFinished(name))) {
+            files::placeAside(name);
+        }
+        files::dropAside(name);
+    }
+}
 
 std::string countCheckText(const std::vector<std::pair<int, int>>& teamCounts) {
     std::string text;
@@ -335,20 +382,22 @@ RunOutcome RoundProcessor::runInTransaction() {
         dialogs_.message(kIncompatible[status]);
         return RunOutcome::Incompatible;
     }
-    run.clearWeekFields();
+    run.readTeams();
     run.selectIndexes();
     const int highest = run.highestTeam();
     if (highest <= 0) {
-        tx.commit();
         dialogs_.message("No Teams To Process");
         return RunOutcome::NoTeams;
     }
     const std::string check = countCheckText(run.oddCounts(highest));
     if (!check.empty() && !dialogs_.confirm(check)) {
-        tx.commit();
         dialogs_.message("Round Not Processed");
         return RunOutcome::NotConfirmed;
     }
+    // Only a run that goes ahead clears the week, before the backup set, so that the set
+    // holds the teams as the scoring starts from them.
+    run.clearWeekFields();
+    run.selectIndexes();
     writeBackupSet(league_);
     run.pairOpponents();
     run.openReports();
@@ -358,6 +407,10 @@ RunOutcome RoundProcessor::runInTransaction() {
     run.writeTeams();
     run.emptyRounds();
     tx.commit();
+    if (const std::string problems = run.placeReports(); !problems.empty()) {
+        dialogs_.message("The rounds are processed, but a report is not in place: " + problems +
+                         " It is put in place at the next start.");
+    }
     return RunOutcome::Processed;
 }
 

@@ -4,8 +4,9 @@
 //
 // The run is one transaction over all its database writes: when anything fails (or the
 // program is killed) the league stays exactly as it was before the run; only a backup
-// set written by it may remain. The two ends the league has always had stay as they were:
-// "No Teams To Process" and "Round Not Processed" keep the cleared week fields.
+// set written by it may remain. "No Teams To Process" and "Round Not Processed" change
+// nothing either: the week fields are cleared only once the count check has passed. The
+// reports replace last week's only after the commit (see settleRunReports).
 #pragma once
 #include <string>
 #include <string_view>
@@ -28,8 +29,8 @@ public:
 enum class RunOutcome {
     Processed,     // the whole run is done
     Incompatible,  // a round record names something that does not exist; nothing changed
-    NoTeams,       // "No Teams To Process"; week fields cleared
-    NotConfirmed,  // "Round Not Processed"; week fields cleared
+    NoTeams,       // "No Teams To Process"; nothing changed
+    NotConfirmed,  // "Round Not Processed"; nothing changed
     Failed,        // an error stopped the run; nothing changed (a backup set may exist)
 };
 
@@ -50,6 +51,19 @@ private:
     db::League& league_;
     ProcessingDialogs& dialogs_;
 };
+
+// The two reports of a run, Round.Prt and HandCalc.Prt. A run writes them aside (see
+// files::asideWriting) and puts them in place right after its commit, so a failed run
+// leaves last week's reports as they were.
+inline constexpr const char* kRunReports[] = {"Round.Prt", "HandCalc.Prt"};
+
+// At start-up, with the league open: a run stopped between its commit and putting its
+// reports in place left them finished under their temporary names. When the run committed
+// (the Round table holds no record from Playerid 0 on, as a run leaves it) they are put in
+// place; otherwise, and for reports still being written, the temporary files are removed.
+// Leaves IDIndex current on Round. Throws FileError when a report cannot be put in place
+// (it then stays under its temporary name).
+void settleRunReports(db::League& league);
 
 // The double check's text for the teams whose count of round records is not exactly two
 // (the first 15 of them, in team order).

@@ -1,16 +1,24 @@
 #include "processing/round_processor.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/files.h"
 #include "platform/store.h"
+#include "processing/backup_set.h"
 #include "processing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
@@ -54,6 +62,17 @@ struct TwoTeams : ::testing::Test {
         files.add(makeRound(1, 4, 2, 2, kFives));
     }
     RunOutcome run() { return RoundProcessor(files.league, dialogs).run(); }
+    // Last week's figures of a team, as the previous run left them.
+    void setWeek(int team, int net, double weekPoints) {
+        league().team.setIndex("IDIndex");
+        league().team.seekEqual({static_cast<long long>(team)});
+        league().team.retrieve();
+        league().team.buf.Net = static_cast<int16_t>(net);
+        league().team.buf.WeekPoints = weekPoints;
+        league().team.buf.Player1 = 1;
+        league().team.buf.Opponent = 2;
+        league().team.update();
+    }
     db::League& league() { return files.league; }
 };
 
@@ -148,28 +167,45 @@ TEST_F(TwoTeams, AMutualPairIsOneMatch) {
     EXPECT_EQ(al.history[0], 7.2);  // 80 percent of 9
 }
 
-TEST_F(TwoTeams, AnswerNoKeepsTheRoundsButClearsTheWeek) {
+TEST_F(TwoTeams, AnswerNoChangesNothing) {
     files.add(makePlayer(5, "Eve", 2, 8, 8));
     files.add(makeRound(1, 5, 2, 0, kFives));
-    league().team.setIndex("IDIndex");
-    league().team.seekEqual({1LL});
-    league().team.retrieve();
-    league().team.buf.WeekPoints = 3;
-    league().team.buf.Net = 77;
-    league().team.update();
-    const auto players = testing::tableBytes(league().player.table());
+    setWeek(1, 77, 3);
+    const auto before = testing::leagueBytes(league());
     dialogs.yes = false;
     EXPECT_EQ(run(), RunOutcome::NotConfirmed);
     EXPECT_EQ(dialogs.questions,
               std::vector<std::string>{" 3 Players on Team 2 Playing This Round.\r\n"});
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Round Not Processed"});
-    const auto t1 = files.team(1);
-    EXPECT_EQ(t1.WeekPoints, 0);
-    EXPECT_EQ(t1.Net, 0);
-    EXPECT_EQ(t1.TotalPoints, 10);
-    EXPECT_EQ(files.rounds(), 5);
-    EXPECT_EQ(testing::tableBytes(league().player.table()), players);
+    EXPECT_EQ(files.team(1).WeekPoints, 3);  // last week's figures stay for the standings
+    EXPECT_EQ(files.team(1).Net, 77);
+    EXPECT_EQ(testing::leagueBytes(league()), before);
     EXPECT_FALSE(files::exists("1.buf"));
+}
+
+TEST_F(TwoTeams, TheBackupSetHoldsTheTeamsWithTheirWeekCleared) {
+    files.add(makePlayer(5, "Eve", 2, 8, 8));
+    files.add(makeRound(1, 5, 2, 0, kFives));
+    setWeek(1, 77, 3);
+    EXPECT_EQ(run(), RunOutcome::Processed);  // confirmed
+    const auto set = parseBackupSet(dir.read("1.buf"));
+    ASSERT_TRUE(set);
+    std::vector<db::TeamRecord> teams;
+    for (const auto& r : set->records) {
+        if (r[0] != 'T') continue;
+        teams.emplace_back();
+        db::unpack(r, teams.back());
+    }
+    ASSERT_EQ(teams.size(), 2u);
+    for (const db::TeamRecord& t : teams) {
+        SCOPED_TRACE(t.ID);
+        EXPECT_EQ(t.Net, 0);
+        EXPECT_EQ(t.WeekPoints, 0);
+        EXPECT_EQ(t.Player1, 0);
+        EXPECT_EQ(t.Player2, 0);
+        EXPECT_EQ(t.Opponent, 0);
+    }
+    EXPECT_EQ(teams[0].TotalPoints, 10);
 }
 
 TEST_F(TwoTeams, AThirdPlayerOverwritesPlayer2) {
@@ -315,6 +351,104 @@ TEST_F(TwoTeams, ABackupSetThatCannotBeWrittenStopsTheRunBeforeScoring) {
     EXPECT_FALSE(files::exists("1.buf"));
     EXPECT_FALSE(files::exists("Round.Prt"));
     EXPECT_EQ(testing::leagueBytes(league()), before);
+}
+
+TEST_F(TwoTeams, ABackupSetThatIsNotAFileStopsTheRunAtOnce) {
+    ASSERT_EQ(mkfifo("1.buf", 0600), 0);
+    const auto before = testing::leagueBytes(league());
+    // In a child, so that a run waiting on the FIFO fails the test instead of hanging it.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const RunOutcome outcome = run();
+        const bool said =
+            dialogs.messages.size() == 1 &&
+            dialogs.messages[0].find("Cannot read 1.buf: not a regular file") != std::string::npos;
+        _exit(outcome == RunOutcome::Failed && said ? 0 : 1);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the run waits on the FIFO";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(testing::leagueBytes(league()), before);
+    EXPECT_TRUE(std::filesystem::is_fifo("1.buf"));
+    EXPECT_FALSE(files::exists("Round.Prt"));
+}
+
+// Last week's reports, as the previous run left them.
+void writeLastWeeksReports(testing::TempDir& dir) {
+    dir.write("Round.Prt", "last week's rounds\r\n");
+    dir.write("HandCalc.Prt", "last week's handicaps\r\n");
+}
+
+void expectLastWeeksReports(testing::TempDir& dir) {
+    EXPECT_EQ(dir.read("Round.Prt"), "last week's rounds\r\n");
+    EXPECT_EQ(dir.read("HandCalc.Prt"), "last week's handicaps\r\n");
+    for (const char* name : {"Round.Prt", "HandCalc.Prt"}) {
+        EXPECT_FALSE(std::filesystem::exists(files::asideWriting(name))) << name;
+        EXPECT_FALSE(std::filesystem::exists(files::asideFinished(name))) << name;
+    }
+}
+
+TEST_F(TwoTeams, ARunThatCannotCommitKeepsLastWeeksReports) {
+    writeLastWeeksReports(dir);
+    const auto before = testing::leagueBytes(league());
+    // Another connection reading the league keeps the run from committing (after the
+    // store's wait for the lock), when every report has been written.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(db::kDatabaseName, &reader), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Player;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const RunOutcome outcome = run();
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(outcome, RunOutcome::Failed);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].find("The league is as it was before the run."),
+              std::string::npos);
+    EXPECT_EQ(testing::leagueBytes(league()), before);
+    expectLastWeeksReports(dir);
+}
+
+TEST_F(TwoTeams, AProcessedRunReplacesBothReportsAndLeavesNoTemporaryFile) {
+    writeLastWeeksReports(dir);
+    EXPECT_EQ(run(), RunOutcome::Processed);
+    EXPECT_EQ(dir.read("Round.Prt").find("last week"), std::string::npos);
+    EXPECT_NE(dir.read("Round.Prt").find("Round Process Report"), std::string::npos);
+    EXPECT_NE(dir.read("HandCalc.Prt").find("Handicap Calculations"), std::string::npos);
+    EXPECT_EQ(files::list("*.prt*"), (std::vector<std::string>{"HandCalc.Prt", "Round.Prt"}));
+    EXPECT_EQ(files::list(".*"), std::vector<std::string>{});
+}
+
+TEST_F(TwoTeams, ReportsLeftAsideAreSettledAtTheNextStart) {
+    // A run stopped after its commit: the Round table is empty, the finished reports are
+    // put in place and a report still being written is removed.
+    struct Case {
+        const char* what;
+        bool committed;
+    } cases[] = {{"committed", true}, {"not committed", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir caseDir;
+        testing::LeagueFiles f;
+        f.add(makeTeam(1, "Ones"));
+        if (!c.committed) f.add(makeRound(1, 1, 1, 0, kFives));
+        writeLastWeeksReports(caseDir);
+        caseDir.write(files::asideFinished("Round.Prt"), "this week's rounds\r\n");
+        caseDir.write(files::asideWriting("HandCalc.Prt"), "this week's hand");
+        settleRunReports(f.league);
+        EXPECT_EQ(caseDir.read("Round.Prt"),
+                  c.committed ? "this week's rounds\r\n" : "last week's rounds\r\n");
+        EXPECT_EQ(caseDir.read("HandCalc.Prt"), "last week's handicaps\r\n");
+        EXPECT_EQ(files::list(".*"), std::vector<std::string>{});
+    }
 }
 
 TEST(RoundProcessing, AnEmptyWeekListsEveryTeamAndDeductsTheNoShows) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/files.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/report_writer.h"
@@ -20,7 +21,10 @@ public:
     // count that follows it.
     Report(std::string_view fileName, const db::ConfigRecord& config,
            std::function<int(ReportWriter&)> header)
-        : out_(fileName), lines_(config.Lines), header_(std::move(header)) {
+        : aside_(std::string(fileName)),
+          out_(aside_.writingName()),
+          lines_(config.Lines),
+          header_(std::move(header)) {
         count = header_(out_);
     }
 
@@ -32,16 +36,20 @@ public:
         }
     }
 
-    // The closing form feed, then the file is closed (reporting any failure).
+    // The closing form feed, then the file is closed (reporting any failure) and replaces
+    // the old one, which a failure before leaves as it was.
     void finish() {
         if (out_.size() > 20) out_.formFeed();
         out_.close();
+        aside_.finish();
+        aside_.place();
     }
 
     ReportWriter& out() { return out_; }
     int count = 0;
 
 private:
+    files::AsideFile aside_;  // before the writer, so that the writer is closed first
     ReportWriter out_;
     int lines_;
     std::function<int(ReportWriter&)> header_;

@@ -8,9 +8,9 @@
 // NameIndex; writeTeams: Player TeamNameIndex. The shared buffers hold the last records
 // read.
 //
-// A file that cannot be created or written throws FileError naming it (the caller shows
-// the message; a report is never left short without one). Store failures throw
-// store::StoreError.
+// Each file is written aside and replaces the old one only when whole: a file that cannot
+// be created or written throws FileError naming it (the caller shows the message) and
+// leaves the old file as it was. Store failures throw store::StoreError.
 #pragma once
 #include "database/league.h"
 

@@ -1,7 +1,9 @@
 #include "reports/league_reports.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -167,6 +169,33 @@ TEST(LeagueReportsFailure, AFileThatCannotBeWrittenIsReportedByName) {
             EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(LeagueReports, AReportCutShortLeavesTheOldFileWhole) {
+    // Files are limited to 300 bytes: every report is longer, so each write fails midway.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 300;
+    for (const ReportCase& c : kReports) {
+        SCOPED_TRACE(c.file);
+        dir.write(c.file, "last week's report\r\n");
+        setrlimit(RLIMIT_FSIZE, &limited);
+        bool refused = false;
+        try {
+            c.write(league);
+        } catch (const FileError&) {
+            refused = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(dir.read(c.file), "last week's report\r\n");
+        EXPECT_EQ(files::list(".*"), std::vector<std::string>{});  // nothing left aside
+        c.write(league);  // with room again, the whole report replaces it
+        EXPECT_EQ(dir.read(c.file), golden(c.file));
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
 }
 
 TEST(LeagueReportsTitle, LongAndShortTitlesAreCentredHalvesToEven) {
