@@ -1,15 +1,18 @@
 // A processing run killed at any moment leaves the league exactly as before the run or as
-// after it.
+// after it, and, once the next start has settled them, the reports that go with it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <thread>
 
+#include "common/clock.h"
+#include "common/files.h"
 #include "processing/large_league.h"
 #include "processing/round_processor.h"
 #include "testing/temp_dir.h"
@@ -25,10 +28,28 @@ struct QuietYes : ProcessingDialogs {
     bool confirm(std::string_view) override { return true; }
 };
 
+// The league as the next start finds it, after settling the reports of a stopped run.
 Snapshot snapshot() {
     db::League league;
     league.openOrCreate();
+    settleRunReports(league);
     return testing::leagueBytes(league);
+}
+
+struct Reports {
+    std::string round, handCalc;
+    bool operator==(const Reports&) const = default;
+};
+
+Reports reports(testing::TempDir& dir) {
+    return {dir.read("Round.Prt"), dir.read("HandCalc.Prt")};
+}
+
+const Reports kLastWeek{"last week's rounds\r\n", "last week's handicaps\r\n"};
+
+void writeLastWeek(testing::TempDir& dir) {
+    dir.write("Round.Prt", kLastWeek.round);
+    dir.write("HandCalc.Prt", kLastWeek.handCalc);
 }
 
 // Puts the pristine league back: the database without any journal, no sets, no reports.
@@ -77,23 +98,38 @@ TEST(CrashSafety, AKilledRunLeavesTheLeagueBeforeOrAfter) {
     }
     const fs::path pristine = dir.path() / "pristine.mdb";
     fs::copy_file(db::kDatabaseName, pristine);
+    std::tm day{};
+    day.tm_year = 2026 - 1900;
+    day.tm_mon = 11;
+    day.tm_mday = 22;
+    clock::setFixed(day);  // the children's reports carry the same date
+    writeLastWeek(dir);
     const Snapshot before = snapshot();
 
     const auto full = runChild(std::chrono::microseconds(-1));
     const Snapshot after = snapshot();
     ASSERT_NE(before, after);
     ASSERT_EQ(after[3].size(), 0u);  // the rounds are gone
+    const Reports processed = reports(dir);
+    ASSERT_NE(processed, kLastWeek);
 
     std::mt19937 random(20261222);
     std::uniform_int_distribution<long long> pick(0, full.count() * 11 / 10);
     int asBefore = 0, asAfter = 0;
     for (int i = 0; i < 20; ++i) {
         resetTo(pristine);
+        writeLastWeek(dir);
         const auto delay = std::chrono::microseconds(pick(random));
         runChild(delay);
         const Snapshot now = snapshot();
         const bool isBefore = now == before, isAfter = now == after;
         EXPECT_TRUE(isBefore || isAfter) << "killed after " << delay.count() << " us";
+        EXPECT_EQ(reports(dir), isAfter ? processed : kLastWeek)
+            << "killed after " << delay.count() << " us";
+        for (const char* name : kRunReports) {  // nothing left aside
+            EXPECT_FALSE(fs::exists(files::asideWriting(name))) << name;
+            EXPECT_FALSE(fs::exists(files::asideFinished(name))) << name;
+        }
         asBefore += isBefore;
         asAfter += isAfter;
     }
@@ -103,6 +139,7 @@ TEST(CrashSafety, AKilledRunLeavesTheLeagueBeforeOrAfter) {
     std::printf("full run %lld us; killed runs left %d before, %d after\n",
                 static_cast<long long>(full.count()), asBefore, asAfter);
     EXPECT_GT(asBefore, 0);
+    clock::setFixed(std::nullopt);
 }
 
 }  // namespace
