@@ -1,9 +1,11 @@
 // ludrix [--dir DIR] [--no-mouse] [--help] [--version]
 // Starts the league's scoring program on the league folder DIR (default: the current
 // directory) in the terminal.
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -57,6 +59,20 @@ int parse(int argc, char** argv, Options& o) {
     return -1;
 }
 
+// The terminal must speak UTF-8, or plain ASCII (the C locale): any other character set
+// would show the screen's box and block characters as garbage. False, with the reason on
+// standard error, for another one.
+bool terminalCharsetUsable() {
+    std::setlocale(LC_CTYPE, "");
+    const std::string codeset = nl_langinfo(CODESET);
+    if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968" || codeset == "ASCII") return true;
+    std::fprintf(stderr,
+                 "ludrix: the locale's character set is %s; this program needs UTF-8. "
+                 "Start it under a UTF-8 locale (e.g. LC_ALL=C.UTF-8) in a UTF-8 terminal.\n",
+                 codeset.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +91,8 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+
+    if (!terminalCharsetUsable()) return 1;
 
     std::unique_ptr<ludrix::ui::TerminalBackend> backend;
     try {

@@ -27,6 +27,10 @@ bool isIntermediate(unsigned char b) {
 bool isFinal(unsigned char b) {
     return b >= 0x40 && b <= 0x7e;
 }
+// The bytes between the introducer and the final byte.
+bool isInner(unsigned char b) {
+    return isParam(b) || isIntermediate(b);
+}
 
 int keyCodeOf(int pc) {
     return key::codeOfCharacter(pc);
@@ -162,6 +166,32 @@ int paramOr(const std::vector<int>& p, std::size_t i, int fallback) {
     return i < p.size() && p[i] >= 0 ? p[i] : fallback;
 }
 
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// Pasted UTF-8 as PC text: each line break (CR LF, CR or LF) one '\n', tabs kept, other
+// control characters dropped (a paste never acts as keys), and '?' for a character without
+// a printable PC code.
+std::string pasteText(std::string_view utf8) {
+    std::string clean;
+    clean.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char b = byteAt(utf8, i);
+        if (b == '\r') {
+            clean += '\n';
+            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+        } else if (b == '\n' || b == '\t' || (b >= 0x20 && b != 0x7f)) {
+            clean += static_cast<char>(b);
+        }
+    }
+    std::string pc = cp437::fromUtf8(clean, '?');
+    // Only the glyphs that share a code with a control character are left below 32.
+    for (char& c : pc) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7f) c = '?';
+    }
+    return pc;
+}
+
 }  // namespace
 
 void InputDecoder::feed(std::string_view bytes) {
@@ -169,7 +199,7 @@ void InputDecoder::feed(std::string_view bytes) {
 }
 
 bool InputDecoder::pending() const {
-    return pos_ < buf_.size();
+    return pos_ < buf_.size() || pasting_ || skipping_;
 }
 
 std::optional<Input> InputDecoder::next() {
@@ -203,13 +233,54 @@ void InputDecoder::timeout() {
     }
     buf_.clear();
     pos_ = 0;
+    if (pasting_) ready_.push_back(endPaste());
+    skipping_ = false;  // what comes after a pause is typed anew
+}
+
+std::size_t InputDecoder::skipOverlong(std::size_t used) {
+    skipping_ = true;
+    return used;
+}
+
+std::size_t InputDecoder::decodePaste(std::string_view s, bool final, std::optional<Input>& out) {
+    const std::size_t end = s.find(kPasteEnd);
+    if (end != std::string_view::npos) {
+        addPasted(s.substr(0, end));
+        out = endPaste();
+        return end + kPasteEnd.size();
+    }
+    // Bytes that may be the start of the end marker wait for the rest of it.
+    std::size_t keep = 0;
+    if (!final) {
+        for (std::size_t n = std::min(s.size(), kPasteEnd.size() - 1); n > 0; --n) {
+            if (kPasteEnd.starts_with(s.substr(s.size() - n))) {
+                keep = n;
+                break;
+            }
+        }
+    }
+    addPasted(s.substr(0, s.size() - keep));
+    return s.size() - keep;
+}
+
+void InputDecoder::addPasted(std::string_view bytes) {
+    paste_.append(bytes.substr(0, kMaxPaste - std::min(kMaxPaste, paste_.size())));
+}
+
+Input InputDecoder::endPaste() {
+    pasting_ = false;
+    PasteInput p{pasteText(paste_)};
+    paste_.clear();
+    paste_.shrink_to_fit();
+    return p;
 }
 
 std::size_t InputDecoder::decodeOne(std::string_view s, bool final, std::optional<Input>& out) {
     const unsigned char b = byteAt(s, 0);
+    if (pasting_) return decodePaste(s, final, out);
     if (skipping_) {
         // The rest of an overlong sequence, up to and with its final byte.
-        if (isParam(b) || isIntermediate(b)) return 1;
+        if (isInner(b)) return 1;
         skipping_ = false;
         if (isFinal(b)) return 1;
     }
@@ -245,20 +316,21 @@ std::size_t InputDecoder::decodeEscape(std::string_view s, bool final, std::opti
 }
 
 std::size_t InputDecoder::decodeCsi(std::string_view s, bool final, std::optional<Input>& out) {
+    // Parameter bytes, then intermediate bytes, then the final byte. A parameter byte after
+    // an intermediate one breaks the form but not the sequence: it is swallowed with it.
     std::size_t i = 2;
-    while (i < s.size() && isParam(byteAt(s, i))) ++i;
+    while (i < s.size() && i <= kMaxSequence && isParam(byteAt(s, i))) ++i;
     const std::size_t paramEnd = i;
     // rxvt ends its Shift variants with '$', otherwise an intermediate byte.
     auto rxvtDollar = [&](std::size_t at) {
         return byteAt(s, at) == '$' && at == paramEnd && paramEnd > 2;
     };
-    while (i < s.size() && isIntermediate(byteAt(s, i)) && !rxvtDollar(i)) ++i;
-    if (i > kMaxSequence) {
-        // No terminal sends this: swallowed, up to its final byte when it has come.
-        if (i < s.size()) return isFinal(byteAt(s, i)) ? i + 1 : i;
-        skipping_ = true;
-        return i;
+    bool malformed = false;
+    while (i < s.size() && i <= kMaxSequence && isInner(byteAt(s, i)) && !rxvtDollar(i)) {
+        if (isParam(byteAt(s, i))) malformed = true;
+        ++i;
     }
+    if (i > kMaxSequence) return skipOverlong(i);
     if (i == s.size()) {
         if (final) {
             out = withAlt(byteKey('['));  // no sequence after all: Alt+[ and the keys after
@@ -274,6 +346,7 @@ std::size_t InputDecoder::decodeCsi(std::string_view s, bool final, std::optiona
         }
         return i;  // a broken sequence: swallowed up to the byte that broke it
     }
+    if (malformed) return i + 1;
     const std::string_view params = s.substr(2, paramEnd - 2);
     const bool hasIntermediates = paramEnd != i;
     std::size_t used = i + 1;
@@ -297,6 +370,10 @@ std::size_t InputDecoder::decodeCsi(std::string_view s, bool final, std::optiona
         if ((f == 'M' || f == 'm') && !hasIntermediates && parseParams(params.substr(1), p) &&
             p.size() == 3 && p[0] >= 0)
             out = mouse(p[0], p[1], p[2], f == 'm', true);
+        return used;
+    }
+    if (f == '~' && params == "200" && !hasIntermediates) {
+        pasting_ = true;
         return used;
     }
     std::vector<int> p;
@@ -336,8 +413,9 @@ std::size_t InputDecoder::decodeCsi(std::string_view s, bool final, std::optiona
 std::size_t InputDecoder::decodeSs3(std::string_view s, bool final, std::optional<Input>& out) {
     std::size_t i = 2;
     while (i < s.size() && i <= kMaxSequence && isParam(byteAt(s, i))) ++i;
+    if (i > kMaxSequence) return skipOverlong(i);
     if (i == s.size()) {
-        if (!final && i <= kMaxSequence) return 0;
+        if (!final) return 0;
         out = withAlt(byteKey('O'));  // Alt+Shift+O, and the keys after
         return 2;
     }

@@ -12,9 +12,12 @@
 //    xterm modifier parameter (;2 Shift, ;3 Alt, ;5 Ctrl ...), rxvt and console variants,
 //    Shift+Tab (CSI Z); all with ch 0;
 //  - Alt+key: Esc followed by a key gives that key with kAltMask and ch 0;
+//  - bracketed paste: ESC [ 200 ~ text ESC [ 201 ~ is one PasteInput (see pasteText);
 //  - mouse reports in the SGR form (CSI < b;x;y M/m) and the legacy X10 form (CSI M b x y),
 //    with 0-based cells; clicks is always 1 (double clicks are the backend's business).
 // A sequence it does not know is swallowed whole: its bytes never turn into characters.
+// One longer than 64 bytes is swallowed up to its final byte. However the bytes are split
+// into feed() calls, the same events come out.
 #pragma once
 #include <cstddef>
 #include <deque>
@@ -28,6 +31,9 @@ namespace ludrix::ui {
 
 class InputDecoder {
 public:
+    // The most bytes of one paste kept; the rest up to its end is dropped.
+    static constexpr std::size_t kMaxPaste = 256 * 1024;
+
     // Adds bytes as they were read.
     void feed(std::string_view bytes);
 
@@ -35,13 +41,19 @@ public:
     std::optional<Input> next();
 
     // True when bytes are held back waiting for more (a lone Esc, a partial sequence or
-    // character); the caller then waits a short time and calls timeout() if none come.
+    // character, the rest of an overlong sequence or of a paste); the caller then waits a
+    // short time and calls timeout() if none come.
     bool pending() const;
+
+    // True inside a bracketed paste whose end has not come yet. The caller gives a paste
+    // longer than a lone Esc before timeout(): a long paste arrives in many reads.
+    bool inPaste() const { return pasting_; }
 
     // No more bytes came in time: a held lone Esc becomes the Esc key, Esc plus a key is
     // Alt+that key, a partial sequence is delivered as the keys it consists of (Esc and
-    // the next byte as Alt+key, the rest as characters), and a partial UTF-8 character is
-    // dropped. Afterwards nothing is pending; the events come from next().
+    // the next byte as Alt+key, the rest as characters), a partial UTF-8 character is
+    // dropped, an overlong sequence ends and a paste ends with what came of it.
+    // Afterwards nothing is pending; the events come from next().
     void timeout();
 
 private:
@@ -53,11 +65,17 @@ private:
     std::size_t decodeCsi(std::string_view s, bool final, std::optional<Input>& out);
     std::size_t decodeSs3(std::string_view s, bool final, std::optional<Input>& out);
     std::size_t decodeUtf8(std::string_view s, bool final, std::optional<Input>& out);
+    std::size_t decodePaste(std::string_view s, bool final, std::optional<Input>& out);
+    std::size_t skipOverlong(std::size_t used);
+    void addPasted(std::string_view bytes);
+    Input endPaste();
     std::optional<Input> mouse(int code, int x, int y, bool release, bool sgr);
 
     std::string buf_;
     std::size_t pos_ = 0;      // bytes of buf_ already decoded
     std::deque<Input> ready_;  // events decoded by timeout()
+    bool pasting_ = false;     // inside a bracketed paste
+    std::string paste_;        // its bytes so far (at most kMaxPaste)
     bool skipping_ = false;    // inside an overlong sequence being swallowed
     int lastButton_ = 1;       // the button of the last press (X10 releases name none)
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ std::string describe(const Input& in) {
                std::to_string(m->button) + " sh " + std::to_string(m->shift) + " n" +
                std::to_string(m->clicks);
     }
+    if (const auto* p = std::get_if<PasteInput>(&in)) return "paste " + p->text;
     const auto& r = std::get<ResizeInput>(in);
     return "resize " + std::to_string(r.rows) + "x" + std::to_string(r.cols);
 }
@@ -39,6 +41,25 @@ std::vector<std::string> decodeAll(std::string_view bytes) {
         d.timeout();
         for (auto& e : drain(d)) out.push_back(e);
     }
+    return out;
+}
+
+// The same bytes cut into pieces at the given ends; the time-out only when something is
+// left held at the end.
+std::vector<std::string> decodeChunked(std::string_view bytes,
+                                       const std::vector<std::size_t>& cuts) {
+    InputDecoder d;
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t cut : cuts) {
+        d.feed(bytes.substr(from, cut - from));
+        for (auto& e : drain(d)) out.push_back(e);
+        from = cut;
+    }
+    d.feed(bytes.substr(from));
+    for (auto& e : drain(d)) out.push_back(e);
+    if (d.pending()) d.timeout();
+    for (auto& e : drain(d)) out.push_back(e);
     return out;
 }
 
@@ -284,6 +305,123 @@ TEST(InputDecoder, LongInputKeepsItsOrder) {
     }
     EXPECT_EQ(got, bytes);
     EXPECT_FALSE(d.pending());
+}
+
+const std::string kPasteStart = "\x1b[200~", kPasteEnd = "\x1b[201~";
+
+// Sequences whose length or framing tests the decoder's limits, with what they must give.
+const std::vector<Case>& limitCases() {
+    static const std::vector<Case> all = {
+        // Overlong sequences: swallowed up to their final byte, whatever bytes they hold.
+        {"\x1b[" + std::string(65, '1') + "!;x", {}},  // x is its final byte
+        {"\x1b[" + std::string(65, '1') + "!;Ab", {key('B', 'b')}},
+        {"\x1b[" + std::string(62, '1') + "!;;;;Ab", {key('B', 'b')}},
+        {"\x1b[" + std::string(200, ';') + "~\x1b[A", {key(key::Up)}},
+        {"\x1b[1!;Ab", {key('B', 'b')}},  // a parameter after an intermediate byte
+        {"\x1bO" + std::string(70, '5') + "Pz", {key('Z', 'z')}},
+        {"\x1b[" + std::string(80, '1') + "\x1b[B", {key(key::Down)}},  // cut by a new one
+        // Bracketed paste.
+        {kPasteStart + "hello" + kPasteEnd + "x", {"paste hello", key('X', 'x')}},
+        {kPasteStart + kPasteEnd, {"paste "}},
+        {kPasteStart + "caf\xc3\xa9 \xe2\x82\xac\xe2\x98\xba" + kPasteEnd,
+         {"paste caf\x82 ??"}},  // é is PC 130; € and ☺ have no usable PC code
+        {kPasteStart + "a\r\nb\rc\nd\te" + kPasteEnd, {"paste a\nb\nc\nd\te"}},
+        {kPasteStart + "\x1b[A\x03q\x7f" + kPasteEnd, {"paste [Aq"}},  // no keys from a paste
+        {kPasteStart + "\x1b[201" + kPasteEnd, {"paste [201"}},
+        {kPasteStart + "a" + kPasteEnd + kPasteStart + "b" + kPasteEnd, {"paste a", "paste b"}},
+        {"\xc3" + kPasteStart + "x" + kPasteEnd, {"paste x"}},
+    };
+    return all;
+}
+
+// Cut points: every byte, then random pieces.
+std::vector<std::vector<std::size_t>> chunkings(std::size_t size, std::mt19937& rng) {
+    std::vector<std::vector<std::size_t>> out;
+    std::vector<std::size_t> every;
+    for (std::size_t i = 1; i < size; ++i) every.push_back(i);
+    out.push_back(every);
+    for (int n = 0; n < 20; ++n) {
+        std::vector<std::size_t> cuts;
+        std::size_t at = 0;
+        for (;;) {
+            at += std::uniform_int_distribution<std::size_t>(1, 9)(rng);
+            if (at >= size) break;
+            cuts.push_back(at);
+        }
+        out.push_back(cuts);
+    }
+    return out;
+}
+
+// However a terminal splits its bytes into reads, the same events come out.
+TEST(InputDecoder, SameEventsWhateverTheChunking) {
+    std::mt19937 rng(20261222);
+    std::vector<Case> all = cases();
+    all.insert(all.end(), limitCases().begin(), limitCases().end());
+    for (const Case& c : all) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(decodeAll(c.bytes), c.events) << "whole";
+        for (const auto& cuts : chunkings(c.bytes.size(), rng)) {
+            EXPECT_EQ(decodeChunked(c.bytes, cuts), c.events)
+                << "cut at " << testing::PrintToString(cuts);
+        }
+    }
+}
+
+TEST(InputDecoder, LongPasteInManyReadsIsOneInput) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += static_cast<char>('a' + i % 26);
+    const std::string bytes = kPasteStart + text + kPasteEnd;
+    InputDecoder d;
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < bytes.size(); at += 1000) {
+        d.feed(std::string_view(bytes).substr(at, 1000));
+        for (auto& e : drain(d)) out.push_back(e);
+        if (at + 1000 < bytes.size()) {
+            EXPECT_TRUE(d.inPaste());
+        }
+    }
+    EXPECT_EQ(out, std::vector<std::string>{"paste " + text});
+    EXPECT_FALSE(d.pending());
+    EXPECT_FALSE(d.inPaste());
+}
+
+// A paste whose end never comes ends at the time-out with what came; keys typed after it
+// are keys again.
+TEST(InputDecoder, UnterminatedPasteEndsAtTheTimeout) {
+    InputDecoder d;
+    d.feed(kPasteStart + "abc\x1b[20");
+    EXPECT_EQ(drain(d), std::vector<std::string>{});
+    EXPECT_TRUE(d.pending());
+    EXPECT_TRUE(d.inPaste());
+    d.timeout();
+    EXPECT_FALSE(d.pending());
+    EXPECT_FALSE(d.inPaste());
+    EXPECT_EQ(drain(d), std::vector<std::string>{"paste abc[20"});
+    d.feed("x");
+    EXPECT_EQ(drain(d), std::vector<std::string>{key('X', 'x')});
+}
+
+// A paste beyond the limit keeps its first kMaxPaste bytes and drops the rest up to its end.
+TEST(InputDecoder, OverlongPasteIsCut) {
+    const std::string text(InputDecoder::kMaxPaste + 5000, 'q');
+    InputDecoder d;
+    d.feed(kPasteStart + text);
+    d.feed(text + kPasteEnd + "x");
+    EXPECT_EQ(drain(d), (std::vector<std::string>{
+                            "paste " + std::string(InputDecoder::kMaxPaste, 'q'), key('X', 'x')}));
+}
+
+// A time-out inside an overlong sequence ends it: the keys typed afterwards count.
+TEST(InputDecoder, TimeoutEndsAnOverlongSequence) {
+    InputDecoder d;
+    d.feed("\x1b[" + std::string(70, '1'));
+    EXPECT_EQ(drain(d), std::vector<std::string>{});
+    EXPECT_TRUE(d.pending());
+    d.timeout();
+    EXPECT_EQ(drain(d), std::vector<std::string>{});
+    d.feed("12");
+    EXPECT_EQ(drain(d), (std::vector<std::string>{key('1', '1'), key('2', '2')}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -31,7 +32,15 @@ namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Bracketed paste, and Alt+key as Esc and the key (not as an 8-bit character).
+constexpr const char* kModesOn = "\x1b[?2004h\x1b[?1036h";
+constexpr const char* kModesOff = "\x1b[?1036l\x1b[?2004l";
 constexpr int kEscTimeoutMs = 25;
+// A paste may come in many reads with pauses between; one without an end is over after
+// this long without bytes.
+constexpr int kPasteTimeoutMs = 1000;
+// The fallback for a terminal type without a description.
+constexpr const char* kFallbackTerm = "xterm-256color";
 
 // What the signal handlers need to give the terminal back. Plain data, set up while no
 // signal can need it, so that the handlers use only async-signal-safe calls.
@@ -97,6 +106,25 @@ short cursesColor(int pc) {
     return static_cast<short>(kCursesColor[pc & 7] + ((pc & 8) ? 8 : 0));
 }
 
+// The sixteen PC colours as the VGA shows them.
+constexpr std::array<unsigned, 16> kVgaRgb{
+    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff};
+
+// Asks the terminal database about a type without keeping it: its colours (0 for none),
+// or -1 when there is no description of it.
+int colorsOfType(const std::string& type) {
+    TERMINAL* const saved = cur_term;
+    int err = 0;
+    if (setupterm(type.c_str(), STDOUT_FILENO, &err) != OK) {
+        set_curterm(saved);
+        return -1;
+    }
+    const int colors = tigetnum(const_cast<char*>("colors"));
+    del_curterm(set_curterm(saved));
+    return std::max(colors, 0);
+}
+
 // Ensures a UTF-8 character type: the decoder reads and the screen writes UTF-8.
 void useUtf8Locale() {
     std::setlocale(LC_CTYPE, "");
@@ -125,6 +153,58 @@ void installTerminalRestore() {
     sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &sa, nullptr);
     std::atexit([] { restoreTerminalNow(); });
+}
+
+int nearestXterm256(unsigned rgb) {
+    static constexpr std::array<int, 6> kLevels{0, 95, 135, 175, 215, 255};
+    const int r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
+    auto distance = [&](int r2, int g2, int b2) {
+        return (r - r2) * (r - r2) + (g - g2) * (g - g2) + (b - b2) * (b - b2);
+    };
+    int best = 16, bestDistance = distance(0, 0, 0);
+    for (int i = 0; i < 216; ++i) {
+        const int d = distance(kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]);
+        if (d < bestDistance) {
+            best = 16 + i;
+            bestDistance = d;
+        }
+    }
+    for (int i = 0; i < 24; ++i) {
+        const int v = 8 + 10 * i;
+        if (const int d = distance(v, v, v); d < bestDistance) {
+            best = 232 + i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+namespace {
+short paletteColor(int pc) {
+    return static_cast<short>(nearestXterm256(kVgaRgb[pc & 15]));
+}
+}  // namespace
+
+TerminalType chooseTerminalType(const char* term) {
+    const std::string asked = term != nullptr ? term : "";
+    const int colors = asked.empty() ? -1 : colorsOfType(asked);
+    if (colors < 0) {
+        return {kFallbackTerm, "ludrix: no description of the terminal type '" + asked +
+                                   "' was found; using " + kFallbackTerm};
+    }
+    // These families name their 256-colour variant so; their plain names claim 8 colours
+    // though the terminals behind them mostly show 256.
+    static constexpr std::array<std::pair<const char*, const char*>, 4> kFamilies{{
+        {"xterm", "xterm-256color"},
+        {"xterm-color", "xterm-256color"},
+        {"screen", "screen-256color"},
+        {"tmux", "tmux-256color"},
+    }};
+    if (colors < 16) {
+        for (const auto& [plain, rich] : kFamilies)
+            if (asked == plain && colorsOfType(rich) >= 256) return {rich, ""};
+    }
+    return {asked, ""};
 }
 
 // ---- double clicks, clipboard ----------------------------------------------------------
@@ -208,15 +288,15 @@ TerminalBackend::TerminalBackend(bool mouse) : mouse_(mouse) {
     sa.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &sa, &gOldWinch);
 
-    SCREEN* s = newterm(nullptr, stdout, stdin);
+    const TerminalType type = chooseTerminalType(std::getenv("TERM"));
+    if (!type.warning.empty()) std::fprintf(stderr, "%s\n", type.warning.c_str());
+    SCREEN* s = newterm(type.name.c_str(), stdout, stdin);
     if (s == nullptr) {
         sigaction(SIGWINCH, &gOldWinch, nullptr);
         close(gWinchPipe[0]);
         close(gWinchPipe[1]);
         gWinchPipe[0] = gWinchPipe[1] = -1;
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal of type '") +
-                                 (term ? term : "") + "'");
+        throw std::runtime_error("cannot use the terminal of type '" + type.name + "'");
     }
     screen_ = s;
     raw();
@@ -229,9 +309,12 @@ TerminalBackend::TerminalBackend(bool mouse) : mouse_(mouse) {
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     initColors();
+    const char* smul = tigetstr(const_cast<char*>("smul"));
+    underline_ = smul != nullptr && smul != reinterpret_cast<char*>(-1);
 
-    std::string restore = mouse_ ? kMouseOff : "";
-    appendCap(restore, "sgr0");
+    // Given back in the signal handlers as raw bytes: the modes off, the screen cleared
+    // (see leaveScreen()), the cursor shown and the shell's screen back.
+    std::string restore = leaveSequence();
     appendCap(restore, "cnorm");
     appendCap(restore, "rmcup");
     gRestoreLen = std::min(restore.size(), sizeof gRestore);
@@ -242,11 +325,26 @@ TerminalBackend::TerminalBackend(bool mouse) : mouse_(mouse) {
     cursorShown_ = 0;
     wnoutrefresh(stdscr);
     doupdate();
-    if (mouse_) writeAll(STDOUT_FILENO, kMouseOn, std::strlen(kMouseOn));
+    std::string on = kModesOn;
+    if (mouse_) on += kMouseOn;
+    writeAll(STDOUT_FILENO, on.data(), on.size());
+}
+
+// The modes off, plain attributes, and the screen cleared. Cleared because a terminal may
+// keep what its alternate screen shows: tmux, resized while the alternate screen is up,
+// puts the rows of it beyond the old height back above the shell's screen on leaving.
+std::string TerminalBackend::leaveSequence() const {
+    std::string out = mouse_ ? kMouseOff : "";
+    out += kModesOff;
+    appendCap(out, "sgr0");
+    appendCap(out, "clear");
+    return out;
 }
 
 TerminalBackend::~TerminalBackend() {
-    if (mouse_) writeAll(STDOUT_FILENO, kMouseOff, std::strlen(kMouseOff));
+    fflush(stdout);  // what ncurses holds goes out before the raw bytes
+    const std::string leave = leaveSequence();
+    writeAll(STDOUT_FILENO, leave.data(), leave.size());
     gActive = 0;
     endwin();
     delscreen(static_cast<SCREEN*>(screen_));
@@ -259,7 +357,17 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::initColors() {
     if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+    if (COLORS >= 256 && COLOR_PAIRS >= 256) {
+        // The PC colours with their own values, not with what the terminal makes of its
+        // first sixteen (a brown that shows yellow, a white that shows grey).
+        colors_ = Colors::Palette256;
+        for (int fg = 0; fg < 16; ++fg)
+            for (int bg = 0; bg < 16; ++bg)
+                if (fg * 16 + bg != 0)
+                    init_pair(static_cast<short>(fg * 16 + bg), paletteColor(fg), paletteColor(bg));
+        assume_default_colors(paletteColor(0), paletteColor(0));
+        return;
+    } else if (COLORS >= 16 && COLOR_PAIRS >= 256) {
         colors_ = Colors::Sixteen;
         for (int fg = 0; fg < 16; ++fg)
             for (int bg = 0; bg < 16; ++bg)
@@ -284,6 +392,7 @@ short TerminalBackend::pairOf(int fg, int bg, unsigned& attrs) const {
     bg &= 15;
     attrs = A_NORMAL;
     switch (colors_) {
+        case Colors::Palette256:
         case Colors::Sixteen:
             return static_cast<short>(fg * 16 + bg);
         case Colors::Eight:
@@ -296,6 +405,19 @@ short TerminalBackend::pairOf(int fg, int bg, unsigned& attrs) const {
             return 0;
     }
     return 0;
+}
+
+int TerminalBackend::colors() const {
+    switch (colors_) {
+        case Colors::Palette256:
+            return 256;
+        case Colors::Sixteen:
+            return 16;
+        case Colors::Eight:
+        case Colors::None:
+            break;
+    }
+    return 8;
 }
 
 int TerminalBackend::rows() const {
@@ -316,6 +438,7 @@ void TerminalBackend::write(int row, int col, const Cell* cells, int count) {
         wchar_t wc[2] = {c.ch == 0 ? L' ' : static_cast<wchar_t>(cp437::toUnicode(c.ch)), 0};
         unsigned attrs = 0;
         const short pair = pairOf(c.fg, c.bg, attrs);
+        if ((c.attr & kUnderline) != 0 && underline_) attrs |= A_UNDERLINE;
         setcchar(&line[static_cast<std::size_t>(i - from)], wc, attrs, pair, nullptr);
     }
     // The n-string form does not move the cursor, so the last cell of the screen is fine.
@@ -384,11 +507,12 @@ std::optional<Input> TerminalBackend::nextInput(bool wait) {
         if (decoder_.pending()) {
             using namespace std::chrono;
             const auto held = duration_cast<milliseconds>(steady_clock::now() - lastByte_).count();
-            if (held >= kEscTimeoutMs) {
+            const int limit = decoder_.inPaste() ? kPasteTimeoutMs : kEscTimeoutMs;
+            if (held >= limit) {
                 decoder_.timeout();
                 continue;
             }
-            if (wait) timeoutMs = static_cast<int>(kEscTimeoutMs - held);
+            if (wait) timeoutMs = static_cast<int>(limit - held);
         }
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gWinchPipe[0], POLLIN, 0}};
         const int r = poll(fds, 2, timeoutMs);
@@ -406,6 +530,11 @@ std::optional<Input> TerminalBackend::nextInput(bool wait) {
         }
         if (r == 0 && !wait) return std::nullopt;  // a held Esc waits for a later call
     }
+}
+
+void TerminalBackend::discardInput() {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    decoder_ = InputDecoder{};
 }
 
 void TerminalBackend::setClipboard(const std::string& pcText) {

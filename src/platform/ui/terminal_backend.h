@@ -41,13 +41,29 @@ std::string base64(std::string_view bytes);
 // The OSC 52 sequence that puts PC text on the terminal's clipboard (as UTF-8).
 std::string osc52(std::string_view pcText);
 
+// The index of the xterm 256-colour palette colour (the cube 16-231 and the greys 232-255)
+// nearest to an RGB value 0xRRGGBB.
+int nearestXterm256(unsigned rgb);
+
+// The terminal type to use for TERM: TERM itself; for xterm, xterm-color, screen and tmux,
+// which claim 8 colours, their -256color variant where the terminal database has it; and
+// xterm-256color with a warning for a type the database lacks (or an empty one).
+struct TerminalType {
+    std::string name;
+    std::string warning;  // one line for standard error, or empty
+};
+TerminalType chooseTerminalType(const char* term);
+
 class TerminalBackend : public Backend {
 public:
     // Takes over the terminal on standard input and output. With mouse, the terminal
     // reports clicks, drags and the wheel (and leaves its own selection to Shift+drag).
     // The terminal is taken to speak UTF-8: the character-type locale is set to the
     // environment's, or to C.UTF-8 when that is not UTF-8 (numbers are not affected).
-    // Throws std::runtime_error when the terminal cannot be used (no terminal, unknown TERM).
+    // The terminal type is chooseTerminalType(TERM); its warning goes to standard error.
+    // At start it turns on bracketed paste (pastes come as PasteInput) and Alt sending Esc
+    // before the key, and turns both off again on every way out.
+    // Throws std::runtime_error when the terminal cannot be used (no terminal, no type).
     explicit TerminalBackend(bool mouse);
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
@@ -68,9 +84,14 @@ public:
     std::optional<Input> nextInput(bool wait) override;
     // Sends the text to the terminal's clipboard (OSC 52); terminals may ignore it.
     void setClipboard(const std::string& pcText) override;
+    // 256 where the PC colours are drawn with their VGA values, 16, or 8 (bright
+    // foregrounds as bold, bright backgrounds as dark ones; also for no colours at all).
+    int colors() const override;
+    void discardInput() override;
 
 private:
-    enum class Colors { None, Eight, Sixteen };
+    enum class Colors { None, Eight, Sixteen, Palette256 };
+    std::string leaveSequence() const;
     void initColors();
     short pairOf(int fg, int bg, unsigned& attrs) const;
     std::optional<Input> checkResize();
@@ -80,6 +101,7 @@ private:
     bool mouse_;
     void* screen_ = nullptr;  // the ncurses SCREEN
     Colors colors_ = Colors::None;
+    bool underline_ = false;  // the terminal can underline
     InputDecoder decoder_;
     ClickCounter clicks_;
     int caretRow_ = 0, caretCol_ = 0;

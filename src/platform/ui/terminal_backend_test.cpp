@@ -207,5 +207,181 @@ TEST(TerminalBackend, KeysEscResizeAndEndOfInputOnAPseudoTerminal) {
     EXPECT_LT(cpuMs, 400) << "the backend busy-waited";
 }
 
+TEST(TerminalColors, VgaColoursTakeTheNearestOfThe256) {
+    // PC colour 0-15 as the VGA shows it, and the xterm palette entry nearest to it.
+    const std::vector<std::pair<unsigned, int>> cases = {
+        {0x000000, 16},  {0x0000aa, 19},  {0x00aa00, 34},  {0x00aaaa, 37},
+        {0xaa0000, 124}, {0xaa00aa, 127}, {0xaa5500, 130}, {0xaaaaaa, 248},
+        {0x555555, 240}, {0x5555ff, 63},  {0x55ff55, 83},  {0x55ffff, 87},
+        {0xff5555, 203}, {0xff55ff, 207}, {0xffff55, 227}, {0xffffff, 231},
+    };
+    for (const auto& [rgb, index] : cases)
+        EXPECT_EQ(nearestXterm256(rgb), index) << std::hex << rgb;
+}
+
+TEST(TerminalType, RicherVariantsAndAFallback) {
+    struct Case {
+        const char* term;
+        std::string name;
+        bool warns;
+    };
+    const std::vector<Case> cases = {
+        {"xterm", "xterm-256color", false},
+        {"xterm-color", "xterm-256color", false},
+        {"screen", "screen-256color", false},
+        {"tmux", "tmux-256color", false},
+        {"linux", "linux", false},  // the console shows 8
+        {"xterm-16color", "xterm-16color", false},
+        {"xterm-256color", "xterm-256color", false},
+        {"vt100", "vt100", false},  // not of a family with more colours
+        {"ludrix-no-such-term", "xterm-256color", true},
+        {"", "xterm-256color", true},
+        {nullptr, "xterm-256color", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term ? c.term : "(unset)");
+        const TerminalType t = chooseTerminalType(c.term);
+        EXPECT_EQ(t.name, c.name);
+        EXPECT_EQ(!t.warning.empty(), c.warns);
+        if (c.warns) {
+            EXPECT_NE(t.warning.find(std::string("'") + (c.term ? c.term : "") + "'"),
+                      std::string::npos)
+                << t.warning;
+            EXPECT_EQ(t.warning.find('\n'), std::string::npos) << "one line";
+        }
+    }
+}
+
+// The child's side of the probes: a backend for TERM `term` that says how many colours it
+// shows, draws one underlined light grey on blue cell, and reports pastes and keys.
+[[noreturn]] void runProbe(int report, const char* term) {
+    setenv("TERM", term, 1);
+    installTerminalRestore();  // for SIGTERM
+    signal(SIGHUP, SIG_IGN);   // the parent closing the terminal must end the input, not us
+    auto say = [&](const std::string& line) {
+        const std::string l = line + "\n";
+        [[maybe_unused]] ssize_t n = write(report, l.data(), l.size());
+    };
+    {
+        TerminalBackend b(true);
+        say("colors " + std::to_string(b.colors()));
+        const Cell cell{'U', 7, 1, kUnderline};
+        b.write(0, 0, &cell, 1);
+        b.flush();
+        while (auto in = b.nextInput(true)) {
+            if (const auto* p = std::get_if<PasteInput>(&*in))
+                say("paste " + p->text);
+            else if (const auto* k = std::get_if<KeyInput>(&*in))
+                say("key " + std::to_string(k->keyCode) + " " + std::to_string(k->shift));
+            if (const auto* k = std::get_if<KeyInput>(&*in); k && k->keyCode == 'Q') break;
+        }
+        say("end");
+    }
+    _exit(0);
+}
+
+struct Probe {
+    pid_t child = -1;
+    int master = -1, report = -1;
+    std::string screen, events;
+    int status = 0;
+};
+
+Probe startProbe(const char* term) {
+    Probe p;
+    int fds[2];
+    if (pipe(fds) != 0) return p;
+    winsize ws{};
+    ws.ws_row = 24;
+    ws.ws_col = 80;
+    p.child = forkpty(&p.master, nullptr, nullptr, &ws);
+    if (p.child == 0) {
+        close(fds[0]);
+        runProbe(fds[1], term);
+    }
+    close(fds[1]);
+    p.report = fds[0];
+    readFor(p.master, p.screen, 400);
+    return p;
+}
+
+// Reads the rest of the screen output and the reports, and waits for the child.
+void finishProbe(Probe& p) {
+    readFor(p.master, p.screen, 500);
+    close(p.master);
+    readFor(p.report, p.events, 1000);
+    close(p.report);
+    waitpid(p.child, &p.status, 0);
+}
+
+constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kMetaOn = "\x1b[?1036h";
+constexpr const char* kModesOff = "\x1b[?1036l\x1b[?2004l";
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// What the screen shows and what is sent at start and at the end, per terminal type.
+TEST(TerminalBackend, ColoursModesAndPasteOnAPseudoTerminal) {
+    struct Case {
+        const char* term;
+        int colors;
+        std::vector<std::string> shown;   // in what the terminal receives
+        std::vector<std::string> absent;  // never in it
+    };
+    const std::vector<Case> cases = {
+        // Light grey on blue in their VGA values; the cell underlined.
+        {"xterm", 256, {"38;5;248m", "48;5;19m", "\x1b[0;4m"}, {"no description"}},
+        {"xterm-256color", 256, {"38;5;248m", "48;5;19m", "\x1b[0;4m"}, {}},
+        {"xterm-16color", 16, {"\x1b[37m", "\x1b[44m"}, {"38;5;"}},
+        {"linux", 8, {"\x1b[37m", "\x1b[44m"}, {"38;5;"}},
+        {"ludrix-no-such-term",
+         256,
+         {"no description of the terminal type 'ludrix-no-such-term'", "38;5;248m"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        Probe p = startProbe(c.term);
+        ASSERT_GT(p.child, 0);
+        EXPECT_TRUE(has(p.screen, kPasteOn)) << testing::PrintToString(p.screen);
+        EXPECT_TRUE(has(p.screen, kMetaOn));
+        const std::string paste = "\x1b[200~h\xc3\xa9\r\xe2\x82\xac\x1b[201~q";
+        ASSERT_EQ(write(p.master, paste.data(), paste.size()), static_cast<ssize_t>(paste.size()));
+        const std::size_t before = p.screen.size();
+        finishProbe(p);
+        EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.status;
+        EXPECT_EQ(p.events,
+                  "colors " + std::to_string(c.colors) + "\npaste h\x82\n?\nkey 81 0\nend\n");
+        for (const std::string& s : c.shown)
+            EXPECT_TRUE(has(p.screen, s))
+                << testing::PrintToString(s) << testing::PrintToString(p.screen);
+        for (const std::string& s : c.absent) EXPECT_FALSE(has(p.screen, s)) << s;
+        const std::string atEnd = p.screen.substr(before);
+        const std::size_t off = atEnd.find(kModesOff), leave = atEnd.find("\x1b[?1049l");
+        EXPECT_NE(off, std::string::npos) << testing::PrintToString(atEnd);
+        if (std::string(c.term) != "linux") {  // the console has no alternate screen
+            EXPECT_NE(leave, std::string::npos);
+            EXPECT_LT(off, leave);
+            EXPECT_LT(atEnd.find("\x1b[H\x1b[2J"), leave) << "the screen is cleared first";
+        }
+    }
+}
+
+TEST(TerminalBackend, ATerminationSignalTurnsTheModesOff) {
+    Probe p = startProbe("xterm-256color");
+    ASSERT_GT(p.child, 0);
+    EXPECT_TRUE(has(p.screen, kPasteOn));
+    const std::size_t before = p.screen.size();
+    kill(p.child, SIGTERM);
+    finishProbe(p);
+    EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 128 + SIGTERM) << p.status;
+    const std::string atEnd = p.screen.substr(before);
+    EXPECT_TRUE(has(atEnd, kModesOff)) << testing::PrintToString(atEnd);
+    EXPECT_TRUE(has(atEnd, "\x1b[?1006l"));
+    EXPECT_LT(atEnd.find("\x1b[H\x1b[2J"), atEnd.find("\x1b[?1049l"));
+}
+
 }  // namespace
 }  // namespace ludrix::ui
