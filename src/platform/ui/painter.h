@@ -35,11 +35,13 @@ public:
     int height() const { return height_; }
     int width() const { return width_; }
 
-    void put(int row, int col, uint8_t ch, int fg, int bg);
+    // Every cell drawn gets its attributes anew (none unless given).
+    void put(int row, int col, uint8_t ch, int fg, int bg, uint8_t attr = 0);
     void text(int row, int col, std::string_view pcText, int fg, int bg);
     void fill(int row, int col, int height, int width, uint8_t ch, int fg, int bg);
     // A caption with "&" marking its access letter, drawn in the access-key colour
-    // (setting 0) unless disabled; "&&" is a plain "&". Returns the columns used.
+    // (setting 0) and underlined unless disabled; "&&" is a plain "&". Returns the columns
+    // used.
     int caption(int row, int col, std::string_view caption, int fg, int bg, bool enabled = true,
                 int maxWidth = -1);
     // A single-line box (┌─┐│└─┘) or double-line box (╔═╗║╚═╝).

@@ -313,9 +313,77 @@ TEST(Painter, CaptionMarksTheAccessLetter) {
     sub.caption(1, 0, "&Off", 0, 7, false);
     EXPECT_EQ(cells[3 * 20 + 3].ch, 'O');
     EXPECT_EQ(cells[3 * 20 + 3].fg, 8);
+    EXPECT_EQ(cells[3 * 20 + 3].attr, 0) << "a disabled caption has no access letter to show";
     EXPECT_EQ(accessLetter("E&xit"), 'X');
     EXPECT_EQ(accessLetter("A && B"), 0);
     EXPECT_EQ(plainCaption("&Save && Exit"), "Save & Exit");
+}
+
+// The terminal underlines the access letter where it can: only that cell carries the
+// underline, and a cell drawn over later loses it.
+TEST(Painter, TheAccessLetterIsUnderlinedAndRedrawingClearsIt) {
+    std::vector<Cell> cells(2 * 10);
+    const auto s = Runtime::initialSettings();
+    Theme th;
+    Painter p(cells, 2, 10, s, th);
+    p.caption(0, 0, "E&xit", 0, 7);
+    EXPECT_EQ(cells[1].attr, kUnderline);
+    for (int c : {0, 2, 3}) EXPECT_EQ(cells[static_cast<size_t>(c)].attr, 0) << c;
+    p.put(0, 1, 'y', 0, 7);
+    EXPECT_EQ(cells[1].attr, 0);
+}
+
+TEST_F(DrawTest, AccessLettersOfEveryKindAreUnderlinedOnTheScreen) {
+    Frame& fra = f.add<Frame>("fra", 0, 5, 3, 5);
+    fra.setCaption("&F");
+    f.lbl.setCaption("&Name");
+    h.rt.refresh();
+    const auto underlined = [&](int row, char ch) {
+        const std::string text = h.screenRow(row);
+        const size_t col = text.find(ch);
+        return col != std::string::npos &&
+               h.backend.cell(row, static_cast<int>(col)).attr == kUnderline;
+    };
+    EXPECT_TRUE(underlined(f.top() + 1, 'N')) << "a label";
+    EXPECT_TRUE(underlined(f.top() + 1, 'F')) << "a frame";
+    Form main(h.rt, "frmMain", "Main", 10, 0, 3, 40);
+    main.menuBar().add("mnuFile", "&File").add("mnuOpen", "&Open");
+    main.show();
+    h.rt.refresh();
+    EXPECT_TRUE(underlined(11, 'F')) << "the menu bar";
+    h.press(key::F10);
+    h.press(key::Down);
+    h.runUntilIdle();
+    EXPECT_TRUE(underlined(13, 'O')) << "a drop-down menu";
+    h.press(key::Escape);
+    h.runUntilIdle();
+    main.hide();
+    h.answer(kYes);
+    h.rt.msgBox("Sure?", kYesNo);
+    // The dialog's buttons drew underlined letters; once it is gone no cell keeps one.
+    h.rt.refresh();
+    int left = 0;
+    for (int r = 0; r < h.rt.rows(); ++r)
+        for (int c = 0; c < h.rt.cols(); ++c) left += h.backend.cell(r, c).attr != 0;
+    EXPECT_EQ(left, 2);
+}
+
+TEST(MsgBox, ItsButtonsUnderlineTheirLetters) {
+    Harness h;
+    try {
+        h.rt.msgBox("Delete?", kYesNo);
+        FAIL() << "no stall";
+    } catch (const ModalStall&) {
+    }
+    int underlined = 0;
+    std::string letters;
+    for (int r = 0; r < h.rt.rows(); ++r)
+        for (int c = 0; c < h.rt.cols(); ++c)
+            if (h.backend.cell(r, c).attr == kUnderline) {
+                ++underlined;
+                letters += static_cast<char>(h.backend.cell(r, c).ch);
+            }
+    EXPECT_EQ(letters, "YN");
 }
 
 }  // namespace
