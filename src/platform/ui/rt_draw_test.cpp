@@ -223,7 +223,8 @@ TEST_F(DrawTest, ASmallTerminalShowsANoticeAndIgnoresInput) {
     all.erase(
         std::unique(all.begin(), all.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
         all.end());
-    EXPECT_NE(all.find("at least 80 x 25"), std::string::npos);
+    EXPECT_NE(all.find("at least 80 x 23"), std::string::npos);
+    EXPECT_NE(all.find("q or Ctrl+C quits"), std::string::npos);
     EXPECT_NE(all.find("70 x 20"), std::string::npos);
     EXPECT_EQ(all.find("Name"), std::string::npos);
     EXPECT_EQ(f.txt.text(), "");
@@ -234,6 +235,48 @@ TEST_F(DrawTest, ASmallTerminalShowsANoticeAndIgnoresInput) {
     EXPECT_NE(h.screenRow(3).find("Name"), std::string::npos);
     EXPECT_EQ(f.resizes, 1);
     EXPECT_EQ(h.screenText().size(), 30u);
+}
+
+// Below 80 x 23 only a resize, q or Ctrl+C do anything: q and Ctrl+C end the program.
+class SmallTerminalQuitTest : public ::testing::TestWithParam<KeyInput> {};
+
+TEST_P(SmallTerminalQuitTest, EndsTheProgram) {
+    Harness h(22, 80);
+    Small f(h.rt);
+    f.show();
+    h.type("x");
+    h.backend.push(GetParam());
+    h.type("y");
+    h.runUntilIdle();
+    EXPECT_TRUE(h.rt.ended());
+    EXPECT_EQ(f.txt.text(), "");
+    EXPECT_FALSE(h.backend.idle()) << "nothing after the quitting key is handled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SmallTerminalQuitTest,
+                         ::testing::Values(KeyInput{'Q', 'q', 0}, KeyInput{'Q', 'Q', kShiftMask},
+                                           KeyInput{'C', 3, kCtrlMask},
+                                           KeyInput{'C', 0, kCtrlMask}));
+
+// A window taller than the screen starts on its top row: its bottom frame falls off, its
+// controls stay usable. A 24-row window covers the main window's menu bar.
+TEST(SmallTerminal, EightyByTwentyThreeIsEnoughAndTallWindowsStartAtTheTop) {
+    for (int rows : {23, 24}) {
+        Harness h(rows, 80);
+        Form editor(h.rt, "frmEdit", "Edit", 1, 0, 24, 80);
+        editor.show();
+        EXPECT_EQ(editor.top(), 0) << rows;
+        Form tall(h.rt, "frmTall", "Tall", 0, 15, 25, 65);
+        TextBox& last = tall.add<TextBox>("txtLast", 21, 1, 1, 10);  // the screen's last row
+        tall.show();
+        h.type("ok");
+        h.runUntilIdle();
+        EXPECT_FALSE(h.rt.ended());
+        EXPECT_EQ(tall.top(), 0) << rows;
+        EXPECT_EQ(last.text(), "ok") << rows;
+        EXPECT_EQ(last.screenRect().top, 22);
+        EXPECT_EQ(h.screenRow(22).substr(17, 2), "ok") << rows;
+    }
 }
 
 TEST_F(DrawTest, AFormIsMovedUpAndLeftToFit) {

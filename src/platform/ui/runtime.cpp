@@ -94,6 +94,11 @@ void withListRows(ComboBox& c, int screenRows, F f) {
     c.move(c.top(), c.left(), 1, c.width());
 }
 
+bool quitsSmallScreen(const KeyInput& k) {
+    const bool ctrlC = k.ch == 3 || ((k.shift & kCtrlMask) != 0 && k.keyCode == 'C' && k.ch == 0);
+    return ctrlC || ((k.shift & (kAltMask | kCtrlMask)) == 0 && (k.ch == 'q' || k.ch == 'Q'));
+}
+
 }  // namespace
 
 Runtime::Impl::Impl(Runtime& r, Backend& b) : rt(r), backend(b), settings(kInitialSettings) {
@@ -160,7 +165,9 @@ void Runtime::doEvents() {
     refresh();
 }
 
-void Runtime::discardInput() { impl_->backend.discardInput(); }
+void Runtime::discardInput() {
+    impl_->backend.discardInput();
+}
 
 namespace {
 
@@ -195,7 +202,12 @@ void Runtime::Impl::handle(const Input& in) {
         }
         return;
     }
-    if (tooSmall()) return;  // only a resize helps now
+    if (tooSmall()) {
+        // Only a resize helps now, or q / Ctrl+C end the program as Exit would.
+        if (const auto* k = std::get_if<KeyInput>(&in); k != nullptr && quitsSmallScreen(*k))
+            ended = true;
+        return;
+    }
     invalidate();
     if (const auto* m = std::get_if<MouseInput>(&in)) {
         handleMouse(*m);
@@ -551,9 +563,10 @@ void Runtime::Impl::drawDesktop(Painter& p) {
 
 void Runtime::Impl::drawNotice(Painter& p) {
     p.fill(0, 0, rows, cols, ' ', 15, 0);
-    const std::string text = "Ludrix needs a terminal of at least 80 x 25 cells; this one is " +
+    const std::string text = "Ludrix needs a terminal of at least " + std::to_string(kMinCols) +
+                             " x " + std::to_string(kMinRows) + " cells; this one is " +
                              std::to_string(cols) + " x " + std::to_string(rows) +
-                             ". Please make it larger.";
+                             ". Please make it larger; q or Ctrl+C quits.";
     const auto lines = wrapText(text, std::max(10, cols - 4));
     const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -80,7 +80,9 @@ struct Runtime::Impl {
     void handleKey(const KeyInput& k);
     void handleMouse(const MouseInput& m);
     void waitUntil(const std::function<bool()>& done, const std::string& stallMessage);
-    bool tooSmall() const { return rows < 25 || cols < 80; }
+    // The smallest screen the windows are laid out for.
+    static constexpr int kMinRows = 23, kMinCols = 80;
+    bool tooSmall() const { return rows < kMinRows || cols < kMinCols; }
     void invalidate() { dirty = true; }
     bool registered(const Form* f) const;
 
