@@ -76,6 +76,21 @@ int buttonsWidth(const Dialog& d) {
     return w - kButtonGap;
 }
 
+// The lines of a dialog's text on this screen: wrapped to the widest box that fits and
+// cut to the rows left beside the frame, the buttons (and an input box's field); a cut
+// text ends in "...".
+std::vector<std::string> shownLines(const Dialog& d, int rows, int cols) {
+    const int width = std::max(1, std::min(70, cols - 8));
+    std::vector<std::string> lines = dialogLines(d.text, width);
+    const int room = std::max(1, rows - (d.isInputBox ? 6 : 4));
+    if (static_cast<int>(lines.size()) > room) {
+        lines.resize(static_cast<size_t>(room));
+        std::string& last = lines.back();
+        last = last.substr(0, static_cast<size_t>(std::max(0, width - 3))) + "...";
+    }
+    return lines;
+}
+
 void finish(Dialog& d, int answer) {
     d.answer = answer;
     d.done = true;
@@ -114,7 +129,7 @@ int Runtime::msgBox(std::string_view text, int buttons, std::string_view title) 
     Impl& m = *impl_;
     Dialog d;
     d.title = std::string(title);
-    d.lines = dialogLines(text, std::max(20, std::min(70, m.cols - 8)));
+    d.text = std::string(text);
     d.buttons = buttonsOf(buttons);
     d.focus = std::min(static_cast<int>(d.buttons.size()) - 1, (buttons >> 8) & 3);
     m.log.push_back(DialogRecord{false, d.title, std::string(text), buttons, 0, {}});
@@ -131,7 +146,7 @@ std::string Runtime::inputBox(std::string_view prompt, std::string_view title,
     Dialog d;
     d.isInputBox = true;
     d.title = std::string(title);
-    d.lines = dialogLines(prompt, std::max(20, std::min(70, m.cols - 8)));
+    d.text = std::string(prompt);
     d.buttons = {{"&OK", kOk}, {"&Cancel", kCancel}};
     d.input = std::string(defaultText);
     d.caret = static_cast<int>(d.input.size());
@@ -246,13 +261,14 @@ void Runtime::Impl::dialogMouse(Dialog& d, const MouseInput& m) {
 
 void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
     const Theme& th = theme;
+    const std::vector<std::string> lines = shownLines(d, rows, cols);
     int inner = buttonsWidth(d);
-    for (const auto& l : d.lines) inner = std::max(inner, static_cast<int>(l.size()));
+    for (const auto& l : lines) inner = std::max(inner, static_cast<int>(l.size()));
     inner = std::max(inner, static_cast<int>(d.title.size()) + 4);
     if (d.isInputBox) inner = std::max(inner, 40);
     inner = std::min(inner, cols - 4);
     d.width = inner + 4;
-    d.height = static_cast<int>(d.lines.size()) + (d.isInputBox ? 6 : 4);
+    d.height = static_cast<int>(lines.size()) + (d.isInputBox ? 6 : 4);
     d.height = std::min(d.height, rows);
     d.top = std::max(0, (rows - d.height) / 2);
     d.left = std::max(0, (cols - d.width) / 2);
@@ -271,7 +287,7 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
                settings[setting::TitleFore], settings[setting::TitleBack]);
     }
     int row = d.top + 1;
-    for (const auto& l : d.lines)
+    for (const auto& l : lines)
         p.text(row++, d.left + 2, l.substr(0, static_cast<size_t>(inner)), fg, bg);
     if (d.isInputBox) {
         d.fieldRow = row + 1;

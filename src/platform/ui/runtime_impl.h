@@ -17,7 +17,7 @@ namespace ludrix::ui {
 struct Dialog {
     bool isInputBox = false;
     std::string title;
-    std::vector<std::string> lines;  // the text, already broken into lines
+    std::string text;  // broken into lines to fit the screen when drawn
     struct Button {
         std::string caption;  // with its access letter
         int answer;

@@ -3,6 +3,7 @@
 // procedures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -565,6 +566,71 @@ TEST(MsgBox, LinesBreakAtCrLfAndTheBoxShowsThem) {
     ASSERT_NE(left, std::string::npos);
     EXPECT_LE(std::abs(static_cast<int>(left) - static_cast<int>(79 - right)), 1);
 }
+
+// However long the text, the box stays on the screen: the text is wrapped and cut, and the
+// buttons always show on a row of their own.
+struct LongTextCase {
+    bool inputBox;
+    int rows;
+    std::string text;
+};
+
+class LongTextTest : public ::testing::TestWithParam<LongTextCase> {};
+
+TEST_P(LongTextTest, TheBoxFitsTheScreenAndShowsItsButtons) {
+    const LongTextCase& c = GetParam();
+    Harness h(c.rows, 80);
+    try {
+        if (c.inputBox)
+            h.rt.inputBox(c.text, "Title");
+        else
+            h.rt.msgBox(c.text, kOkOnly, "Title");
+        FAIL() << "no stall";
+    } catch (const ModalStall&) {
+    }
+    const auto rows = h.screenText();
+    int top = -1, bottom = -1, buttons = -1;
+    for (int r = 0; r < c.rows; ++r) {
+        const std::string& row = rows[static_cast<size_t>(r)];
+        if (row.find('\xC9') != std::string::npos) top = r;     // the box's top corner
+        if (row.find('\xC8') != std::string::npos) bottom = r;  // its bottom corner
+        if (row.find(" OK ") != std::string::npos) buttons = r;
+    }
+    ASSERT_GE(top, 0);
+    ASSERT_GT(bottom, top) << "the bottom frame is on the screen";
+    ASSERT_GT(buttons, top);
+    EXPECT_LT(buttons, bottom);
+    EXPECT_EQ(rows[static_cast<size_t>(buttons)].find_first_of("wx"), std::string::npos)
+        << "no text over the buttons";
+    const std::string& frame = rows[static_cast<size_t>(bottom)];
+    const size_t from = frame.find('\xC8'), to = frame.find('\xBC');
+    ASSERT_LT(from, to);
+    EXPECT_EQ(frame.find_first_not_of('\xCD', from + 1), to) << "no text over the frame";
+    if (c.inputBox) {
+        EXPECT_NE(rows[static_cast<size_t>(buttons)].find("Cancel"), std::string::npos);
+        EXPECT_EQ(rows[static_cast<size_t>(buttons - 2)].find_first_of("wx"), std::string::npos)
+            << "the field's row holds no text";
+    }
+    // Every row of the box between the frames starts and ends with the frame.
+    for (int r = top + 1; r < bottom; ++r) {
+        const std::string& row = rows[static_cast<size_t>(r)];
+        EXPECT_EQ(std::count(row.begin(), row.end(), '\xBA'), 2) << "row " << r << ": " << row;
+    }
+}
+
+std::string words(int n, const std::string& between) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "word" + between;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongTextTest,
+                         ::testing::Values(LongTextCase{false, 25, words(200, " ")},
+                                           LongTextCase{false, 23, words(200, " ")},
+                                           LongTextCase{false, 23, std::string(1000, 'x')},
+                                           LongTextCase{false, 24, words(60, "\r\n")},
+                                           LongTextCase{true, 23, words(200, " ")},
+                                           LongTextCase{true, 25, words(60, "\n")}));
 
 TEST(MsgBox, NoInputLeftIsAModalStallNamingTheBox) {
     Harness h;
