@@ -917,7 +917,7 @@ void TextBox::handleMouse(const MouseInput& m, int row, int col) {
 void TextBox::draw(Painter& p) const {
     const Theme& th = p.theme();
     const bool on = enabledAlong(*this);
-    const int bg = pick(backColor(), th.textBack);
+    const int bg = th.fieldBack(pick(backColor(), th.textBack), surfaceBack(*this, p));
     const int fg = on ? pick(foreColor(), th.textFore) : p.setting(setting::DisabledFore);
     p.fill(0, 0, height(), width(), ' ', fg, bg);
     const TextArea a = textArea(*this);
@@ -1022,9 +1022,9 @@ int topShowing(int i, int top, int count, int rows) {
 
 // Draws a column of items (with a scroll bar when they do not fit) into a rectangle.
 void drawItems(Painter& p, int row, int height, int width, const std::vector<std::string>& items,
-               int top, int selected, bool enabled, int foreColor, int backColor) {
+               int top, int selected, bool enabled, int foreColor, int backColor, int surface) {
     const Theme& th = p.theme();
-    const int bg = pick(backColor, th.textBack);
+    const int bg = th.fieldBack(pick(backColor, th.textBack), surface);
     const int fg = enabled ? pick(foreColor, th.textFore) : p.setting(setting::DisabledFore);
     const int n = static_cast<int>(items.size());
     const bool bar = n > height && width >= 2;
@@ -1126,7 +1126,7 @@ void ListBox::setTopIndex(int i) {
 
 void ListBox::draw(Painter& p) const {
     drawItems(p, 0, height(), width(), items_, topIndex_, listIndex_, enabledAlong(*this),
-              foreColor(), backColor());
+              foreColor(), backColor(), surfaceBack(*this, p));
 }
 
 bool ListBox::handleKey(const KeyInput& k) {
@@ -1281,7 +1281,7 @@ void ComboBox::draw(Painter& p) const {
     const Theme& th = p.theme();
     const bool on = enabledAlong(*this);
     const bool focused = hasFocus() && on;
-    const int bg = pick(backColor(), th.textBack);
+    const int bg = th.fieldBack(pick(backColor(), th.textBack), surfaceBack(*this, p));
     const int fg = on ? pick(foreColor(), th.textFore) : p.setting(setting::DisabledFore);
     const int boxWidth = std::max(0, width() - 1);
     const bool editable = style == Style::DropDownCombo;
@@ -1304,7 +1304,7 @@ void ComboBox::draw(Painter& p) const {
               p.setting(setting::ScrollBack));
     if (dropped_ && focused && height() > 1)
         drawItems(p, 1, height() - 1, width(), items_, dropTop_, listIndex_, on, foreColor(),
-                  backColor());
+                  backColor(), surfaceBack(*this, p));
 }
 
 bool ComboBox::handleKey(const KeyInput& k) {

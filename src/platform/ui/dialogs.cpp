@@ -296,12 +296,13 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
         if (d.caret - d.fieldScroll >= d.fieldWidth) d.fieldScroll = d.caret - d.fieldWidth + 1;
         if (d.caret < d.fieldScroll) d.fieldScroll = d.caret;
         const bool sel = d.allSelected;
-        p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, th.textBack);
+        const int fieldBack = th.fieldBack(th.textBack, bg);
+        p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, fieldBack);
         const std::string shown =
             d.input.substr(std::min(d.input.size(), static_cast<size_t>(d.fieldScroll)),
                            static_cast<size_t>(d.fieldWidth));
         p.text(d.fieldRow, d.fieldCol, shown, sel ? th.selectedFore : th.textFore,
-               sel ? th.selectedBack : th.textBack);
+               sel ? th.selectedBack : fieldBack);
         row += 2;
     }
     d.buttonRow = d.top + d.height - 2;

@@ -20,6 +20,14 @@ struct Theme {
     int selectedFore = 15, selectedBack = 1;  // selected list item / selected text
     int buttonBack = 7, focusFore = 15;       // buttons; the focused button's caption
     int shadowFore = 8, shadowBack = 0;       // what a shadow leaves of the cells under it
+    // The screen shows 8 colours only: a bright colour shows as its dark half there.
+    bool eightColours = false;
+    // The background of a text field or list on a surface: where only 8 colours show and
+    // the two would look alike (white 15 shows as the grey 7 of a window), another colour.
+    int fieldBack(int back, int surface) const {
+        if (!eightColours || (back & 7) != (surface & 7)) return back;
+        return (surface & 7) == 3 ? 7 : 3;  // cyan, or grey on a cyan surface
+    }
 };
 
 class Painter {

@@ -338,6 +338,64 @@ TEST_F(DrawTest, AnOpenComboListShowsOverTheFrameAndTakesClicks) {
     EXPECT_EQ(plain(h.screenRow(r.top + 1)).substr(static_cast<size_t>(r.left - 1), 3), "+--");
 }
 
+// Where the terminal has only 8 colours, the bright field colour 15 would show as the
+// window's own grey: fields, combo boxes and lists take another colour there, in every
+// window, and their text stays readable.
+TEST(EightColours, FieldsAndListsStandApartFromTheirWindow) {
+    for (int colours : {8, 16}) {
+        Harness h;
+        h.backend.colorCount = colours;
+        Form f(h.rt, "frm", "Fields", 1, 1, 12, 40);
+        TextBox& txt = f.add<TextBox>("txt", 0, 0, 1, 10);
+        ComboBox& cbo = f.add<ComboBox>("cbo", 2, 0, 1, 10);
+        ListBox& lst = f.add<ListBox>("lst", 4, 0, 3, 10);
+        TextBox& own = f.add<TextBox>("own", 8, 0, 1, 10);
+        own.setBackColor(15);  // set by the window itself
+        txt.setText("abc");
+        cbo.setText("def");
+        for (const char* s : {"one", "two", "three"}) lst.addItem(s);
+        lst.setListIndex(1);
+        f.show();
+        h.rt.refresh();
+        const int window = h.backend.cell(f.top() + 1, f.left() + 20).bg;
+        const auto check = [&](const Control& c, const char* what) {
+            const auto r = c.screenRect();
+            const Cell cell = h.backend.cell(r.top, r.left + 1);  // a cell of text
+            if (colours == 16) {
+                EXPECT_EQ(cell.bg, 15) << what << ": as drawn today";
+                return;
+            }
+            EXPECT_NE(cell.bg & 7, window & 7) << what;
+            EXPECT_NE(cell.fg & 7, cell.bg & 7) << what << ": its text shows";
+        };
+        check(cbo, "combo box");
+        check(lst, "list");
+        check(own, "a text box with its own colour");
+        txt.setFocus();  // the focused box shows the caret after its text
+        h.rt.refresh();
+        check(txt, "text box");
+        const auto item = [&](int i) {
+            return h.backend.cell(lst.screenRect().top + i, lst.screenRect().left);
+        };
+        EXPECT_NE(item(1).bg & 7, item(0).bg & 7) << "the selected item shows";
+        if (colours == 8) {
+            try {
+                h.rt.inputBox("Week?", "", "12");
+            } catch (const ModalStall&) {
+            }
+            bool found = false;
+            for (int r = 0; r < h.rt.rows() && !found; ++r) {
+                const size_t c = h.screenRow(r).find("12");
+                if (c == std::string::npos) continue;
+                found = true;
+                const int right = static_cast<int>(c) + 5;  // a blank cell of the field
+                EXPECT_NE(h.backend.cell(r, right).bg & 7, window & 7) << "input box field";
+            }
+            EXPECT_TRUE(found);
+        }
+    }
+}
+
 TEST(Painter, CaptionMarksTheAccessLetter) {
     std::vector<Cell> cells(10 * 20);
     std::array<int, setting::Count> s = Runtime::initialSettings();

@@ -576,6 +576,7 @@ void Runtime::Impl::drawNotice(Painter& p) {
 }
 
 void Runtime::Impl::compose() {
+    theme.eightColours = backend.colors() == 8;
     Painter p(back, rows, cols, settings, theme);
     if (tooSmall()) {
         drawNotice(p);
