@@ -396,6 +396,67 @@ TEST(EightColours, FieldsAndListsStandApartFromTheirWindow) {
     }
 }
 
+// A text field's view always shows the caret and as much text as fits before it: a long
+// text replaced by a short one is seen whole, not scrolled away.
+std::string longName() {
+    std::string s;
+    for (int i = 0; i < 3; ++i) s += "Abcdefghijklmnopqrstuvwxyz";
+    return s;
+}
+
+TEST(LineView, ATextBoxShowsItsShortenedText) {
+    for (bool multiLine : {false, true}) {
+        Harness h;
+        Form f(h.rt, "frm", "Names", 2, 2, 8, 30);
+        TextBox& txt = f.add<TextBox>("txtName", 1, 1, multiLine ? 3 : 1, 10);
+        txt.multiLine = multiLine;
+        f.show();
+        txt.setText(longName());
+        const auto shown = [&] {
+            h.runUntilIdle();
+            const auto r = txt.screenRect();
+            return h.screenRow(r.top).substr(static_cast<size_t>(r.left), 10);
+        };
+        EXPECT_EQ(shown(), "rstuvwxyz ") << "the end of the long name, the caret after it";
+        h.press(key::Home);
+        h.press(key::End, kShiftMask);
+        h.type("Z");
+        EXPECT_EQ(shown(), "Z         ");
+        h.type("ab");
+        EXPECT_EQ(shown(), "Zab       ");
+        h.press(key::Home);
+        EXPECT_EQ(shown(), "Zab       ");
+        h.press(key::End);
+        EXPECT_EQ(shown(), "Zab       ");
+    }
+}
+
+TEST(LineView, AnInputBoxFieldShowsItsShortenedText) {
+    Harness h;
+    h.type("Zab");  // replaces the selected default text
+    try {
+        h.rt.inputBox("Name?", "", longName() + longName());
+        FAIL() << "no stall";
+    } catch (const ModalStall&) {
+    }
+    bool found = false;
+    for (const std::string& row : h.screenText())
+        if (row.find("Zab ") != std::string::npos) found = true;
+    EXPECT_TRUE(found) << "the field shows Zab";
+}
+
+TEST(LineView, AnEditableComboShowsTextBeforeTheCaret) {
+    Harness h;
+    Form f(h.rt, "frm", "Names", 2, 2, 8, 30);
+    ComboBox& cbo = f.add<ComboBox>("cboName", 1, 1, 1, 11);
+    f.show();
+    cbo.setText(longName());
+    for (int i = 0; i < 70; ++i) h.press(key::Back);
+    h.runUntilIdle();
+    const auto r = cbo.screenRect();
+    EXPECT_EQ(h.screenRow(r.top).substr(static_cast<size_t>(r.left), 10), "Abcdefgh  ");
+}
+
 TEST(Painter, CaptionMarksTheAccessLetter) {
     std::vector<Cell> cells(10 * 20);
     std::array<int, setting::Count> s = Runtime::initialSettings();

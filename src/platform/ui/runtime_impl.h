@@ -24,9 +24,8 @@ struct Dialog {
     };
     std::vector<Button> buttons;
     int focus = 0;      // message box: a button; input box: 0 the field, 1.. the buttons
-    std::string input;  // input box text
-    int caret = 0;
-    bool allSelected = false;
+    std::string input;  // input box text, selected between anchor and caret
+    int anchor = 0, caret = 0;
     int answer = 0;  // set when the dialog ends
     bool done = false;
     // Screen rectangle, worked out when drawn.
