@@ -164,6 +164,8 @@ EditResult editKey(Edit& e, const KeyInput& k, const std::function<std::string()
             if (!e.multiLine) return EditResult::Unused;
             return changed(replaceSelection(e, "\r\n"));
         }
+        // A Tab reaches a field only when pasted: a multi-line text keeps it.
+        if (k.ch == 9 && !ctrl && e.multiLine) return changed(replaceSelection(e, "\t"));
         if (k.ch < 32) return EditResult::Unused;  // Tab, Esc and other control characters
         return changed(replaceSelection(e, std::string(1, static_cast<char>(k.ch))));
     }

@@ -213,6 +213,10 @@ void Runtime::Impl::handle(const Input& in) {
         handleMouse(*m);
         return;
     }
+    if (const auto* p = std::get_if<PasteInput>(&in)) {
+        handlePaste(p->text);
+        return;
+    }
     handleKey(std::get<KeyInput>(in));
 }
 
@@ -316,6 +320,77 @@ void Runtime::Impl::handleKey(const KeyInput& k) {
         c->handleKey(changed);
     }
     keyUp();
+}
+
+namespace {
+
+// A control that takes typed text: a text box or an editable combo box.
+bool takesText(const Control* c) {
+    return isKind(c, Kind::TextBox) ||
+           (isKind(c, Kind::ComboBox) &&
+            static_cast<const ComboBox*>(c)->style == ComboBox::Style::DropDownCombo);
+}
+
+bool isMultiLine(const Control* c) {
+    return isKind(c, Kind::TextBox) && static_cast<const TextBox*>(c)->multiLine;
+}
+
+KeyInput typedKey(int ch) {
+    return KeyInput{key::codeOfCharacter(ch), ch, std::isupper(ch) ? kShiftMask : 0};
+}
+
+}  // namespace
+
+// Pasted text is typed into the focused text field, character by character. Tab and line
+// ends are characters of a multi-line box (inserted without key events: they must not act
+// as keys) and a blank in a one-line field; other control characters are no text. Without
+// a text field (a list or button focused, a menu or message box open) the paste is dropped.
+void Runtime::Impl::handlePaste(const std::string& text) {
+    if (!dialogs.empty()) {
+        Dialog& d = *dialogs.back();
+        if (!d.isInputBox) return;
+        for (size_t i = 0; i < text.size() && d.focus == 0 && !d.done; ++i) {
+            int ch = static_cast<unsigned char>(text[i]);
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+            if (ch >= 32 && ch != 127) dialogKey(d, typedKey(ch));
+        }
+        return;
+    }
+    if (menu.form != nullptr || allHidden) return;
+    Form* f = activeForm();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (f == nullptr || !registered(f) || activeForm() != f || menu.form != nullptr) return;
+        Control* c = f->activeControl();
+        if (!takesText(c)) return;
+        int ch = static_cast<unsigned char>(text[i]);
+        const bool lineEnd = ch == '\r' || ch == '\n';
+        if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if ((lineEnd || ch == '\t') && isMultiLine(c)) {
+            c->handleKey(lineEnd ? KeyInput{key::Return, 13, 0} : KeyInput{key::Tab, 9, 0});
+            continue;
+        }
+        if (lineEnd || ch == '\t') ch = ' ';
+        if (ch >= 32 && ch != 127) typeInto(*f, *c, ch);
+    }
+}
+
+// KeyDown, KeyPress (which may change or discard the character) and KeyUp, as for a typed
+// character, without the keys' meaning for the window (it is a character, not Enter).
+void Runtime::Impl::typeInto(Form& f, Control& c, int ch) {
+    const KeyInput k = typedKey(ch);
+    const auto focused = [&] { return registered(&f) && f.loaded() && f.activeControl() == &c; };
+    if (c.onKeyDown) runEvent([&] { c.onKeyDown(k.keyCode, k.shift); });
+    if (!focused()) return;
+    int typed = ch;
+    if (c.onKeyPress) runEvent([&] { c.onKeyPress(typed); });
+    if (!focused()) return;
+    if (typed != 0) {
+        KeyInput changed = k;
+        changed.ch = typed;
+        c.handleKey(changed);
+    }
+    if (focused() && c.onKeyUp) runEvent([&] { c.onKeyUp(k.keyCode, k.shift); });
 }
 
 void Runtime::Impl::handleMouse(const MouseInput& m) {

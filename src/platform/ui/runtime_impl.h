@@ -78,6 +78,8 @@ struct Runtime::Impl {
     void handle(const Input& in);
     void handleKey(const KeyInput& k);
     void handleMouse(const MouseInput& m);
+    void handlePaste(const std::string& text);
+    void typeInto(Form& f, Control& c, int ch);  // one character as a typed key
     void waitUntil(const std::function<bool()>& done, const std::string& stallMessage);
     // The smallest screen the windows are laid out for.
     static constexpr int kMinRows = 23, kMinCols = 80;

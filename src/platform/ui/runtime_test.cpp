@@ -181,6 +181,101 @@ TEST_F(RuntimeTest, KeyEventsInOrderAndKeyPressCanChangeOrDiscard) {
     EXPECT_EQ(events, (std::vector<std::string>{"Down37", "Up37"}));
 }
 
+// ---- pasted text
+
+// A paste is typed into the focused text field: each character runs KeyDown, KeyPress and
+// KeyUp as a typed one; Tab and line ends never move the focus or press a button.
+TEST_F(RuntimeTest, APasteIsTypedIntoAOneLineBox) {
+    f.cmdOK.setDefault(true);
+    f.cmdCancel.setCancel(true);
+    std::vector<std::string> events;
+    f.txtA.onKeyDown = [&](int code, int) { events.push_back("Down" + std::to_string(code)); };
+    f.txtA.onKeyUp = [&](int code, int) { events.push_back("Up" + std::to_string(code)); };
+    f.txtA.onKeyPress = [&](int& ch) {
+        events.push_back(std::string("Press") + static_cast<char>(ch));
+        if (ch == 'x') ch = 0;
+    };
+    h.backend.paste("ax\tb\r\nc\nd\re\x1b\x08");
+    h.runUntilIdle();
+    EXPECT_EQ(f.txtA.text(), "a b c d e") << "a line end or Tab is a blank; Esc and Backspace "
+                                             "are no text";
+    EXPECT_EQ(focused(), "txtA");
+    EXPECT_EQ(f.log, std::vector<std::string>{}) << "no button pressed, no focus moved";
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 6),
+              (std::vector<std::string>{"Down65", "Pressa", "Up65", "Down88", "Pressx", "Up88"}));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Press "), 4);
+}
+
+TEST_F(RuntimeTest, APasteKeepsTabsAndLinesInAMultiLineBox) {
+    TextBox& memo = f.add<TextBox>("txtMemo", 11, 1, 3, 20);
+    memo.multiLine = true;
+    int changes = 0;
+    memo.onChange = [&] { ++changes; };
+    memo.setFocus();
+    h.type("<");
+    h.backend.paste("a\tb\r\nc\nd\re");
+    h.type(">");
+    h.runUntilIdle();
+    EXPECT_EQ(memo.text(), "<a\tb\r\nc\r\nd\r\ne>");
+    EXPECT_EQ(h.rt.activeControl(), &memo);
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(RuntimeTest, APasteGoesIntoAnEditableComboButNotADropDownList) {
+    ComboBox& cbo = f.add<ComboBox>("cbo", 11, 1, 1, 12);
+    ComboBox& fixed = f.add<ComboBox>("cboFixed", 12, 1, 1, 12);
+    fixed.style = ComboBox::Style::DropDownList;
+    for (const char* s : {"Adams", "Baker"}) fixed.addItem(s);
+    cbo.setFocus();
+    h.backend.paste("Smith\r\n");
+    h.runUntilIdle();
+    EXPECT_EQ(cbo.text(), "Smith ");
+    fixed.setFocus();
+    h.backend.paste("b");
+    h.runUntilIdle();
+    EXPECT_EQ(fixed.listIndex(), -1);
+    EXPECT_EQ(h.rt.activeControl(), &fixed);
+}
+
+// Without a text field to take it, a paste is dropped: it never selects, presses or answers.
+TEST_F(RuntimeTest, APasteWithoutATextFieldIsDropped) {
+    f.lst.setFocus();
+    f.log.clear();
+    h.backend.paste("b c\r");
+    h.runUntilIdle();
+    EXPECT_EQ(f.lst.listIndex(), -1);
+    f.cmdOK.setFocus();
+    f.log.clear();
+    h.backend.paste(" \r");
+    h.runUntilIdle();
+    EXPECT_EQ(f.log, std::vector<std::string>{});
+    f.menuBar().add("mnuFile", "&File").add("mnuUpdate", "&Update", [&] {
+        f.log.push_back("menu");
+    });
+    f.txtA.setFocus();
+    f.log.clear();
+    h.press(key::F10);
+    h.press(key::Down);
+    h.backend.paste("u\r");
+    h.press(key::Escape);
+    h.runUntilIdle();
+    EXPECT_EQ(f.log, std::vector<std::string>{}) << "an open menu takes no paste";
+    EXPECT_EQ(f.txtA.text(), "");
+    h.backend.paste("y");
+    h.answer(kNo);
+    EXPECT_EQ(h.rt.msgBox("Delete?", kYesNo), kNo) << "a message box takes no paste";
+}
+
+TEST_F(RuntimeTest, AnInputBoxFieldTakesAPaste) {
+    h.backend.paste("Smith\r\nJones");
+    h.press(key::Return);
+    EXPECT_EQ(h.rt.inputBox("Name?", "", "Adams"), "Smith Jones");
+    h.press(key::Tab);  // to OK: the paste is dropped
+    h.backend.paste("x");
+    h.press(key::Return);
+    EXPECT_EQ(h.rt.inputBox("Name?", "", "Adams"), "Adams");
+}
+
 TEST_F(RuntimeTest, ListIndexFromCodeAndFromKeysRunsClick) {
     f.lst.setListIndex(1);
     EXPECT_EQ(f.log, (std::vector<std::string>{"lst.Click"}));
