@@ -30,6 +30,7 @@
 
 #include "common/files.h"
 #include "platform/ui.h"
+#include "platform/ui/line_editor.h"
 #include "platform/ui/painter.h"
 
 namespace ludrix::ui {
@@ -552,241 +553,6 @@ void ScrollBar::handleMouse(const MouseInput& m, int row, int col) {
 
 namespace {
 
-// One line of a text box's text: where it starts and how long it is (without CR LF).
-struct Span {
-    int start, length;
-};
-
-std::vector<Span> splitLines(const std::string& t, bool multiLine) {
-    const int n = static_cast<int>(t.size());
-    if (!multiLine) return {{0, n}};
-    std::vector<Span> lines;
-    int start = 0;
-    for (;;) {
-        const size_t q = t.find("\r\n", static_cast<size_t>(start));
-        if (q == std::string::npos) break;
-        lines.push_back({start, static_cast<int>(q) - start});
-        start = static_cast<int>(q) + 2;
-    }
-    lines.push_back({start, n - start});
-    return lines;
-}
-
-int lineOf(const std::vector<Span>& lines, int pos) {
-    for (int i = static_cast<int>(lines.size()) - 1; i > 0; --i)
-        if (pos >= lines[i].start) return i;
-    return 0;
-}
-
-// The editing state of a text box (or of a combo box's text) as plain values, so that the
-// rules of editing live in one place.
-struct Edit {
-    std::string text;
-    int anchor = 0, caret = 0;  // the selection runs between them
-    bool multiLine = false, locked = false;
-    int maxLength = 0;
-    int pageRows = 1;  // rows moved by PgUp / PgDn
-    int lo() const { return std::min(anchor, caret); }
-    int hi() const { return std::max(anchor, caret); }
-};
-
-// Keeps a position off the middle of a CR LF pair of a multi-line text.
-int tidy(const Edit& e, int pos) {
-    pos = std::clamp(pos, 0, static_cast<int>(e.text.size()));
-    if (e.multiLine && pos > 0 && pos < static_cast<int>(e.text.size()) &&
-        e.text[pos - 1] == '\r' && e.text[pos] == '\n')
-        --pos;
-    return pos;
-}
-
-void moveTo(Edit& e, int pos, bool extend) {
-    e.caret = tidy(e, pos);
-    if (!extend) e.anchor = e.caret;
-}
-
-// Replaces the selection with typed or pasted text, as much of it as maxLength leaves room
-// for. False when nothing could change.
-bool replaceSelection(Edit& e, std::string insert) {
-    if (e.locked) return false;
-    const int lo = e.lo(), len = e.hi() - lo;
-    if (e.maxLength > 0) {
-        const int room = e.maxLength - (static_cast<int>(e.text.size()) - len);
-        if (room < static_cast<int>(insert.size())) {
-            insert.resize(static_cast<size_t>(std::max(0, room)));
-            // Never cut a line end in half.
-            if (!insert.empty() && insert.back() == '\r') insert.pop_back();
-        }
-        if (insert.empty() && len == 0) return false;
-    }
-    e.text.replace(static_cast<size_t>(lo), static_cast<size_t>(len), insert);
-    e.anchor = e.caret = lo + static_cast<int>(insert.size());
-    return true;
-}
-
-bool isLineEndBefore(const Edit& e, int pos) {
-    return e.multiLine && pos >= 2 && e.text[pos - 2] == '\r' && e.text[pos - 1] == '\n';
-}
-
-bool isLineEndAt(const Edit& e, int pos) {
-    return e.multiLine && pos + 1 < static_cast<int>(e.text.size()) && e.text[pos] == '\r' &&
-           e.text[pos + 1] == '\n';
-}
-
-bool deleteBack(Edit& e) {
-    if (e.locked) return false;
-    if (e.anchor != e.caret) return replaceSelection(e, "");
-    if (e.caret == 0) return false;
-    const int n = isLineEndBefore(e, e.caret) ? 2 : 1;
-    e.text.erase(static_cast<size_t>(e.caret - n), static_cast<size_t>(n));
-    e.anchor = e.caret = e.caret - n;
-    return true;
-}
-
-bool deleteForward(Edit& e) {
-    if (e.locked) return false;
-    if (e.anchor != e.caret) return replaceSelection(e, "");
-    if (e.caret >= static_cast<int>(e.text.size())) return false;
-    const int n = isLineEndAt(e, e.caret) ? 2 : 1;
-    e.text.erase(static_cast<size_t>(e.caret), static_cast<size_t>(n));
-    return true;
-}
-
-// Text for pasting: a single-line box takes the first line only.
-std::string pasteable(const Edit& e, std::string clip) {
-    if (!e.multiLine) {
-        const size_t eol = clip.find_first_of("\r\n");
-        if (eol != std::string::npos) clip.resize(eol);
-    }
-    return clip;
-}
-
-bool isWordChar(const std::string& t, int i) {
-    return i >= 0 && i < static_cast<int>(t.size()) &&
-           std::isalnum(static_cast<unsigned char>(t[static_cast<size_t>(i)]));
-}
-
-// Ctrl+Left / Ctrl+Right: to the start of the word before / after the caret.
-int wordStartBefore(const std::string& t, int pos) {
-    while (pos > 0 && !isWordChar(t, pos - 1)) --pos;
-    while (pos > 0 && isWordChar(t, pos - 1)) --pos;
-    return pos;
-}
-
-int wordStartAfter(const std::string& t, int pos) {
-    const int n = static_cast<int>(t.size());
-    while (pos < n && isWordChar(t, pos)) ++pos;
-    while (pos < n && !isWordChar(t, pos)) ++pos;
-    return pos;
-}
-
-enum class EditResult { Unused, Used, Changed };
-
-// One key on the editing state; the clipboard is read and written through the callbacks.
-EditResult editKey(Edit& e, const KeyInput& k, const std::function<std::string()>& clipboard,
-                   const std::function<void(std::string_view)>& setClipboard) {
-    const bool shift = (k.shift & kShiftMask) != 0, ctrl = (k.shift & kCtrlMask) != 0;
-    if ((k.shift & kAltMask) != 0) return EditResult::Unused;
-    const std::string before = e.text;
-    auto changed = [&](bool did) {
-        if (!did) return EditResult::Used;
-        return e.text == before ? EditResult::Used : EditResult::Changed;
-    };
-    auto copy = [&] {
-        if (e.anchor != e.caret)
-            setClipboard(std::string_view(e.text).substr(e.lo(), e.hi() - e.lo()));
-    };
-    // Clipboard keys: Ctrl+C / Ctrl+X / Ctrl+V (as letters or as their control characters),
-    // Ctrl+Insert, Shift+Insert and Shift+Delete.
-    const int letter = ctrl && k.keyCode >= 'A' && k.keyCode <= 'Z' ? k.keyCode
-                       : (k.ch == 3 || k.ch == 22 || k.ch == 24)    ? k.ch + 'A' - 1
-                                                                    : 0;
-    if (letter == 'C' || (ctrl && k.ch == 0 && k.keyCode == key::Insert)) {
-        copy();
-        return EditResult::Used;
-    }
-    if (letter == 'X' || (shift && k.ch == 0 && k.keyCode == key::Delete)) {
-        if (e.locked || e.anchor == e.caret) return EditResult::Used;
-        copy();
-        return changed(replaceSelection(e, ""));
-    }
-    if (letter == 'V' || (shift && k.ch == 0 && k.keyCode == key::Insert))
-        return changed(replaceSelection(e, pasteable(e, clipboard())));
-    if (letter != 0 || (ctrl && k.ch == 0 && k.keyCode >= 'A' && k.keyCode <= 'Z'))
-        return EditResult::Unused;
-
-    if (k.ch != 0) {
-        if (k.ch == 8) return changed(deleteBack(e));
-        if (k.ch == 127) return changed(deleteForward(e));
-        if (k.ch == 13) {
-            if (!e.multiLine) return EditResult::Unused;
-            return changed(replaceSelection(e, "\r\n"));
-        }
-        if (k.ch < 32) return EditResult::Unused;  // Tab, Esc and other control characters
-        return changed(replaceSelection(e, std::string(1, static_cast<char>(k.ch))));
-    }
-
-    const auto lines = splitLines(e.text, e.multiLine);
-    const int line = lineOf(lines, e.caret);
-    const int col = e.caret - lines[line].start;
-    auto toLine = [&](int target) {
-        target = std::clamp(target, 0, static_cast<int>(lines.size()) - 1);
-        moveTo(e, lines[target].start + std::min(col, lines[target].length), shift);
-    };
-    const int size = static_cast<int>(e.text.size());
-    switch (k.keyCode) {
-        case key::Left:
-            if (ctrl)
-                moveTo(e, wordStartBefore(e.text, e.caret), shift);
-            else if (!shift && e.anchor != e.caret)
-                moveTo(e, e.lo(), false);
-            else
-                moveTo(e, e.caret - (isLineEndBefore(e, e.caret) ? 2 : 1), shift);
-            return EditResult::Used;
-        case key::Right:
-            if (ctrl)
-                moveTo(e, wordStartAfter(e.text, e.caret), shift);
-            else if (!shift && e.anchor != e.caret)
-                moveTo(e, e.hi(), false);
-            else
-                moveTo(e, e.caret + (isLineEndAt(e, e.caret) ? 2 : 1), shift);
-            return EditResult::Used;
-        case key::Home:
-            moveTo(e, ctrl ? 0 : lines[line].start, shift);
-            return EditResult::Used;
-        case key::End:
-            moveTo(e, ctrl ? size : lines[line].start + lines[line].length, shift);
-            return EditResult::Used;
-        case key::Up:
-            if (!e.multiLine) return EditResult::Unused;
-            toLine(line - 1);
-            return EditResult::Used;
-        case key::Down:
-            if (!e.multiLine) return EditResult::Unused;
-            toLine(line + 1);
-            return EditResult::Used;
-        case key::PageUp:
-            if (!e.multiLine) return EditResult::Unused;
-            toLine(line - std::max(1, e.pageRows));
-            return EditResult::Used;
-        case key::PageDown:
-            if (!e.multiLine) return EditResult::Unused;
-            toLine(line + std::max(1, e.pageRows));
-            return EditResult::Used;
-        case key::Delete:
-            return changed(deleteForward(e));
-        default:
-            return EditResult::Unused;
-    }
-}
-
-// The first visible column / row that keeps the caret in view.
-int scrolledTo(int caret, int first, int visible) {
-    if (visible <= 0) return 0;
-    if (caret < first) return caret;
-    if (caret >= first + visible) return caret - visible + 1;
-    return first;
-}
-
 // The text area of a text box: a one-line box three or more rows high draws a border
 // round its line.
 struct TextArea {
@@ -797,6 +563,13 @@ TextArea textArea(const TextBox& t) {
     if (!t.multiLine && t.height() >= 3 && t.width() >= 3)
         return {(t.height() - 1) / 2, 1, 1, t.width() - 2};
     return {0, 0, t.multiLine ? t.height() : 1, t.width()};
+}
+
+// The view of a text box after its caret moved to a line and column.
+void followCaret(const TextArea& a, const std::vector<Span>& lines, int line, int col,
+                 int& firstRow, int& firstCol) {
+    firstRow = viewStart(line, firstRow, a.rows, static_cast<int>(lines.size()) - 1);
+    firstCol = viewStart(col, firstCol, a.cols, lines[static_cast<size_t>(line)].length);
 }
 
 }  // namespace
@@ -815,8 +588,8 @@ void TextBox::setText(std::string_view t) {
     const TextArea a = textArea(*this);
     const auto lines = splitLines(text_, multiLine);
     const int line = lineOf(lines, selStart_);
-    scrollRow_ = scrolledTo(line, scrollRow_, a.rows);
-    scrollCol_ = scrolledTo(selStart_ - lines[line].start, 0, a.cols);
+    scrollCol_ = 0;
+    followCaret(a, lines, line, selStart_ - lines[line].start, scrollRow_, scrollCol_);
     invalidate();
     if (changed) fire(onChange);
 }
@@ -828,8 +601,7 @@ void TextBox::setSelStart(int v) {
     const TextArea a = textArea(*this);
     const auto lines = splitLines(text_, multiLine);
     const int line = lineOf(lines, selStart_);
-    scrollRow_ = scrolledTo(line, scrollRow_, a.rows);
-    scrollCol_ = scrolledTo(selStart_ - lines[line].start, scrollCol_, a.cols);
+    followCaret(a, lines, line, selStart_ - lines[line].start, scrollRow_, scrollCol_);
     invalidate();
 }
 
@@ -867,8 +639,7 @@ bool TextBox::handleKey(const KeyInput& k) {
     selLength_ = e.hi() - e.lo();
     const auto lines = splitLines(text_, multiLine);
     const int line = lineOf(lines, e.caret);
-    scrollRow_ = scrolledTo(line, scrollRow_, a.rows);
-    scrollCol_ = scrolledTo(e.caret - lines[line].start, scrollCol_, a.cols);
+    followCaret(a, lines, line, e.caret - lines[line].start, scrollRow_, scrollCol_);
     invalidate();
     if (r == EditResult::Changed) fire(onChange);
     return true;
@@ -907,8 +678,7 @@ void TextBox::handleMouse(const MouseInput& m, int row, int col) {
     selStart_ = e.lo();
     selLength_ = e.hi() - e.lo();
     const int line = lineOf(lines, e.caret);
-    scrollRow_ = scrolledTo(line, scrollRow_, a.rows);
-    scrollCol_ = scrolledTo(e.caret - lines[line].start, scrollCol_, a.cols);
+    followCaret(a, lines, line, e.caret - lines[line].start, scrollRow_, scrollCol_);
     invalidate();
     if (m.action == A::Press && m.clicks == 2) fire(onDblClick);
 }
@@ -917,7 +687,7 @@ void TextBox::handleMouse(const MouseInput& m, int row, int col) {
 void TextBox::draw(Painter& p) const {
     const Theme& th = p.theme();
     const bool on = enabledAlong(*this);
-    const int bg = pick(backColor(), th.textBack);
+    const int bg = th.fieldBack(pick(backColor(), th.textBack), surfaceBack(*this, p));
     const int fg = on ? pick(foreColor(), th.textFore) : p.setting(setting::DisabledFore);
     p.fill(0, 0, height(), width(), ' ', fg, bg);
     const TextArea a = textArea(*this);
@@ -1022,9 +792,9 @@ int topShowing(int i, int top, int count, int rows) {
 
 // Draws a column of items (with a scroll bar when they do not fit) into a rectangle.
 void drawItems(Painter& p, int row, int height, int width, const std::vector<std::string>& items,
-               int top, int selected, bool enabled, int foreColor, int backColor) {
+               int top, int selected, bool enabled, int foreColor, int backColor, int surface) {
     const Theme& th = p.theme();
-    const int bg = pick(backColor, th.textBack);
+    const int bg = th.fieldBack(pick(backColor, th.textBack), surface);
     const int fg = enabled ? pick(foreColor, th.textFore) : p.setting(setting::DisabledFore);
     const int n = static_cast<int>(items.size());
     const bool bar = n > height && width >= 2;
@@ -1126,7 +896,7 @@ void ListBox::setTopIndex(int i) {
 
 void ListBox::draw(Painter& p) const {
     drawItems(p, 0, height(), width(), items_, topIndex_, listIndex_, enabledAlong(*this),
-              foreColor(), backColor());
+              foreColor(), backColor(), surfaceBack(*this, p));
 }
 
 bool ListBox::handleKey(const KeyInput& k) {
@@ -1281,7 +1051,7 @@ void ComboBox::draw(Painter& p) const {
     const Theme& th = p.theme();
     const bool on = enabledAlong(*this);
     const bool focused = hasFocus() && on;
-    const int bg = pick(backColor(), th.textBack);
+    const int bg = th.fieldBack(pick(backColor(), th.textBack), surfaceBack(*this, p));
     const int fg = on ? pick(foreColor(), th.textFore) : p.setting(setting::DisabledFore);
     const int boxWidth = std::max(0, width() - 1);
     const bool editable = style == Style::DropDownCombo;
@@ -1304,7 +1074,7 @@ void ComboBox::draw(Painter& p) const {
               p.setting(setting::ScrollBack));
     if (dropped_ && focused && height() > 1)
         drawItems(p, 1, height() - 1, width(), items_, dropTop_, listIndex_, on, foreColor(),
-                  backColor());
+                  backColor(), surfaceBack(*this, p));
 }
 
 bool ComboBox::handleKey(const KeyInput& k) {

@@ -1157,8 +1157,8 @@ TEST_F(ControlsTest, ButtonDrawing) {
     EXPECT_EQ(d.row(0), "          ");
     EXPECT_EQ(d.row(1), "   Add    ");
     const Theme th;
-    EXPECT_EQ(d.at(1, 3),
-              (Cell{'A', uint8_t(flat[setting::AccessKeyFore]), uint8_t(th.buttonBack)}));
+    EXPECT_EQ(d.at(1, 3), (Cell{'A', uint8_t(flat[setting::AccessKeyFore]), uint8_t(th.buttonBack),
+                                kUnderline}));
     EXPECT_EQ(d.at(1, 4), (Cell{'d', uint8_t(flat[setting::ButtonFore]), uint8_t(th.buttonBack)}));
     b.setDefault(true);
     EXPECT_TRUE(b.isDefault());

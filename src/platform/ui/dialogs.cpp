@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/ui.h"
+#include "platform/ui/line_editor.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/runtime_impl.h"
 
@@ -76,6 +77,21 @@ int buttonsWidth(const Dialog& d) {
     return w - kButtonGap;
 }
 
+// The lines of a dialog's text on this screen: wrapped to the widest box that fits and
+// cut to the rows left beside the frame, the buttons (and an input box's field); a cut
+// text ends in "...".
+std::vector<std::string> shownLines(const Dialog& d, int rows, int cols) {
+    const int width = std::max(1, std::min(70, cols - 8));
+    std::vector<std::string> lines = dialogLines(d.text, width);
+    const int room = std::max(1, rows - (d.isInputBox ? 6 : 4));
+    if (static_cast<int>(lines.size()) > room) {
+        lines.resize(static_cast<size_t>(room));
+        std::string& last = lines.back();
+        last = last.substr(0, static_cast<size_t>(std::max(0, width - 3))) + "...";
+    }
+    return lines;
+}
+
 void finish(Dialog& d, int answer) {
     d.answer = answer;
     d.done = true;
@@ -114,7 +130,7 @@ int Runtime::msgBox(std::string_view text, int buttons, std::string_view title) 
     Impl& m = *impl_;
     Dialog d;
     d.title = std::string(title);
-    d.lines = dialogLines(text, std::max(20, std::min(70, m.cols - 8)));
+    d.text = std::string(text);
     d.buttons = buttonsOf(buttons);
     d.focus = std::min(static_cast<int>(d.buttons.size()) - 1, (buttons >> 8) & 3);
     m.log.push_back(DialogRecord{false, d.title, std::string(text), buttons, 0, {}});
@@ -131,11 +147,11 @@ std::string Runtime::inputBox(std::string_view prompt, std::string_view title,
     Dialog d;
     d.isInputBox = true;
     d.title = std::string(title);
-    d.lines = dialogLines(prompt, std::max(20, std::min(70, m.cols - 8)));
+    d.text = std::string(prompt);
     d.buttons = {{"&OK", kOk}, {"&Cancel", kCancel}};
     d.input = std::string(defaultText);
-    d.caret = static_cast<int>(d.input.size());
-    d.allSelected = !d.input.empty();
+    d.caret = static_cast<int>(d.input.size());  // the default text is selected
+
     m.log.push_back(DialogRecord{true, d.title, std::string(prompt), kOkCancel, 0, {}});
     const size_t at = m.log.size() - 1;
     const int answer = m.runDialog(
@@ -157,7 +173,7 @@ void Runtime::Impl::dialogKey(Dialog& d, const KeyInput& k) {
     const int first = d.isInputBox ? 1 : 0;  // slot of the first button
     const auto step = [&](int by) {
         d.focus = (d.focus + by + slots) % slots;
-        d.allSelected = false;
+        d.anchor = d.caret;
     };
     if (k.ch == 27) return finish(d, escapeAnswer(d));
     if (k.ch == 13) {
@@ -185,46 +201,13 @@ void Runtime::Impl::dialogKey(Dialog& d, const KeyInput& k) {
             if (const int a = answerForLetter(d, k.ch); a != 0) finish(d, a);
         return;
     }
-    // Editing the input box's field.
-    std::string& t = d.input;
-    const int n = static_cast<int>(t.size());
-    const auto replaceAll = [&] {
-        if (d.allSelected) {
-            t.clear();
-            d.caret = 0;
-            d.allSelected = false;
-        }
-    };
-    if (k.ch == 22 || (ctrl && k.keyCode == 'V')) {
-        replaceAll();
-        std::string paste = clipboard.substr(0, clipboard.find_first_of("\r\n"));
-        t.insert(static_cast<size_t>(d.caret), paste);
-        d.caret += static_cast<int>(paste.size());
-        return;
-    }
-    if (k.ch == 8) {
-        if (d.allSelected) return replaceAll();
-        if (d.caret > 0) t.erase(static_cast<size_t>(--d.caret), 1);
-        return;
-    }
-    if (k.ch >= 32 && k.ch != 127 && k.ch < 256 && !ctrl) {
-        replaceAll();
-        t.insert(t.begin() + d.caret, static_cast<char>(k.ch));
-        ++d.caret;
-        return;
-    }
-    if (k.ch == 0 || k.ch == 127) {
-        if (k.keyCode == key::Delete || k.ch == 127) {
-            if (d.allSelected) return replaceAll();
-            if (d.caret < n) t.erase(static_cast<size_t>(d.caret), 1);
-            return;
-        }
-        d.allSelected = false;
-        if (k.keyCode == key::Left) d.caret = std::max(0, d.caret - 1);
-        if (k.keyCode == key::Right) d.caret = std::min(n, d.caret + 1);
-        if (k.keyCode == key::Home) d.caret = 0;
-        if (k.keyCode == key::End) d.caret = n;
-    }
+    // Editing the input box's field: a one-line text field like any other.
+    Edit e{d.input, d.anchor, d.caret};
+    editKey(
+        e, k, [this] { return clipboard; }, [this](std::string_view t) { rt.setClipboardText(t); });
+    d.input.swap(e.text);
+    d.anchor = e.anchor;
+    d.caret = e.caret;
 }
 
 void Runtime::Impl::dialogMouse(Dialog& d, const MouseInput& m) {
@@ -236,9 +219,9 @@ void Runtime::Impl::dialogMouse(Dialog& d, const MouseInput& m) {
     if (d.isInputBox && m.row == d.fieldRow && m.col >= d.fieldCol &&
         m.col < d.fieldCol + d.fieldWidth) {
         d.focus = 0;
-        d.allSelected = false;
         d.caret =
             std::clamp(m.col - d.fieldCol + d.fieldScroll, 0, static_cast<int>(d.input.size()));
+        d.anchor = d.caret;
     }
 }
 
@@ -246,13 +229,14 @@ void Runtime::Impl::dialogMouse(Dialog& d, const MouseInput& m) {
 
 void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
     const Theme& th = theme;
+    const std::vector<std::string> lines = shownLines(d, rows, cols);
     int inner = buttonsWidth(d);
-    for (const auto& l : d.lines) inner = std::max(inner, static_cast<int>(l.size()));
+    for (const auto& l : lines) inner = std::max(inner, static_cast<int>(l.size()));
     inner = std::max(inner, static_cast<int>(d.title.size()) + 4);
     if (d.isInputBox) inner = std::max(inner, 40);
     inner = std::min(inner, cols - 4);
     d.width = inner + 4;
-    d.height = static_cast<int>(d.lines.size()) + (d.isInputBox ? 6 : 4);
+    d.height = static_cast<int>(lines.size()) + (d.isInputBox ? 6 : 4);
     d.height = std::min(d.height, rows);
     d.top = std::max(0, (rows - d.height) / 2);
     d.left = std::max(0, (cols - d.width) / 2);
@@ -271,21 +255,25 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
                settings[setting::TitleFore], settings[setting::TitleBack]);
     }
     int row = d.top + 1;
-    for (const auto& l : d.lines)
+    for (const auto& l : lines)
         p.text(row++, d.left + 2, l.substr(0, static_cast<size_t>(inner)), fg, bg);
     if (d.isInputBox) {
         d.fieldRow = row + 1;
         d.fieldCol = d.left + 2;
         d.fieldWidth = inner;
-        if (d.caret - d.fieldScroll >= d.fieldWidth) d.fieldScroll = d.caret - d.fieldWidth + 1;
-        if (d.caret < d.fieldScroll) d.fieldScroll = d.caret;
-        const bool sel = d.allSelected;
-        p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, th.textBack);
-        const std::string shown =
-            d.input.substr(std::min(d.input.size(), static_cast<size_t>(d.fieldScroll)),
-                           static_cast<size_t>(d.fieldWidth));
-        p.text(d.fieldRow, d.fieldCol, shown, sel ? th.selectedFore : th.textFore,
-               sel ? th.selectedBack : th.textBack);
+        d.fieldScroll =
+            viewStart(d.caret, d.fieldScroll, d.fieldWidth, static_cast<int>(d.input.size()));
+        const int fieldBack = th.fieldBack(th.textBack, bg);
+        const int lo = std::min(d.anchor, d.caret), hi = std::max(d.anchor, d.caret);
+        p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, fieldBack);
+        for (int c = 0; c < d.fieldWidth; ++c) {
+            const int pos = d.fieldScroll + c;
+            if (pos >= static_cast<int>(d.input.size())) break;
+            const bool sel = pos >= lo && pos < hi;
+            p.put(d.fieldRow, d.fieldCol + c,
+                  static_cast<uint8_t>(d.input[static_cast<size_t>(pos)]),
+                  sel ? th.selectedFore : th.textFore, sel ? th.selectedBack : fieldBack);
+        }
         row += 2;
     }
     d.buttonRow = d.top + d.height - 2;

@@ -114,6 +114,10 @@ void HeadlessBackend::doubleClickCell(int row, int col) {
     queue_.push_back(m);
 }
 
+void HeadlessBackend::paste(std::string_view pcText) {
+    queue_.emplace_back(std::in_place_type<PasteInput>, PasteInput{std::string(pcText)});
+}
+
 void HeadlessBackend::resize(int rows, int cols) {
     queue_.push_back(ResizeInput{rows, cols});
 }

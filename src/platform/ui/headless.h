@@ -36,6 +36,8 @@ public:
     void flush() override {}
     std::optional<Input> nextInput(bool wait) override;
     void setClipboard(const std::string& pcText) override { clipboard = pcText; }
+    int colors() const override { return colorCount; }
+    int colorCount = 16;  // 8 plays a terminal without the bright colours
 
     // Scripted input.
     void type(std::string_view pcText);      // each character as a keystroke
@@ -44,6 +46,7 @@ public:
     void clickCell(int row, int col, int button = 1);
     void doubleClickCell(int row, int col);
     void resize(int rows, int cols);
+    void paste(std::string_view pcText);  // text the terminal pasted as a whole
     void push(const Input& in) { queue_.push_back(in); }
     bool idle() const { return queue_.empty(); }
 
@@ -73,6 +76,7 @@ public:
     void type(std::string_view text) { backend.type(text); }
     void press(int keyCode, int shift = 0) { backend.press(keyCode, shift); }
     void alt(char letter) { backend.alt(letter); }
+    void paste(std::string_view text) { backend.paste(text); }  // as the terminal pastes
     void click(const Control& c);  // a click in the middle of the control
     void doubleClick(const Control& c);
     void clickItem(const ListBox& l, int item);  // a click on a visible list item

@@ -34,7 +34,7 @@ Painter Painter::within(int top, int left, int height, int width) const {
     return p;
 }
 
-void Painter::put(int row, int col, uint8_t ch, int fg, int bg) {
+void Painter::put(int row, int col, uint8_t ch, int fg, int bg, uint8_t attr) {
     const int r = top_ + row, c = left_ + col;
     if (r < clipTop_ || r >= clipBottom_ || c < clipLeft_ || c >= clipRight_) return;
     Cell& cell =
@@ -42,6 +42,7 @@ void Painter::put(int row, int col, uint8_t ch, int fg, int bg) {
     cell.ch = ch;
     cell.fg = static_cast<uint8_t>(fg & 15);
     cell.bg = static_cast<uint8_t>(bg & 15);
+    cell.attr = attr;
 }
 
 void Painter::text(int row, int col, std::string_view pcText, int fg, int bg) {
@@ -70,7 +71,9 @@ int Painter::caption(int row, int col, std::string_view caption, int fg, int bg,
             isKey = ch != '&' && !marked;
             if (isKey) marked = true;
         }
-        put(row, col + used, static_cast<uint8_t>(ch), isKey ? keyFg : textFg, bg);
+        // Where the terminal can, the access letter is also underlined.
+        put(row, col + used, static_cast<uint8_t>(ch), isKey ? keyFg : textFg, bg,
+            isKey && enabled ? kUnderline : 0);
         ++used;
     }
     return used;

@@ -223,7 +223,8 @@ TEST_F(DrawTest, ASmallTerminalShowsANoticeAndIgnoresInput) {
     all.erase(
         std::unique(all.begin(), all.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
         all.end());
-    EXPECT_NE(all.find("at least 80 x 25"), std::string::npos);
+    EXPECT_NE(all.find("at least 80 x 23"), std::string::npos);
+    EXPECT_NE(all.find("q or Ctrl+C quits"), std::string::npos);
     EXPECT_NE(all.find("70 x 20"), std::string::npos);
     EXPECT_EQ(all.find("Name"), std::string::npos);
     EXPECT_EQ(f.txt.text(), "");
@@ -234,6 +235,48 @@ TEST_F(DrawTest, ASmallTerminalShowsANoticeAndIgnoresInput) {
     EXPECT_NE(h.screenRow(3).find("Name"), std::string::npos);
     EXPECT_EQ(f.resizes, 1);
     EXPECT_EQ(h.screenText().size(), 30u);
+}
+
+// Below 80 x 23 only a resize, q or Ctrl+C do anything: q and Ctrl+C end the program.
+class SmallTerminalQuitTest : public ::testing::TestWithParam<KeyInput> {};
+
+TEST_P(SmallTerminalQuitTest, EndsTheProgram) {
+    Harness h(22, 80);
+    Small f(h.rt);
+    f.show();
+    h.type("x");
+    h.backend.push(GetParam());
+    h.type("y");
+    h.runUntilIdle();
+    EXPECT_TRUE(h.rt.ended());
+    EXPECT_EQ(f.txt.text(), "");
+    EXPECT_FALSE(h.backend.idle()) << "nothing after the quitting key is handled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SmallTerminalQuitTest,
+                         ::testing::Values(KeyInput{'Q', 'q', 0}, KeyInput{'Q', 'Q', kShiftMask},
+                                           KeyInput{'C', 3, kCtrlMask},
+                                           KeyInput{'C', 0, kCtrlMask}));
+
+// A window taller than the screen starts on its top row: its bottom frame falls off, its
+// controls stay usable. A 24-row window covers the main window's menu bar.
+TEST(SmallTerminal, EightyByTwentyThreeIsEnoughAndTallWindowsStartAtTheTop) {
+    for (int rows : {23, 24}) {
+        Harness h(rows, 80);
+        Form editor(h.rt, "frmEdit", "Edit", 1, 0, 24, 80);
+        editor.show();
+        EXPECT_EQ(editor.top(), 0) << rows;
+        Form tall(h.rt, "frmTall", "Tall", 0, 15, 25, 65);
+        TextBox& last = tall.add<TextBox>("txtLast", 21, 1, 1, 10);  // the screen's last row
+        tall.show();
+        h.type("ok");
+        h.runUntilIdle();
+        EXPECT_FALSE(h.rt.ended());
+        EXPECT_EQ(tall.top(), 0) << rows;
+        EXPECT_EQ(last.text(), "ok") << rows;
+        EXPECT_EQ(last.screenRect().top, 22);
+        EXPECT_EQ(h.screenRow(22).substr(17, 2), "ok") << rows;
+    }
 }
 
 TEST_F(DrawTest, AFormIsMovedUpAndLeftToFit) {
@@ -295,6 +338,125 @@ TEST_F(DrawTest, AnOpenComboListShowsOverTheFrameAndTakesClicks) {
     EXPECT_EQ(plain(h.screenRow(r.top + 1)).substr(static_cast<size_t>(r.left - 1), 3), "+--");
 }
 
+// Where the terminal has only 8 colours, the bright field colour 15 would show as the
+// window's own grey: fields, combo boxes and lists take another colour there, in every
+// window, and their text stays readable.
+TEST(EightColours, FieldsAndListsStandApartFromTheirWindow) {
+    for (int colours : {8, 16}) {
+        Harness h;
+        h.backend.colorCount = colours;
+        Form f(h.rt, "frm", "Fields", 1, 1, 12, 40);
+        TextBox& txt = f.add<TextBox>("txt", 0, 0, 1, 10);
+        ComboBox& cbo = f.add<ComboBox>("cbo", 2, 0, 1, 10);
+        ListBox& lst = f.add<ListBox>("lst", 4, 0, 3, 10);
+        TextBox& own = f.add<TextBox>("own", 8, 0, 1, 10);
+        own.setBackColor(15);  // set by the window itself
+        txt.setText("abc");
+        cbo.setText("def");
+        for (const char* s : {"one", "two", "three"}) lst.addItem(s);
+        lst.setListIndex(1);
+        f.show();
+        h.rt.refresh();
+        const int window = h.backend.cell(f.top() + 1, f.left() + 20).bg;
+        const auto check = [&](const Control& c, const char* what) {
+            const auto r = c.screenRect();
+            const Cell cell = h.backend.cell(r.top, r.left + 1);  // a cell of text
+            if (colours == 16) {
+                EXPECT_EQ(cell.bg, 15) << what << ": as drawn today";
+                return;
+            }
+            EXPECT_NE(cell.bg & 7, window & 7) << what;
+            EXPECT_NE(cell.fg & 7, cell.bg & 7) << what << ": its text shows";
+        };
+        check(cbo, "combo box");
+        check(lst, "list");
+        check(own, "a text box with its own colour");
+        txt.setFocus();  // the focused box shows the caret after its text
+        h.rt.refresh();
+        check(txt, "text box");
+        const auto item = [&](int i) {
+            return h.backend.cell(lst.screenRect().top + i, lst.screenRect().left);
+        };
+        EXPECT_NE(item(1).bg & 7, item(0).bg & 7) << "the selected item shows";
+        if (colours == 8) {
+            try {
+                h.rt.inputBox("Week?", "", "12");
+            } catch (const ModalStall&) {
+            }
+            bool found = false;
+            for (int r = 0; r < h.rt.rows() && !found; ++r) {
+                const size_t c = h.screenRow(r).find("12");
+                if (c == std::string::npos) continue;
+                found = true;
+                const int right = static_cast<int>(c) + 5;  // a blank cell of the field
+                EXPECT_NE(h.backend.cell(r, right).bg & 7, window & 7) << "input box field";
+            }
+            EXPECT_TRUE(found);
+        }
+    }
+}
+
+// A text field's view always shows the caret and as much text as fits before it: a long
+// text replaced by a short one is seen whole, not scrolled away.
+std::string longName() {
+    std::string s;
+    for (int i = 0; i < 3; ++i) s += "Abcdefghijklmnopqrstuvwxyz";
+    return s;
+}
+
+TEST(LineView, ATextBoxShowsItsShortenedText) {
+    for (bool multiLine : {false, true}) {
+        Harness h;
+        Form f(h.rt, "frm", "Names", 2, 2, 8, 30);
+        TextBox& txt = f.add<TextBox>("txtName", 1, 1, multiLine ? 3 : 1, 10);
+        txt.multiLine = multiLine;
+        f.show();
+        txt.setText(longName());
+        const auto shown = [&] {
+            h.runUntilIdle();
+            const auto r = txt.screenRect();
+            return h.screenRow(r.top).substr(static_cast<size_t>(r.left), 10);
+        };
+        EXPECT_EQ(shown(), "rstuvwxyz ") << "the end of the long name, the caret after it";
+        h.press(key::Home);
+        h.press(key::End, kShiftMask);
+        h.type("Z");
+        EXPECT_EQ(shown(), "Z         ");
+        h.type("ab");
+        EXPECT_EQ(shown(), "Zab       ");
+        h.press(key::Home);
+        EXPECT_EQ(shown(), "Zab       ");
+        h.press(key::End);
+        EXPECT_EQ(shown(), "Zab       ");
+    }
+}
+
+TEST(LineView, AnInputBoxFieldShowsItsShortenedText) {
+    Harness h;
+    h.type("Zab");  // replaces the selected default text
+    try {
+        h.rt.inputBox("Name?", "", longName() + longName());
+        FAIL() << "no stall";
+    } catch (const ModalStall&) {
+    }
+    bool found = false;
+    for (const std::string& row : h.screenText())
+        if (row.find("Zab ") != std::string::npos) found = true;
+    EXPECT_TRUE(found) << "the field shows Zab";
+}
+
+TEST(LineView, AnEditableComboShowsTextBeforeTheCaret) {
+    Harness h;
+    Form f(h.rt, "frm", "Names", 2, 2, 8, 30);
+    ComboBox& cbo = f.add<ComboBox>("cboName", 1, 1, 1, 11);
+    f.show();
+    cbo.setText(longName());
+    for (int i = 0; i < 70; ++i) h.press(key::Back);
+    h.runUntilIdle();
+    const auto r = cbo.screenRect();
+    EXPECT_EQ(h.screenRow(r.top).substr(static_cast<size_t>(r.left), 10), "Abcdefgh  ");
+}
+
 TEST(Painter, CaptionMarksTheAccessLetter) {
     std::vector<Cell> cells(10 * 20);
     std::array<int, setting::Count> s = Runtime::initialSettings();
@@ -313,9 +475,77 @@ TEST(Painter, CaptionMarksTheAccessLetter) {
     sub.caption(1, 0, "&Off", 0, 7, false);
     EXPECT_EQ(cells[3 * 20 + 3].ch, 'O');
     EXPECT_EQ(cells[3 * 20 + 3].fg, 8);
+    EXPECT_EQ(cells[3 * 20 + 3].attr, 0) << "a disabled caption has no access letter to show";
     EXPECT_EQ(accessLetter("E&xit"), 'X');
     EXPECT_EQ(accessLetter("A && B"), 0);
     EXPECT_EQ(plainCaption("&Save && Exit"), "Save & Exit");
+}
+
+// The terminal underlines the access letter where it can: only that cell carries the
+// underline, and a cell drawn over later loses it.
+TEST(Painter, TheAccessLetterIsUnderlinedAndRedrawingClearsIt) {
+    std::vector<Cell> cells(2 * 10);
+    const auto s = Runtime::initialSettings();
+    Theme th;
+    Painter p(cells, 2, 10, s, th);
+    p.caption(0, 0, "E&xit", 0, 7);
+    EXPECT_EQ(cells[1].attr, kUnderline);
+    for (int c : {0, 2, 3}) EXPECT_EQ(cells[static_cast<size_t>(c)].attr, 0) << c;
+    p.put(0, 1, 'y', 0, 7);
+    EXPECT_EQ(cells[1].attr, 0);
+}
+
+TEST_F(DrawTest, AccessLettersOfEveryKindAreUnderlinedOnTheScreen) {
+    Frame& fra = f.add<Frame>("fra", 0, 5, 3, 5);
+    fra.setCaption("&F");
+    f.lbl.setCaption("&Name");
+    h.rt.refresh();
+    const auto underlined = [&](int row, char ch) {
+        const std::string text = h.screenRow(row);
+        const size_t col = text.find(ch);
+        return col != std::string::npos &&
+               h.backend.cell(row, static_cast<int>(col)).attr == kUnderline;
+    };
+    EXPECT_TRUE(underlined(f.top() + 1, 'N')) << "a label";
+    EXPECT_TRUE(underlined(f.top() + 1, 'F')) << "a frame";
+    Form main(h.rt, "frmMain", "Main", 10, 0, 3, 40);
+    main.menuBar().add("mnuFile", "&File").add("mnuOpen", "&Open");
+    main.show();
+    h.rt.refresh();
+    EXPECT_TRUE(underlined(11, 'F')) << "the menu bar";
+    h.press(key::F10);
+    h.press(key::Down);
+    h.runUntilIdle();
+    EXPECT_TRUE(underlined(13, 'O')) << "a drop-down menu";
+    h.press(key::Escape);
+    h.runUntilIdle();
+    main.hide();
+    h.answer(kYes);
+    h.rt.msgBox("Sure?", kYesNo);
+    // The dialog's buttons drew underlined letters; once it is gone no cell keeps one.
+    h.rt.refresh();
+    int left = 0;
+    for (int r = 0; r < h.rt.rows(); ++r)
+        for (int c = 0; c < h.rt.cols(); ++c) left += h.backend.cell(r, c).attr != 0;
+    EXPECT_EQ(left, 2);
+}
+
+TEST(MsgBox, ItsButtonsUnderlineTheirLetters) {
+    Harness h;
+    try {
+        h.rt.msgBox("Delete?", kYesNo);
+        FAIL() << "no stall";
+    } catch (const ModalStall&) {
+    }
+    int underlined = 0;
+    std::string letters;
+    for (int r = 0; r < h.rt.rows(); ++r)
+        for (int c = 0; c < h.rt.cols(); ++c)
+            if (h.backend.cell(r, c).attr == kUnderline) {
+                ++underlined;
+                letters += static_cast<char>(h.backend.cell(r, c).ch);
+            }
+    EXPECT_EQ(letters, "YN");
 }
 
 }  // namespace

@@ -94,6 +94,11 @@ void withListRows(ComboBox& c, int screenRows, F f) {
     c.move(c.top(), c.left(), 1, c.width());
 }
 
+bool quitsSmallScreen(const KeyInput& k) {
+    const bool ctrlC = k.ch == 3 || ((k.shift & kCtrlMask) != 0 && k.keyCode == 'C' && k.ch == 0);
+    return ctrlC || ((k.shift & (kAltMask | kCtrlMask)) == 0 && (k.ch == 'q' || k.ch == 'Q'));
+}
+
 }  // namespace
 
 Runtime::Impl::Impl(Runtime& r, Backend& b) : rt(r), backend(b), settings(kInitialSettings) {
@@ -160,7 +165,9 @@ void Runtime::doEvents() {
     refresh();
 }
 
-void Runtime::discardInput() { impl_->backend.discardInput(); }
+void Runtime::discardInput() {
+    impl_->backend.discardInput();
+}
 
 namespace {
 
@@ -195,10 +202,19 @@ void Runtime::Impl::handle(const Input& in) {
         }
         return;
     }
-    if (tooSmall()) return;  // only a resize helps now
+    if (tooSmall()) {
+        // Only a resize helps now, or q / Ctrl+C end the program as Exit would.
+        if (const auto* k = std::get_if<KeyInput>(&in); k != nullptr && quitsSmallScreen(*k))
+            ended = true;
+        return;
+    }
     invalidate();
     if (const auto* m = std::get_if<MouseInput>(&in)) {
         handleMouse(*m);
+        return;
+    }
+    if (const auto* p = std::get_if<PasteInput>(&in)) {
+        handlePaste(p->text);
         return;
     }
     handleKey(std::get<KeyInput>(in));
@@ -304,6 +320,77 @@ void Runtime::Impl::handleKey(const KeyInput& k) {
         c->handleKey(changed);
     }
     keyUp();
+}
+
+namespace {
+
+// A control that takes typed text: a text box or an editable combo box.
+bool takesText(const Control* c) {
+    return isKind(c, Kind::TextBox) ||
+           (isKind(c, Kind::ComboBox) &&
+            static_cast<const ComboBox*>(c)->style == ComboBox::Style::DropDownCombo);
+}
+
+bool isMultiLine(const Control* c) {
+    return isKind(c, Kind::TextBox) && static_cast<const TextBox*>(c)->multiLine;
+}
+
+KeyInput typedKey(int ch) {
+    return KeyInput{key::codeOfCharacter(ch), ch, std::isupper(ch) ? kShiftMask : 0};
+}
+
+}  // namespace
+
+// Pasted text is typed into the focused text field, character by character. Tab and line
+// ends are characters of a multi-line box (inserted without key events: they must not act
+// as keys) and a blank in a one-line field; other control characters are no text. Without
+// a text field (a list or button focused, a menu or message box open) the paste is dropped.
+void Runtime::Impl::handlePaste(const std::string& text) {
+    if (!dialogs.empty()) {
+        Dialog& d = *dialogs.back();
+        if (!d.isInputBox) return;
+        for (size_t i = 0; i < text.size() && d.focus == 0 && !d.done; ++i) {
+            int ch = static_cast<unsigned char>(text[i]);
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+            if (ch >= 32 && ch != 127) dialogKey(d, typedKey(ch));
+        }
+        return;
+    }
+    if (menu.form != nullptr || allHidden) return;
+    Form* f = activeForm();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (f == nullptr || !registered(f) || activeForm() != f || menu.form != nullptr) return;
+        Control* c = f->activeControl();
+        if (!takesText(c)) return;
+        int ch = static_cast<unsigned char>(text[i]);
+        const bool lineEnd = ch == '\r' || ch == '\n';
+        if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if ((lineEnd || ch == '\t') && isMultiLine(c)) {
+            c->handleKey(lineEnd ? KeyInput{key::Return, 13, 0} : KeyInput{key::Tab, 9, 0});
+            continue;
+        }
+        if (lineEnd || ch == '\t') ch = ' ';
+        if (ch >= 32 && ch != 127) typeInto(*f, *c, ch);
+    }
+}
+
+// KeyDown, KeyPress (which may change or discard the character) and KeyUp, as for a typed
+// character, without the keys' meaning for the window (it is a character, not Enter).
+void Runtime::Impl::typeInto(Form& f, Control& c, int ch) {
+    const KeyInput k = typedKey(ch);
+    const auto focused = [&] { return registered(&f) && f.loaded() && f.activeControl() == &c; };
+    if (c.onKeyDown) runEvent([&] { c.onKeyDown(k.keyCode, k.shift); });
+    if (!focused()) return;
+    int typed = ch;
+    if (c.onKeyPress) runEvent([&] { c.onKeyPress(typed); });
+    if (!focused()) return;
+    if (typed != 0) {
+        KeyInput changed = k;
+        changed.ch = typed;
+        c.handleKey(changed);
+    }
+    if (focused() && c.onKeyUp) runEvent([&] { c.onKeyUp(k.keyCode, k.shift); });
 }
 
 void Runtime::Impl::handleMouse(const MouseInput& m) {
@@ -551,9 +638,10 @@ void Runtime::Impl::drawDesktop(Painter& p) {
 
 void Runtime::Impl::drawNotice(Painter& p) {
     p.fill(0, 0, rows, cols, ' ', 15, 0);
-    const std::string text = "Ludrix needs a terminal of at least 80 x 25 cells; this one is " +
+    const std::string text = "Ludrix needs a terminal of at least " + std::to_string(kMinCols) +
+                             " x " + std::to_string(kMinRows) + " cells; this one is " +
                              std::to_string(cols) + " x " + std::to_string(rows) +
-                             ". Please make it larger.";
+                             ". Please make it larger; q or Ctrl+C quits.";
     const auto lines = wrapText(text, std::max(10, cols - 4));
     const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -563,6 +651,7 @@ void Runtime::Impl::drawNotice(Painter& p) {
 }
 
 void Runtime::Impl::compose() {
+    theme.eightColours = backend.colors() == 8;
     Painter p(back, rows, cols, settings, theme);
     if (tooSmall()) {
         drawNotice(p);

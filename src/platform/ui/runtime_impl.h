@@ -17,16 +17,15 @@ namespace ludrix::ui {
 struct Dialog {
     bool isInputBox = false;
     std::string title;
-    std::vector<std::string> lines;  // the text, already broken into lines
+    std::string text;  // broken into lines to fit the screen when drawn
     struct Button {
         std::string caption;  // with its access letter
         int answer;
     };
     std::vector<Button> buttons;
     int focus = 0;      // message box: a button; input box: 0 the field, 1.. the buttons
-    std::string input;  // input box text
-    int caret = 0;
-    bool allSelected = false;
+    std::string input;  // input box text, selected between anchor and caret
+    int anchor = 0, caret = 0;
     int answer = 0;  // set when the dialog ends
     bool done = false;
     // Screen rectangle, worked out when drawn.
@@ -79,8 +78,12 @@ struct Runtime::Impl {
     void handle(const Input& in);
     void handleKey(const KeyInput& k);
     void handleMouse(const MouseInput& m);
+    void handlePaste(const std::string& text);
+    void typeInto(Form& f, Control& c, int ch);  // one character as a typed key
     void waitUntil(const std::function<bool()>& done, const std::string& stallMessage);
-    bool tooSmall() const { return rows < 25 || cols < 80; }
+    // The smallest screen the windows are laid out for.
+    static constexpr int kMinRows = 23, kMinCols = 80;
+    bool tooSmall() const { return rows < kMinRows || cols < kMinCols; }
     void invalidate() { dirty = true; }
     bool registered(const Form* f) const;
 

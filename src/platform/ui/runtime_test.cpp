@@ -3,6 +3,7 @@
 // procedures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -178,6 +179,101 @@ TEST_F(RuntimeTest, KeyEventsInOrderAndKeyPressCanChangeOrDiscard) {
     h.press(key::Left);  // no character: no KeyPress
     h.runUntilIdle();
     EXPECT_EQ(events, (std::vector<std::string>{"Down37", "Up37"}));
+}
+
+// ---- pasted text
+
+// A paste is typed into the focused text field: each character runs KeyDown, KeyPress and
+// KeyUp as a typed one; Tab and line ends never move the focus or press a button.
+TEST_F(RuntimeTest, APasteIsTypedIntoAOneLineBox) {
+    f.cmdOK.setDefault(true);
+    f.cmdCancel.setCancel(true);
+    std::vector<std::string> events;
+    f.txtA.onKeyDown = [&](int code, int) { events.push_back("Down" + std::to_string(code)); };
+    f.txtA.onKeyUp = [&](int code, int) { events.push_back("Up" + std::to_string(code)); };
+    f.txtA.onKeyPress = [&](int& ch) {
+        events.push_back(std::string("Press") + static_cast<char>(ch));
+        if (ch == 'x') ch = 0;
+    };
+    h.backend.paste("ax\tb\r\nc\nd\re\x1b\x08");
+    h.runUntilIdle();
+    EXPECT_EQ(f.txtA.text(), "a b c d e") << "a line end or Tab is a blank; Esc and Backspace "
+                                             "are no text";
+    EXPECT_EQ(focused(), "txtA");
+    EXPECT_EQ(f.log, std::vector<std::string>{}) << "no button pressed, no focus moved";
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 6),
+              (std::vector<std::string>{"Down65", "Pressa", "Up65", "Down88", "Pressx", "Up88"}));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Press "), 4);
+}
+
+TEST_F(RuntimeTest, APasteKeepsTabsAndLinesInAMultiLineBox) {
+    TextBox& memo = f.add<TextBox>("txtMemo", 11, 1, 3, 20);
+    memo.multiLine = true;
+    int changes = 0;
+    memo.onChange = [&] { ++changes; };
+    memo.setFocus();
+    h.type("<");
+    h.backend.paste("a\tb\r\nc\nd\re");
+    h.type(">");
+    h.runUntilIdle();
+    EXPECT_EQ(memo.text(), "<a\tb\r\nc\r\nd\r\ne>");
+    EXPECT_EQ(h.rt.activeControl(), &memo);
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(RuntimeTest, APasteGoesIntoAnEditableComboButNotADropDownList) {
+    ComboBox& cbo = f.add<ComboBox>("cbo", 11, 1, 1, 12);
+    ComboBox& fixed = f.add<ComboBox>("cboFixed", 12, 1, 1, 12);
+    fixed.style = ComboBox::Style::DropDownList;
+    for (const char* s : {"Adams", "Baker"}) fixed.addItem(s);
+    cbo.setFocus();
+    h.backend.paste("Smith\r\n");
+    h.runUntilIdle();
+    EXPECT_EQ(cbo.text(), "Smith ");
+    fixed.setFocus();
+    h.backend.paste("b");
+    h.runUntilIdle();
+    EXPECT_EQ(fixed.listIndex(), -1);
+    EXPECT_EQ(h.rt.activeControl(), &fixed);
+}
+
+// Without a text field to take it, a paste is dropped: it never selects, presses or answers.
+TEST_F(RuntimeTest, APasteWithoutATextFieldIsDropped) {
+    f.lst.setFocus();
+    f.log.clear();
+    h.backend.paste("b c\r");
+    h.runUntilIdle();
+    EXPECT_EQ(f.lst.listIndex(), -1);
+    f.cmdOK.setFocus();
+    f.log.clear();
+    h.backend.paste(" \r");
+    h.runUntilIdle();
+    EXPECT_EQ(f.log, std::vector<std::string>{});
+    f.menuBar().add("mnuFile", "&File").add("mnuUpdate", "&Update", [&] {
+        f.log.push_back("menu");
+    });
+    f.txtA.setFocus();
+    f.log.clear();
+    h.press(key::F10);
+    h.press(key::Down);
+    h.backend.paste("u\r");
+    h.press(key::Escape);
+    h.runUntilIdle();
+    EXPECT_EQ(f.log, std::vector<std::string>{}) << "an open menu takes no paste";
+    EXPECT_EQ(f.txtA.text(), "");
+    h.backend.paste("y");
+    h.answer(kNo);
+    EXPECT_EQ(h.rt.msgBox("Delete?", kYesNo), kNo) << "a message box takes no paste";
+}
+
+TEST_F(RuntimeTest, AnInputBoxFieldTakesAPaste) {
+    h.backend.paste("Smith\r\nJones");
+    h.press(key::Return);
+    EXPECT_EQ(h.rt.inputBox("Name?", "", "Adams"), "Smith Jones");
+    h.press(key::Tab);  // to OK: the paste is dropped
+    h.backend.paste("x");
+    h.press(key::Return);
+    EXPECT_EQ(h.rt.inputBox("Name?", "", "Adams"), "Adams");
 }
 
 TEST_F(RuntimeTest, ListIndexFromCodeAndFromKeysRunsClick) {
@@ -565,6 +661,71 @@ TEST(MsgBox, LinesBreakAtCrLfAndTheBoxShowsThem) {
     ASSERT_NE(left, std::string::npos);
     EXPECT_LE(std::abs(static_cast<int>(left) - static_cast<int>(79 - right)), 1);
 }
+
+// However long the text, the box stays on the screen: the text is wrapped and cut, and the
+// buttons always show on a row of their own.
+struct LongTextCase {
+    bool inputBox;
+    int rows;
+    std::string text;
+};
+
+class LongTextTest : public ::testing::TestWithParam<LongTextCase> {};
+
+TEST_P(LongTextTest, TheBoxFitsTheScreenAndShowsItsButtons) {
+    const LongTextCase& c = GetParam();
+    Harness h(c.rows, 80);
+    try {
+        if (c.inputBox)
+            h.rt.inputBox(c.text, "Title");
+        else
+            h.rt.msgBox(c.text, kOkOnly, "Title");
+        FAIL() << "no stall";
+    } catch (const ModalStall&) {
+    }
+    const auto rows = h.screenText();
+    int top = -1, bottom = -1, buttons = -1;
+    for (int r = 0; r < c.rows; ++r) {
+        const std::string& row = rows[static_cast<size_t>(r)];
+        if (row.find('\xC9') != std::string::npos) top = r;     // the box's top corner
+        if (row.find('\xC8') != std::string::npos) bottom = r;  // its bottom corner
+        if (row.find(" OK ") != std::string::npos) buttons = r;
+    }
+    ASSERT_GE(top, 0);
+    ASSERT_GT(bottom, top) << "the bottom frame is on the screen";
+    ASSERT_GT(buttons, top);
+    EXPECT_LT(buttons, bottom);
+    EXPECT_EQ(rows[static_cast<size_t>(buttons)].find_first_of("wx"), std::string::npos)
+        << "no text over the buttons";
+    const std::string& frame = rows[static_cast<size_t>(bottom)];
+    const size_t from = frame.find('\xC8'), to = frame.find('\xBC');
+    ASSERT_LT(from, to);
+    EXPECT_EQ(frame.find_first_not_of('\xCD', from + 1), to) << "no text over the frame";
+    if (c.inputBox) {
+        EXPECT_NE(rows[static_cast<size_t>(buttons)].find("Cancel"), std::string::npos);
+        EXPECT_EQ(rows[static_cast<size_t>(buttons - 2)].find_first_of("wx"), std::string::npos)
+            << "the field's row holds no text";
+    }
+    // Every row of the box between the frames starts and ends with the frame.
+    for (int r = top + 1; r < bottom; ++r) {
+        const std::string& row = rows[static_cast<size_t>(r)];
+        EXPECT_EQ(std::count(row.begin(), row.end(), '\xBA'), 2) << "row " << r << ": " << row;
+    }
+}
+
+std::string words(int n, const std::string& between) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "word" + between;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongTextTest,
+                         ::testing::Values(LongTextCase{false, 25, words(200, " ")},
+                                           LongTextCase{false, 23, words(200, " ")},
+                                           LongTextCase{false, 23, std::string(1000, 'x')},
+                                           LongTextCase{false, 24, words(60, "\r\n")},
+                                           LongTextCase{true, 23, words(200, " ")},
+                                           LongTextCase{true, 25, words(60, "\n")}));
 
 TEST(MsgBox, NoInputLeftIsAModalStallNamingTheBox) {
     Harness h;
