@@ -10,9 +10,11 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/league_lock.h"
 #include "database/league.h"
 #include "ludrix/ludrix_form.h"
 #include "platform/ui.h"
@@ -82,6 +84,13 @@ int main(int argc, char** argv) {
     if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
         std::fprintf(stderr, "ludrix: cannot open the league folder %s: %s\n", options.dir.c_str(),
                      std::strerror(errno));
+        return 1;
+    }
+    std::optional<ludrix::LeagueLock> lock;  // held until the program ends
+    try {
+        lock.emplace(".");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ludrix: %s\n", e.what());
         return 1;
     }
     if (!ludrix::ui::TerminalBackend::isTerminal()) {

@@ -114,6 +114,11 @@ void League::close() {
     db_.reset();
 }
 
+const std::vector<std::string>& League::unfitValues() const {
+    static const std::vector<std::string> none;
+    return db_ ? db_->unfitValues() : none;
+}
+
 bool League::isOpen() const {
     return db_ != nullptr;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "database/records.h"
 #include "platform/store.h"
@@ -73,8 +74,13 @@ public:
     // Opens ludrix.mdb in the current directory, or creates it (with the notice first)
     // when it does not exist: tables opened in the order Player, Course, Team, Config,
     // Round, indexes created, then the Config record read, or inserted with the defaults
-    // when it is missing. Throws store::NotLeagueFile / store::StoreError.
+    // when it is missing. Throws store::NotLeagueFile / store::StoreError; a damaged file
+    // (SQLite finds it inconsistent, a value of another type than its field) throws
+    // store::DamagedFile before anything is written, and the league stays closed.
     void openOrCreate(const Notice& notice = {});
+    // After an open: the records holding a number too large for its field (read as the
+    // nearest value that fits), one message each; empty for a sound league.
+    const std::vector<std::string>& unfitValues() const;
     // Creates an empty league database (five tables, eight indexes, no records) at path.
     static void createEmpty(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include "helpf/help_main_form.h"
 #include "labels/labels_form.h"
 #include "players/players_form.h"
+#include "processing/backup_set.h"
 #include "processing/frm_restore_form.h"
 #include "processing/process_rounds.h"
 #include "reports/league_reports.h"
@@ -16,6 +17,21 @@
 #include "teams/teams_form.h"
 
 namespace ludrix {
+
+namespace {
+
+// The records named one a line, the first few of them.
+std::string unfitText(const db::League& league) {
+    std::string text =
+        "Some records of the league file hold a value that does not fit its field (changed "
+        "from outside the program):";
+    const auto& unfit = league.unfitValues();
+    for (std::size_t i = 0; i < unfit.size() && i < 5; ++i) text += "\r\n" + unfit[i];
+    if (unfit.size() > 5) text += "\r\n...";
+    return text + "\r\nEach such value is read as the nearest one that fits.";
+}
+
+}  // namespace
 
 // The windows opened from the menu. Each is created when first shown and created afresh
 // when shown again after it was unloaded.
@@ -96,14 +112,41 @@ void Ludrix::Form_Load() {
     // Loading the control panel hidden applies the saved screen settings.
     windows_->controlPanel = std::make_unique<ControlPanel>(runtime());
     windows_->controlPanel->load();
+    bool goOn = true;
     try {
         league_.openOrCreate([this](const std::string& line) { ShowNotice(line); });
         settleInterruptedRun(runtime(), league_);
+        if (!league_.unfitValues().empty()) goOn = offerRestore(unfitText(league_), false);
+    } catch (const store::DamagedFile& e) {
+        goOn = offerRestore(std::string(e.what()) + ".", true);
     } catch (const std::exception& e) {
         runtime().msgBox(e.what());
+        goOn = false;
+    }
+    if (!goOn) {
         exitStatus_ = 1;
         runtime().end();
     }
+}
+
+// A damaged file is left closed and untouched unless a backup set replaces it; a file with
+// values that do not fit is sound for SQLite and stays open, its values read as the
+// nearest that fit, whether or not a set is restored.
+bool Ludrix::offerRestore(const std::string& problem, bool damaged) {
+    auto& rt = runtime();
+    const char* kept = damaged ? "The program ends and leaves the file as it is."
+                               : "The program goes on with the league as it is.";
+    if (listBackupStamps().empty()) {
+        rt.msgBox(problem + "\r\n\r\nThere is no backup set to rebuild the league from. " + kept);
+        return !damaged;
+    }
+    rt.msgBox(problem +
+              "\r\n\r\nThe league can be rebuilt from a backup set: choose one in the next "
+              "window and Restore, or Exit. " +
+              kept);
+    FrmRestore restore(rt, league_);
+    restore.showModal();
+    return league_.isOpen();
 }
 
 void Ludrix::Form_Unload(int& /*cancel*/) {

@@ -1,11 +1,13 @@
 #include "ludrix/ludrix_form.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <regex>
 
 #include "platform/ui/headless.h"
+#include "processing/backup_set.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -165,6 +167,105 @@ TEST_F(MainWindow, AFileThatIsNotALeagueIsRefusedAndLeftAlone) {
     EXPECT_TRUE(h.rt.ended());
     EXPECT_EQ(main.exitStatus(), 1);
     EXPECT_EQ(dir.read("ludrix.mdb"), "this is a text file, not a league\r\n");
+}
+
+// ---- a league file damaged or edited from outside ------------------------------------------
+
+void rawExec(const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open("ludrix.mdb", &h), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+}
+
+// A league of four players with backup set 1 (when asked for), then changed from outside.
+void makeLeague(bool withBackup, const std::string& edit) {
+    {
+        db::League l;
+        l.openOrCreate();
+        for (int id = 1; id <= 4; ++id) {
+            l.player.buf = db::PlayerRecord{};
+            l.player.buf.ID = static_cast<int16_t>(id);
+            l.player.buf.Name = "Player " + std::to_string(id);
+            l.player.insert();
+        }
+        if (withBackup) writeBackupSet(l);
+        l.close();
+    }
+    rawExec(edit);
+}
+
+long long rawCount(const char* table) {
+    sqlite3* h = nullptr;
+    sqlite3_open("ludrix.mdb", &h);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, (std::string("SELECT count(*) FROM ") + table).c_str(), -1, &st, nullptr);
+    sqlite3_step(st);
+    long long n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return n;
+}
+
+struct StartCase {
+    const char* what;
+    const char* edit;
+    bool backup;
+    bool restore;         // choose the set and Restore, else Exit the restore window
+    const char* message;  // in the first message
+    bool goesOn;          // the program goes on after it
+};
+
+TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
+    const std::string blobName = "UPDATE Player SET Name = CAST(Name AS BLOB) WHERE ID = 4";
+    const std::string blobConfig = "UPDATE Config SET RcdType = CAST(RcdType AS BLOB)";
+    const std::string unfit = "UPDATE Player SET Team = 70000 WHERE ID = 3";
+    const std::vector<StartCase> cases = {
+        {"key as BLOB, restored", blobName.c_str(), true, true, "field Name of Player 4", true},
+        {"key as BLOB, not restored", blobName.c_str(), true, false, "is damaged", false},
+        {"key as BLOB, no backup set", blobName.c_str(), false, false, "no backup set", false},
+        {"Config key as BLOB", blobConfig.c_str(), true, false, "field RcdType of Config X", false},
+        {"value too large, not restored", unfit.c_str(), true, false, "Player 3: the field Team",
+         true},
+        {"value too large, no backup set", unfit.c_str(), false, false, "no backup set", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir caseDir;
+        makeLeague(c.backup, c.edit);
+        const std::string before = caseDir.read("ludrix.mdb");
+        Harness run;
+        db::League l;
+        Ludrix window(run.rt, l);
+        run.answer(ui::kOk);
+        if (c.backup) {
+            if (c.restore) {
+                run.press(ui::key::Down);  // the first set into the combo box
+                run.alt('r');
+                run.answer(ui::kYes);
+            } else {
+                run.alt('x');
+            }
+        }
+        window.show();
+        run.runUntilIdle();
+        ASSERT_FALSE(run.messages().empty());
+        EXPECT_NE(run.messages()[0].find(c.message), std::string::npos) << run.messages()[0];
+        EXPECT_EQ(run.messages()[0].find("SQLite"), std::string::npos) << run.messages()[0];
+        EXPECT_EQ(run.rt.ended(), !c.goesOn);
+        EXPECT_EQ(window.exitStatus(), c.goesOn ? 0 : 1);
+        EXPECT_EQ(l.isOpen(), c.goesOn);
+        if (c.restore) {
+            ASSERT_TRUE(l.isOpen());
+            l.player.setIndex("NameIndex");
+            l.player.seekEqual({std::string("Player 4")});
+            EXPECT_FALSE(l.player.eof());
+        } else if (!c.goesOn) {
+            EXPECT_EQ(caseDir.read("ludrix.mdb"), before);
+        }
+        l.close();
+        EXPECT_EQ(rawCount("Config"), 1);
+    }
 }
 
 }  // namespace

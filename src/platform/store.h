@@ -7,8 +7,9 @@
 // the current row's key and rowid. Seek and move are keyset queries on prepared statements
 // kept per table and index; every value is bound.
 //
-// Errors throw StoreError (a failed statement, an unknown index, no current record);
-// a unique index refusing a record throws DuplicateKey and writes nothing.
+// Errors throw StoreError (a failed statement, an unknown index, no current record) with a
+// message in plain words (the disk is full, the file is damaged, ...), never SQL or
+// SQLite's own text; a unique index refusing a record throws DuplicateKey and writes nothing.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,20 @@ public:
 // The file exists but is not a league database (not SQLite, or another application's).
 // Nothing has been written to it.
 class NotLeagueFile : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+// The file is a league file but damaged: SQLite finds it inconsistent, a record holds a
+// value of another type than its field (an edit from outside), or an index gives its
+// records out of order. The message names what was found; nothing has been written.
+class DamagedFile : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+// A record holds a value that no field of its type can be stored with (a Double that is
+// not a number). Nothing has been written.
+class BadValue : public StoreError {
 public:
     using StoreError::StoreError;
 };
@@ -93,6 +108,9 @@ public:
         seek(cmp, std::span<const Value>(key.begin(), key.size()));
     }
 
+    // Moves follow the key as the file holds it (of whatever type), so each record is
+    // visited once. A record whose key is not past the current one in the direction of the
+    // move (an index out of order: a damaged file) throws DamagedFile and leaves eof().
     void moveFirst();  // on an empty table: eof() and bof()
     void moveLast();
     void moveNext();      // past the last record: eof(); from eof(): stays eof();
@@ -103,12 +121,15 @@ public:
     bool bof() const;     // moved before the first, or the table is empty
 
     // Copies the current record into the buffer (layout.length bytes). StoreError when no
-    // record is current (or it was deleted behind the cursor's back).
+    // record is current (or it was deleted behind the cursor's back). A number too large
+    // for its 16-bit field (edited from outside) is read as the nearest value that fits,
+    // so walks go on past the record; Database::unfitValues names such records.
     void retrieve(std::span<uint8_t> record);
     // Overwrites the current record; it stays current (by its new key). StoreError when no
     // record is current; DuplicateKey if a unique index refuses the new key, and the record
     // is left as it was.
     void update(std::span<const uint8_t> record);
+    // Update and insert: BadValue for a Double that is not a number; nothing is written.
     // Adds a record. DuplicateKey if a unique index refuses it; nothing is written then.
     // The current position afterwards is not to be relied on.
     void insert(std::span<const uint8_t> record);
@@ -139,6 +160,8 @@ public:
     // written throws StoreError with a clear message naming the file. The file keeps a
     // rollback journal synced in full at each commit: a process killed at any moment
     // leaves the last committed state. A write outside a Transaction commits by itself.
+    // An existing file is checked (PRAGMA quick_check) and throws DamagedFile, untouched,
+    // when SQLite finds it inconsistent.
     explicit Database(const std::string& path);
     ~Database();
     Database(const Database&) = delete;
@@ -151,7 +174,14 @@ public:
     // Opens the table on the file number, creating it empty when it does not exist. The
     // table's indexes named <Table>_<Index> are known from then on. Opening the same table
     // on its number again returns it; another table on a number in use is a StoreError.
+    // Opening an existing table checks the type of every value once: a value whose type is
+    // not its field's (a key stored as a BLOB, a text in a number) throws DamagedFile naming
+    // the table, the record (by its ID field, else its first unique key) and the field.
+    // A number too large for its field is added to unfitValues().
     Table& openTable(int fileNumber, const Layout& layout);
+    // The records found by openTable with a number that does not fit its field, one message
+    // each ("Player 4: the field Team holds 70000, which does not fit it").
+    const std::vector<std::string>& unfitValues() const;
     Table& table(int fileNumber);  // StoreError when not open
     bool isOpen(int fileNumber) const;
     void closeTable(int fileNumber);

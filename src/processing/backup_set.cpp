@@ -46,7 +46,8 @@ store::Table& openLike(store::Database& db, int fileNumber) {
     return db.openTable(fileNumber, db::layoutOf<R>());
 }
 
-// Fills a freshly created league file with the records; false when a table refuses one.
+// Fills a freshly created league file with the records; false when a table refuses one
+// (a duplicate key, a value no field takes).
 bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
     store::Database db(path);
     store::Table& player = openLike<db::PlayerRecord>(db, db::kPlayerFile);
@@ -77,6 +78,8 @@ bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
         }
         tx.commit();
     } catch (const store::DuplicateKey&) {
+        return false;
+    } catch (const store::BadValue&) {  // a Double that is not a number
         return false;
     }
     db.close();
@@ -180,38 +183,43 @@ std::optional<int> findBackupSet(std::string_view description) {
     return std::nullopt;
 }
 
+namespace {
+
+// Removes the half-built league file (and its journal) on every way out but the rename.
+struct RestoreFileGuard {
+    std::string path;
+    bool keep = false;
+    ~RestoreFileGuard() {
+        if (keep) return;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(path + "-journal", ignored);
+    }
+};
+
+}  // namespace
+
 RestoreResult restoreBackupSet(db::League& league, int number) {
     const auto contents = parseBackupSet(files::readAll(backupFileName(number)));
     if (!contents) return RestoreResult::Corrupted;
 
     namespace fs = std::filesystem;
-    const std::string target = league.isOpen() ? league.database().path() : db::kDatabaseName;
-    const std::string fresh = target + ".restore";
+    const std::string target =
+        league.isOpen() ? league.database().path() : files::resolve(db::kDatabaseName);
+    RestoreFileGuard fresh{target + ".restore"};
     std::error_code ignored;
-    fs::remove(fresh, ignored);
-    db::League::createEmpty(fresh);
-    bool filled = false;
-    try {
-        filled = fillLeagueFile(fresh, *contents);
-    } catch (...) {
-        fs::remove(fresh, ignored);
-        throw;
-    }
-    if (!filled) {
-        fs::remove(fresh, ignored);
-        return RestoreResult::Corrupted;
-    }
+    fs::remove(fresh.path, ignored);
+    db::League::createEmpty(fresh.path);
+    if (!fillLeagueFile(fresh.path, *contents)) return RestoreResult::Corrupted;
 
     // The rename is the one step that switches leagues: before it the old file is whole,
     // after it the new one is.
     league.close();
     std::error_code renamed;
-    fs::rename(fresh, target, renamed);
+    fs::rename(fresh.path, target, renamed);
+    fresh.keep = !renamed;
     league.openOrCreate();
-    if (renamed) {
-        fs::remove(fresh, ignored);
-        throw FileError("Cannot replace " + target + ": " + renamed.message());
-    }
+    if (renamed) throw FileError("Cannot replace " + target + ": " + renamed.message());
     return RestoreResult::Restored;
 }
 

@@ -1,8 +1,12 @@
 #include "processing/backup_set.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -213,6 +217,13 @@ TEST_F(Restoring, ListsFindsAndRestores) {
     EXPECT_FALSE(files::exists("ludrix.mdb.restore"));
 }
 
+// A record whose Double at the offset is not a number: no table takes it.
+std::string withNaN(std::string record, std::size_t offset) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(record.data() + offset, &nan, sizeof nan);
+    return record;
+}
+
 TEST_F(Restoring, ACorruptedSetChangesNothing) {
     const auto before = testing::leagueBytes(f.league);
     const std::string good = dir.read("1.buf");
@@ -221,6 +232,7 @@ TEST_F(Restoring, ACorruptedSetChangesNothing) {
         good.substr(0, 100) + player + "Q" + good.substr(100 + player.size()),  // unknown type
         good.substr(0, good.size() - 10),                                       // cut short
         good.substr(0, 100) + player + good.substr(100),                        // a player twice
+        good.substr(0, 100) + withNaN(player, 141) + good.substr(100 + player.size()),
     };
     for (const std::string& bytes : spoiled) {
         dir.write("1.buf", bytes);
@@ -230,6 +242,36 @@ TEST_F(Restoring, ACorruptedSetChangesNothing) {
         EXPECT_EQ(testing::leagueBytes(f.league), before);
         EXPECT_FALSE(files::exists("ludrix.mdb.restore"));
     }
+}
+
+// A disk that fills up at any point of the restore (the file size limit stands in for it):
+// the restore fails, the league stays as it was and open, and no half-built file is left.
+TEST_F(Restoring, AFailedRestoreLeavesNoFileBehind) {
+    for (int i = 3; i < 400; ++i) f.add(makePlayer(i, "Player " + std::to_string(i), 1, 5, 5));
+    writeBackupSet(f.league);  // set 2: large enough that filling it needs the disk
+    const auto before = testing::leagueBytes(f.league);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    for (rlim_t limit : {rlim_t{4096}, rlim_t{20000}, rlim_t{60000}}) {
+        SCOPED_TRACE(limit);
+        rlimit small = old;
+        small.rlim_cur = limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool failed = false;
+        try {
+            restoreBackupSet(f.league, 2);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_TRUE(failed);
+        EXPECT_FALSE(files::exists("ludrix.mdb.restore"));
+        EXPECT_FALSE(files::exists("ludrix.mdb.restore-journal"));
+        EXPECT_TRUE(f.league.isOpen());
+        EXPECT_EQ(testing::leagueBytes(f.league), before);
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
 }
 
 }  // namespace

@@ -12,19 +12,69 @@ namespace ludrix::store {
 
 namespace detail {
 
+namespace {
+
+// The file as the user knows it: its name, without the folder the program runs in.
+std::string fileNameOf(sqlite3* db) {
+    const char* path = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!path || !*path) return "the league file";
+    return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
+std::string damagedText(const std::string& path) {
+    return "The league file " + std::filesystem::path(path).filename().string() + " is damaged";
+}
+
 void fail(sqlite3* db, std::string_view what) {
     int code = sqlite3_extended_errcode(db);
-    std::string message = std::string(what) + ": " + sqlite3_errmsg(db);
-    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
-        throw DuplicateKey(message);
+    std::string file = fileNameOf(db);
+    const std::string notSaved = ". The change was not saved";
+    switch (code & 0xFF) {
+        case SQLITE_CONSTRAINT:
+            if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+                throw DuplicateKey(std::string(what) + ": another record has the same key");
+            }
+            throw BadValue(std::string(what) + ": a value does not fit its field");
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            throw DamagedFile(damagedText(file) + notSaved);
+        case SQLITE_FULL:
+            throw StoreError("The disk is full: " + file + " could not be written" + notSaved);
+        case SQLITE_READONLY:
+            if (code == SQLITE_READONLY_DBMOVED) {
+                throw StoreError("The league file " + file +
+                                 " was replaced from outside the program" + notSaved +
+                                 "; please end the program and start it again");
+            }
+            throw StoreError("The league file " + file + " cannot be written" + notSaved);
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throw StoreError("The league file " + file + " is in use by another program" +
+                             notSaved);
+        case SQLITE_NOMEM:
+            throw StoreError("There is not enough memory to work on " + file + notSaved);
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            throw StoreError("The league file " + file +
+                             " could not be read or written (a fault of the disk)" + notSaved);
+        default:
+            throw StoreError(std::string(what) + " in " + file + notSaved);
     }
-    throw StoreError(message);
 }
 
 Statement::Statement(sqlite3* db, const std::string& sql) {
     if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) !=
         SQLITE_OK) {
-        fail(db, "Cannot prepare \"" + sql + "\"");
+        // Our own statements fail to prepare only on tables that are not as we made them.
+        if (sqlite3_errcode(db) == SQLITE_ERROR) {
+            throw DamagedFile(damagedText(fileNameOf(db)) +
+                              ": its tables are not as the program made them");
+        }
+        fail(db, "Cannot read the tables");
     }
 }
 
@@ -34,7 +84,7 @@ Statement::~Statement() {
 
 void exec(sqlite3* db, const std::string& sql) {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        fail(db, "\"" + sql + "\" failed");
+        fail(db, "Cannot work on the tables");
     }
 }
 
@@ -95,12 +145,27 @@ long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
     return sqlite3_column_int64(*u, 0);
 }
 
+// SQLite's own check of the file's structure, once per open: a damaged file is found here
+// rather than by a walk that goes wrong later.
+void checkIntegrity(sqlite3* db, const std::string& path) {
+    detail::Statement s(db, "PRAGMA quick_check(1)");
+    detail::Use u(s);
+    int rc = sqlite3_step(*u);
+    if (rc == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(*u, 0));
+        if (text && std::strcmp(text, "ok") == 0) return;
+        throw DamagedFile(detail::damagedText(path) + ": SQLite finds its pages inconsistent");
+    }
+    detail::fail(db, "Cannot check " + path);
+}
+
 }  // namespace
 
 struct Database::Impl {
     detail::Connection conn;
     bool created = false;
     std::map<int, std::unique_ptr<Table>> tables;
+    std::vector<std::string> unfit;
 
     sqlite3* db() const {
         if (!conn.db) throw StoreError("The database " + conn.path + " is closed");
@@ -122,9 +187,11 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
         sqlite3_close(db);
-        throw StoreError("Cannot open " + path + ": " + message);
+        throw StoreError("Cannot open " + path +
+                         (code == SQLITE_NOMEM ? ": there is not enough memory"
+                                               : ": the file cannot be read or written"));
     }
     impl_->conn.db = db;
     try {
@@ -148,6 +215,7 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
         } else {
             // Our file without a table: its creation never completed.
             impl_->created = tables == 0;
+            checkIntegrity(db, path);
         }
     } catch (...) {
         sqlite3_close_v2(db);
@@ -158,6 +226,10 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
 
 Database::~Database() {
     close();
+}
+
+const std::vector<std::string>& Database::unfitValues() const {
+    return impl_->unfit;
 }
 
 bool Database::created() const {
@@ -175,6 +247,7 @@ Table& Database::openTable(int fileNumber, const Layout& layout) {
     auto impl = std::make_unique<Table::Impl>(&impl_->conn, layout);
     impl->openOrCreateTable();
     impl->loadIndexes();
+    if (impl->existed) impl->checkValues(impl_->unfit);
     impl->current = &impl->rowidOrder;
     std::unique_ptr<Table> table(new Table(std::move(impl)));
     table->moveFirst();
@@ -236,14 +309,14 @@ void Transaction::commit() {
         detail::exec(h, "RELEASE " + savepoint_);
     } else if (sqlite3_get_autocommit(h) ||
                sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::string message =
-            sqlite3_get_autocommit(h) ? "the changes were rolled back" : sqlite3_errmsg(h);
         if (sqlite3_get_autocommit(h)) {  // SQLite gave the transaction up: nothing to undo
             done_ = true;
             --c.transactionDepth;
             ++c.generation;
+            throw StoreError("Cannot save the changes to " + c.path +
+                             ": they were given up and nothing was changed");
         }
-        throw StoreError("Cannot save the changes to " + c.path + ": " + message);
+        detail::fail(h, "Cannot save the changes");
     }
     done_ = true;
     --c.transactionDepth;

@@ -15,7 +15,13 @@
 namespace ludrix::store::detail {
 
 // Throws StoreError (DuplicateKey for a unique index refusal) with the connection's message.
+// Throws the error of the connection's last failure in plain words: DuplicateKey for a
+// unique index refusal, DamagedFile for a damaged file, else StoreError saying what
+// happened (the disk is full, the file was replaced from outside, ...). `what` says what
+// was being done, in the program's words ("Cannot read Player").
 [[noreturn]] void fail(sqlite3* db, std::string_view what);
+// "The league file <name> is damaged"
+std::string damagedText(const std::string& path);
 
 // A prepared statement, finalized with its owner.
 class Statement {
@@ -91,7 +97,6 @@ struct Row {
     sqlite3_int64 rowid = 0;
     std::vector<uint8_t> bytes;
     std::vector<KeyValue> key;
-    std::string fault;  // why the row cannot be retrieved (a value that does not fit)
 };
 
 // The queries of one index, prepared on first use and kept.
@@ -118,6 +123,7 @@ struct Table::Impl {
     std::vector<std::unique_ptr<detail::Index>> indexes;
     detail::Index rowidOrder;  // the order before any index is chosen
     detail::Index* current = nullptr;
+    bool existed = false;  // the table was in the file before this open
 
     // The cursor: a window of rows in index order fetched by the last keyset query, and
     // the current one among them. The window is trusted only while `stamp` matches.
@@ -132,6 +138,11 @@ struct Table::Impl {
     Impl(detail::Connection* c, const Layout& l);
     void openOrCreateTable();
     void loadIndexes();
+    // One pass over an existing table: DamagedFile for a value of another type than its
+    // field; a message in `unfit` for each number too large for its field.
+    void checkValues(std::vector<std::string>& unfit);
+    int namingColumn() const;
+    std::string storedText(sqlite3_int64 rowid, int column);
     detail::Index* findIndex(std::string_view name);
     void prepareIndex(detail::Index& ix);
     std::unique_ptr<detail::Statement> query(const detail::Index& ix, const std::string& where,
@@ -140,7 +151,10 @@ struct Table::Impl {
 
     // Runs a prepared keyset query whose parameters are bound except the last (LIMIT) and
     // makes its rows the window (ascending order). Returns the number of rows.
-    size_t fetch(sqlite3_stmt* st, int limit, bool descending);
+    // A query that continues from a record gives it as `from`: every row must lie past it,
+    // and each past the one before, else DamagedFile.
+    size_t fetch(sqlite3_stmt* st, int limit, bool descending, const detail::Row* from = nullptr);
+    int compareKeys(const detail::Row& a, const detail::Row& b) const;  // along `current`
     void readRow(sqlite3_stmt* st, detail::Row& row) const;
     void bindKey(sqlite3_stmt* st, const detail::Row& row) const;
     void bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const;

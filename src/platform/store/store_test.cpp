@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -304,7 +307,7 @@ TEST_F(StoreTest, IndexesAreFoundWithoutRegardToCaseAndSurviveReopening) {
     EXPECT_THROW(t.seek(Compare::Equal, {1.5, 2.0}), StoreError);  // more values than columns
 }
 
-TEST_F(StoreTest, ValuesEditedFromOutsideAreCutOrRefused) {
+TEST_F(StoreTest, ValuesEditedFromOutsideAreCutOrClamped) {
     fill();
     ASSERT_EQ(sqlite3_exec(db->handle(),
                            "UPDATE Item SET Num = 70000 WHERE Name = 'carl';"
@@ -316,7 +319,7 @@ TEST_F(StoreTest, ValuesEditedFromOutsideAreCutOrRefused) {
     t.seek(Compare::Equal, {std::string("bob")});
     EXPECT_EQ(current(t).name, "bob");
     t.moveNext();
-    EXPECT_THROW(current(t), StoreError);  // 70000 does not fit a 16-bit field
+    EXPECT_EQ(current(t).num, 32767);  // 70000 does not fit a 16-bit field: the nearest that does
     t.moveNext();
     EXPECT_EQ(current(t).name, "Davenport-");  // cut to the field's ten characters
     t.moveNext();
@@ -520,6 +523,183 @@ TEST(StoreCrashTest, AKilledProcessLeavesTheOldOrTheNewState) {
         t.moveFirst();
         EXPECT_EQ(test::current(t).name, commitFirst ? "bob" : "Alice");
         EXPECT_FALSE(std::filesystem::exists("c.mdb-journal"));
+    }
+}
+
+// ---- files changed or damaged from outside ------------------------------------------------
+
+void rawExec(const std::string& path, const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(h);
+}
+
+// A walk of at most `limit` steps: a cursor that comes back to a record it has visited
+// would otherwise go on for ever.
+std::vector<std::string> boundedWalk(Table& t, bool forward, size_t limit = 50) {
+    std::vector<std::string> names;
+    for (forward ? t.moveFirst() : t.moveLast(); forward ? !t.eof() : !t.bof();
+         forward ? t.moveNext() : t.movePrevious()) {
+        names.push_back(current(t).name);
+        if (names.size() > limit) break;
+    }
+    return names;
+}
+
+// A key stored as a BLOB sorts after every text. The cursor continues from the key as the
+// file holds it, so each record is visited once; opening the file again finds the wrong
+// type and names the record and the field.
+TEST_F(StoreTest, AKeyOfAnotherTypeIsWalkedOnceAndMarksTheFileDamagedAtOpen) {
+    fill();
+    rawExec("t.mdb", "UPDATE Item SET Name = CAST(Name AS BLOB) WHERE Name = 'carl'");
+    Table& t = table();
+    for (const char* index : {"NameIdx", "NumName"}) {
+        SCOPED_TRACE(index);
+        t.setIndex(index);
+        auto forward = boundedWalk(t, true);
+        auto backward = boundedWalk(t, false);
+        EXPECT_EQ(forward.size(), 5u);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(forward, backward);
+        EXPECT_EQ(std::count(forward.begin(), forward.end(), "carl"), 1);
+    }
+    t.setIndex("NameIdx");
+    t.moveFirst();
+    for (int i = 0; i < 4; ++i) t.moveNext();  // onto the BLOB, read back as text
+    EXPECT_EQ(current(t).name, "carl");
+    t.moveNext();
+    EXPECT_TRUE(t.eof());
+
+    db.reset();
+    db.emplace("t.mdb");
+    try {
+        db->openTable(1, test::itemLayout());
+        ADD_FAILURE() << "opened";
+    } catch (const DamagedFile& e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find("t.mdb is damaged"), std::string::npos) << m;
+        EXPECT_NE(m.find("Item carl"), std::string::npos) << m;
+        EXPECT_NE(m.find("Name"), std::string::npos) << m;
+    }
+}
+
+// An index whose order is not the order of its key (built under another collation than
+// the schema now says): a walk along it ends with DamagedFile instead of giving records out
+// of order or coming back to one it has given.
+TEST_F(StoreTest, AnIndexOutOfOrderEndsAWalkAsDamage) {
+    for (int i = 0; i < 40; ++i) {
+        std::string name =
+            std::string(1, static_cast<char>((i % 2 ? 'a' : 'A') + i % 26)) + std::to_string(i);
+        table().insert(test::bytesOf({name, i, 0}));
+    }
+    db.reset();
+    rawExec("t.mdb",
+            "PRAGMA writable_schema=ON;"
+            "UPDATE sqlite_master SET sql = replace(sql, 'COLLATE NOCASE', '') "
+            "WHERE name = 'Item'");
+    rawExec("t.mdb", "REINDEX Item_NameIdx");
+    rawExec("t.mdb",
+            "PRAGMA writable_schema=ON;"
+            "UPDATE sqlite_master SET sql = replace(sql, '\"Name\" TEXT NOT NULL DEFAULT ''''', "
+            "'\"Name\" TEXT NOT NULL DEFAULT '''' COLLATE NOCASE') WHERE name = 'Item'");
+    db.emplace("t.mdb");
+    Table& t = table();
+    t.setIndex("NameIdx");
+    EXPECT_THROW(boundedWalk(t, true), DamagedFile);
+    // Stepping record by record from a seek, as a list filter does.
+    EXPECT_THROW(
+        {
+            t.seek(Compare::GreaterOrEqual, {std::string("a")});
+            for (int i = 0; i < 100 && !t.eof(); ++i) t.moveNext();
+        },
+        DamagedFile);
+    // Backwards the index happens to be in order as far as the walk sees it; whether it
+    // throws or not, it gives no record twice and ends.
+    try {
+        auto names = boundedWalk(t, false);
+        EXPECT_LE(names.size(), 40u);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    } catch (const DamagedFile&) {
+    }
+}
+
+// A page overwritten from outside: the open finds it and says the file is damaged, in
+// words of its own.
+TEST(StoreFileTest, ADamagedFileIsFoundWhenItIsOpened) {
+    testing::TempDir dir;
+    {
+        Database db("d.mdb");
+        Table& t = db.openTable(1, test::itemLayout());
+        test::createItemIndexes(t);
+        Transaction tx(db);
+        for (int i = 0; i < 2000; ++i) t.insert(test::bytesOf({"n" + std::to_string(i), i, 1}));
+        tx.commit();
+    }
+    std::string bytes = dir.read("d.mdb");
+    ASSERT_GT(bytes.size(), 40000u);
+    for (size_t i = 0; i < 4096; ++i) bytes[5 * 4096 + i] = static_cast<char>(i * 7);
+    dir.write("d.mdb", bytes);
+    try {
+        Database db("d.mdb");
+        db.openTable(1, test::itemLayout());
+        ADD_FAILURE() << "opened";
+    } catch (const DamagedFile& e) {
+        EXPECT_EQ(std::string(e.what()).find("The league file d.mdb is damaged"), 0u) << e.what();
+    }
+    EXPECT_EQ(dir.read("d.mdb"), bytes);
+}
+
+// A number too large for its 16-bit field is read as the nearest value that fits, so walks
+// and lists go on past the record; the open names it.
+TEST_F(StoreTest, AValueThatDoesNotFitIsReadClampedAndNamedAtOpen) {
+    fill();
+    rawExec("t.mdb",
+            "UPDATE Item SET Num = 70000 WHERE Name = 'carl';"
+            "UPDATE Item SET Tags_3 = -40000 WHERE Name = 'dave'");
+    Table& t = table();
+    t.setIndex("NameIdx");
+    t.seek(Compare::Equal, {std::string("carl")});
+    EXPECT_EQ(current(t).num, 32767);
+    EXPECT_EQ(walkForward().size(), 5u);
+    db.reset();
+    db.emplace("t.mdb");
+    EXPECT_TRUE(db->unfitValues().empty());
+    db->openTable(1, test::itemLayout());
+    ASSERT_EQ(db->unfitValues().size(), 2u);
+    EXPECT_NE(db->unfitValues()[0].find("Item carl"), std::string::npos) << db->unfitValues()[0];
+    EXPECT_NE(db->unfitValues()[0].find("Num"), std::string::npos) << db->unfitValues()[0];
+    EXPECT_NE(db->unfitValues()[1].find("Tags_3"), std::string::npos) << db->unfitValues()[1];
+}
+
+// What a user sees of a failure: the program's own words, never SQL or SQLite's text.
+TEST_F(StoreTest, FailuresAreToldInPlainWords) {
+    fill();
+    std::vector<uint8_t> nan = test::bytesOf({"nan", 9, 0});
+    double n = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(nan.data() + 12, &n, 8);
+    try {
+        table().insert(nan);
+        ADD_FAILURE() << "a NaN was stored";
+    } catch (const BadValue& e) {
+        EXPECT_EQ(std::string(e.what()), "Item.Score holds a value that is not a number");
+    }
+    EXPECT_EQ(rawCount(), 5);
+    // The file renamed away and another put in its place: writes are refused.
+    std::filesystem::rename("t.mdb", "old.mdb");
+    { Database other("t.mdb"); }
+    try {
+        table().insert(test::bytesOf({"zed", 1, 0}));
+        ADD_FAILURE() << "written";
+    } catch (const StoreError& e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find("t.mdb was replaced from outside the program"), std::string::npos) << m;
+        EXPECT_EQ(m.find("INSERT"), std::string::npos) << m;
+        EXPECT_EQ(m.find("attempt to write"), std::string::npos) << m;
     }
 }
 

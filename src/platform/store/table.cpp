@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -103,9 +104,62 @@ void bindValue(sqlite3_stmt* st, int param, const KeyValue& v) {
         case SQLITE_NULL:
             sqlite3_bind_null(st, param);
             break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(st, param, v.s.data(), static_cast<int>(v.s.size()),
+                              SQLITE_TRANSIENT);
+            break;
         default:
             sqlite3_bind_text(st, param, v.s.data(), static_cast<int>(v.s.size()),
                               SQLITE_TRANSIENT);
+    }
+}
+
+// SQLite's order of two stored values: NULL, then numbers, then texts (NOCASE for text
+// fields: ASCII letters folded), then BLOBs.
+int typeClass(int type) {
+    switch (type) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return 1;
+        case SQLITE_TEXT:
+            return 2;
+        default:
+            return 3;
+    }
+}
+
+int compareBytes(std::string_view a, std::string_view b, bool noCase) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (noCase) {
+            if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+            if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        }
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareValues(const KeyValue& a, const KeyValue& b, bool noCase) {
+    int ca = typeClass(a.type), cb = typeClass(b.type);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    switch (ca) {
+        case 0:
+            return 0;
+        case 1: {
+            if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+                return a.i == b.i ? 0 : (a.i < b.i ? -1 : 1);
+            long double x = a.type == SQLITE_INTEGER ? a.i : a.d;
+            long double y = b.type == SQLITE_INTEGER ? b.i : b.d;
+            return x == y ? 0 : (x < y ? -1 : 1);
+        }
+        case 2:
+            return compareBytes(a.s, b.s, noCase);
+        default:
+            return compareBytes(a.s, b.s, false);
     }
 }
 
@@ -145,6 +199,7 @@ void Table::Impl::openOrCreateTable() {
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) detail::fail(db, "Cannot read " + conn->path);
         exists = rc == SQLITE_ROW;
     }
+    existed = exists;
     if (!exists) {
         std::string sql = "CREATE TABLE " + quoted(layout.table) + " (";
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -177,8 +232,8 @@ void Table::Impl::openOrCreateTable() {
         for (const auto& col : columns) {
             if (std::none_of(have.begin(), have.end(),
                              [&](const std::string& h) { return equalNoCase(h, col.name); })) {
-                throw StoreError("The table " + layout.table + " of " + conn->path +
-                                 " has no column " + col.name);
+                throw DamagedFile(detail::damagedText(conn->path) + ": the table " + layout.table +
+                                  " has no field " + col.name);
             }
         }
     }
@@ -248,6 +303,64 @@ void Table::Impl::loadIndexes() {
     if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read the indexes of " + layout.table);
 }
 
+// The field that names a record in messages: ID, else the first field of the first unique
+// index; -1 for none (the rowid then).
+int Table::Impl::namingColumn() const {
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (equalNoCase(columns[i].name, "ID")) return static_cast<int>(i);
+    }
+    for (const auto& ix : indexes) {
+        if (ix->unique && !ix->columns.empty()) return ix->columns[0];
+    }
+    return -1;
+}
+
+void Table::Impl::checkValues(std::vector<std::string>& unfit) {
+    static const char* const kTypeName[] = {"text", "integer", "real"};
+    std::string wrongType = "CASE", outOfRange = "CASE";
+    for (size_t i = 0; i < columns.size(); ++i) {
+        std::string c = quoted(columns[i].name), n = std::to_string(i);
+        wrongType += " WHEN typeof(" + c + ")<>'" + kTypeName[static_cast<int>(columns[i].type)] +
+                     "' THEN " + n;
+        if (columns[i].type == FieldType::Int16) {
+            outOfRange += " WHEN " + c + " NOT BETWEEN -32768 AND 32767 THEN " + n;
+        }
+    }
+    wrongType += " ELSE -1 END";
+    outOfRange = outOfRange == "CASE" ? "-1" : outOfRange + " ELSE -1 END";
+    int naming = namingColumn();
+    std::string name = naming < 0 ? "rowid" : quoted(columns[naming].name);
+    // One pass over the table; only records found wrong are sorted (wrong types first).
+    Statement s(conn->db, "SELECT r, n, t, v FROM (SELECT rowid AS r, CAST(" + name +
+                              " AS TEXT) AS n, " + wrongType + " AS t, " + outOfRange +
+                              " AS v FROM " + quoted(layout.table) +
+                              ") WHERE t >= 0 OR v >= 0 ORDER BY t < 0, r LIMIT 10");
+    Use u(s);
+    int rc;
+    while ((rc = sqlite3_step(*u)) == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(*u, 1));
+        std::string record = layout.table + " " + (text ? text : "");
+        int t = sqlite3_column_int(*u, 2), v = sqlite3_column_int(*u, 3);
+        if (t >= 0) {
+            throw DamagedFile(detail::damagedText(conn->path) + ": the field " + columns[t].name +
+                              " of " + record + " holds a value of another type than the field's");
+        }
+        unfit.push_back(record + ": the field " + columns[v].name + " holds " +
+                        storedText(sqlite3_column_int64(*u, 0), v) + ", which does not fit it");
+    }
+    if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
+}
+
+std::string Table::Impl::storedText(sqlite3_int64 rowid, int column) {
+    Statement s(conn->db, "SELECT CAST(" + quoted(columns[column].name) + " AS TEXT) FROM " +
+                              quoted(layout.table) + " WHERE rowid=?1");
+    Use u(s);
+    sqlite3_bind_int64(*u, 1, rowid);
+    if (sqlite3_step(*u) != SQLITE_ROW) return "?";
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(*u, 0));
+    return text ? text : "";
+}
+
 Index* Table::Impl::findIndex(std::string_view name) {
     for (auto& ix : indexes) {
         if (equalNoCase(ix->name, name)) return ix.get();
@@ -312,14 +425,17 @@ void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
             k.i = sqlite3_column_int64(st, c);
         else if (k.type == SQLITE_FLOAT)
             k.d = sqlite3_column_double(st, c);
-        else if (k.type != SQLITE_NULL) {
-            k.type = SQLITE_TEXT;
+        else if (k.type == SQLITE_BLOB) {
+            // Kept as a BLOB: bound as text it would sort before itself and the next
+            // record after it would be one already visited.
+            auto p = static_cast<const char*>(sqlite3_column_blob(st, c));
+            k.s.assign(p ? p : "", sqlite3_column_bytes(st, c));
+        } else if (k.type != SQLITE_NULL) {
             auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
             k.s.assign(p ? p : "", sqlite3_column_bytes(st, c));
         }
     }
     row.rowid = sqlite3_column_int64(st, 0);
-    row.fault.clear();
     if (row.bytes.size() != static_cast<size_t>(layout.length)) row.bytes.assign(layout.length, 0);
     uint8_t* out = row.bytes.data();
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -327,13 +443,10 @@ void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
         int c = static_cast<int>(i) + 1;
         switch (col.type) {
             case FieldType::Int16: {
-                sqlite3_int64 v = sqlite3_column_int64(st, c);
-                // Only an edit from outside the program can store this; the row is still
-                // passed over by moves, and refused when it is retrieved.
-                if ((v < INT16_MIN || v > INT16_MAX) && row.fault.empty()) {
-                    row.fault = layout.table + "." + col.name + " holds " + std::to_string(v) +
-                                ", which does not fit the field";
-                }
+                // Only an edit from outside the program stores a number that does not fit;
+                // the nearest that does keeps walks and lists going (the open names it).
+                sqlite3_int64 v =
+                    std::clamp<sqlite3_int64>(sqlite3_column_int64(st, c), INT16_MIN, INT16_MAX);
                 putInt16(out + col.offset, static_cast<int16_t>(v));
                 break;
             }
@@ -349,15 +462,40 @@ void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
     }
 }
 
-size_t Table::Impl::fetch(sqlite3_stmt* st, int limit, bool descending) {
+int Table::Impl::compareKeys(const Row& a, const Row& b) const {
+    for (size_t j = 0; j < a.key.size() && j < b.key.size(); ++j) {
+        bool noCase = columns[current->columns[j]].type == FieldType::Text;
+        if (int c = compareValues(a.key[j], b.key[j], noCase)) return c;
+    }
+    return a.rowid == b.rowid ? 0 : (a.rowid < b.rowid ? -1 : 1);
+}
+
+size_t Table::Impl::fetch(sqlite3_stmt* st, int limit, bool descending, const Row* from) {
     sqlite3_bind_int(st, sqlite3_bind_parameter_count(st), limit);
     size_t n = 0;
     int rc;
+    bool ordered = true;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (n == batch.size()) batch.emplace_back();
-        readRow(st, batch[n++]);
+        readRow(st, batch[n]);
+        // Each record must lie past the one before it (past `from` for the first), or a
+        // walk along a damaged index could give a record twice and never end.
+        const Row* before = n > 0 ? &batch[n - 1] : from;
+        if (before) {
+            int c = compareKeys(batch[n], *before);
+            if (descending ? c >= 0 : c <= 0) ordered = false;
+        }
+        ++n;
     }
     if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
+    if (!ordered) {
+        onRow = false;
+        batchSize = 0;
+        atEof = true;
+        atBof = false;
+        throw DamagedFile(detail::damagedText(conn->path) + ": the index " + current->name +
+                          " of " + layout.table + " gives its records out of order");
+    }
     if (descending) std::reverse(batch.begin(), batch.begin() + n);
     batchSize = n;
     stamp = detail::stampOf(*conn);
@@ -383,9 +521,16 @@ void Table::Impl::bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) 
             case FieldType::Int16:
                 sqlite3_bind_int(st, p, getInt16(in + col.offset));
                 break;
-            case FieldType::Double:
-                sqlite3_bind_double(st, p, getDouble(in + col.offset));
+            case FieldType::Double: {
+                double v = getDouble(in + col.offset);
+                // SQLite would store it as NULL, which the column refuses.
+                if (std::isnan(v)) {
+                    throw BadValue(layout.table + "." + col.name +
+                                   " holds a value that is not a number");
+                }
+                sqlite3_bind_double(st, p, v);
                 break;
+            }
             case FieldType::Text:
                 bindPcText(st, p, reinterpret_cast<const char*>(in + col.offset), col.size);
                 break;
@@ -573,7 +718,7 @@ void Table::moveNext() {
     m.prepareIndex(*m.current);
     Use u(*m.current->after);
     m.bindKey(*u, from);
-    m.land(m.fetch(*u, m.growLimit(), false), true);
+    m.land(m.fetch(*u, m.growLimit(), false, &from), true);
 }
 
 void Table::movePrevious() {
@@ -593,7 +738,7 @@ void Table::movePrevious() {
     m.prepareIndex(*m.current);
     Use u(*m.current->before);
     m.bindKey(*u, from);
-    m.land(m.fetch(*u, m.growLimit(), true), false);
+    m.land(m.fetch(*u, m.growLimit(), true, &from), false);
 }
 
 bool Table::eof() const {
@@ -611,7 +756,6 @@ void Table::retrieve(std::span<uint8_t> record) {
                          std::to_string(m.layout.length) + " bytes long");
     }
     const Row& row = m.currentRow();
-    if (!row.fault.empty()) throw StoreError(row.fault);
     std::memcpy(record.data(), row.bytes.data(), row.bytes.size());
 }
 
@@ -672,7 +816,7 @@ void Table::remove() {
     m.prepareIndex(*m.current);
     Use u(*m.current->after);
     m.bindKey(*u, gone);
-    m.land(m.fetch(*u, m.growLimit(), false), true);
+    m.land(m.fetch(*u, m.growLimit(), false, &gone), true);
 }
 
 long long Table::count() {

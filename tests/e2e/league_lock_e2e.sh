@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# One program per league folder: while one runs, a second start on the same folder says
+# which process holds it and exits with status 1, before it takes the terminal; the first
+# goes on undisturbed, and once it has ended the folder can be opened again.
+source "$(dirname "$0")/lib.sh"
+
+start
+wait_for "Files"
+holder=$($T list-panes -t e2e -F '#{pane_pid}')
+pid=$(pgrep -P "$holder" -f "$LUDRIX" | head -1)
+[ -n "$pid" ] || fail "the first program's process was not found"
+
+set +e
+"$LUDRIX" --dir "$dir" </dev/null >"$WORK/out" 2>"$WORK/err"
+status=$?
+set -e
+want="ludrix: the league in $(cd "$dir" && pwd -P) is open in another program (process $pid)"
+[ "$status" = 1 ] || fail "second start: exit status $status, expected 1"
+[ "$(cat "$WORK/err")" = "$want" ] || fail "second start said '$(cat "$WORK/err")', expected '$want'"
+[ ! -s "$WORK/out" ] || fail "second start wrote to the terminal: $(cat "$WORK/out")"
+
+# The first program still works and ends as usual; the folder is free again afterwards.
+keys M-f
+wait_for "Exit Ludrix"
+keys x
+wait_for "[exit 0]"
+set +e
+"$LUDRIX" --dir "$dir" </dev/null >/dev/null 2>"$WORK/err"
+set -e
+grep -q "open in another program" "$WORK/err" && fail "the folder stayed locked"
+echo "league lock: ok"
