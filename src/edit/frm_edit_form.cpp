@@ -6,6 +6,7 @@
 #include "common/cp437.h"
 #include "common/files.h"
 #include "edit/edit_text.h"
+#include "edit/league_files.h"
 #include "edit/printer.h"
 
 namespace ludrix {
@@ -15,6 +16,10 @@ namespace {
 constexpr const char* kInvalidFile = "Invalid File Designation";
 constexpr const char* kTooBig = "File Too Big For This Editor.  Sorry";
 constexpr const char* kNotFound = "File Not Found";
+constexpr const char* kNotDeleting =
+    "I'm sorry, I don't want the responsibility for deleting all that!";
+constexpr const char* kNotWritingOver =
+    "I'm sorry, I don't want the responsibility for writing over that!";
 
 bool hasStar(const std::string& name) {
     return name.find('*') != std::string::npos;
@@ -155,8 +160,10 @@ void FrmEdit::CmdLoad_Click() {
     std::string text;
     const ReadResult r = readFile(name, kMaxLoadBytes, text);
     if (r == ReadResult::TooBig) return;  // the focus stays where it is
-    if (r == ReadResult::Read) TxtWindow.setText(text);
     TxtWindow.setFocus();
+    if (r != ReadResult::Read) return;
+    TxtWindow.setText(text);
+    TxtWindow.setSelStart(0);  // a report is read from its first line
 }
 
 void FrmEdit::CmdAdd_Click() {
@@ -196,6 +203,11 @@ void FrmEdit::CmdSave_Click() {
         TxtWindow.setFocus();
         return;
     }
+    if (edit::isLeagueFile(name)) {
+        runtime().msgBox(kNotWritingOver);
+        TxtWindow.setFocus();
+        return;
+    }
     if (files::exists(name) && runtime().msgBox("Replace " + name, ui::kYesNo | ui::kDefaultButton2,
                                                 "File Exists") != ui::kYes) {
         TxtWindow.setFocus();
@@ -227,8 +239,8 @@ void FrmEdit::CmdPrint_Click() {
 
 void FrmEdit::CmdDelete_Click() {
     const std::string name = fileName();
-    if (tooSweeping(name)) {
-        runtime().msgBox("I'm sorry, I don't want the responsibility for deleting all that!");
+    if (tooSweeping(name) || edit::touchesLeagueFiles(name)) {
+        runtime().msgBox(kNotDeleting);
         return;  // the focus stays where it is
     }
     const auto matching = inCurrentDirectory(name) ? files::list(name) : std::vector<std::string>{};

@@ -338,6 +338,88 @@ TEST_F(EditWindow, SweepingDeletesAreRefusedOutright) {
     EXPECT_TRUE(fs::exists(dir.path() / "ludrix.mdb"));
 }
 
+TEST_F(EditWindow, LeagueFilesAreNeverDeleted) {
+    const char* league[] = {"ludrix.mdb",     "ludrix.mdb-journal", "ludrix.mdb-wal",
+                            "ludrix.mdb-shm", "ludrix.mdb.restore", "1.buf",
+                            "12.buf"};
+    for (const char* f : league) dir.write(f, "x");
+    dir.write("a.prt", "x");
+    // Each name, in any case, and every pattern that takes one of them with other files.
+    for (const char* n :
+         {"ludrix.mdb", "LUDRIX.MDB", "Ludrix.Mdb-Journal", "ludrix.mdb-wal", "ludrix.mdb-shm",
+          "ludrix.mdb.restore", "1.buf", "12.BUF", "*.mdb", "ludrix*", "?.buf", "1*", "*.mdb-*",
+          "*.restore", "l*", "*b", "ludrix.mdb-wal "}) {
+        SCOPED_TRACE(n);
+        h.rt.clearDialogLog();
+        name(n);
+        click(form->CmdDelete, {ui::kYes, ui::kOk});
+        EXPECT_EQ(h.messages(),
+                  Strings{"I'm sorry, I don't want the responsibility for deleting all that!"});
+    }
+    for (const char* f : league) EXPECT_TRUE(fs::exists(dir.path() / f)) << f;
+    EXPECT_TRUE(fs::exists(dir.path() / "a.prt"));  // refused whole: nothing is deleted
+}
+
+TEST_F(EditWindow, LeagueNamesThatAreNotThereAreRefusedToo) {
+    // No journal exists now, but one may by the time the name is used.
+    for (const char* n : {"ludrix.mdb-journal", "3.buf"}) {
+        SCOPED_TRACE(n);
+        h.rt.clearDialogLog();
+        name(n);
+        click(form->CmdDelete, {ui::kOk});
+        EXPECT_EQ(h.messages(),
+                  Strings{"I'm sorry, I don't want the responsibility for deleting all that!"});
+    }
+}
+
+TEST_F(EditWindow, OtherNamesLikeTheLeaguesStillDelete) {
+    for (const char* f : {"ludrix.prt", "x1.buf", "buf.prt", "1.buffer"}) dir.write(f, "x");
+    dir.write("ludrix.mdb", "league");
+    for (const char* n : {"ludrix.prt", "x1.buf", "buf.prt", "1.buffer"}) {
+        SCOPED_TRACE(n);
+        h.rt.clearDialogLog();
+        name(n);
+        click(form->CmdDelete, {ui::kYes});
+        EXPECT_EQ(h.messages(), Strings{std::string("Do you Really Want To Delete ") + n + "?"});
+        EXPECT_FALSE(fs::exists(dir.path() / n));
+    }
+    EXPECT_EQ(dir.read("ludrix.mdb"), "league");
+}
+
+TEST_F(EditWindow, LeagueFilesAreNeverWrittenOver) {
+    const char* league[] = {"ludrix.mdb",     "ludrix.mdb-journal", "ludrix.mdb-wal",
+                            "ludrix.mdb-shm", "ludrix.mdb.restore", "7.buf"};
+    for (const char* f : league) dir.write(f, "league");
+    form->TxtWindow.setText("report\r\n");
+    for (const char* n : {"ludrix.mdb", "LUDRIX.MDB", "ludrix.MDB-journal", "ludrix.mdb-wal",
+                          "ludrix.mdb-shm", "ludrix.mdb.restore", "7.buf", "7.BUF", "8.buf"}) {
+        SCOPED_TRACE(n);
+        h.rt.clearDialogLog();
+        name(n);
+        click(form->CmdSave, {ui::kYes, ui::kOk});
+        EXPECT_EQ(h.messages(),
+                  Strings{"I'm sorry, I don't want the responsibility for writing over that!"});
+        EXPECT_EQ(h.rt.activeControl(), &form->TxtWindow);
+    }
+    for (const char* f : league) EXPECT_EQ(dir.read(f), "league") << f;
+    EXPECT_FALSE(fs::exists(dir.path() / "8.buf"));
+    EXPECT_EQ(form->TxtWindow.text(), "report\r\n");
+}
+
+TEST_F(EditWindow, LoadShowsTheFileFromItsFirstLine) {
+    std::string file;
+    for (int i = 1; i <= 40; ++i) file += "report line " + std::to_string(i) + "   \r\n";
+    dir.write("long.prt", file);
+    form->TxtWindow.setText("something typed before");
+    name("long.prt");
+    click(form->CmdLoad);
+    EXPECT_EQ(form->TxtWindow.selStart(), 0);
+    EXPECT_EQ(form->TxtWindow.selLength(), 0);
+    const auto r = form->TxtWindow.screenRect();
+    EXPECT_EQ(h.screenRow(r.top).substr(r.left, 13), "report line 1");
+    EXPECT_EQ(h.screenRow(r.top + 13).substr(r.left, 14), "report line 14");
+}
+
 TEST_F(EditWindow, DeleteOfNothingAsksNothingAndFails) {
     fs::create_directory(dir.path() / "sub");
     dir.write("sub/inner.prt", "x");
