@@ -226,15 +226,38 @@ void FrmEdit::CmdSave_Click() {
 
 void FrmEdit::CmdPrint_Click() {
     while (true) {
-        if (fileName().empty()) {
+        const std::string name = fileName();
+        if (name.empty()) {
             runtime().msgBox(kNotFound);
             break;
         }
-        if (printer::send(cp437::toUtf8(edit::printerTextOf(TxtWindow.text())))) break;
-        if (runtime().msgBox("     Printer Error", ui::kRetryCancel, "Warning") != ui::kRetry)
-            break;
+        const printer::Outcome r = printShowingNotice(
+            cp437::toUtf8(name), cp437::toUtf8(edit::printerTextOf(TxtWindow.text())));
+        if (r.printed) break;
+        // Keys pressed while the printer kept us waiting must not answer the box.
+        runtime().discardInput();
+        std::string text = "     Printer Error";
+        if (!r.reason.empty()) text += "\r\n" + cp437::decodeFileText(r.reason);
+        if (runtime().msgBox(text, ui::kRetryCancel, "Warning") != ui::kRetry) break;
     }
     TxtWindow.setFocus();
+}
+
+printer::Outcome FrmEdit::printShowingNotice(const std::string& title, const std::string& bytes) {
+    // A small window, drawn before the wait, so that a slow spooler does not look like a
+    // frozen screen.
+    constexpr int kHeight = 3, kWidth = 20;
+    ui::Form notice(runtime(), "frmPrinting", "", (runtime().rows() - kHeight) / 2,
+                    (runtime().cols() - kWidth) / 2, kHeight, kWidth);
+    auto& label = notice.add<ui::Label>("lblPrinting", 0, 0, 1, kWidth - 2);
+    label.alignment = 2;
+    label.setCaption("Printing...");
+    notice.show();
+    runtime().refresh();
+    printer::Outcome r =
+        sendToPrinter ? sendToPrinter(title, bytes) : printer::send(title, bytes, printTimeout);
+    notice.unload();
+    return r;
 }
 
 void FrmEdit::CmdDelete_Click() {
