@@ -249,6 +249,7 @@ printer::Outcome FrmEdit::printShowingNotice(const std::string& title, const std
     constexpr int kHeight = 3, kWidth = 20;
     ui::Form notice(runtime(), "frmPrinting", "", (runtime().rows() - kHeight) / 2,
                     (runtime().cols() - kWidth) / 2, kHeight, kWidth);
+    notice.closeBox = false;  // it closes by itself when the command has ended
     auto& label = notice.add<ui::Label>("lblPrinting", 0, 0, 1, kWidth - 2);
     label.alignment = 2;
     label.setCaption("Printing...");
