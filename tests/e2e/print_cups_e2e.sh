@@ -106,6 +106,8 @@ stop_cupsd() {
     fi
 }
 trap 'stop_cupsd; cleanup' EXIT
+# A test stopped from outside (a time-out) cleans up too.
+trap 'exit 1' INT TERM HUP
 
 /usr/sbin/cupsd -f -c "$C/etc/cupsd.conf" -s "$C/etc/cups-files.conf" >"$C/log/stdout" 2>&1 &
 CUPSD_PID=$!
