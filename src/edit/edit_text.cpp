@@ -67,15 +67,19 @@ std::string fileTextOf(std::string_view editorText) {
 }
 
 std::string printerTextOf(std::string_view editorText) {
-    const std::string copy = std::string(editorText) + "\r\r\n";
     std::string out;
-    out.reserve(copy.size() + 2);
-    forEachCrLfPiece(copy, [&out](std::string_view piece) {
+    out.reserve(editorText.size() + 3);
+    const size_t p = forEachCrLfPiece(editorText, [&out](std::string_view piece) {
         if (piece == kNewPage)
             out += kFormFeed;
         else
             out.append(piece).append(kCrLf);
     });
+    // A page printer feeds a blank sheet for anything after a final form feed.
+    const std::string_view rest = editorText.substr(p);
+    if (rest.empty() && !out.empty() && out.back() == kFormFeed) return out;
+    // The last line keeps the CR that is added before the final line end.
+    out.append(rest).append("\r").append(kCrLf);
     return out;
 }
 

@@ -23,7 +23,8 @@ std::string fileTextOf(std::string_view editorText);
 
 // What the printer is sent for an editor text: the text with CR and CR LF appended, cut at
 // each CR LF; a "[New Page]" line is sent as a lone form feed, every other line followed
-// by CR LF. The last line thus keeps the appended CR ("" gives CR CR LF).
+// by CR LF. The last line thus keeps the appended CR ("" gives CR CR LF). A text that ends
+// with a page-break line ends with its form feed: nothing is sent after it.
 std::string printerTextOf(std::string_view editorText);
 
 }  // namespace ludrix::edit

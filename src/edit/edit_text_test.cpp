@@ -56,8 +56,18 @@ TEST(PrinterTextOf, PiecesAndTheTrailingCr) {
         {"last line keeps the CR", "one\r\ntwo", "one\r\ntwo\r\r\n"},
         {"page break without line end", "a\r\n[New Page]\r\nb\r\n", "a\r\n\fb\r\n\r\r\n"},
         {"page break last", "a\r\n[New Page]", "a\r\n[New Page]\r\r\n"},
+        // A page printer would feed a blank sheet for anything after the last form feed.
+        {"ending with a page break: nothing after it", "a\r\n[New Page]\r\n", "a\r\n\f"},
+        {"a lone page break", "[New Page]\r\n", "\f"},
+        {"an empty line after the page break", "a\r\n[New Page]\r\n\r\n", "a\r\n\f\r\n\r\r\n"},
+        {"text after the page break", "[New Page]\r\nb", "\fb\r\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(printerTextOf(c.in), c.out) << c.what;
+}
+
+TEST(PrinterTextOf, LoadedReportEndsWithItsFormFeed) {
+    const std::string report = "\fLeague Standings\r\nTeam 1\r\n\f";
+    EXPECT_EQ(printerTextOf(editorTextOf(report)), report);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/cp437.h"
 #include "common/files.h"
 #include "edit/edit_text.h"
+#include "edit/league_files.h"
 #include "edit/printer.h"
 
 namespace ludrix {
@@ -15,6 +16,10 @@ namespace {
 constexpr const char* kInvalidFile = "Invalid File Designation";
 constexpr const char* kTooBig = "File Too Big For This Editor.  Sorry";
 constexpr const char* kNotFound = "File Not Found";
+constexpr const char* kNotDeleting =
+    "I'm sorry, I don't want the responsibility for deleting all that!";
+constexpr const char* kNotWritingOver =
+    "I'm sorry, I don't want the responsibility for writing over that!";
 
 bool hasStar(const std::string& name) {
     return name.find('*') != std::string::npos;
@@ -155,8 +160,10 @@ void FrmEdit::CmdLoad_Click() {
     std::string text;
     const ReadResult r = readFile(name, kMaxLoadBytes, text);
     if (r == ReadResult::TooBig) return;  // the focus stays where it is
-    if (r == ReadResult::Read) TxtWindow.setText(text);
     TxtWindow.setFocus();
+    if (r != ReadResult::Read) return;
+    TxtWindow.setText(text);
+    TxtWindow.setSelStart(0);  // a report is read from its first line
 }
 
 void FrmEdit::CmdAdd_Click() {
@@ -196,6 +203,11 @@ void FrmEdit::CmdSave_Click() {
         TxtWindow.setFocus();
         return;
     }
+    if (edit::isLeagueFile(name)) {
+        runtime().msgBox(kNotWritingOver);
+        TxtWindow.setFocus();
+        return;
+    }
     if (files::exists(name) && runtime().msgBox("Replace " + name, ui::kYesNo | ui::kDefaultButton2,
                                                 "File Exists") != ui::kYes) {
         TxtWindow.setFocus();
@@ -214,21 +226,45 @@ void FrmEdit::CmdSave_Click() {
 
 void FrmEdit::CmdPrint_Click() {
     while (true) {
-        if (fileName().empty()) {
+        const std::string name = fileName();
+        if (name.empty()) {
             runtime().msgBox(kNotFound);
             break;
         }
-        if (printer::send(cp437::toUtf8(edit::printerTextOf(TxtWindow.text())))) break;
-        if (runtime().msgBox("     Printer Error", ui::kRetryCancel, "Warning") != ui::kRetry)
-            break;
+        const printer::Outcome r = printShowingNotice(
+            cp437::toUtf8(name), cp437::toUtf8(edit::printerTextOf(TxtWindow.text())));
+        if (r.printed) break;
+        // Keys pressed while the printer kept us waiting must not answer the box.
+        runtime().discardInput();
+        std::string text = "     Printer Error";
+        if (!r.reason.empty()) text += "\r\n" + cp437::decodeFileText(r.reason);
+        if (runtime().msgBox(text, ui::kRetryCancel, "Warning") != ui::kRetry) break;
     }
     TxtWindow.setFocus();
 }
 
+printer::Outcome FrmEdit::printShowingNotice(const std::string& title, const std::string& bytes) {
+    // A small window, drawn before the wait, so that a slow spooler does not look like a
+    // frozen screen.
+    constexpr int kHeight = 3, kWidth = 20;
+    ui::Form notice(runtime(), "frmPrinting", "", (runtime().rows() - kHeight) / 2,
+                    (runtime().cols() - kWidth) / 2, kHeight, kWidth);
+    notice.closeBox = false;  // it closes by itself when the command has ended
+    auto& label = notice.add<ui::Label>("lblPrinting", 0, 0, 1, kWidth - 2);
+    label.alignment = 2;
+    label.setCaption("Printing...");
+    notice.show();
+    runtime().refresh();
+    printer::Outcome r =
+        sendToPrinter ? sendToPrinter(title, bytes) : printer::send(title, bytes, printTimeout);
+    notice.unload();
+    return r;
+}
+
 void FrmEdit::CmdDelete_Click() {
     const std::string name = fileName();
-    if (tooSweeping(name)) {
-        runtime().msgBox("I'm sorry, I don't want the responsibility for deleting all that!");
+    if (tooSweeping(name) || edit::touchesLeagueFiles(name)) {
+        runtime().msgBox(kNotDeleting);
         return;  // the focus stays where it is
     }
     const auto matching = inCurrentDirectory(name) ? files::list(name) : std::vector<std::string>{};

@@ -8,10 +8,14 @@
 // operation shows "Invalid File Designation" and leaves the editor text as it was (Load
 // empties it first). Not modal; the tables are not touched.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
+#include "edit/printer.h"
 #include "platform/ui.h"
 
 namespace ludrix {
@@ -54,8 +58,11 @@ public:
     // lines as form feeds, lines ended by CR LF, as UTF-8. The file is replaced as a whole
     // or not at all; the editor text is never changed.
     void CmdSave_Click();
-    // Sends the editor text to the line printer; a device fault offers Retry and Cancel.
-    // A file name is required although the editor text is what gets printed.
+    // Sends the editor text to the line printer, the file name as the job's title, showing
+    // "Printing..." while the printer command runs. A device fault (the command failed or
+    // did not end within printTimeout) drops the keys typed meanwhile and offers Retry and
+    // Cancel under the command's own reason. A file name is required although the editor
+    // text is what gets printed.
     void CmdPrint_Click();
     // Deletes the named file, or every file matching a pattern, after a Yes to the
     // question. Patterns for all files or for every backup set are refused outright.
@@ -63,7 +70,14 @@ public:
     void CmdClear_Click();  // empties the editor and the name box
     void CmdExit_Click();   // unloads; the text is not saved
 
+    // How long the printer command may take before it counts as a device fault.
+    std::chrono::milliseconds printTimeout = printer::kTimeout;
+    // When set, takes the place of the printer command (title and bytes in UTF-8).
+    std::function<printer::Outcome(std::string_view title, std::string_view bytes)> sendToPrinter;
+
 private:
+    // Runs the printer under a "Printing..." notice, drawn before the wait.
+    printer::Outcome printShowingNotice(const std::string& title, const std::string& bytes);
     // The name box's text without surrounding blanks.
     std::string fileName() const;
     // The name holds "*": it becomes the list's pattern (true).

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -338,6 +340,88 @@ TEST_F(EditWindow, SweepingDeletesAreRefusedOutright) {
     EXPECT_TRUE(fs::exists(dir.path() / "ludrix.mdb"));
 }
 
+TEST_F(EditWindow, LeagueFilesAreNeverDeleted) {
+    const char* league[] = {"ludrix.mdb",     "ludrix.mdb-journal", "ludrix.mdb-wal",
+                            "ludrix.mdb-shm", "ludrix.mdb.restore", "1.buf",
+                            "12.buf"};
+    for (const char* f : league) dir.write(f, "x");
+    dir.write("a.prt", "x");
+    // Each name, in any case, and every pattern that takes one of them with other files.
+    for (const char* n :
+         {"ludrix.mdb", "LUDRIX.MDB", "Ludrix.Mdb-Journal", "ludrix.mdb-wal", "ludrix.mdb-shm",
+          "ludrix.mdb.restore", "1.buf", "12.BUF", "*.mdb", "ludrix*", "?.buf", "1*", "*.mdb-*",
+          "*.restore", "l*", "*b", "ludrix.mdb-wal "}) {
+        SCOPED_TRACE(n);
+        h.rt.clearDialogLog();
+        name(n);
+        click(form->CmdDelete, {ui::kYes, ui::kOk});
+        EXPECT_EQ(h.messages(),
+                  Strings{"I'm sorry, I don't want the responsibility for deleting all that!"});
+    }
+    for (const char* f : league) EXPECT_TRUE(fs::exists(dir.path() / f)) << f;
+    EXPECT_TRUE(fs::exists(dir.path() / "a.prt"));  // refused whole: nothing is deleted
+}
+
+TEST_F(EditWindow, LeagueNamesThatAreNotThereAreRefusedToo) {
+    // No journal exists now, but one may by the time the name is used.
+    for (const char* n : {"ludrix.mdb-journal", "3.buf"}) {
+        SCOPED_TRACE(n);
+        h.rt.clearDialogLog();
+        name(n);
+        click(form->CmdDelete, {ui::kOk});
+        EXPECT_EQ(h.messages(),
+                  Strings{"I'm sorry, I don't want the responsibility for deleting all that!"});
+    }
+}
+
+TEST_F(EditWindow, OtherNamesLikeTheLeaguesStillDelete) {
+    for (const char* f : {"ludrix.prt", "x1.buf", "buf.prt", "1.buffer"}) dir.write(f, "x");
+    dir.write("ludrix.mdb", "league");
+    for (const char* n : {"ludrix.prt", "x1.buf", "buf.prt", "1.buffer"}) {
+        SCOPED_TRACE(n);
+        h.rt.clearDialogLog();
+        name(n);
+        click(form->CmdDelete, {ui::kYes});
+        EXPECT_EQ(h.messages(), Strings{std::string("Do you Really Want To Delete ") + n + "?"});
+        EXPECT_FALSE(fs::exists(dir.path() / n));
+    }
+    EXPECT_EQ(dir.read("ludrix.mdb"), "league");
+}
+
+TEST_F(EditWindow, LeagueFilesAreNeverWrittenOver) {
+    const char* league[] = {"ludrix.mdb",     "ludrix.mdb-journal", "ludrix.mdb-wal",
+                            "ludrix.mdb-shm", "ludrix.mdb.restore", "7.buf"};
+    for (const char* f : league) dir.write(f, "league");
+    form->TxtWindow.setText("report\r\n");
+    for (const char* n : {"ludrix.mdb", "LUDRIX.MDB", "ludrix.MDB-journal", "ludrix.mdb-wal",
+                          "ludrix.mdb-shm", "ludrix.mdb.restore", "7.buf", "7.BUF", "8.buf"}) {
+        SCOPED_TRACE(n);
+        h.rt.clearDialogLog();
+        name(n);
+        click(form->CmdSave, {ui::kYes, ui::kOk});
+        EXPECT_EQ(h.messages(),
+                  Strings{"I'm sorry, I don't want the responsibility for writing over that!"});
+        EXPECT_EQ(h.rt.activeControl(), &form->TxtWindow);
+    }
+    for (const char* f : league) EXPECT_EQ(dir.read(f), "league") << f;
+    EXPECT_FALSE(fs::exists(dir.path() / "8.buf"));
+    EXPECT_EQ(form->TxtWindow.text(), "report\r\n");
+}
+
+TEST_F(EditWindow, LoadShowsTheFileFromItsFirstLine) {
+    std::string file;
+    for (int i = 1; i <= 40; ++i) file += "report line " + std::to_string(i) + "   \r\n";
+    dir.write("long.prt", file);
+    form->TxtWindow.setText("something typed before");
+    name("long.prt");
+    click(form->CmdLoad);
+    EXPECT_EQ(form->TxtWindow.selStart(), 0);
+    EXPECT_EQ(form->TxtWindow.selLength(), 0);
+    const auto r = form->TxtWindow.screenRect();
+    EXPECT_EQ(h.screenRow(r.top).substr(r.left, 13), "report line 1");
+    EXPECT_EQ(h.screenRow(r.top + 13).substr(r.left, 14), "report line 14");
+}
+
 TEST_F(EditWindow, DeleteOfNothingAsksNothingAndFails) {
     fs::create_directory(dir.path() / "sub");
     dir.write("sub/inner.prt", "x");
@@ -381,7 +465,7 @@ TEST_F(EditWindow, PrinterFaultOffersRetryAndCancel) {
     name("x.prt");
     click(form->CmdPrint, {ui::kRetry});
     ASSERT_EQ(h.dialogs().size(), 1u);
-    EXPECT_EQ(lastDialog().text, "     Printer Error");
+    EXPECT_EQ(lastDialog().text, "     Printer Error\r\nfakeprinter ended with status 1");
     EXPECT_EQ(lastDialog().title, "Warning");
     EXPECT_EQ(lastDialog().buttons & 0xff, ui::kRetryCancel);
     EXPECT_EQ(dir.read("printed.txt"), "report\r\r\n");
@@ -398,9 +482,110 @@ TEST_F(EditWindow, PrinterThatFailsOrIsMissingIsADeviceFault) {
         else
             setenv("LUDRIX_PRINTER", (dir.path() / "no-such-printer").c_str(), 1);
         click(form->CmdPrint, {ui::kRetry, ui::kCancel});
-        EXPECT_EQ(h.messages(), (Strings{"     Printer Error", "     Printer Error"}));
+        const std::string box = std::string("     Printer Error\r\n") +
+                                (std::string(printer) == "failing"
+                                     ? "fakeprinter ended with status 2"
+                                     : "Cannot start no-such-printer: No such file or directory");
+        EXPECT_EQ(h.messages(), (Strings{box, box}));
         EXPECT_EQ(h.rt.activeControl(), &form->TxtWindow);
     }
+}
+
+TEST_F(EditWindow, PrintingShowsANoticeWhileTheCommandRuns) {
+    form->TxtWindow.setText("report\r\n");
+    name("stats.prt");
+    std::vector<std::string> screenWhilePrinting;
+    std::string title;
+    form->sendToPrinter = [&](std::string_view t, std::string_view) {
+        screenWhilePrinting = h.screenText();
+        title = std::string(t);
+        return printer::Outcome{true, {}};
+    };
+    click(form->CmdPrint);
+    const auto shows = [](const std::vector<std::string>& screen) {
+        return std::any_of(screen.begin(), screen.end(), [](const std::string& row) {
+            return row.find("Printing...") != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(shows(screenWhilePrinting)) << "drawn before the wait";
+    EXPECT_FALSE(shows(h.screenText())) << "gone afterwards";
+    EXPECT_EQ(title, "stats.prt");
+    EXPECT_TRUE(h.dialogs().empty());
+    EXPECT_EQ(h.rt.activeControl(), &form->TxtWindow);
+}
+
+TEST_F(EditWindow, PrinterErrorShowsTheSpoolersReason) {
+    usePrinter(
+        "cat > /dev/null\n"
+        "echo 'lp: Error - The printer or class does not exist.' >&2\n"
+        "echo 'more detail' >&2\nexit 1\n");
+    form->TxtWindow.setText("report\r\n");
+    name("x.prt");
+    click(form->CmdPrint, {ui::kCancel});
+    EXPECT_EQ(h.messages(), Strings{"     Printer Error\r\n"
+                                    "lp: Error - The printer or class does not exist."});
+    EXPECT_EQ(lastDialog().title, "Warning");
+    EXPECT_EQ(lastDialog().buttons & 0xff, ui::kRetryCancel);
+}
+
+TEST_F(EditWindow, APrinterThatDoesNotAnswerIsAFaultAfterTheTimeout) {
+    usePrinter("sleep 60\n");
+    form->printTimeout = std::chrono::milliseconds(300);
+    form->TxtWindow.setText("report\r\n");
+    name("x.prt");
+    const auto start = std::chrono::steady_clock::now();
+    click(form->CmdPrint, {ui::kCancel});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(h.messages(),
+              Strings{"     Printer Error\r\nfakeprinter did not answer within 300 ms"});
+    EXPECT_EQ(h.rt.activeControl(), &form->TxtWindow);
+}
+
+TEST_F(EditWindow, TheDefaultPrinterIsLpWithTheNameAsTitle) {
+    // An lp of our own, first on the path, that records its arguments and input.
+    fs::create_directory(dir.path() / "bin");
+    dir.write("bin/lp",
+              "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > lp-args.txt\n"
+              "cat > lp-input.txt\n");
+    chmod((dir.path() / "bin/lp").c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((dir.path() / "bin").string() + ":" + oldPath).c_str(), 1);
+    unsetenv("LUDRIX_PRINTER");
+    form->TxtWindow.setText("Standings\r\n[New Page]\r\n");
+    name("Teams.Prt");
+    click(form->CmdPrint);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(h.dialogs().empty());
+    EXPECT_EQ(dir.read("lp-args.txt"), "[-t]\n[Teams.Prt]\n[-o]\n[document-format=text/plain]\n");
+    EXPECT_EQ(dir.read("lp-input.txt"), "Standings\r\n\f");
+}
+
+// Records, for each dropping of type-ahead, how many dialogs had been shown by then.
+class DiscardLog : public ui::HeadlessBackend {
+public:
+    void discardInput() override { shownBefore.push_back(rt ? rt->dialogLog().size() : 99); }
+    ui::Runtime* rt = nullptr;
+    std::vector<size_t> shownBefore;
+};
+
+TEST(EditWindowPrint, TypeAheadIsDroppedBeforeThePrinterErrorBox) {
+    testing::TempDir dir;
+    DiscardLog backend;
+    ui::Runtime rt(backend);
+    backend.rt = &rt;
+    FrmEdit form(rt);
+    form.show();
+    form.TxtFileSelect.setText("x.prt");
+    form.TxtWindow.setText("report\r\n");
+    form.sendToPrinter = [](std::string_view, std::string_view) {
+        return printer::Outcome{false, "lp: offline"};
+    };
+    backend.alt('P');
+    backend.alt('C');  // Cancel on the error box
+    rt.run();
+    EXPECT_EQ(backend.shownBefore, std::vector<size_t>{0});
+    ASSERT_EQ(rt.dialogLog().size(), 1u);
+    EXPECT_EQ(rt.dialogLog()[0].text, "     Printer Error\r\nlp: offline");
 }
 
 TEST_F(EditWindow, FileListChoosesAndLoads) {

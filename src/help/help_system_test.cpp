@@ -374,5 +374,43 @@ TEST_F(HelpEngine, ProgramHelpFileIsFoundAndItsLinksResolve) {
     }
 }
 
+// The settings as the configuration window checks them and round processing uses them.
+TEST_F(HelpEngine, ConfigurationTopicGivesEachSettingsRangeAndUse) {
+    ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
+    help.HelpShowTopic("Configuration");
+    ASSERT_TRUE(h.messages().empty());
+    // An entry: its line "  Name   text" and the further lines indented under its text.
+    const auto entry = [&](const std::string& setting) {
+        std::string text;
+        bool in = false;
+        for (const auto& line : help.topicLines) {
+            if (line.starts_with("  " + setting))
+                in = true;
+            else if (in && !line.starts_with("                     "))
+                break;
+            if (in) text += line + " ";
+        }
+        return text;
+    };
+    struct Case {
+        std::string setting;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"Rounds/Hcap", {"(1-20)"}},
+        {"High Drop, Low Drop", {"(0-19 each)"}},
+        {"Hcap Percent", {"(50-100)", "percentage of a round's full handicap", "history"}},
+        {"Handicap Cap", {"(1-99)", "highest score per hole"}},
+        {"BackUps Retained", {"(1-20)"}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = entry(c.setting);
+        ASSERT_FALSE(text.empty()) << c.setting;
+        for (const auto& s : c.says)
+            EXPECT_NE(text.find(s), std::string::npos) << c.setting << ": " << text;
+    }
+    EXPECT_EQ(entry("Handicap Cap").find("highest handicap"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ludrix

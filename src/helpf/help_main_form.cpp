@@ -76,7 +76,8 @@ void frmHelpMain::Form_Load() {
     vscHelp.setValue(1);
     move((runtime().rows() - height()) / 2, (runtime().cols() - width()) / 2);
 
-    if (!help_.HelpRegister("ludrix.hlp")) return;
+    registered_ = help_.HelpRegister("ludrix.hlp");
+    if (!registered_) return;
     help_.HelpSetOptions(3, 0, 7, 0, 7, 11, helpflag::CloseUnloads);
     // The runtime runs no Resize when a window is first shown: lay the text area out now.
     Form_Resize();
@@ -97,7 +98,9 @@ void frmHelpMain::Form_Resize() {
 }
 
 void frmHelpMain::Form_Unload(int& cancel) {
-    if (help_.helpClosing || help_.closeUnloads) {
+    // A window whose help file could not be read holds nothing worth keeping: unloaded, it
+    // reads the file again when it is next opened.
+    if (help_.helpClosing || help_.closeUnloads || !registered_) {
         help_.closeFile();
         return;
     }

@@ -38,8 +38,9 @@ public:
     // Lays the text area over the inner window below the button bar (when more than 3 rows
     // are inside) and draws the view again.
     void Form_Resize() override;
-    // With the help-closing or close-unloads flag the help file is closed and the window
-    // unloads; otherwise the unload is cancelled and the window only hidden.
+    // With the help-closing or close-unloads flag, or when Load could not register the help
+    // file, the help file is closed and the window unloads; otherwise the unload is
+    // cancelled and the window only hidden.
     void Form_Unload(int& cancel) override;
 
     // 0 Contents, 1 Search..., 2 Back, 3 History..., 4 Copy...
@@ -60,6 +61,7 @@ private:
     void showCopyDialog();
 
     HelpSystem& help_;
+    bool registered_ = false;  // Load registered the help file
 };
 
 }  // namespace ludrix

@@ -130,6 +130,27 @@ TEST_F(HelpWindow, InvalidHelpFileLeavesAnEmptyWindow) {
     EXPECT_EQ(h.messages().size(), 1u);
 }
 
+TEST_F(HelpWindow, AFixedHelpFileIsReadAtTheNextOpening) {
+    const std::string good = dir.read("ludrix.hlp");
+    dir.write("ludrix.hlp", "no topics in here\r\n");
+    form = std::make_unique<frmHelpMain>(h.rt, help);
+    h.answer(ui::kOk);
+    form->show();
+    h.runUntilIdle();
+    ASSERT_EQ(h.messages(), std::vector<std::string>{"ludrix.hlp is not a valid Help file."});
+    h.alt('X');  // the empty window is closed
+    h.runUntilIdle();
+    EXPECT_FALSE(form->isVisible());
+
+    dir.write("ludrix.hlp", good);
+    form->show();  // the next opening reads the file again
+    h.runUntilIdle();
+    EXPECT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(form->caption(), "Help: Contents");
+    EXPECT_EQ(areaRow(0), "Welcome");
+    EXPECT_TRUE(form->cmdButtonBar[0]->enabled());
+}
+
 TEST_F(HelpWindow, KeysScrollWhenReleased) {
     open();
     keys({{ui::key::Down, 0}, {ui::key::Down, 0}});
