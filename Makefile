@@ -50,7 +50,7 @@ $(FUZZ_TARGETS:%=fuzz-%): fuzz-%: fuzz-build
 	@mkdir -p $(FUZZ)/corpus/$* $(FUZZ)/artifacts
 	$(FUZZ)/fuzz/$*_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2048 \
 	  -print_final_stats=1 -artifact_prefix=$(FUZZ)/artifacts/$*- \
-	  $(FUZZ)/corpus/$* fuzz/corpus/$*
+	  $(if $(wildcard fuzz/$*.dict),-dict=fuzz/$*.dict) $(FUZZ)/corpus/$* fuzz/corpus/$*
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -58,7 +58,7 @@ void numbersOfBits(std::string_view bytes) {
 }
 
 // Template, then values separated by NUL: a value that val reads whole is a number.
-void template_(std::string_view bytes) {
+void printTemplate(std::string_view bytes) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= bytes.size(); ++i)
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             numbersOfBits(rest);
             break;
         case 2:
-            template_(rest);
+            printTemplate(rest);
             break;
         default:
             characters(rest);
