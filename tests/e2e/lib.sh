@@ -3,15 +3,24 @@
 set -euo pipefail
 
 LUDRIX=${LUDRIX:?the path of the ludrix binary}
-SOCK="ludrix-e2e-$$-${RANDOM}"
+# E2E_TAG (set by CTest, one per build folder) lets the socket check of a run find the
+# sockets of its own tests only.
+SOCK="ludrix-e2e-${E2E_TAG:-manual}-$$-${RANDOM}"
 WORK=$(mktemp -d /tmp/ludrix-e2e-XXXXXX)
 T="tmux -L $SOCK"
+# Where tmux keeps the socket of `tmux -L`: it stays behind when the server ends.
+SOCK_PATH="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCK"
 
 cleanup() {
     $T kill-server 2>/dev/null || true
+    rm -f "$SOCK_PATH"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+# A test stopped by a signal (CTest's timeout) cleans up too.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 
 fail() {
     echo "FAIL: $*" >&2

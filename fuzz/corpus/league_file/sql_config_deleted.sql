@@ -1,0 +1,2 @@
+--sql
+DELETE FROM Config; INSERT INTO Config(RcdType) VALUES (NULL);
