@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "help/help_system.h"
-#include "helpf/help_main_form.h"
+#include "help/help_form.h"
 #include "platform/ui/headless.h"
 
 namespace {
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     AnsweringBackend backend;
     ui::Runtime rt(backend);
     HelpSystem help(rt);
-    frmHelpMain form(rt, help);
+    HelpForm form(rt, help);
     step(backend, rt, [&] { form.show(); });
     const int topics = std::min(help.topicCount(), kTopicsDrawn);
     for (int t = 1; t <= topics && t < static_cast<int>(help.topics().size()); ++t) {

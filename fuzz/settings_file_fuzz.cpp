@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "controlp/settings_file.h"
+#include "control_panel/settings_file.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -16,7 +16,7 @@
 
 #include "common/league_lock.h"
 #include "database/league.h"
-#include "ludrix/ludrix_form.h"
+#include "main_window/main_window_form.h"
 #include "platform/ui.h"
 #include "platform/ui/terminal_backend.h"
 
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     }
     ludrix::ui::Runtime rt(*backend);
     ludrix::db::League league;
-    ludrix::Ludrix main(rt, league);
+    ludrix::MainWindowForm main(rt, league);
     try {
         main.show();
         rt.run();

@@ -7,7 +7,7 @@ namespace ludrix {
 
 using db::ConfigRecord;
 
-Config::Config(ui::Runtime& rt, db::League& league)
+ConfigForm::ConfigForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Config", "Config", 0, 15, 25, 65),
       Label11(add<ui::Label>("Label11", 1, 3, 1, 12)),
       TxtTitle(add<ui::TextBox>("TxtTitle", 1, 16, 1, 36)),
@@ -83,7 +83,7 @@ Config::Config(ui::Runtime& rt, db::League& league)
     CmdNoUpdate.onClick = [this] { CmdNoUpdate_Click(); };
 }
 
-void Config::Form_Load() {
+void ConfigForm::Form_Load() {
     auto& config = league_.config;
     config.setIndex("IDIndex");
     config.buf.RcdType = "X";
@@ -95,7 +95,7 @@ void Config::Form_Load() {
     for (const NumberBox& n : numbers_) n.box->setText(str(config.buf.*n.field));
 }
 
-void Config::CmdUpdate_Click() {
+void ConfigForm::CmdUpdate_Click() {
     // The typed settings are read and checked on a copy; the shared buffer takes them only
     // when they are stored.
     ConfigRecord typed = league_.config.buf;
@@ -136,11 +136,11 @@ void Config::CmdUpdate_Click() {
     unload();
 }
 
-void Config::CmdNoUpdate_Click() {
+void ConfigForm::CmdNoUpdate_Click() {
     unload();
 }
 
-ui::TextBox& Config::boxOf(int16_t ConfigRecord::*field) const {
+ui::TextBox& ConfigForm::boxOf(int16_t ConfigRecord::*field) const {
     for (const NumberBox& n : numbers_) {
         if (n.field == field) return *n.box;
     }

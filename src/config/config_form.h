@@ -13,9 +13,9 @@
 
 namespace ludrix {
 
-class Config : public ui::Form {
+class ConfigForm : public ui::Form {
 public:
-    Config(ui::Runtime& rt, db::League& league);
+    ConfigForm(ui::Runtime& rt, db::League& league);
 
     ui::Label& Label11;
     ui::TextBox& TxtTitle;

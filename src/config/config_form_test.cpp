@@ -34,7 +34,7 @@ protected:
     long long storedCount() { return league.config.table().count(); }
 
     void open() {
-        form = std::make_unique<Config>(h.rt, league);
+        form = std::make_unique<ConfigForm>(h.rt, league);
         form->show();
         h.runUntilIdle();
     }
@@ -49,7 +49,7 @@ protected:
     testing::TempDir dir;
     db::League league;
     ui::Harness h;
-    std::unique_ptr<Config> form;
+    std::unique_ptr<ConfigForm> form;
 };
 
 TEST_F(ConfigWindow, LayoutAndTabOrder) {

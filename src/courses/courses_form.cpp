@@ -22,7 +22,7 @@ std::string holeField(const char* what, int hole) {
 
 }  // namespace
 
-Courses::Courses(ui::Runtime& rt, db::League& league)
+CoursesForm::CoursesForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Courses", "Courses", 6, 20, 16, 57),
       Label4(add<ui::Label>("Label4", 2, 2, 1, 13)),
       CmbName(add<ui::ComboBox>("CmbName", 2, 14, 1, 28)),
@@ -72,11 +72,11 @@ Courses::Courses(ui::Runtime& rt, db::League& league)
     CmdExit.onClick = [this] { CmdExit_Click(); };
 }
 
-void Courses::Form_Load() {
+void CoursesForm::Form_Load() {
     FillCourseList();
 }
 
-void Courses::FillCourseList() {
+void CoursesForm::FillCourseList() {
     while (CmbName.listCount() > 0) CmbName.removeItem(0);
     auto& course = league_.course;
     course.setIndex("IdIndex");
@@ -89,7 +89,7 @@ void Courses::FillCourseList() {
     setButtons(false, false, false);
 }
 
-bool Courses::FindCourseByName() {
+bool CoursesForm::FindCourseByName() {
     auto& course = league_.course;
     course.setIndex("IdIndex");
     course.moveFirst();
@@ -102,25 +102,25 @@ bool Courses::FindCourseByName() {
     return false;
 }
 
-void Courses::CmbName_GotFocus() {
+void CoursesForm::CmbName_GotFocus() {
     setButtons(false, false, false);
     CmbName.setText("");
     emptyHoleBoxes();
 }
 
-void Courses::CmbName_Click() {
+void CoursesForm::CmbName_Click() {
     emptyHoleBoxes();
 }
 
-void Courses::CmbName_DblClick() {
+void CoursesForm::CmbName_DblClick() {
     TxtPar[1]->setFocus();
 }
 
-void Courses::CmbName_KeyPress(int& ch) {
+void CoursesForm::CmbName_KeyPress(int& ch) {
     if (ch == ui::key::Return) TxtPar[1]->setFocus();
 }
 
-void Courses::CmbName_LostFocus() {
+void CoursesForm::CmbName_LostFocus() {
     if (FindCourseByName()) {
         const auto& c = league_.course.buf;
         CmbName.setText(c.Name.str());
@@ -137,15 +137,15 @@ void Courses::CmbName_LostFocus() {
 
 // A hole box holds one character: whatever was in it goes before the key is typed, so
 // Enter or Backspace in a filled box empties it.
-void Courses::TxtPar_KeyPress(int index, int& /*ch*/) {
+void CoursesForm::TxtPar_KeyPress(int index, int& /*ch*/) {
     if (!TxtPar[index]->text().empty()) TxtPar[index]->setText("");
 }
 
-void Courses::TxtHandicap_KeyPress(int index, int& /*ch*/) {
+void CoursesForm::TxtHandicap_KeyPress(int index, int& /*ch*/) {
     if (!TxtHandicap[index]->text().empty()) TxtHandicap[index]->setText("");
 }
 
-void Courses::CmdAdd_Click() {
+void CoursesForm::CmdAdd_Click() {
     if (!courseCheckPasses()) return;
     auto values = readHoleBoxes();
     if (!values) return;
@@ -182,7 +182,7 @@ void Courses::CmdAdd_Click() {
     FillCourseList();
 }
 
-void Courses::CmdUpdate_Click() {
+void CoursesForm::CmdUpdate_Click() {
     if (!courseCheckPasses()) return;
     auto values = readHoleBoxes();
     if (!values) return;
@@ -194,7 +194,7 @@ void Courses::CmdUpdate_Click() {
     TxtPar[1]->setFocus();
 }
 
-void Courses::CmdDelete_Click() {
+void CoursesForm::CmdDelete_Click() {
     int answer = runtime().msgBox("Do you Really Want To Delete This Course?",
                                   ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) return;
@@ -211,11 +211,11 @@ void Courses::CmdDelete_Click() {
     FillCourseList();
 }
 
-void Courses::CmdExit_Click() {
+void CoursesForm::CmdExit_Click() {
     unload();
 }
 
-bool Courses::courseCheckPasses() {
+bool CoursesForm::courseCheckPasses() {
     std::array<std::string_view, 9> handicaps;
     for (int hole = 1; hole <= 9; ++hole) handicaps[hole - 1] = TxtHandicap[hole]->text();
     switch (checkCourse(CmbName.text(), handicaps)) {
@@ -233,7 +233,7 @@ bool Courses::courseCheckPasses() {
     return false;
 }
 
-std::optional<Courses::HoleValues> Courses::readHoleBoxes() {
+std::optional<CoursesForm::HoleValues> CoursesForm::readHoleBoxes() {
     HoleValues v;
     ui::TextBox* box = nullptr;
     try {
@@ -253,14 +253,14 @@ std::optional<Courses::HoleValues> Courses::readHoleBoxes() {
     return v;
 }
 
-void Courses::emptyHoleBoxes() {
+void CoursesForm::emptyHoleBoxes() {
     for (int hole = 1; hole <= 9; ++hole) {
         TxtPar[hole]->setText("");
         TxtHandicap[hole]->setText("");
     }
 }
 
-void Courses::setButtons(bool add, bool update, bool remove) {
+void CoursesForm::setButtons(bool add, bool update, bool remove) {
     CmdAdd.setEnabled(add);
     CmdUpdate.setEnabled(update);
     CmdDelete.setEnabled(remove);

@@ -14,9 +14,9 @@
 
 namespace ludrix {
 
-class Courses : public ui::Form {
+class CoursesForm : public ui::Form {
 public:
-    Courses(ui::Runtime& rt, db::League& league);
+    CoursesForm(ui::Runtime& rt, db::League& league);
 
     // Controls. The hole box arrays are indexed by hole number 1 to 9 (entry 0 unused).
     ui::Label& Label4;

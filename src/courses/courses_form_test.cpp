@@ -42,7 +42,7 @@ protected:
     std::vector<CourseRecord> stored() { return testing::storedRecords(league.course); }
 
     void open() {
-        form = std::make_unique<Courses>(h.rt, league);
+        form = std::make_unique<CoursesForm>(h.rt, league);
         form->show();
         h.runUntilIdle();
     }
@@ -114,7 +114,7 @@ protected:
     testing::TempDir dir;
     db::League league;
     ui::Harness h;
-    std::unique_ptr<Courses> form;
+    std::unique_ptr<CoursesForm> form;
 };
 
 const std::vector<std::string> kNoText(9, "");

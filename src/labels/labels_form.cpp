@@ -17,7 +17,7 @@ constexpr double kMaxTestLabels = 32767;
 
 }  // namespace
 
-Labels::Labels(ui::Runtime& rt, db::League& league)
+LabelsForm::LabelsForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Labels", "Label Generation Screen", 3, 6, 20, 74),
       LstPlayers(add<ui::ListBox>("LstPlayers", 2, 5, 10, 29)),
       LstIncluded(add<ui::ListBox>("LstIncluded", 2, 38, 10, 29)),
@@ -54,7 +54,7 @@ Labels::Labels(ui::Runtime& rt, db::League& league)
     CmdExit.onClick = [this] { CmdExit_Click(); };
 }
 
-void Labels::Form_Load() {
+void LabelsForm::Form_Load() {
     league_.player.buf.Name = "";
     LstPlayers.clear();
     LstIncluded.clear();
@@ -62,7 +62,7 @@ void Labels::Form_Load() {
     TxtTestLabels.setText(str(int(league_.config.buf.LabelColumns)));
 }
 
-void Labels::appendPlayers(ui::ListBox& list,
+void LabelsForm::appendPlayers(ui::ListBox& list,
                            const std::function<bool(const db::PlayerRecord&)>& wanted) {
     league_.player.setIndex("NameIndex");
     league_.player.moveFirst();
@@ -73,35 +73,35 @@ void Labels::appendPlayers(ui::ListBox& list,
     }
 }
 
-void Labels::LstPlayers_DblClick() {
+void LabelsForm::LstPlayers_DblClick() {
     if (LstPlayers.listIndex() >= 0) LstIncluded.addItem(LstPlayers.text());
 }
 
-void Labels::LstPlayers_KeyPress(int& ch) {
+void LabelsForm::LstPlayers_KeyPress(int& ch) {
     if (ch == 13 && LstPlayers.listIndex() >= 0) LstPlayers_DblClick();
 }
 
-void Labels::LstIncluded_DblClick() {
+void LabelsForm::LstIncluded_DblClick() {
     if (LstIncluded.listIndex() >= 0) LstIncluded.removeItem(LstIncluded.listIndex());
 }
 
-void Labels::LstIncluded_KeyPress(int& ch) {
+void LabelsForm::LstIncluded_KeyPress(int& ch) {
     if (ch == 13 && LstIncluded.listIndex() >= 0) LstIncluded_DblClick();
 }
 
-void Labels::CmdRegulars_Click() {
+void LabelsForm::CmdRegulars_Click() {
     appendPlayers(LstIncluded, [](const db::PlayerRecord& p) { return p.Team > 0; });
 }
 
-void Labels::CmdSubs_Click() {
+void LabelsForm::CmdSubs_Click() {
     appendPlayers(LstIncluded, [](const db::PlayerRecord& p) { return p.Team == 0; });
 }
 
-void Labels::CmdAll_Click() {
+void LabelsForm::CmdAll_Click() {
     appendPlayers(LstIncluded, [](const db::PlayerRecord&) { return true; });
 }
 
-void Labels::CmdGenerate_Click() {
+void LabelsForm::CmdGenerate_Click() {
     const db::ConfigRecord& config = league_.config.buf;
     const LabelSettings settings{config.LabelLines, config.LabelColumns, config.LabelLength};
 
@@ -147,7 +147,7 @@ void Labels::CmdGenerate_Click() {
     LstPlayers.setFocus();
 }
 
-void Labels::CmdExit_Click() {
+void LabelsForm::CmdExit_Click() {
     unload();
 }
 

@@ -9,9 +9,9 @@
 
 namespace ludrix {
 
-class Labels : public ui::Form {
+class LabelsForm : public ui::Form {
 public:
-    Labels(ui::Runtime& rt, db::League& league);
+    LabelsForm(ui::Runtime& rt, db::League& league);
 
     // Fills LstPlayers with every player's Name (as stored, 30 characters) in name order
     // and sets TxtTestLabels to Config.LabelColumns as number-to-text.

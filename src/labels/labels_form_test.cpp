@@ -42,7 +42,7 @@ protected:
     }
 
     void open() {
-        form = std::make_unique<Labels>(h.rt, league);
+        form = std::make_unique<LabelsForm>(h.rt, league);
         form->show();
         h.runUntilIdle();
     }
@@ -75,7 +75,7 @@ protected:
     }
 
     ui::Harness h;
-    std::unique_ptr<Labels> form;
+    std::unique_ptr<LabelsForm> form;
 };
 
 TEST_F(LabelsWindow, OpensWithEveryPlayerAndTheColumnCountAsTestLabels) {

@@ -43,7 +43,7 @@ std::optional<int> roundsAnswer(const std::string& answer) {
 
 }  // namespace
 
-Players::Players(ui::Runtime& rt, db::League& league)
+PlayersForm::PlayersForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Players", "Players", 3, 3, 21, 74),
       Label1(add<ui::Label>("Label1", 2, 6, 1, 6)),
       TxtName(add<ui::TextBox>("TxtName", 2, 12, 1, 25)),
@@ -105,7 +105,7 @@ Players::Players(ui::Runtime& rt, db::League& league)
     CmdExit.onClick = [this] { CmdExit_Click(); };
 }
 
-void Players::Form_Load() {
+void PlayersForm::Form_Load() {
     league_.player.setIndex("NameIndex");
     FilterPlayerList(TxtName.text());
     // The file collects the tables chosen while this window is open.
@@ -116,7 +116,7 @@ void Players::Form_Load() {
     setButtons(false, false, false, false);
 }
 
-void Players::FilterPlayerList(const std::string& prefix) {
+void PlayersForm::FilterPlayerList(const std::string& prefix) {
     auto& player = league_.player;
     const std::string key = upper(prefix);
     const std::size_t n = prefix.size();
@@ -136,13 +136,13 @@ void Players::FilterPlayerList(const std::string& prefix) {
     }
 }
 
-void Players::TxtName_GotFocus() {
+void PlayersForm::TxtName_GotFocus() {
     clearPlayerBoxes();
     FilterPlayerList("");
     setButtons(false, false, false, false);
 }
 
-void Players::TxtName_KeyPress(int& ch) {
+void PlayersForm::TxtName_KeyPress(int& ch) {
     // The key has not reached the box yet: only a letter narrows the list.
     std::string prefix = TxtName.text();
     if (isAsciiLetter(ch)) prefix += static_cast<char>(ch);
@@ -153,7 +153,7 @@ void Players::TxtName_KeyPress(int& ch) {
     }
 }
 
-void Players::TxtName_LostFocus() {
+void PlayersForm::TxtName_LostFocus() {
     if (isBlank(TxtName.text())) {
         // A blank name sends the user to the player list rather than into the address.
         const ui::Control* next = runtime().activeControl();
@@ -177,7 +177,7 @@ void Players::TxtName_LostFocus() {
     }
 }
 
-void Players::LstPlayers_Click() {
+void PlayersForm::LstPlayers_Click() {
     if (LstPlayers.listIndex() < 0) return;  // no item chosen: nothing to show
     showName(LstPlayers.text());
     auto& player = league_.player;
@@ -197,16 +197,16 @@ void Players::LstPlayers_Click() {
     setButtons(false, true, true, true);
 }
 
-void Players::LstPlayers_DblClick() {
+void PlayersForm::LstPlayers_DblClick() {
     LstPlayers_Click();
     TxtAddress1.setFocus();
 }
 
-void Players::LstPlayers_KeyPress(int& ch) {
+void PlayersForm::LstPlayers_KeyPress(int& ch) {
     if (ch == ui::key::Return) LstPlayers_DblClick();
 }
 
-void Players::CmdAdd_Click() {
+void PlayersForm::CmdAdd_Click() {
     if (!nameIsDescriptive()) return;
     const auto team = teamNumber();
     if (!team || !handicapIsFinite()) return;
@@ -244,7 +244,7 @@ void Players::CmdAdd_Click() {
     TxtAddress1.setFocus();
 }
 
-void Players::CmdUpdate_Click() {
+void PlayersForm::CmdUpdate_Click() {
     if (!nameIsDescriptive()) return;
     if (!seekName()) {
         runtime().msgBox("This Player Doesn't Exist");
@@ -270,7 +270,7 @@ void Players::CmdUpdate_Click() {
     TxtAddress1.setFocus();
 }
 
-void Players::CmdDelete_Click() {
+void PlayersForm::CmdDelete_Click() {
     const int answer = runtime().msgBox("Do you Really Want To Delete This Player?",
                                         ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) {
@@ -294,7 +294,7 @@ void Players::CmdDelete_Click() {
     }
 }
 
-void Players::CmdStats_Click() {
+void PlayersForm::CmdStats_Click() {
     if (!seekName()) {
         runtime().msgBox("Invalid Player Selected");
         return;
@@ -317,11 +317,11 @@ void Players::CmdStats_Click() {
     }
 }
 
-void Players::CmdExit_Click() {
+void PlayersForm::CmdExit_Click() {
     unload();
 }
 
-bool Players::NextPlayerId() {
+bool PlayersForm::NextPlayerId() {
     auto& player = league_.player;
     player.setIndex("IdIndex");
     player.moveLast();
@@ -340,7 +340,7 @@ bool Players::NextPlayerId() {
     return true;
 }
 
-void Players::SetHandicapHistory(double zeroRounds) {
+void PlayersForm::SetHandicapHistory(double zeroRounds) {
     auto& p = league_.player.buf;
     bool established = true;
     if (!txtHandicap.text().empty()) {
@@ -365,14 +365,14 @@ void Players::SetHandicapHistory(double zeroRounds) {
     }
 }
 
-bool Players::nameIsDescriptive() {
+bool PlayersForm::nameIsDescriptive() {
     if (!sortsBeforeA(TxtName.text())) return true;
     runtime().msgBox("Player's Name Should Be More Descriptive");
     TxtName.setFocus();
     return false;
 }
 
-std::optional<int16_t> Players::teamNumber() {
+std::optional<int16_t> PlayersForm::teamNumber() {
     try {
         return toInt16(val(TxtTeam.text()), "Team");
     } catch (const FieldOverflow& e) {
@@ -382,14 +382,14 @@ std::optional<int16_t> Players::teamNumber() {
     }
 }
 
-bool Players::handicapIsFinite() {
+bool PlayersForm::handicapIsFinite() {
     if (std::isfinite(val(txtHandicap.text()))) return true;
     runtime().msgBox("Handicap: the number is too large to be stored");
     txtHandicap.setFocus();
     return false;
 }
 
-bool Players::seekName() {
+bool PlayersForm::seekName() {
     auto& player = league_.player;
     player.setIndex("NameIndex");
     player.buf.Name = TxtName.text();
@@ -397,12 +397,12 @@ bool Players::seekName() {
     return !player.eof();
 }
 
-void Players::showName(const std::string& name) {
+void PlayersForm::showName(const std::string& name) {
     TxtName.setText(name);
     TxtName.setSelStart(0);  // a stored name fills 30 cells of the 25 shown: show its start
 }
 
-void Players::showAddress(const db::PlayerRecord& p) {
+void PlayersForm::showAddress(const db::PlayerRecord& p) {
     TxtAddress1.setText(p.Address1.str());
     TxtAddress2.setText(p.Address2.str());
     TxtCity.setText(p.City.str());
@@ -410,14 +410,14 @@ void Players::showAddress(const db::PlayerRecord& p) {
     TxtZipCode.setText(p.ZipCode.str());
 }
 
-void Players::clearPlayerBoxes() {
+void PlayersForm::clearPlayerBoxes() {
     for (ui::TextBox* box : {&TxtName, &TxtAddress1, &TxtAddress2, &TxtCity, &TxtState, &TxtZipCode,
                              &txtPhone, &txtHandicap, &TxtTeam}) {
         box->setText("");
     }
 }
 
-void Players::setButtons(bool add, bool update, bool remove, bool stats) {
+void PlayersForm::setButtons(bool add, bool update, bool remove, bool stats) {
     CmdAdd.setEnabled(add);
     CmdUpdate.setEnabled(update);
     CmdDelete.setEnabled(remove);

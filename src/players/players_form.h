@@ -14,9 +14,9 @@
 
 namespace ludrix {
 
-class Players : public ui::Form {
+class PlayersForm : public ui::Form {
 public:
-    Players(ui::Runtime& rt, db::League& league);
+    PlayersForm(ui::Runtime& rt, db::League& league);
 
     ui::Label& Label1;
     ui::TextBox& TxtName;

@@ -74,7 +74,7 @@ protected:
     }
 
     void open() {
-        form = std::make_unique<Players>(h.rt, league());
+        form = std::make_unique<PlayersForm>(h.rt, league());
         form->show();
         h.runUntilIdle();
         h.rt.clearDialogLog();
@@ -163,7 +163,7 @@ protected:
 
     testing::TestLeague db;
     ui::Harness h;
-    std::unique_ptr<Players> form;
+    std::unique_ptr<PlayersForm> form;
 };
 
 const char* const kDescriptive = "Player's Name Should Be More Descriptive";

@@ -59,7 +59,7 @@ int entryNumber(std::string_view entry) {
 
 }  // namespace
 
-Schedule::Schedule(ui::Runtime& rt, db::League& league)
+ScheduleForm::ScheduleForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Schedule", "Schedule", 5, 11, 15, 63),
       TxtTeam(add<ui::TextBox>("TxtTeam", 1, 2, 1, 6)),
       TxtOpponent(add<ui::TextBox>("TxtOpponent", 1, 10, 1, 6)),
@@ -102,9 +102,9 @@ Schedule::Schedule(ui::Runtime& rt, db::League& league)
     CmdExit.onClick = [this] { CmdExit_Click(); };
 }
 
-Schedule::~Schedule() = default;
+ScheduleForm::~ScheduleForm() = default;
 
-void Schedule::Form_Load() {
+void ScheduleForm::Form_Load() {
     closeFile();  // shown again without Exit in between
     try {
         file_.open(kFileName);
@@ -118,17 +118,17 @@ void Schedule::Form_Load() {
     scheduleLineCount_ = 0;
 }
 
-void Schedule::Form_Unload(int& /*cancel*/) {
+void ScheduleForm::Form_Unload(int& /*cancel*/) {
     // Closed otherwise than by Exit: what was printed is kept, without the closing form
     // feed, which only Exit writes.
     closeFile();
 }
 
-void Schedule::finishFile() {
+void ScheduleForm::finishFile() {
     closeFile(true);
 }
 
-void Schedule::closeFile(bool closingFormFeed) {
+void ScheduleForm::closeFile(bool closingFormFeed) {
     if (!file_.isOpen()) return;
     try {
         if (closingFormFeed && file_.size() > 20) file_.formFeed();
@@ -143,7 +143,7 @@ void Schedule::closeFile(bool closingFormFeed) {
     }
 }
 
-bool Schedule::fileReady() {
+bool ScheduleForm::fileReady() {
     if (file_.isOpen()) return true;
     runtime().msgBox(std::string(kFileName) +
                      " could not be opened for writing, so nothing can be printed. Close "
@@ -151,7 +151,7 @@ bool Schedule::fileReady() {
     return false;
 }
 
-void Schedule::FillUnusedTeams() {
+void ScheduleForm::FillUnusedTeams() {
     league_.team.setIndex("IdIndex");
     league_.team.moveFirst();
     while (!league_.team.eof()) {
@@ -163,20 +163,20 @@ void Schedule::FillUnusedTeams() {
     LstOpponent.addItem(kPlaceholder);
 }
 
-void Schedule::removePlaceholder(ui::ListBox& list) {
+void ScheduleForm::removePlaceholder(ui::ListBox& list) {
     if (list.listCount() > 0 && list.list(0) == kPlaceholder) list.removeItem(0);
 }
 
-void Schedule::addPlaceholderIfEmpty(ui::ListBox& list) {
+void ScheduleForm::addPlaceholderIfEmpty(ui::ListBox& list) {
     if (list.listCount() == 0) list.addItem(kPlaceholder);
 }
 
-void Schedule::TxtTeam_GotFocus() {
+void ScheduleForm::TxtTeam_GotFocus() {
     TxtTeam.setText("");
     TxtOpponent.setText("");
 }
 
-void Schedule::TxtOpponent_LostFocus() {
+void ScheduleForm::TxtOpponent_LostFocus() {
     if (TxtTeam.text().empty() || TxtOpponent.text().empty()) return;
     const double team = val(TxtTeam.text()), opponent = val(TxtOpponent.text());
     int t = -9, o = -9;
@@ -199,7 +199,7 @@ void Schedule::TxtOpponent_LostFocus() {
     LstTeam.addItem(TxtTeam.text());
 }
 
-void Schedule::moveSelectedUnused(ui::ListBox& to) {
+void ScheduleForm::moveSelectedUnused(ui::ListBox& to) {
     const int selected = LstUnused.listIndex();
     if (selected < 0) return;
     const std::string number = teamNumberText(LstUnused.list(selected));
@@ -210,14 +210,14 @@ void Schedule::moveSelectedUnused(ui::ListBox& to) {
     LstUnused.setListIndex(-1);
 }
 
-void Schedule::LstTeam_Click() {
+void ScheduleForm::LstTeam_Click() {
     moveSelectedUnused(LstTeam);
 }
-void Schedule::LstOpponent_Click() {
+void ScheduleForm::LstOpponent_Click() {
     moveSelectedUnused(LstOpponent);
 }
 
-void Schedule::returnEntry(ui::ListBox& from, int index) {
+void ScheduleForm::returnEntry(ui::ListBox& from, int index) {
     const std::optional<int16_t> id = toInt16(val(from.list(index)));
     if (id) {
         league_.team.setIndex("IdIndex");
@@ -230,19 +230,19 @@ void Schedule::returnEntry(ui::ListBox& from, int index) {
     from.removeItem(index);
 }
 
-void Schedule::LstTeam_DblClick() {
+void ScheduleForm::LstTeam_DblClick() {
     if (LstTeam.listIndex() < 0) return;
     returnEntry(LstTeam, LstTeam.listIndex());
     addPlaceholderIfEmpty(LstTeam);
 }
 
-void Schedule::LstOpponent_DblClick() {
+void ScheduleForm::LstOpponent_DblClick() {
     if (LstOpponent.listIndex() < 0) return;
     returnEntry(LstOpponent, LstOpponent.listIndex());
     addPlaceholderIfEmpty(LstOpponent);
 }
 
-void Schedule::CmdRemove_Click() {
+void ScheduleForm::CmdRemove_Click() {
     for (ui::ListBox* list : {&LstOpponent, &LstTeam})
         if (list->listCount() > 0) returnEntry(*list, list->listCount() - 1);
     addPlaceholderIfEmpty(LstTeam);
@@ -250,7 +250,7 @@ void Schedule::CmdRemove_Click() {
     TxtTeam.setFocus();
 }
 
-void Schedule::PrintScheduleHeading(const std::string& caption) {
+void ScheduleForm::PrintScheduleHeading(const std::string& caption) {
     if (scheduleLineCount_ == 0) {
         writeTitleLine(file_, league_.config.buf.Title.view(), 15);
         writeCentred(file_, caption);
@@ -265,7 +265,7 @@ void Schedule::PrintScheduleHeading(const std::string& caption) {
     }
 }
 
-void Schedule::CmdThisWeek_Click() {
+void ScheduleForm::CmdThisWeek_Click() {
     if (!fileReady()) return;
     const std::string caption = file_.size() > 120 ? "Next Week" : "This Week";
     PrintScheduleHeading(caption);
@@ -299,7 +299,7 @@ void Schedule::CmdThisWeek_Click() {
     TxtTeam.setFocus();
 }
 
-void Schedule::CmdSubstitutes_Click() {
+void ScheduleForm::CmdSubstitutes_Click() {
     if (!fileReady()) return;
     file_.line(" ");
     file_.line("                             Substitutes");
@@ -329,7 +329,7 @@ void Schedule::CmdSubstitutes_Click() {
     TxtTeam.setFocus();
 }
 
-void Schedule::CmdExit_Click() {
+void ScheduleForm::CmdExit_Click() {
     finishFile();
     unload();
 }

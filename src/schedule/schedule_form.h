@@ -12,10 +12,10 @@
 
 namespace ludrix {
 
-class Schedule : public ui::Form {
+class ScheduleForm : public ui::Form {
 public:
-    Schedule(ui::Runtime& rt, db::League& league);
-    ~Schedule() override;
+    ScheduleForm(ui::Runtime& rt, db::League& league);
+    ~ScheduleForm() override;
 
     // Opens Schedule.prt for output (emptying it), FillUnusedTeams, a new page count.
     // A file that cannot be opened is reported; printing then reports it again.

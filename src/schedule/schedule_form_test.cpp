@@ -58,7 +58,7 @@ protected:
     }
 
     void open() {
-        form = std::make_unique<Schedule>(h.rt, league);
+        form = std::make_unique<ScheduleForm>(h.rt, league);
         form->show();
         h.runUntilIdle();
     }
@@ -79,7 +79,7 @@ protected:
     std::vector<std::string> items(const ui::ListBox& l) const { return l.items(); }
 
     ui::Harness h;
-    std::unique_ptr<Schedule> form;
+    std::unique_ptr<ScheduleForm> form;
 };
 
 TEST_F(ScheduleWindow, OpensWithEveryTeamUnusedAndAnEmptyFile) {
@@ -333,7 +333,7 @@ TEST_F(ScheduleWindow, HandicapsArePrintedFromSinglePrecision) {
 
 TEST_F(ScheduleWindow, AScheduleFileThatCannotBeOpenedIsReported) {
     std::filesystem::create_directory("Schedule.prt");  // a folder in the way of the file
-    form = std::make_unique<Schedule>(h.rt, league);
+    form = std::make_unique<ScheduleForm>(h.rt, league);
     h.answer(ui::kOk);
     form->show();
     h.runUntilIdle();

@@ -23,7 +23,7 @@ std::string withoutTrailingBlanks(std::string s) {
 
 }  // namespace
 
-Teams::Teams(ui::Runtime& rt, db::League& league)
+TeamsForm::TeamsForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Teams", "Teams", 3, 13, 17, 65),
       Label1(add<ui::Label>("Label1", 2, 2, 1, 6)),
       txtTeamID(add<ui::TextBox>("txtTeamID", 2, 8, 1, 8)),
@@ -65,12 +65,12 @@ Teams::Teams(ui::Runtime& rt, db::League& league)
     CmdExit.onClick = [this] { CmdExit_Click(); };
 }
 
-void Teams::Form_Load() {
+void TeamsForm::Form_Load() {
     FillTeamList();
     setButtons(false, false, false);
 }
 
-void Teams::FillTeamList() {
+void TeamsForm::FillTeamList() {
     auto& team = league_.team;
     team.setIndex("IdIndex");
     team.moveFirst();
@@ -82,7 +82,7 @@ void Teams::FillTeamList() {
     }
 }
 
-void Teams::txtTeamID_LostFocus() {
+void TeamsForm::txtTeamID_LostFocus() {
     // Leaving towards Exit must not hold the user in the window with a message.
     if (runtime().activeControl() == &CmdExit) return;
 
@@ -104,15 +104,15 @@ void Teams::txtTeamID_LostFocus() {
     }
 }
 
-void Teams::txtTeamID_KeyPress(int& ch) {
+void TeamsForm::txtTeamID_KeyPress(int& ch) {
     if (ch == ui::key::Return) txtName.setFocus();
 }
 
-void Teams::LstTeams_KeyPress(int& ch) {
+void TeamsForm::LstTeams_KeyPress(int& ch) {
     if (ch == ui::key::Return) txtName.setFocus();
 }
 
-void Teams::LstTeams_Click() {
+void TeamsForm::LstTeams_Click() {
     if (LstTeams.listIndex() < 0) return;
     const std::string chosen = withoutTrailingBlanks(LstTeams.text());
     auto& team = league_.team;
@@ -128,7 +128,7 @@ void Teams::LstTeams_Click() {
     }
 }
 
-void Teams::CmdAdd_Click() {
+void TeamsForm::CmdAdd_Click() {
     if (!nameIsDescriptive()) return;
     auto id = teamNumber();
     if (!id) return;
@@ -149,7 +149,7 @@ void Teams::CmdAdd_Click() {
     txtTeamID.setFocus();
 }
 
-void Teams::CmdUpdate_Click() {
+void TeamsForm::CmdUpdate_Click() {
     if (!nameIsDescriptive()) return;
     auto id = teamNumber();
     if (!id) return;
@@ -169,7 +169,7 @@ void Teams::CmdUpdate_Click() {
     txtTeamID.setFocus();
 }
 
-void Teams::CmdDelete_Click() {
+void TeamsForm::CmdDelete_Click() {
     auto id = teamNumber();
     if (!id) return;
     int answer = runtime().msgBox("Do you Really Want To Delete This Team?",
@@ -191,11 +191,11 @@ void Teams::CmdDelete_Click() {
     txtTeamID.setFocus();
 }
 
-void Teams::CmdExit_Click() {
+void TeamsForm::CmdExit_Click() {
     unload();
 }
 
-void Teams::showTeam() {
+void TeamsForm::showTeam() {
     const auto& t = league_.team.buf;
     txtTeamID.setText(str(t.ID));
     txtName.setText(t.Name.str());
@@ -204,14 +204,14 @@ void Teams::showTeam() {
     setButtons(false, true, true);
 }
 
-bool Teams::nameIsDescriptive() {
+bool TeamsForm::nameIsDescriptive() {
     if (!sortsBeforeA(txtName.text())) return true;
     runtime().msgBox("Team Name Should Be More Descriptive");
     txtName.setFocus();
     return false;
 }
 
-std::optional<int16_t> Teams::teamNumber() {
+std::optional<int16_t> TeamsForm::teamNumber() {
     double v = val(txtTeamID.text());
     if (passesNumberRule(v) && roundHalfEven(v) >= 1) return static_cast<int16_t>(roundHalfEven(v));
     // The click that moved the focus out of a refused box still arrives: say it once.
@@ -220,13 +220,13 @@ std::optional<int16_t> Teams::teamNumber() {
     return std::nullopt;
 }
 
-bool Teams::seekTeam(int16_t id) {
+bool TeamsForm::seekTeam(int16_t id) {
     league_.team.setIndex("IdIndex");
     league_.team.seekEqual({static_cast<long long>(id)});
     return !league_.team.eof();
 }
 
-void Teams::setButtons(bool add, bool update, bool remove) {
+void TeamsForm::setButtons(bool add, bool update, bool remove) {
     CmdAdd.setEnabled(add);
     CmdUpdate.setEnabled(update);
     CmdDelete.setEnabled(remove);

@@ -10,9 +10,9 @@
 
 namespace ludrix {
 
-class Teams : public ui::Form {
+class TeamsForm : public ui::Form {
 public:
-    Teams(ui::Runtime& rt, db::League& league);
+    TeamsForm(ui::Runtime& rt, db::League& league);
 
     ui::Label& Label1;
     ui::TextBox& txtTeamID;

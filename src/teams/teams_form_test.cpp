@@ -43,7 +43,7 @@ protected:
     std::vector<TeamRecord> stored() { return testing::storedRecords(league.team); }
 
     void open() {
-        form = std::make_unique<Teams>(h.rt, league);
+        form = std::make_unique<TeamsForm>(h.rt, league);
         form->show();
         h.runUntilIdle();
     }
@@ -90,7 +90,7 @@ protected:
     testing::TempDir dir;
     db::League league;
     ui::Harness h;
-    std::unique_ptr<Teams> form;
+    std::unique_ptr<TeamsForm> form;
 };
 
 const char* const kRangeMessage = "Team ID Must Be Integer From 1 through 100.";

@@ -1,0 +1,102 @@
+#include "help/help_tools_form.h"
+
+namespace ludrix {
+
+HelpToolsForm::HelpToolsForm(ui::Runtime& rt, HelpSystem& help)
+    : ui::Form(rt, "frmHelpUtils", "Search", 3, 14, 18, 55),
+      lblSelectTopic(add<ui::Label>("lblSelectTopic", 1, 1, 1, 26)),
+      lstSearch(add<ui::ListBox>("lstSearch", 2, 1, 14, 37)),
+      lstHistory(add<ui::ListBox>("lstHistory", 2, 1, 14, 37)),
+      lblSelectText(add<ui::Label>("lblSelectText", 1, 1, 1, 38)),
+      txtCopyArea(add<ui::TextBox>("txtCopyArea", 2, 1, 14, 45)),
+      cmdOK(add<ui::CommandButton>("cmdOK", 2, 40, 3, 12)),
+      cmdCancel(add<ui::CommandButton>("cmdCancel", 5, 40, 3, 12)),
+      help_(help) {
+    lblSelectTopic.setCaption("Select topic to display:");
+    lblSelectText.setCaption("Select text to copy to the Clipboard:");
+    cmdOK.setCaption("OK");
+    cmdCancel.setCaption("Cancel");
+    cmdOK.setDefault(true);
+    cmdCancel.setCancel(true);
+    txtCopyArea.multiLine = true;
+    lstHistory.setVisible(false);
+    lblSelectText.setVisible(false);
+    txtCopyArea.setVisible(false);
+
+    txtCopyArea.setTabIndex(0);
+    lstSearch.setTabIndex(1);
+    lstHistory.setTabIndex(2);
+    cmdOK.setTabIndex(3);
+    cmdCancel.setTabIndex(4);
+    lblSelectTopic.setTabIndex(5);
+    lblSelectText.setTabIndex(6);
+
+    cmdOK.onClick = [this] { cmdOK_Click(); };
+    cmdCancel.onClick = [this] { cmdCancel_Click(); };
+    lstSearch.onDblClick = [this] { lstSearch_DblClick(); };
+    lstHistory.onDblClick = [this] { lstHistory_DblClick(); };
+}
+
+void HelpToolsForm::Form_Load() {
+    move((runtime().rows() - height()) / 2, (runtime().cols() - width()) / 2);
+    backColor = help_.dialogBack;
+    foreColor = help_.dialogFore;
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&lblSelectTopic, &lstSearch, &lstHistory,
+                                             &lblSelectText, &txtCopyArea, &cmdOK, &cmdCancel})
+        c->setBackColor(help_.dialogBack);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &txtCopyArea, &lblSelectText, &lstSearch, &lstHistory, &lblSelectTopic})
+        c->setForeColor(help_.dialogFore);
+}
+
+void HelpToolsForm::arrangeHistory(const std::vector<std::string>& newestFirst) {
+    setCaption("History");
+    lstSearch.setVisible(false);
+    lblSelectTopic.setVisible(true);
+    lstHistory.setVisible(true);
+    for (const auto& name : newestFirst) lstHistory.addItem(name);
+    if (lstHistory.listCount() > 1)
+        lstHistory.setListIndex(1);
+    else if (lstHistory.listCount() == 1)
+        lstHistory.setListIndex(0);
+}
+
+void HelpToolsForm::arrangeCopy(std::string_view text, int top, int left) {
+    setCaption("Copy");
+    lstSearch.setVisible(false);
+    lstHistory.setVisible(false);
+    lblSelectTopic.setVisible(false);
+    lblSelectText.setVisible(true);
+    txtCopyArea.setVisible(true);
+    resize(height(), 63);
+    cmdOK.setCaption("Copy");
+    cmdOK.setLeft(cmdOK.left() + 8);
+    cmdCancel.setLeft(cmdOK.left());
+    txtCopyArea.setText(text);
+    txtCopyArea.setSelStart(0);  // shown from its first line, nothing selected
+    move(top, left);
+}
+
+void HelpToolsForm::cmdOK_Click() {
+    const std::string& mode = caption();
+    if (mode == "Search") {
+        tag = lstSearch.text();
+    } else if (mode == "History") {
+        tag = lstHistory.text();
+    } else if (mode == "Copy") {
+        if (txtCopyArea.selLength() == 0) {
+            txtCopyArea.setSelStart(0);
+            txtCopyArea.setSelLength(static_cast<int>(txtCopyArea.text().size()));
+        }
+        runtime().setClipboardText(txtCopyArea.selText());
+    }
+    hide();
+}
+
+void HelpToolsForm::cmdCancel_Click() {
+    tag.clear();
+    hide();
+}
+
+}  // namespace ludrix

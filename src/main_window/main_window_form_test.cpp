@@ -1,0 +1,272 @@
+#include "main_window/main_window_form.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "platform/ui/headless.h"
+#include "processing/backup_set.h"
+#include "testing/temp_dir.h"
+
+namespace ludrix {
+namespace {
+
+using ui::Harness;
+
+class MainWindow : public ::testing::Test {
+protected:
+    testing::TempDir dir;
+    Harness h;
+    db::League league;
+    MainWindowForm main{h.rt, league};
+};
+
+TEST_F(MainWindow, AFirstStartCreatesTheLeagueAndShowsTheMenuBar) {
+    ASSERT_FALSE(std::filesystem::exists("ludrix.mdb"));
+    main.show();
+    h.runUntilIdle();
+    EXPECT_TRUE(std::filesystem::exists("ludrix.mdb"));
+    ASSERT_TRUE(league.isOpen());
+    EXPECT_EQ(league.config.buf.Title.trimmed(), "Marlowby Golf League");
+    const std::string bar = h.screenRow(1);
+    for (const char* caption :
+         {"Files", "Rounds", "Generate Reports", "Edit/Print Reports", "Utilities", "Help"})
+        EXPECT_NE(bar.find(caption), std::string::npos) << caption;
+    EXPECT_NE(h.screenRow(0).find("Ludrix"), std::string::npos);
+}
+
+TEST_F(MainWindow, TheStartUpNoticeIsSeenOnTheWindow) {
+    main.show();
+    h.runUntilIdle();
+    main.ShowNotice("Creating Ludrix DataBase...One Moment Please.");
+    EXPECT_NE(h.screenRow(1).find("Creating Ludrix DataBase...One Moment Please."),
+              std::string::npos);
+    EXPECT_EQ(main.menuBar().items.size(), 6u);  // the menu is back afterwards
+}
+
+TEST_F(MainWindow, TheMenuTreeHasItsNamesAndCaptions) {
+    struct Entry {
+        const char* name;
+        const char* caption;
+    };
+    const std::vector<std::pair<Entry, std::vector<Entry>>> tree = {
+        {{"mnuFILES", "&Files"},
+         {{"mnuFilesCourses", "&Courses"},
+          {"mnuFilePlayers", "&Players"},
+          {"mnuFileTeams", "&Teams"},
+          {"mnuFilesExit", "E&xit Ludrix"}}},
+        {{"mnuRounds", "&Rounds"},
+         {{"mnuRoundsEntry", "&Enter Rounds"}, {"mnuRoundsProcess", "&Process Rounds"}}},
+        {{"mnuGen", "&Generate Reports"},
+         {{"mnuGenStats", "&Last Round Stats"},
+          {"mnuGenLabels", "L&abels"},
+          {"mnuGenSchedule", "&Schedule"},
+          {"mnuGenPlayers", "&Players"},
+          {"mnuGenHandicap", "&Handicap"},
+          {"mnuGenTeams", "&Teams"}}},
+        {{"mnuEditMain", "&Edit/Print Reports"}, {{"mnuEdit", "&Report Editor"}}},
+        {{"mnuUtil", "&Utilities"},
+         {{"mnuUtilRestore", "&Restore Files"},
+          {"mnuUtilConfig", "&Configuration"},
+          {"mnuControl", "&Screen Control"},
+          {"mnuUtilMemory", "&Display Memory"}}},
+        {{"mnuHelpMain", "&Help"}, {{"mnuHelp", "&OnLine Help"}}},
+    };
+    const ui::Menu& bar = main.menuBar();
+    ASSERT_EQ(bar.items.size(), tree.size());
+    for (size_t i = 0; i < tree.size(); ++i) {
+        const ui::Menu& top = bar.items[i];
+        EXPECT_EQ(top.name, tree[i].first.name);
+        EXPECT_EQ(top.caption, tree[i].first.caption);
+        EXPECT_FALSE(top.onClick);  // top-level entries only open their drop-downs
+        ASSERT_EQ(top.items.size(), tree[i].second.size()) << top.name;
+        for (size_t j = 0; j < top.items.size(); ++j) {
+            EXPECT_EQ(top.items[j].name, tree[i].second[j].name);
+            EXPECT_EQ(top.items[j].caption, tree[i].second[j].caption);
+            EXPECT_TRUE(top.items[j].onClick) << top.items[j].name;
+        }
+    }
+}
+
+TEST_F(MainWindow, EachWindowOpensFromItsMenuEntry) {
+    main.show();
+    h.runUntilIdle();
+    struct Case {
+        char menu, item;
+        const char* form;
+    } cases[] = {
+        {'F', 'C', "Courses"},         {'F', 'P', "Players"},     {'F', 'T', "Teams"},
+        {'R', 'E', "Round"},           {'G', 'A', "Labels"},      {'G', 'S', "Schedule"},
+        {'E', 'R', "FrmEdit"},         {'U', 'R', "FrmRestore"},  {'U', 'C', "Config"},
+        {'U', 'S', "frmControlPanel"}, {'H', 'O', "frmHelpMain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        h.backend.press(ui::key::F10);  // the main window's menu, whatever window is active
+        h.runUntilIdle();
+        h.type(std::string(1, c.menu));
+        h.type(std::string(1, c.item));
+        h.runUntilIdle();
+        ASSERT_NE(h.rt.activeForm(), nullptr);
+        EXPECT_EQ(h.rt.activeForm()->name(), c.form);
+        h.press(ui::key::F4, ui::kCtrlMask);  // closes it again, without a question
+        h.runUntilIdle();
+        EXPECT_EQ(h.rt.activeForm(), &main);
+    }
+    EXPECT_TRUE(h.dialogs().empty());
+}
+
+TEST_F(MainWindow, TheMemoryMessageHasItsThreeLabelledLines) {
+    main.show();
+    h.runUntilIdle();
+    EXPECT_TRUE(std::regex_match(main.MemoryText(),
+                                 std::regex("Far Memory: [0-9]+\r\nStack Space: [0-9]+\r\n"
+                                            "Current Form: [0-9]+")))
+        << main.MemoryText();
+    h.alt('U');
+    h.type("D");
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].rfind("Far Memory: ", 0), 0u);
+}
+
+// Exit through the menu and closing the window by its frame end the program the same way.
+TEST_F(MainWindow, ExitAndClosingTheWindowEndTheProgram) {
+    for (bool byMenu : {true, false}) {
+        SCOPED_TRACE(byMenu ? "menu" : "Ctrl+F4");
+        testing::TempDir folder;
+        Harness run;
+        db::League l;
+        MainWindowForm window(run.rt, l);
+        window.show();
+        run.runUntilIdle();
+        ASSERT_TRUE(l.isOpen());
+        if (byMenu) {
+            run.alt('F');
+            run.type("X");
+        } else {
+            run.press(ui::key::F4, ui::kCtrlMask);
+        }
+        run.runUntilIdle();
+        EXPECT_TRUE(run.rt.ended());
+        EXPECT_FALSE(l.isOpen());
+        EXPECT_EQ(window.exitStatus(), 0);
+    }
+}
+
+TEST_F(MainWindow, AFileThatIsNotALeagueIsRefusedAndLeftAlone) {
+    dir.write("ludrix.mdb", "this is a text file, not a league\r\n");
+    h.answer(ui::kOk);
+    main.show();
+    h.runUntilIdle();
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_NE(h.messages()[0].find("ludrix.mdb"), std::string::npos) << h.messages()[0];
+    EXPECT_TRUE(h.rt.ended());
+    EXPECT_EQ(main.exitStatus(), 1);
+    EXPECT_EQ(dir.read("ludrix.mdb"), "this is a text file, not a league\r\n");
+}
+
+// ---- a league file damaged or edited from outside ------------------------------------------
+
+void rawExec(const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open("ludrix.mdb", &h), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+}
+
+// A league of four players with backup set 1 (when asked for), then changed from outside.
+void makeLeague(bool withBackup, const std::string& edit) {
+    {
+        db::League l;
+        l.openOrCreate();
+        for (int id = 1; id <= 4; ++id) {
+            l.player.buf = db::PlayerRecord{};
+            l.player.buf.ID = static_cast<int16_t>(id);
+            l.player.buf.Name = "Player " + std::to_string(id);
+            l.player.insert();
+        }
+        if (withBackup) writeBackupSet(l);
+        l.close();
+    }
+    rawExec(edit);
+}
+
+long long rawCount(const char* table) {
+    sqlite3* h = nullptr;
+    sqlite3_open("ludrix.mdb", &h);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, (std::string("SELECT count(*) FROM ") + table).c_str(), -1, &st, nullptr);
+    sqlite3_step(st);
+    long long n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return n;
+}
+
+struct StartCase {
+    const char* what;
+    const char* edit;
+    bool backup;
+    bool restore;         // choose the set and Restore, else Exit the restore window
+    const char* message;  // in the first message
+    bool goesOn;          // the program goes on after it
+};
+
+TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
+    const std::string blobName = "UPDATE Player SET Name = CAST(Name AS BLOB) WHERE ID = 4";
+    const std::string blobConfig = "UPDATE Config SET RcdType = CAST(RcdType AS BLOB)";
+    const std::string unfit = "UPDATE Player SET Team = 70000 WHERE ID = 3";
+    const std::vector<StartCase> cases = {
+        {"key as BLOB, restored", blobName.c_str(), true, true, "field Name of Player 4", true},
+        {"key as BLOB, not restored", blobName.c_str(), true, false, "is damaged", false},
+        {"key as BLOB, no backup set", blobName.c_str(), false, false, "no backup set", false},
+        {"Config key as BLOB", blobConfig.c_str(), true, false, "field RcdType of Config X", false},
+        {"value too large, not restored", unfit.c_str(), true, false, "Player 3: the field Team",
+         true},
+        {"value too large, no backup set", unfit.c_str(), false, false, "no backup set", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir caseDir;
+        makeLeague(c.backup, c.edit);
+        const std::string before = caseDir.read("ludrix.mdb");
+        Harness run;
+        db::League l;
+        MainWindowForm window(run.rt, l);
+        run.answer(ui::kOk);
+        if (c.backup) {
+            if (c.restore) {
+                run.press(ui::key::Down);  // the first set into the combo box
+                run.alt('r');
+                run.answer(ui::kYes);
+            } else {
+                run.alt('x');
+            }
+        }
+        window.show();
+        run.runUntilIdle();
+        ASSERT_FALSE(run.messages().empty());
+        EXPECT_NE(run.messages()[0].find(c.message), std::string::npos) << run.messages()[0];
+        EXPECT_EQ(run.messages()[0].find("SQLite"), std::string::npos) << run.messages()[0];
+        EXPECT_EQ(run.rt.ended(), !c.goesOn);
+        EXPECT_EQ(window.exitStatus(), c.goesOn ? 0 : 1);
+        EXPECT_EQ(l.isOpen(), c.goesOn);
+        if (c.restore) {
+            ASSERT_TRUE(l.isOpen());
+            l.player.setIndex("NameIndex");
+            l.player.seekEqual({std::string("Player 4")});
+            EXPECT_FALSE(l.player.eof());
+        } else if (!c.goesOn) {
+            EXPECT_EQ(caseDir.read("ludrix.mdb"), before);
+        }
+        l.close();
+        EXPECT_EQ(rawCount("Config"), 1);
+    }
+}
+
+}  // namespace
+}  // namespace ludrix

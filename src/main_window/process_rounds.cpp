@@ -1,0 +1,39 @@
+#include "main_window/process_rounds.h"
+
+#include <exception>
+#include <string>
+
+#include "processing/round_processor.h"
+
+namespace ludrix {
+namespace {
+
+class RuntimeDialogs : public ProcessingDialogs {
+public:
+    explicit RuntimeDialogs(ui::Runtime& rt) : rt_(rt) {}
+    void message(std::string_view text) override { rt_.msgBox(text); }
+    bool confirm(std::string_view text) override {
+        return rt_.msgBox(text, ui::kYesNo | ui::kDefaultButton2, "Round Entry Double Check") ==
+               ui::kYes;
+    }
+
+private:
+    ui::Runtime& rt_;
+};
+
+}  // namespace
+
+void processRounds(ui::Runtime& rt, db::League& league) {
+    RuntimeDialogs dialogs(rt);
+    RoundProcessor(league, dialogs).run();
+}
+
+void settleInterruptedRun(ui::Runtime& rt, db::League& league) {
+    try {
+        settleRunReports(league);
+    } catch (const std::exception& e) {
+        rt.msgBox(std::string("The reports of the last run are not in place: ") + e.what());
+    }
+}
+
+}  // namespace ludrix

@@ -1,0 +1,56 @@
+#include "restore/restore_form.h"
+
+#include <string>
+
+#include "common/files.h"
+#include "processing/backup_set.h"
+
+namespace ludrix {
+
+RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league)
+    : ui::Form(rt, "FrmRestore", "Restore Backups", 3, 10, 9, 68),
+      Label1(add<ui::Label>("Label1", 1, 3, 1, 9)),
+      CmbDescription(add<ui::ComboBox>("CmbDescription", 1, 12, 1, 38)),
+      CmdRestore(add<ui::CommandButton>("CmdRestore", 3, 12, 3, 12)),
+      CmdExit(add<ui::CommandButton>("CmdExit", 3, 38, 3, 12)),
+      league_(league) {
+    Label1.setCaption("Restore");
+    CmdRestore.setCaption("&Restore");
+    CmdExit.setCaption("E&xit");
+    CmdRestore.onClick = [this] { CmdRestore_Click(); };
+    CmdExit.onClick = [this] { CmdExit_Click(); };
+}
+
+void RestoreForm::Form_Load() {
+    for (const std::string& stamp : listBackupStamps()) CmbDescription.addItem(stamp);
+}
+
+void RestoreForm::CmdRestore_Click() {
+    auto& rt = runtime();
+    const auto number = findBackupSet(CmbDescription.text());
+    if (!number || !files::exists(backupFileName(*number))) {
+        rt.msgBox("Invalid Restore Date/Time");
+        return;
+    }
+    if (rt.msgBox("Changes made since this Backup will be lost!  Are you Sure?",
+                  ui::kYesNo | ui::kDefaultButton2, "Double Check") != ui::kYes) {
+        return;
+    }
+    try {
+        if (restoreBackupSet(league_, *number) == RestoreResult::Corrupted) {
+            rt.msgBox("Corrupted Backup");
+            return;
+        }
+    } catch (const std::exception& e) {
+        rt.msgBox(std::string("Backup Not Restored: ") + e.what() +
+                  ". The league is as it was before.");
+        return;
+    }
+    unload();
+}
+
+void RestoreForm::CmdExit_Click() {
+    unload();
+}
+
+}  // namespace ludrix

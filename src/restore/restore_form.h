@@ -1,0 +1,29 @@
+// The restore window: lists the backup sets by their date and time and rebuilds the
+// league from the chosen one.
+#pragma once
+#include "database/league.h"
+#include "platform/ui.h"
+
+namespace ludrix {
+
+class RestoreForm : public ui::Form {
+public:
+    RestoreForm(ui::Runtime& rt, db::League& league);
+
+    // Lists the stamps of the sets (number order, sets of 200 bytes or less left out).
+    void Form_Load() override;
+    // Finds the set named by the combo text, asks, restores and unloads; "Invalid Restore
+    // Date/Time" or "Corrupted Backup" keep the window open and the league unchanged.
+    void CmdRestore_Click();
+    void CmdExit_Click();
+
+    ui::Label& Label1;
+    ui::ComboBox& CmbDescription;
+    ui::CommandButton& CmdRestore;
+    ui::CommandButton& CmdExit;
+
+private:
+    db::League& league_;
+};
+
+}  // namespace ludrix

@@ -1,0 +1,61 @@
+// Round entry's work on the shared tables, without any window: the lookups it makes (each
+// selects the index it needs just before it seeks, as the tables are shared) and the
+// writing of a match's records, which is atomic: both records of a match or neither.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "database/league.h"
+#include "round_entry/hole_scores.h"
+
+namespace ludrix {
+
+// Finds a player by name (NameIndex, the name blank-padded to 30 characters, seek equal;
+// the store compares without regard to case). Found: he is retrieved into the Player
+// buffer. A blank name finds nobody.
+bool findPlayerByName(db::League& league, std::string_view name);
+// Finds a player by number (IdIndex); found: retrieved into the Player buffer.
+bool findPlayerById(db::League& league, int16_t id);
+// Seeks the player's Round record (IdIndex, equal). Found: it is current, not retrieved.
+bool seekRound(db::League& league, int16_t playerId);
+// Finds a course by number (IdIndex); found: retrieved into the Course buffer.
+bool findCourseById(db::League& league, int16_t id);
+// Walks the courses with IDs above 0 in ID order for the first whose Name, all 20
+// characters, equals the text exactly (a name typed without its trailing blanks does not
+// match). Returns its ID; the Course buffer holds the last course read.
+std::optional<int16_t> findCourseByName(db::League& league, std::string_view name);
+
+// One match as round entry stores it: each side a card (player, team, hole scores).
+// two.playerId 0: player 1 played nobody.
+struct CardSide {
+    int16_t playerId = 0;
+    int16_t teamId = 0;
+    std::array<int16_t, kHoles> holes{};
+};
+struct Match {
+    int16_t courseId = 0;
+    CardSide one, two;
+};
+
+// Whether the stored records allow the pairing: player 1's record (if any) must name
+// player 2 (or 0 when there is none), player 2's record (if any) must name player 1.
+enum class LinkFault { None, PlayerOne, PlayerTwo };
+LinkFault checkLinks(db::League& league, int16_t player1, int16_t player2);
+
+// Inserts player 1's record and, when there is an opponent, player 2's, naming each other,
+// in one transaction. A player who already has a record: store::DuplicateKey, and nothing
+// is written.
+void insertMatch(db::League& league, const Match& match);
+// Rewrites the stored records of the match in one transaction: player 1's (course,
+// opponent, team, scores), then player 2's when he has one. Returns false, writing
+// nothing, when player 1 has no record.
+bool updateMatch(db::League& league, const Match& match);
+// Deletes the player's record and the record of the opponent it names, in one transaction.
+// Returns false, deleting nothing, when the player has no record.
+bool deleteMatch(db::League& league, int16_t playerId);
+// Empties the Round table in one transaction.
+void clearRound(db::League& league);
+
+}  // namespace ludrix

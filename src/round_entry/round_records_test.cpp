@@ -1,0 +1,139 @@
+#include "round_entry/round_records.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "database/test_league.h"
+
+namespace ludrix {
+namespace {
+
+using db::RoundRecord;
+using Nine = std::array<int16_t, kHoles>;
+
+const Nine kHolesA{4, 5, 3, 4, 6, 4, 5, 4, 3};
+const Nine kHolesB{5, 4, 4, 5, 4, 5, 4, 5, 4};
+
+RoundRecord record(int16_t player, int16_t course, int16_t team, int16_t opponent, Nine holes) {
+    RoundRecord r;
+    r.Playerid = player;
+    r.Courseid = course;
+    r.Teamid = team;
+    r.Opponentid = opponent;
+    r.Hole = holes;
+    return r;
+}
+
+class RoundRecords : public ::testing::Test {
+protected:
+    // The Round table as stored, in player order (read without the shared buffer).
+    std::vector<RoundRecord> stored() { return testing::storedRecords(db.league.round); }
+    void add(const RoundRecord& r) {
+        db.addRound(r.Playerid, r.Courseid, r.Teamid, r.Opponentid, r.Hole);
+    }
+
+    testing::TestLeague db;
+};
+
+TEST_F(RoundRecords, AMatchIsTwoRecordsNamingEachOther) {
+    insertMatch(db.league, Match{2, {12, 3, kHolesA}, {17, 5, kHolesB}});
+    EXPECT_EQ(stored(),
+              (std::vector{record(12, 2, 3, 17, kHolesA), record(17, 2, 5, 12, kHolesB)}));
+    for (const auto& r : stored()) EXPECT_EQ(r.RcdType, "R");
+
+    insertMatch(db.league, Match{2, {8, 1, kHolesB}, {}});  // against the course: one record
+    EXPECT_EQ(stored().front(), record(8, 2, 1, 0, kHolesB));
+    EXPECT_EQ(stored().size(), 3u);
+}
+
+TEST_F(RoundRecords, AMatchWithAPlayerAlreadyStoredWritesNothing) {
+    add(record(17, 1, 5, 12, kHolesB));  // only the second player's record exists
+    const auto before = stored();
+    EXPECT_THROW(insertMatch(db.league, Match{2, {12, 3, kHolesA}, {17, 5, kHolesB}}),
+                 store::DuplicateKey);
+    EXPECT_EQ(stored(), before);  // player 12's record went with the failed one
+}
+
+TEST_F(RoundRecords, UpdateRewritesTheStoredRecordsOfTheMatch) {
+    add(record(12, 1, 3, 17, kHolesA));
+    add(record(17, 1, 5, 12, kHolesB));
+    add(record(20, 1, 4, 0, kHolesA));
+    EXPECT_TRUE(updateMatch(db.league, Match{2, {12, 6, kHolesB}, {17, 7, kHolesA}}));
+    EXPECT_EQ(stored(), (std::vector{record(12, 2, 6, 17, kHolesB), record(17, 2, 7, 12, kHolesA),
+                                     record(20, 1, 4, 0, kHolesA)}));
+
+    EXPECT_TRUE(updateMatch(db.league, Match{3, {20, 4, kHolesB}, {}}));
+    EXPECT_EQ(stored().back(), record(20, 3, 4, 0, kHolesB));
+
+    // An opponent without a record is not given one: only player 1's is rewritten.
+    EXPECT_TRUE(updateMatch(db.league, Match{4, {20, 4, kHolesA}, {30, 5, kHolesB}}));
+    EXPECT_EQ(stored().size(), 3u);
+    EXPECT_EQ(stored().back(), record(20, 4, 4, 30, kHolesA));
+
+    const auto before = stored();
+    EXPECT_FALSE(updateMatch(db.league, Match{3, {30, 4, kHolesB}, {17, 5, kHolesB}}));
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(RoundRecords, DeleteTakesTheMatchAndOnlyIt) {
+    add(record(12, 1, 3, 17, kHolesA));
+    add(record(17, 1, 5, 12, kHolesB));
+    add(record(20, 1, 4, 0, kHolesA));
+    add(record(21, 1, 4, 22, kHolesA));
+    add(record(22, 1, 6, 21, kHolesB));
+
+    EXPECT_TRUE(deleteMatch(db.league, 17));
+    EXPECT_EQ(stored().size(), 3u);
+    EXPECT_EQ(stored().front().Playerid, 20);
+    EXPECT_TRUE(deleteMatch(db.league, 20));  // without opponent: the single record
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_FALSE(deleteMatch(db.league, 20));
+    EXPECT_EQ(stored().size(), 2u);
+
+    clearRound(db.league);
+    EXPECT_TRUE(stored().empty());
+    clearRound(db.league);  // an empty table stays empty
+    EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(RoundRecords, LinksMustNameTheSameOpponent) {
+    add(record(12, 1, 3, 17, kHolesA));
+    add(record(17, 1, 5, 12, kHolesB));
+    add(record(20, 1, 4, 0, kHolesA));
+    struct Case {
+        int16_t one, two;
+        LinkFault fault;
+    } cases[] = {
+        {12, 17, LinkFault::None},      {17, 12, LinkFault::None},
+        {30, 31, LinkFault::None},      {30, 0, LinkFault::None},
+        {20, 0, LinkFault::None},       {12, 0, LinkFault::PlayerOne},
+        {12, 30, LinkFault::PlayerOne}, {20, 30, LinkFault::PlayerOne},
+        {30, 12, LinkFault::PlayerTwo}, {30, 20, LinkFault::PlayerTwo},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(checkLinks(db.league, c.one, c.two), c.fault) << c.one << " " << c.two;
+}
+
+TEST_F(RoundRecords, LookupsByNameAndNumber) {
+    db.addPlayer(4, "Smith John", 2);
+    db.addCourse(3, "Oak Hills");
+    db.addCourse(5, "Oak Hills");  // the lower number wins
+    EXPECT_TRUE(findPlayerByName(db.league, "smith john"));
+    EXPECT_EQ(db.league.player.buf.ID, 4);
+    EXPECT_TRUE(findPlayerByName(db.league, db::Text<30>("Smith John").str()));
+    EXPECT_FALSE(findPlayerByName(db.league, "Smith"));
+    EXPECT_FALSE(findPlayerByName(db.league, ""));
+    EXPECT_FALSE(findPlayerByName(db.league, "   "));
+    EXPECT_TRUE(findPlayerById(db.league, 4));
+    EXPECT_FALSE(findPlayerById(db.league, 5));
+
+    EXPECT_EQ(findCourseByName(db.league, db::Text<20>("Oak Hills").str()), 3);
+    EXPECT_EQ(findCourseByName(db.league, "Oak Hills"), std::nullopt);  // blanks count
+    EXPECT_EQ(findCourseByName(db.league, db::Text<20>("oak hills").str()), std::nullopt);
+    EXPECT_TRUE(findCourseById(db.league, 5));
+    EXPECT_FALSE(findCourseById(db.league, 4));
+}
+
+}  // namespace
+}  // namespace ludrix
