@@ -19,14 +19,19 @@ namespace {
 
 using namespace ludrix;
 
-// A number as text reads back as a number that shows as the same text.
+// A number as text reads back as a number whose text reads back as that same number. The
+// text of a double is cut to 16 digits, so two doubles may share one text and the number
+// read back may show in fewer digits than the first: one step of rounding, never more.
 template <class T>
 void roundTrip(T v) {
     if (!std::isfinite(v)) return;
     const std::string s = str(v);
     if (s.empty() || (s[0] != ' ' && s[0] != '-')) fuzz::fail("str without its sign place: " + s);
     const T back = static_cast<T>(val(s));
-    if (str(back) != s) fuzz::fail("str(val(\"" + s + "\")) is \"" + str(back) + "\"");
+    const std::string shown = str(back);
+    if (static_cast<T>(val(shown)) != back) {
+        fuzz::fail("val(\"" + shown + "\") does not give back the number shown as it");
+    }
 }
 
 void numbersOfText(std::string_view text) {
