@@ -7,6 +7,14 @@ FUZZ    ?= build-fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS := input_decoder help_file settings_file backup_set league_file numbers
 
+# configure(<folder>, <flags>): a new build folder is configured with the flags. Every folder
+# the Makefile builds has warnings as errors, also one configured earlier without them.
+define configure
+	@if [ ! -f $(1)/build.ninja ]; then cmake -S . -B $(1) -G Ninja -DLUDRIX_WERROR=ON $(2); \
+	elif ! grep -qx 'LUDRIX_WERROR:BOOL=ON' $(1)/CMakeCache.txt; then \
+	  cmake -S . -B $(1) -DLUDRIX_WERROR=ON; fi
+endef
+
 .PHONY: run test build deps asan-test fuzz-build fuzz-test fuzz clean $(FUZZ_TARGETS:%=fuzz-%)
 
 # Set-up: install what is missing (the script only asks dpkg when everything is there).
@@ -14,7 +22,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -27,8 +35,7 @@ test: build
 	$(MAKE) fuzz-test
 
 asan-test: deps
-	@[ -f $(ASAN)/build.ninja ] || cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DLUDRIX_SANITIZE=ON -DLUDRIX_BENCH=OFF
+	$(call configure,$(ASAN),-DCMAKE_BUILD_TYPE=Debug -DLUDRIX_SANITIZE=ON -DLUDRIX_BENCH=OFF)
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
@@ -37,8 +44,8 @@ asan-test: deps
 # (`make -j4 fuzz` runs four side by side); new inputs go to $(FUZZ)/corpus/<target>, faults
 # to $(FUZZ)/artifacts/. `make fuzz-test` runs each over its checked-in corpus only.
 fuzz-build: deps
-	@[ -f $(FUZZ)/build.ninja ] || cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DLUDRIX_FUZZ=ON
+	$(call configure,$(FUZZ),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DLUDRIX_FUZZ=ON)
 	cmake --build $(FUZZ) -j $(JOBS)
 
 fuzz-test: fuzz-build
