@@ -82,6 +82,11 @@ int smaller(int a, int b) {
     return a < b ? a : b;
 }
 
+fs::path installedHelpFolder(const fs::path& programFolder, std::string_view configured) {
+    // An absolute path on the right of / replaces the left one.
+    return (programFolder / fs::path(configured)).lexically_normal();
+}
+
 std::string locateHelpFile(std::string_view name) {
     if (name.find('/') != std::string_view::npos) return isFile(name) ? std::string(name) : "";
     const std::string here = files::resolve(name);
@@ -90,7 +95,7 @@ std::string locateHelpFile(std::string_view name) {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         const fs::path installed =
-            (exe.parent_path() / ".." / "share" / "ludrix" / std::string(name)).lexically_normal();
+            installedHelpFolder(exe.parent_path(), LUDRIX_HELP_DIR) / std::string(name);
         if (isFile(installed)) return installed.string();
     }
 #ifdef LUDRIX_SOURCE_DIR

@@ -16,6 +16,7 @@
 // the help window, "LSTSEARCH" on the dialog. Every message is a message box titled "Help".
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -45,9 +46,14 @@ std::string expandTabs(std::string_view line);
 int larger(int a, int b);
 int smaller(int a, int b);
 
+// The installed help file's folder: `configured` (LUDRIX_HELP_DIR, set when the build is
+// configured) as it stands when absolute, else taken from the program's folder.
+std::filesystem::path installedHelpFolder(const std::filesystem::path& programFolder,
+                                          std::string_view configured);
 // Where a help file named without a folder is found: the current directory (name matched
-// without case), then <program folder>/../share/ludrix/, then the source tree's data/.
-// A name with a "/" is taken as it stands. Returns "" when no such file exists.
+// without case), then the installed help file's folder (by default
+// <program folder>/../share/ludrix/), then the source tree's data/. A name with a "/" is
+// taken as it stands. Returns "" when no such file exists.
 std::string locateHelpFile(std::string_view name);
 
 struct HelpTopic {

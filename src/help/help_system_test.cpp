@@ -343,6 +343,24 @@ TEST_F(HelpEngine, LocalHelpFileIsFoundWithoutRegardToCase) {
     EXPECT_EQ(help.topicCount(), 1);
 }
 
+TEST(InstalledHelpFolder, RelativeFromTheProgramsFolderAbsoluteAsItStands) {
+    struct Case {
+        const char* program;
+        const char* configured;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/usr/local/bin", "../share/ludrix", "/usr/local/share/ludrix"},
+        {"/tmp/x/bin", "../share/ludrix", "/tmp/x/share/ludrix"},
+        {"/opt/ludrix", "help", "/opt/ludrix/help"},
+        {"/opt/ludrix/bin", "/usr/share/ludrix", "/usr/share/ludrix"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(installedHelpFolder(c.program, c.configured), std::filesystem::path(c.folder))
+            << c.program << " + " << c.configured;
+    }
+}
+
 // The program's own help file: found from any folder, its links all lead somewhere.
 TEST_F(HelpEngine, ProgramHelpFileIsFoundAndItsLinksResolve) {
     const std::string found = locateHelpFile("ludrix.hlp");
