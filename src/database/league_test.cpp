@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "database/test_league.h"
 #include "testing/temp_dir.h"
+#include "testing/test_league.h"
 
 namespace ludrix::db {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "common/files.h"
 #include "platform/ui/headless.h"
-#include "reports/report_fixture.h"
+#include "testing/report_fixture.h"
 
 namespace ludrix {
 namespace {

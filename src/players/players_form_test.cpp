@@ -12,9 +12,9 @@
 
 #include "common/clock.h"
 #include "common/files.h"
-#include "database/test_league.h"
 #include "platform/ui/headless.h"
 #include "players/player_stats.h"
+#include "testing/test_league.h"
 
 namespace ludrix {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/files.h"
-#include "reports/report_fixture.h"
+#include "testing/report_fixture.h"
 
 namespace ludrix {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "database/test_league.h"
 #include "platform/ui/headless.h"
+#include "testing/test_league.h"
 
 namespace ludrix {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "database/test_league.h"
+#include "testing/test_league.h"
 
 namespace ludrix {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/ui/headless.h"
-#include "reports/report_fixture.h"
 #include "schedule/schedule_pairing.h"
+#include "testing/report_fixture.h"
 
 namespace ludrix {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "database/test_league.h"
 #include "platform/ui/headless.h"
 #include "substitutes/substitute_team.h"
+#include "testing/test_league.h"
 
 namespace ludrix {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/store.h"
-#include "platform/store/store_test_util.h"
+#include "testing/store_item.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix::store {

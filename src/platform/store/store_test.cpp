@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/store_test_util.h"
+#include "testing/store_item.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix::store {
