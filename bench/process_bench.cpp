@@ -16,8 +16,8 @@
 #include <string>
 
 #include "common/files.h"
-#include "processing/large_league.h"
 #include "processing/round_processor.h"
+#include "testing/large_league.h"
 
 namespace {
 

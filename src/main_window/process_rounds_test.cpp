@@ -4,7 +4,7 @@
 
 #include "common/files.h"
 #include "platform/ui/headless.h"
-#include "processing/processing_fixture.h"
+#include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {

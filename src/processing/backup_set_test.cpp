@@ -12,7 +12,7 @@
 
 #include "common/clock.h"
 #include "common/files.h"
-#include "processing/processing_fixture.h"
+#include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {

@@ -13,8 +13,8 @@
 
 #include "common/clock.h"
 #include "common/files.h"
-#include "processing/large_league.h"
 #include "processing/round_processor.h"
+#include "testing/large_league.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {

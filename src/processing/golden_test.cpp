@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/clock.h"
-#include "processing/golden_fixture.h"
 #include "processing/round_processor.h"
+#include "testing/golden_league.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/numbers.h"
-#include "processing/processing_fixture.h"
+#include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {

@@ -19,7 +19,7 @@
 #include "common/files.h"
 #include "platform/store.h"
 #include "processing/backup_set.h"
-#include "processing/processing_fixture.h"
+#include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/numbers.h"
-#include "processing/processing_fixture.h"
+#include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {

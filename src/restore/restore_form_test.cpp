@@ -8,7 +8,7 @@
 #include "common/clock.h"
 #include "platform/ui/headless.h"
 #include "processing/backup_set.h"
-#include "processing/processing_fixture.h"
+#include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes 1.buf, the backup set the golden run must produce, straight from the record
-layouts (offsets in the comments) and the league of src/processing/golden_fixture.h as it
+layouts (offsets in the comments) and the league of src/testing/golden_league.h as it
 stands after the double check: rounds still unprocessed, team week fields cleared."""
 import struct
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/store.h"
-#include "processing/processing_fixture.h"
+#include "testing/processing_fixture.h"
 
 namespace ludrix::testing {
 

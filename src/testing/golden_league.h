@@ -5,7 +5,7 @@
 //   team 4: one player entered; team 5: none.
 // Settings: the defaults with HandicapCap 9 and NoshowPenalty 1.
 #pragma once
-#include "processing/processing_fixture.h"
+#include "testing/processing_fixture.h"
 
 namespace ludrix::testing {
 
