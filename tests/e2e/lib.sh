@@ -38,9 +38,10 @@ start() {
 
 screen() { $T capture-pane -p -t e2e; }
 
-# wait_for TEXT [seconds]: waits until the screen shows TEXT.
+# wait_for TEXT [seconds]: waits until the screen shows TEXT (30 s by default: a loaded
+# machine running every test side by side can be slow to start a program).
 wait_for() {
-    local text=$1 secs=${2:-10} i
+    local text=$1 secs=${2:-30} i
     for ((i = 0; i < secs * 20; i++)); do
         screen | grep -qF -- "$text" && return 0
         sleep 0.05
@@ -50,7 +51,7 @@ wait_for() {
 
 # wait_gone TEXT [seconds]
 wait_gone() {
-    local text=$1 secs=${2:-10} i
+    local text=$1 secs=${2:-30} i
     for ((i = 0; i < secs * 20; i++)); do
         screen | grep -qF -- "$text" || return 0
         sleep 0.05
