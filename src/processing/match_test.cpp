@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "processing/processing_fixture.h"
+#include "processing/round_report.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -70,7 +71,7 @@ TEST(MatchPlay, NetLinesShowEachHolesAdjustedScoreAtItsColumn) {
     MatchSide b = side(2, 0, {4, 4, 4, 4, 4, 4, 4, 4, 4});
     {
         ReportWriter out("Round.Prt");
-        writeNetLines(out, a, b, course);
+        writeNetLines(out, MatchResult{a, b, netLine(a, course), netLine(b, course)});
         out.close();
     }
     EXPECT_EQ(dir.read("Round.Prt"), "Player 1:" + std::string(23, ' ') +
@@ -136,7 +137,9 @@ TEST(TeamPoints, ResultsAndNoShows) {
         float points;
         {
             ReportWriter out("Round.Prt");
-            points = teamPoints(t, c.opponentNet, cfg, out);
+            const TeamPoints result = teamPoints(t, c.opponentNet, cfg);
+            points = result.points;
+            writeTeamPoints(out, result);
             out.close();
         }
         EXPECT_EQ(points, c.points);

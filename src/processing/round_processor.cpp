@@ -14,7 +14,9 @@
 #include "common/report_writer.h"
 #include "platform/store.h"
 #include "processing/backup_set.h"
+#include "processing/handicap_report.h"
 #include "processing/match.h"
+#include "processing/round_report.h"
 #include "processing/scoring.h"
 
 namespace ludrix {
@@ -28,13 +30,6 @@ bool lookup(db::TableOf<R>& table, long long key) {
     table.seekEqual({key});
     if (table.eof()) return false;
     table.retrieve();
-    return true;
-}
-
-bool ranksValid(const db::CourseRecord& c) {
-    for (int16_t r : c.Handicap) {
-        if (r < 1 || r > 9) return false;
-    }
     return true;
 }
 
@@ -80,7 +75,7 @@ public:
         }
         for (const db::RoundRecord& r : rounds_) {
             const db::CourseRecord* c = course(r.Courseid);
-            if (!c || !ranksValid(*c)) return 1;
+            if (!c || !holeRanksValid(*c)) return 1;
             int status = 0;
             if (!playerExists(r.Playerid)) status = 2;
             if (!teams.contains(r.Teamid)) status = 3;
@@ -152,11 +147,10 @@ public:
         const std::string date = clock::dateText();
         roundAside_.emplace(kRunReports[0]);
         roundPrt.open(roundAside_->writingName());
-        roundPrt.line(std::string(26, ' ') + "Round Process Report         " + date);
-        roundPrt.line();
+        writeRoundReportTitle(roundPrt, date);
         handAside_.emplace(kRunReports[1]);
         handCalc.open(handAside_->writingName());
-        handCalc.line("                   Handicap Calculations    " + date);
+        writeHandicapReportTitle(handCalc, date);
     }
 
     // Every record once, in Playerid order; a record already handled as somebody's
@@ -166,7 +160,7 @@ public:
     void mainPass() {
         for (const db::RoundRecord& r : rounds_) {
             if (r.Hole[0] > 0 && r.Opponentid >= 0 && !handled_.contains(r.Playerid)) {
-                playMatch(r);
+                playRecord(r);
             }
         }
     }
@@ -180,9 +174,10 @@ public:
             } else if (team.WeekPoints > 0) {
                 opponentNet = 2 * lastPar_;
             }
-            const float points = teamPoints(team, opponentNet, cfg, roundPrt);
-            team.TotalPoints += points;
-            team.WeekPoints += points;
+            const TeamPoints points = teamPoints(team, opponentNet, cfg);
+            writeTeamPoints(roundPrt, points);
+            team.TotalPoints += points.points;
+            team.WeekPoints += points.points;
         }
     }
 
@@ -253,77 +248,60 @@ private:
         return t->second;
     }
 
-    // Scores the player of a round record on the course and stores the player.
+    // Scores the player of a round record on the course, stores the player and writes
+    // the player's lines to both reports.
     MatchSide scoreRound(const db::RoundRecord& r, const db::CourseRecord& c) {
         if (!lookup(L.player, r.Playerid)) {
             throw std::runtime_error("Player" + str(int(r.Playerid)) + " is missing");
         }
-        const PlayerScore s = scorePlayer(L.player.buf, r, c, cfg, roundPrt, handCalc);
+        const PlayerScore s = scorePlayer(L.player.buf, r, c, cfg);
         L.player.update();
         // Handled records are those whose opponent number the run has negated; a course
         // round keeps its 0 and so is not passed over when the pass reaches it.
         if (r.Opponentid != 0) handled_.insert(r.Playerid);
         lastPar_ = s.par;
-        writeScoreLine(r, s.gross);
+        writeHandicapLine(roundPrt, s.handicapLine);
+        writeScoreLine(roundPrt, s.handicapLine.name, r.Teamid, r.Hole, s.gross);
+        writeHandicapBlock(handCalc, s.handicap);
         return MatchSide{r.Teamid, s.strokes, s.net, s.byRank, 0.0f};
     }
 
-    void writeScoreLine(const db::RoundRecord& r, int gross) {
-        roundPrt.write(L.player.buf.Name.trimmed());
-        roundPrt.writeAt(23);
-        roundPrt.write("Team:" + listForm(int(r.Teamid)));
-        writeHoles(r.Hole);
-        roundPrt.line(" Total:" + listForm(gross));
-    }
-
-    void writeHoles(const std::array<int16_t, 9>& holes) {
-        for (int h = 0; h < 9; ++h) {
-            roundPrt.writeAt(3 * (h + 1) + 30);
-            roundPrt.write(std::to_string(holes[h]));
-        }
-    }
-
-    // The course as side B: par scores, no strokes, the team side A's team was paired with.
-    MatchSide courseSide(int teamA, const db::CourseRecord& c) {
-        MatchSide b;
+    // The course as side B, on the team side A's team was paired with.
+    MatchSide playCourse(int teamA, const db::CourseRecord& c) {
+        int team = 0;
         if (teamA > 0) {
             const auto t = teams_.find(teamA);
-            if (t != teams_.end()) b.team = t->second.Opponent;
+            if (t != teams_.end()) team = t->second.Opponent;
         }
-        for (int h = 0; h < 9; ++h) {
-            b.byRank[c.Handicap[h] - 1] = c.Par[h];
-            b.net += c.Par[h];
-        }
-        roundPrt.write("Course:");
-        writeHoles(c.Par);
-        roundPrt.line(" Total:" + listForm(b.net));
+        const MatchSide b = courseSide(team, c);
+        writeCourseLine(roundPrt, c.Par, b.net);
         return b;
+    }
+
+    const db::RoundRecord& opponentRound(const db::RoundRecord& r) const {
+        const auto opponent = byPlayer_.find(r.Opponentid);
+        if (opponent == byPlayer_.end()) {
+            throw std::runtime_error("The round of player" + str(int(r.Opponentid)) +
+                                     " is missing");
+        }
+        return rounds_[opponent->second];
     }
 
     void post(const MatchSide& side, int opponentTeam, int playerId) {
         if (side.team > 0) postSide(team(side.team), side.net, opponentTeam, playerId, side.points);
     }
 
-    void playMatch(const db::RoundRecord& r) {
+    // The match of a record: its player against the opposing player or the course.
+    void playRecord(const db::RoundRecord& r) {
         const db::CourseRecord* c = course(r.Courseid);
         if (!c) throw std::runtime_error("Course" + str(int(r.Courseid)) + " is missing");
-        MatchSide a = scoreRound(r, *c);
-        MatchSide b;
-        if (r.Opponentid > 0) {
-            const auto opponent = byPlayer_.find(r.Opponentid);
-            if (opponent == byPlayer_.end()) {
-                throw std::runtime_error("The round of player" + str(int(r.Opponentid)) +
-                                         " is missing");
-            }
-            b = scoreRound(rounds_[opponent->second], *c);
-        } else {
-            b = courseSide(a.team, *c);
-        }
-        giveStrokes(a, b);
-        awardHolePoints(a, b, cfg.HolePoints);
-        writeNetLines(roundPrt, a, b, *c);
-        post(b, a.team, r.Opponentid > 0 ? r.Opponentid : 0);
-        post(a, b.team, r.Playerid);
+        const MatchSide a = scoreRound(r, *c);
+        const MatchSide b =
+            r.Opponentid > 0 ? scoreRound(opponentRound(r), *c) : playCourse(a.team, *c);
+        const MatchResult match = playMatch(a, b, *c, cfg.HolePoints);
+        writeNetLines(roundPrt, match);
+        post(match.b, match.a.team, r.Opponentid > 0 ? r.Opponentid : 0);
+        post(match.a, match.b.team, r.Playerid);
     }
 
     db::League& L;
