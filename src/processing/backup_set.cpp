@@ -6,7 +6,7 @@
 #include "common/files.h"
 #include "common/numbers.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 constexpr std::size_t kStampLength = 31;
@@ -223,4 +223,4 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
     return RestoreResult::Restored;
 }
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

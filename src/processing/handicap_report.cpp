@@ -5,7 +5,7 @@
 
 #include "common/numbers.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 // The cap conversions, continued on one line; the adjustment of a negative figure ends
@@ -65,4 +65,4 @@ void writeHandicapBlock(ReportWriter& out, const HandicapSteps& s) {
              listForm(s.handicap));
 }
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -6,7 +6,7 @@
 #include "common/report_writer.h"
 #include "processing/scoring.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 
 // The title line with the run's date.
 void writeHandicapReportTitle(ReportWriter& out, std::string_view date);
@@ -16,4 +16,4 @@ void writeHandicapReportTitle(ReportWriter& out, std::string_view date);
 // summed, the drops and the new handicap.
 void writeHandicapBlock(ReportWriter& out, const HandicapSteps& steps);
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

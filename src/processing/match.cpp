@@ -4,7 +4,7 @@
 
 #include "common/numbers.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 
 MatchSide courseSide(int team, const db::CourseRecord& course) {
     MatchSide side;
@@ -87,4 +87,4 @@ TeamPoints teamPoints(const db::TeamRecord& team, int opponentNet, const db::Con
     return p;
 }
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -10,7 +10,7 @@
 #include "database/records.h"
 #include "processing/scoring.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 
 // One side of a match: a player, or the course (par scores, no strokes).
 struct MatchSide {
@@ -65,4 +65,4 @@ struct TeamPoints {
 // found it (the opponent team's Net, twice the last par total, or 0).
 TeamPoints teamPoints(const db::TeamRecord& team, int opponentNet, const db::ConfigRecord& cfg);
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -9,7 +9,7 @@
 #include "processing/round_report.h"
 #include "testing/temp_dir.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 MatchSide side(int team, int strokes, RankScores scores) {
@@ -148,4 +148,4 @@ TEST(TeamPoints, ResultsAndNoShows) {
 }
 
 }  // namespace
-}  // namespace ludrix
+}  // namespace ludrix::processing

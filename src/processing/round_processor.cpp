@@ -19,7 +19,7 @@
 #include "processing/round_report.h"
 #include "processing/scoring.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 using store::Compare;
@@ -392,4 +392,4 @@ RunOutcome RoundProcessor::runInTransaction() {
     return RunOutcome::Processed;
 }
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

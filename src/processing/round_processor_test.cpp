@@ -22,7 +22,7 @@
 #include "processing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 using testing::makePlayer;
@@ -514,4 +514,4 @@ TEST(RoundProcessing, NoTeams) {
 }
 
 }  // namespace
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -4,7 +4,7 @@
 
 #include "common/numbers.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 // Hole h (from 0) of a score or net line is at column 3 (h + 1) + 30.
@@ -70,4 +70,4 @@ void writeTeamPoints(ReportWriter& out, const TeamPoints& p) {
     out.line("Team:" + id + " Points:" + listForm(p.points));
 }
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -10,7 +10,7 @@
 #include "processing/match.h"
 #include "processing/scoring.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 
 // The title line with the run's date, then an empty line.
 void writeRoundReportTitle(ReportWriter& out, std::string_view date);
@@ -33,4 +33,4 @@ void writeNetLines(ReportWriter& out, const MatchResult& match);
 // The team's nets against its opponent's, the no-show deduction if any, and its points.
 void writeTeamPoints(ReportWriter& out, const TeamPoints& points);
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -6,7 +6,7 @@
 
 #include "common/numbers.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 // A result counter of the player record and the field name an overflow reports.
@@ -191,4 +191,4 @@ PlayerScore scorePlayer(db::PlayerRecord& player, const db::RoundRecord& round,
     return s;
 }
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -19,7 +19,7 @@
 
 #include "database/records.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 
 // Scores by handicap rank: entry r-1 holds the score of the hole whose rank is r.
 using RankScores = std::array<int, 9>;
@@ -102,4 +102,4 @@ struct PlayerScore {
 PlayerScore scorePlayer(db::PlayerRecord& player, const db::RoundRecord& round,
                         const db::CourseRecord& course, const db::ConfigRecord& cfg);
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -11,7 +11,7 @@
 #include "processing/round_report.h"
 #include "testing/temp_dir.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 using testing::makePlayer;
@@ -464,4 +464,4 @@ TEST(Scoring, StrokesThatDoNotFitAreRefused) {
 }
 
 }  // namespace
-}  // namespace ludrix
+}  // namespace ludrix::processing
