@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct QuietYes : ludrix::ProcessingDialogs {
+struct QuietYes : ludrix::processing::ProcessingDialogs {
     void message(std::string_view text) override {
         std::fprintf(stderr, "message: %.*s\n", int(text.size()), text.data());
     }
@@ -99,7 +99,7 @@ struct Setup {
         sqlite3_trace_v2(league.database().handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_ROW,
                          countStatement, &counts);
         QuietYes yes;
-        ludrix::RoundProcessor(league, yes).run();
+        ludrix::processing::RoundProcessor(league, yes).run();
         sqlite3_trace_v2(league.database().handle(), 0, nullptr, nullptr);
         league.close();
         const char* names[] = {"1.buf", "Round.Prt", "HandCalc.Prt"};
@@ -132,9 +132,9 @@ void BM_ProcessRun(benchmark::State& state) {
         league.openOrCreate();
         QuietYes yes;
         const auto start = Clock::now();
-        const auto outcome = ludrix::RoundProcessor(league, yes).run();
+        const auto outcome = ludrix::processing::RoundProcessor(league, yes).run();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (outcome != ludrix::RunOutcome::Processed) state.SkipWithError("run failed");
+        if (outcome != ludrix::processing::RunOutcome::Processed) state.SkipWithError("run failed");
         state.SetIterationTime(seconds);
         total += seconds;
     }

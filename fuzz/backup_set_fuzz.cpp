@@ -17,6 +17,7 @@
 namespace {
 
 using namespace ludrix;
+using namespace ludrix::processing;
 
 class Agreeing : public ProcessingDialogs {
 public:

@@ -13,16 +13,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::filesystem::copy_file(argv[1], ludrix::backupFileName(1),
+        std::filesystem::copy_file(argv[1], ludrix::processing::backupFileName(1),
                                    std::filesystem::copy_options::overwrite_existing);
         ludrix::db::League league;
         league.openOrCreate();
-        if (ludrix::restoreBackupSet(league, 1) != ludrix::RestoreResult::Restored) {
+        if (ludrix::processing::restoreBackupSet(league, 1) !=
+            ludrix::processing::RestoreResult::Restored) {
             std::fprintf(stderr, "the backup set is corrupted\n");
             return 1;
         }
         league.close();
-        std::filesystem::remove(ludrix::backupFileName(1));
+        std::filesystem::remove(ludrix::processing::backupFileName(1));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

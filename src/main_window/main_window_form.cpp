@@ -136,7 +136,7 @@ bool MainWindowForm::offerRestore(const std::string& problem, bool damaged) {
     auto& rt = runtime();
     const char* kept = damaged ? "The program ends and leaves the file as it is."
                                : "The program goes on with the league as it is.";
-    if (listBackupStamps().empty()) {
+    if (processing::listBackupStamps().empty()) {
         rt.msgBox(problem + "\r\n\r\nThere is no backup set to rebuild the league from. " + kept);
         return !damaged;
     }

@@ -189,7 +189,7 @@ void makeLeague(bool withBackup, const std::string& edit) {
             l.player.buf.Name = "Player " + std::to_string(id);
             l.player.insert();
         }
-        if (withBackup) writeBackupSet(l);
+        if (withBackup) processing::writeBackupSet(l);
         l.close();
     }
     rawExec(edit);

@@ -8,7 +8,7 @@
 namespace ludrix {
 namespace {
 
-class RuntimeDialogs : public ProcessingDialogs {
+class RuntimeDialogs : public processing::ProcessingDialogs {
 public:
     explicit RuntimeDialogs(ui::Runtime& rt) : rt_(rt) {}
     void message(std::string_view text) override { rt_.msgBox(text); }
@@ -25,12 +25,12 @@ private:
 
 void processRounds(ui::Runtime& rt, db::League& league) {
     RuntimeDialogs dialogs(rt);
-    RoundProcessor(league, dialogs).run();
+    processing::RoundProcessor(league, dialogs).run();
 }
 
 void settleInterruptedRun(ui::Runtime& rt, db::League& league) {
     try {
-        settleRunReports(league);
+        processing::settleRunReports(league);
     } catch (const std::exception& e) {
         rt.msgBox(std::string("The reports of the last run are not in place: ") + e.what());
     }

@@ -6,26 +6,52 @@
 #include "common/files.h"
 #include "common/numbers.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 constexpr std::size_t kStampLength = 31;
 
-int recordLength(uint8_t type) {
-    switch (type) {
-        case 'P':
-            return db::PlayerRecord::kLength;
-        case 'T':
-            return db::TeamRecord::kLength;
-        case 'C':
-            return db::CourseRecord::kLength;
-        case 'R':
-            return db::RoundRecord::kLength;
-        case 'X':
-            return db::ConfigRecord::kLength;
-        default:
-            return 0;
+// A record type of a set: its type letter, its length and the table it belongs in.
+struct RecordKind {
+    uint8_t type;
+    int length;
+    int fileNumber;
+    const store::Layout& (*layout)();
+};
+
+template <class R>
+constexpr RecordKind kindOf(char type, int fileNumber) {
+    return {static_cast<uint8_t>(type), R::kLength, fileNumber, &db::layoutOf<R>};
+}
+
+// In the order a restore opens their tables.
+constexpr RecordKind kRecordKinds[] = {
+    kindOf<db::PlayerRecord>('P', db::kPlayerFile), kindOf<db::CourseRecord>('C', db::kCourseFile),
+    kindOf<db::TeamRecord>('T', db::kTeamFile),     kindOf<db::RoundRecord>('R', db::kRoundFile),
+    kindOf<db::ConfigRecord>('X', db::kConfigFile),
+};
+
+// The position of the type in kRecordKinds; -1 for an unknown type.
+int kindIndex(uint8_t type) {
+    for (std::size_t k = 0; k < std::size(kRecordKinds); ++k) {
+        if (kRecordKinds[k].type == type) return static_cast<int>(k);
     }
+    return -1;
+}
+
+// The text after the first "." of a header; nullopt without a ".". The scan compares it
+// for a set's first 36 bytes: the stamp with the header's padding after it (two blanks for
+// sets 1 to 9, one for 10 to 99), so of two sets with the same date and time the one with
+// the shorter padding counts as older.
+std::optional<std::string> scanStamp(std::string_view prefix) {
+    const auto dot = prefix.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    return std::string(prefix.substr(dot + 1));
+}
+
+int recordLength(uint8_t type) {
+    const int k = kindIndex(type);
+    return k < 0 ? 0 : kRecordKinds[k].length;
 }
 
 // Appends every record of a table in IDIndex order, as stored.
@@ -41,41 +67,18 @@ void appendTable(db::TableOf<R>& table, std::string& out) {
     }
 }
 
-template <class R>
-store::Table& openLike(store::Database& db, int fileNumber) {
-    return db.openTable(fileNumber, db::layoutOf<R>());
-}
-
-// Fills a freshly created league file with the records; false when a table refuses one
-// (a duplicate key, a value no field takes).
+// Fills a freshly created league file with the records, each into the table of its type
+// (parseBackupSet has checked every type); false when a table refuses one (a duplicate
+// key, a value no field takes).
 bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
     store::Database db(path);
-    store::Table& player = openLike<db::PlayerRecord>(db, db::kPlayerFile);
-    store::Table& course = openLike<db::CourseRecord>(db, db::kCourseFile);
-    store::Table& team = openLike<db::TeamRecord>(db, db::kTeamFile);
-    store::Table& round = openLike<db::RoundRecord>(db, db::kRoundFile);
-    store::Table& config = openLike<db::ConfigRecord>(db, db::kConfigFile);
+    std::array<store::Table*, std::size(kRecordKinds)> tables{};
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        tables[k] = &db.openTable(kRecordKinds[k].fileNumber, kRecordKinds[k].layout());
+    }
     try {
         store::Transaction tx(db);
-        for (const auto& r : contents.records) {
-            switch (r[0]) {
-                case 'P':
-                    player.insert(r);
-                    break;
-                case 'C':
-                    course.insert(r);
-                    break;
-                case 'T':
-                    team.insert(r);
-                    break;
-                case 'R':
-                    round.insert(r);
-                    break;
-                default:
-                    config.insert(r);
-                    break;
-            }
-        }
+        for (const auto& r : contents.records) tables[kindIndex(r[0])]->insert(r);
         tx.commit();
     } catch (const store::DuplicateKey&) {
         return false;
@@ -97,22 +100,10 @@ std::string backupHeader(int number, std::string_view date, std::string_view tim
 }
 
 std::optional<std::string> backupStamp(std::string_view header) {
-    const auto dot = header.find('.');
-    if (dot == std::string_view::npos) return std::nullopt;
-    return std::string(header.substr(dot + 1, kStampLength));
+    const auto stamp = scanStamp(header);
+    if (!stamp) return std::nullopt;
+    return stamp->substr(0, kStampLength);
 }
-
-// The text after the first "." of a set's first 36 bytes, which the scan compares: the
-// stamp with the header's padding after it (two blanks for sets 1 to 9, one for 10 to 99),
-// so of two sets with the same date and time the one with the shorter padding counts as
-// older. nullopt without a ".".
-namespace {
-std::optional<std::string> scanStamp(std::string_view prefix) {
-    const auto dot = prefix.find('.');
-    if (dot == std::string_view::npos) return std::nullopt;
-    return std::string(prefix.substr(dot + 1));
-}
-}  // namespace
 
 int nextBackupNumber(int keep) {
     // Greater than any real stamp, which starts with a blank.
@@ -223,4 +214,4 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
     return RestoreResult::Restored;
 }
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

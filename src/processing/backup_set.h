@@ -11,7 +11,7 @@
 
 #include "database/league.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 
 inline constexpr int kBackupHeaderLength = 100;
 
@@ -62,4 +62,4 @@ enum class RestoreResult { Restored, Corrupted };
 // force and open.
 RestoreResult restoreBackupSet(db::League& league, int number);
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

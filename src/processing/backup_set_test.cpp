@@ -15,7 +15,7 @@
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 using testing::makePlayer;
@@ -275,4 +275,4 @@ TEST_F(Restoring, AFailedRestoreLeavesNoFileBehind) {
 }
 
 }  // namespace
-}  // namespace ludrix
+}  // namespace ludrix::processing

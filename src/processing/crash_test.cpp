@@ -17,7 +17,7 @@
 #include "testing/large_league.h"
 #include "testing/temp_dir.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,4 +143,4 @@ TEST(CrashSafety, AKilledRunLeavesTheLeagueBeforeOrAfter) {
 }
 
 }  // namespace
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -12,7 +12,7 @@
 #include "testing/golden_league.h"
 #include "testing/temp_dir.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 struct YesDialogs : ProcessingDialogs {
@@ -100,4 +100,4 @@ TEST(GoldenRun, ReportsAndBackupSetAsWorkedOutByHand) {
 }
 
 }  // namespace
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -1,11 +1,20 @@
 #include "processing/match.h"
 
 #include <numeric>
-#include <string>
 
 #include "common/numbers.h"
 
-namespace ludrix {
+namespace ludrix::processing {
+
+MatchSide courseSide(int team, const db::CourseRecord& course) {
+    MatchSide side;
+    side.team = team;
+    for (int h = 0; h < 9; ++h) {
+        side.byRank[course.Handicap[h] - 1] = course.Par[h];
+        side.net += course.Par[h];
+    }
+    return side;
+}
 
 void giveStrokes(MatchSide& a, MatchSide& b) {
     MatchSide* receiver = b.strokes < a.strokes ? &a : &b;
@@ -28,23 +37,17 @@ void awardHolePoints(MatchSide& a, MatchSide& b, int holePoints) {
     }
 }
 
-namespace {
-void netLine(ReportWriter& out, const char* label, const MatchSide& side,
-             const db::CourseRecord& course) {
-    out.write(label);
-    for (int h = 0; h < 9; ++h) {
-        out.writeAt(3 * (h + 1) + 30);
-        out.write(std::to_string(side.byRank[course.Handicap[h] - 1]));
-    }
-    out.line(" Net:" + listForm(std::accumulate(side.byRank.begin(), side.byRank.end(), 0)));
+NetLine netLine(const MatchSide& side, const db::CourseRecord& course) {
+    NetLine line;
+    for (int h = 0; h < 9; ++h) line.holes[h] = side.byRank[course.Handicap[h] - 1];
+    line.total = std::accumulate(side.byRank.begin(), side.byRank.end(), 0);
+    return line;
 }
-}  // namespace
 
-void writeNetLines(ReportWriter& out, const MatchSide& a, const MatchSide& b,
-                   const db::CourseRecord& course) {
-    netLine(out, "Player 1:", a, course);
-    netLine(out, "Player 2:", b, course);
-    out.line(" ");
+MatchResult playMatch(MatchSide a, MatchSide b, const db::CourseRecord& course, int holePoints) {
+    giveStrokes(a, b);
+    awardHolePoints(a, b, holePoints);
+    return MatchResult{a, b, netLine(a, course), netLine(b, course)};
 }
 
 void postSide(db::TeamRecord& team, int net, int opponentTeam, int playerId, float points) {
@@ -61,32 +64,27 @@ void postSide(db::TeamRecord& team, int net, int opponentTeam, int playerId, flo
     }
 }
 
-float teamPoints(const db::TeamRecord& team, int opponentNet, const db::ConfigRecord& cfg,
-                 ReportWriter& out) {
-    const std::string id = listForm(int(team.ID));
-    out.write("Team:" + id + " Net:" + listForm(int(team.Net)) +
-              "  Team:" + listForm(int(team.Opponent)) + " Net:" + listForm(opponentNet));
+namespace {
+// The no-show deduction: twice the penalty without players, once with one.
+int noShowDeduction(const db::TeamRecord& team, const db::ConfigRecord& cfg) {
+    if (cfg.NoshowPenalty <= 0) return 0;
+    if (team.Player1 == 0) return 2 * cfg.NoshowPenalty;
+    if (team.Player2 == 0) return cfg.NoshowPenalty;
+    return 0;
+}
+}  // namespace
+
+TeamPoints teamPoints(const db::TeamRecord& team, int opponentNet, const db::ConfigRecord& cfg) {
+    TeamPoints p{team.ID, team.Net, team.Opponent, opponentNet, 0, 0.0f};
     const float full = static_cast<float>(cfg.TeamPoints);
-    float points = 0;
     if (opponentNet > team.Net) {
-        points = team.Player2 != 0 ? full : team.Player1 != 0 ? full / 2 : 0.0f;
+        p.points = team.Player2 != 0 ? full : team.Player1 != 0 ? full / 2 : 0.0f;
     } else if (opponentNet == team.Net) {
-        points = team.Player2 != 0 ? full / 2 : team.Player1 != 0 ? full / 4 : 0.0f;
+        p.points = team.Player2 != 0 ? full / 2 : team.Player1 != 0 ? full / 4 : 0.0f;
     }
-    if (cfg.NoshowPenalty > 0) {
-        int deducted = 0;
-        if (team.Player1 == 0) {
-            deducted = 2 * cfg.NoshowPenalty;
-        } else if (team.Player2 == 0) {
-            deducted = cfg.NoshowPenalty;
-        }
-        if (deducted > 0) {
-            points -= static_cast<float>(deducted);
-            out.line("Team:" + id + " Points Deducted For NoShow:" + listForm(deducted));
-        }
-    }
-    out.line("Team:" + id + " Points:" + listForm(points));
-    return points;
+    p.deducted = noShowDeduction(team, cfg);
+    if (p.deducted > 0) p.points -= static_cast<float>(p.deducted);
+    return p;
 }
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

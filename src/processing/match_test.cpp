@@ -5,10 +5,11 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "processing/round_report.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 MatchSide side(int team, int strokes, RankScores scores) {
@@ -70,7 +71,7 @@ TEST(MatchPlay, NetLinesShowEachHolesAdjustedScoreAtItsColumn) {
     MatchSide b = side(2, 0, {4, 4, 4, 4, 4, 4, 4, 4, 4});
     {
         ReportWriter out("Round.Prt");
-        writeNetLines(out, a, b, course);
+        writeNetLines(out, MatchResult{a, b, netLine(a, course), netLine(b, course)});
         out.close();
     }
     EXPECT_EQ(dir.read("Round.Prt"), "Player 1:" + std::string(23, ' ') +
@@ -136,7 +137,9 @@ TEST(TeamPoints, ResultsAndNoShows) {
         float points;
         {
             ReportWriter out("Round.Prt");
-            points = teamPoints(t, c.opponentNet, cfg, out);
+            const TeamPoints result = teamPoints(t, c.opponentNet, cfg);
+            points = result.points;
+            writeTeamPoints(out, result);
             out.close();
         }
         EXPECT_EQ(points, c.points);
@@ -145,4 +148,4 @@ TEST(TeamPoints, ResultsAndNoShows) {
 }
 
 }  // namespace
-}  // namespace ludrix
+}  // namespace ludrix::processing

@@ -14,10 +14,12 @@
 #include "common/report_writer.h"
 #include "platform/store.h"
 #include "processing/backup_set.h"
+#include "processing/handicap_report.h"
 #include "processing/match.h"
+#include "processing/round_report.h"
 #include "processing/scoring.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 using store::Compare;
@@ -31,39 +33,83 @@ bool lookup(db::TableOf<R>& table, long long key) {
     return true;
 }
 
-bool ranksValid(const db::CourseRecord& c) {
-    for (int16_t r : c.Handicap) {
-        if (r < 1 || r > 9) return false;
-    }
-    return true;
-}
-
+// What the check of the round records found first; the messages follow the order.
+enum class Incompatibility { None, Courses, Players, Teams, Rounds };
 constexpr const char* kIncompatible[] = {
     "", "File Incompatability on Courses", "File Incompatability on Players",
     "File Incompatability on Teams", "File Incompatability on Rounds"};
+
+// The run's two reports, written aside under temporary names until the run has committed.
+class RunReports {
+public:
+    // A name taken by something other than a file stops the run here, before any player
+    // is scored.
+    void open() {
+        for (const char* name : kRunReports) files::checkReplaceable(name);
+        const std::string date = clock::dateText();
+        roundAside_.emplace(kRunReports[0]);
+        round_.open(roundAside_->writingName());
+        writeRoundReportTitle(round_, date);
+        handAside_.emplace(kRunReports[1]);
+        handCalc_.open(handAside_->writingName());
+        writeHandicapReportTitle(handCalc_, date);
+    }
+
+    // Both reports whole on disk, still under their temporary names.
+    void close() {
+        round_.close();
+        handCalc_.close();
+        roundAside_->finish();
+        handAside_->finish();
+    }
+
+    // After the commit: the reports replace last week's. One that cannot be put in place
+    // stays finished aside, and the next start puts it in place. Returns the problems.
+    std::string place() {
+        std::string problems;
+        for (auto* aside : {&roundAside_, &handAside_}) {
+            try {
+                (*aside)->place();
+            } catch (const FileError& e) {
+                (*aside)->keep();
+                problems += std::string(problems.empty() ? "" : " ") + e.what() + ".";
+            }
+        }
+        return problems;
+    }
+
+    ReportWriter& round() { return round_; }        // Round.Prt
+    ReportWriter& handCalc() { return handCalc_; }  // HandCalc.Prt
+
+private:
+    // Declared before the writers, so that a writer is closed before its file is removed.
+    std::optional<files::AsideFile> roundAside_, handAside_;
+    ReportWriter round_, handCalc_;
+};
 
 // One run's working state. The round records, courses and teams are read once and kept
 // here while the run works on them: nothing else changes them during the run (it is one
 // transaction inside one event), the round records are deleted at its end, and the teams
 // are written back once, after the team points. Players are read and written one by one
-// as they are scored.
+// as they are scored. Every step works on the tables' IDIndex, chosen here.
 class Run {
 public:
-    explicit Run(db::League& league) : L(league), cfg(league.config.buf) {}
-
-    void selectIndexes() {
-        L.team.setIndex("IDIndex");
-        L.player.setIndex("IDIndex");
-        L.round.setIndex("IDIndex");
-        L.course.setIndex("IDIndex");
+    explicit Run(db::League& league) : L(league), cfg(league.config.buf) {
+        for (store::Table* table :
+             {&L.team.table(), &L.player.table(), &L.round.table(), &L.course.table()}) {
+            table->setIndex("IDIndex");
+        }
     }
 
-    // Reads the round records (Playerid > 0, in Playerid order) and checks them: the first
-    // failing one gives 1 course, 2 player, 3 team, 4 the opposing player's own round
-    // record missing; 0 when every record is sound. Within one record a missing course
-    // ends the check; otherwise the player, the team and the opposing player are all
-    // looked up, each failing lookup setting the status, so the last one missing decides.
-    int validate() {
+    // Reads the teams and the round records (Playerid > 0, in Playerid order).
+    // (Updating during a walk would make every step of it fetch anew.)
+    void read() {
+        L.team.moveFirst();
+        while (!L.team.eof()) {
+            L.team.retrieve();
+            teams_[L.team.buf.ID] = L.team.buf;
+            L.team.moveNext();
+        }
         L.round.seek(Compare::Greater, {0LL});
         while (!L.round.eof()) {
             L.round.retrieve();
@@ -71,35 +117,28 @@ public:
             rounds_.push_back(L.round.buf);
             L.round.moveNext();
         }
-        std::set<int> teams;
-        L.team.moveFirst();
-        while (!L.team.eof()) {
-            L.team.retrieve();
-            teams.insert(L.team.buf.ID);
-            L.team.moveNext();
-        }
-        for (const db::RoundRecord& r : rounds_) {
-            const db::CourseRecord* c = course(r.Courseid);
-            if (!c || !ranksValid(*c)) return 1;
-            int status = 0;
-            if (!playerExists(r.Playerid)) status = 2;
-            if (!teams.contains(r.Teamid)) status = 3;
-            if (r.Opponentid > 0 && !playerExists(r.Opponentid)) status = 2;
-            if (status == 0 && r.Opponentid > 0 && !byPlayer_.contains(r.Opponentid)) status = 4;
-            if (status != 0) return status;
-        }
-        return 0;
     }
 
-    // Reads the teams in one walk. (Updating during the walk would make every step of it
-    // fetch anew.)
-    void readTeams() {
-        L.team.moveFirst();
-        while (!L.team.eof()) {
-            L.team.retrieve();
-            teams_[L.team.buf.ID] = L.team.buf;
-            L.team.moveNext();
+    // The first round record that names something missing decides. Within one record a
+    // missing course (or one whose hole ranks are not 1 to 9) ends the check; otherwise
+    // the player, the team and the opposing player are all looked up, each failing lookup
+    // setting the finding, so the last one missing decides; the opposing player's own
+    // round record counts only when all of them exist.
+    Incompatibility incompatibility() {
+        for (const db::RoundRecord& r : rounds_) {
+            const db::CourseRecord* c = course(r.Courseid);
+            if (!c || !holeRanksValid(*c)) return Incompatibility::Courses;
+            Incompatibility found = Incompatibility::None;
+            if (!playerExists(r.Playerid)) found = Incompatibility::Players;
+            if (!teams_.contains(r.Teamid)) found = Incompatibility::Teams;
+            if (r.Opponentid > 0 && !playerExists(r.Opponentid)) found = Incompatibility::Players;
+            if (found == Incompatibility::None && r.Opponentid > 0 &&
+                !byPlayer_.contains(r.Opponentid)) {
+                found = Incompatibility::Rounds;
+            }
+            if (found != Incompatibility::None) return found;
         }
+        return Incompatibility::None;
     }
 
     // Writes every team with its week fields cleared; TotalPoints stays.
@@ -115,7 +154,8 @@ public:
     int highestTeam() const { return teams_.empty() ? 0 : teams_.rbegin()->first; }
 
     // The teams (in ID order) whose number of round records is not two, with the count.
-    std::vector<std::pair<int, int>> oddCounts(int highest) {
+    std::vector<std::pair<int, int>> oddCounts() {
+        const int highest = highestTeam();
         std::vector<int> counts(static_cast<std::size_t>(highest) + 1, 0);
         L.round.moveFirst();  // every record counts here, whatever its Playerid
         while (!L.round.eof()) {
@@ -145,28 +185,16 @@ public:
         }
     }
 
-    // The reports are written aside; a name taken by something other than a file stops
-    // the run here, before any player is scored.
-    void openReports() {
-        for (const char* name : kRunReports) files::checkReplaceable(name);
-        const std::string date = clock::dateText();
-        roundAside_.emplace(kRunReports[0]);
-        roundPrt.open(roundAside_->writingName());
-        roundPrt.line(std::string(26, ' ') + "Round Process Report         " + date);
-        roundPrt.line();
-        handAside_.emplace(kRunReports[1]);
-        handCalc.open(handAside_->writingName());
-        handCalc.line("                   Handicap Calculations    " + date);
-    }
+    void openReports() { reports_.open(); }
 
     // Every record once, in Playerid order; a record already handled as somebody's
     // opponent (or without scores) is passed over. The handled marks are kept here rather
     // than by negating Opponentid in the table: the records are deleted at the end of the
     // same transaction, so the table never shows them.
-    void mainPass() {
+    void playMatches() {
         for (const db::RoundRecord& r : rounds_) {
             if (r.Hole[0] > 0 && r.Opponentid >= 0 && !handled_.contains(r.Playerid)) {
-                playMatch(r);
+                playRecord(r);
             }
         }
     }
@@ -180,34 +208,17 @@ public:
             } else if (team.WeekPoints > 0) {
                 opponentNet = 2 * lastPar_;
             }
-            const float points = teamPoints(team, opponentNet, cfg, roundPrt);
-            team.TotalPoints += points;
-            team.WeekPoints += points;
+            const TeamPoints points = teamPoints(team, opponentNet, cfg);
+            writeTeamPoints(reports_.round(), points);
+            team.TotalPoints += points.points;
+            team.WeekPoints += points.points;
         }
     }
 
-    // Both reports whole on disk, still under their temporary names.
-    void closeReports() {
-        roundPrt.close();
-        handCalc.close();
-        roundAside_->finish();
-        handAside_->finish();
-    }
+    void closeReports() { reports_.close(); }
 
-    // After the commit: the reports replace last week's. One that cannot be put in place
-    // stays finished aside, and the next start puts it in place.
-    std::string placeReports() {
-        std::string problems;
-        for (auto* aside : {&roundAside_, &handAside_}) {
-            try {
-                (*aside)->place();
-            } catch (const FileError& e) {
-                (*aside)->keep();
-                problems += std::string(problems.empty() ? "" : " ") + e.what() + ".";
-            }
-        }
-        return problems;
-    }
+    // After the commit; returns what kept a report from its place.
+    std::string placeReports() { return reports_.place(); }
 
     // Stores every team as the run holds it.
     void writeTeams() {
@@ -253,84 +264,65 @@ private:
         return t->second;
     }
 
-    // Scores the player of a round record on the course and stores the player.
+    // Scores the player of a round record on the course, stores the player and writes
+    // the player's lines to both reports.
     MatchSide scoreRound(const db::RoundRecord& r, const db::CourseRecord& c) {
         if (!lookup(L.player, r.Playerid)) {
             throw std::runtime_error("Player" + str(int(r.Playerid)) + " is missing");
         }
-        const PlayerScore s = scorePlayer(L.player.buf, r, c, cfg, roundPrt, handCalc);
+        const PlayerScore s = scorePlayer(L.player.buf, r, c, cfg);
         L.player.update();
         // Handled records are those whose opponent number the run has negated; a course
         // round keeps its 0 and so is not passed over when the pass reaches it.
         if (r.Opponentid != 0) handled_.insert(r.Playerid);
         lastPar_ = s.par;
-        writeScoreLine(r, s.gross);
+        writeHandicapLine(reports_.round(), s.handicapLine);
+        writeScoreLine(reports_.round(), s.handicapLine.name, r.Teamid, r.Hole, s.gross);
+        writeHandicapBlock(reports_.handCalc(), s.handicap);
         return MatchSide{r.Teamid, s.strokes, s.net, s.byRank, 0.0f};
     }
 
-    void writeScoreLine(const db::RoundRecord& r, int gross) {
-        roundPrt.write(L.player.buf.Name.trimmed());
-        roundPrt.writeAt(23);
-        roundPrt.write("Team:" + listForm(int(r.Teamid)));
-        writeHoles(r.Hole);
-        roundPrt.line(" Total:" + listForm(gross));
-    }
-
-    void writeHoles(const std::array<int16_t, 9>& holes) {
-        for (int h = 0; h < 9; ++h) {
-            roundPrt.writeAt(3 * (h + 1) + 30);
-            roundPrt.write(std::to_string(holes[h]));
-        }
-    }
-
-    // The course as side B: par scores, no strokes, the team side A's team was paired with.
-    MatchSide courseSide(int teamA, const db::CourseRecord& c) {
-        MatchSide b;
+    // The course as side B, on the team side A's team was paired with.
+    MatchSide playCourse(int teamA, const db::CourseRecord& c) {
+        int team = 0;
         if (teamA > 0) {
             const auto t = teams_.find(teamA);
-            if (t != teams_.end()) b.team = t->second.Opponent;
+            if (t != teams_.end()) team = t->second.Opponent;
         }
-        for (int h = 0; h < 9; ++h) {
-            b.byRank[c.Handicap[h] - 1] = c.Par[h];
-            b.net += c.Par[h];
-        }
-        roundPrt.write("Course:");
-        writeHoles(c.Par);
-        roundPrt.line(" Total:" + listForm(b.net));
+        const MatchSide b = courseSide(team, c);
+        writeCourseLine(reports_.round(), c.Par, b.net);
         return b;
+    }
+
+    const db::RoundRecord& opponentRound(const db::RoundRecord& r) const {
+        const auto opponent = byPlayer_.find(r.Opponentid);
+        if (opponent == byPlayer_.end()) {
+            throw std::runtime_error("The round of player" + str(int(r.Opponentid)) +
+                                     " is missing");
+        }
+        return rounds_[opponent->second];
     }
 
     void post(const MatchSide& side, int opponentTeam, int playerId) {
         if (side.team > 0) postSide(team(side.team), side.net, opponentTeam, playerId, side.points);
     }
 
-    void playMatch(const db::RoundRecord& r) {
+    // The match of a record: its player against the opposing player or the course.
+    void playRecord(const db::RoundRecord& r) {
         const db::CourseRecord* c = course(r.Courseid);
         if (!c) throw std::runtime_error("Course" + str(int(r.Courseid)) + " is missing");
-        MatchSide a = scoreRound(r, *c);
-        MatchSide b;
-        if (r.Opponentid > 0) {
-            const auto opponent = byPlayer_.find(r.Opponentid);
-            if (opponent == byPlayer_.end()) {
-                throw std::runtime_error("The round of player" + str(int(r.Opponentid)) +
-                                         " is missing");
-            }
-            b = scoreRound(rounds_[opponent->second], *c);
-        } else {
-            b = courseSide(a.team, *c);
-        }
-        giveStrokes(a, b);
-        awardHolePoints(a, b, cfg.HolePoints);
-        writeNetLines(roundPrt, a, b, *c);
-        post(b, a.team, r.Opponentid > 0 ? r.Opponentid : 0);
-        post(a, b.team, r.Playerid);
+        const MatchSide a = scoreRound(r, *c);
+        const MatchSide b =
+            r.Opponentid > 0 ? scoreRound(opponentRound(r), *c) : playCourse(a.team, *c);
+        const MatchResult match = playMatch(a, b, *c, cfg.HolePoints);
+        writeNetLines(reports_.round(), match);
+        post(match.b, match.a.team, r.Opponentid > 0 ? r.Opponentid : 0);
+        post(match.a, match.b.team, r.Playerid);
     }
 
     db::League& L;
     const db::ConfigRecord& cfg;
-    // Declared before the writers, so that a writer is closed before its file is removed.
-    std::optional<files::AsideFile> roundAside_, handAside_;
-    ReportWriter roundPrt, handCalc;
+    RunReports reports_;
     std::vector<db::RoundRecord> rounds_;  // Playerid > 0, in Playerid order
     std::map<int, std::size_t> byPlayer_;  // Playerid -> index in rounds_
     std::map<int, db::CourseRecord> courses_;
@@ -374,34 +366,40 @@ RunOutcome RoundProcessor::run() {
     }
 }
 
+namespace {
+
+// The checks before any change; nullopt when the run goes ahead.
+std::optional<RunOutcome> refusal(Run& run, ProcessingDialogs& dialogs) {
+    run.read();
+    if (const Incompatibility found = run.incompatibility(); found != Incompatibility::None) {
+        dialogs.message(kIncompatible[static_cast<int>(found)]);
+        return RunOutcome::Incompatible;
+    }
+    if (run.highestTeam() <= 0) {
+        dialogs.message("No Teams To Process");
+        return RunOutcome::NoTeams;
+    }
+    const std::string check = countCheckText(run.oddCounts());
+    if (!check.empty() && !dialogs.confirm(check)) {
+        dialogs.message("Round Not Processed");
+        return RunOutcome::NotConfirmed;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 RunOutcome RoundProcessor::runInTransaction() {
     store::Transaction tx(league_.database());
     Run run(league_);
-    run.selectIndexes();
-    if (const int status = run.validate(); status != 0) {
-        dialogs_.message(kIncompatible[status]);
-        return RunOutcome::Incompatible;
-    }
-    run.readTeams();
-    run.selectIndexes();
-    const int highest = run.highestTeam();
-    if (highest <= 0) {
-        dialogs_.message("No Teams To Process");
-        return RunOutcome::NoTeams;
-    }
-    const std::string check = countCheckText(run.oddCounts(highest));
-    if (!check.empty() && !dialogs_.confirm(check)) {
-        dialogs_.message("Round Not Processed");
-        return RunOutcome::NotConfirmed;
-    }
+    if (const std::optional<RunOutcome> refused = refusal(run, dialogs_)) return *refused;
     // Only a run that goes ahead clears the week, before the backup set, so that the set
     // holds the teams as the scoring starts from them.
     run.clearWeekFields();
-    run.selectIndexes();
     writeBackupSet(league_);
     run.pairOpponents();
     run.openReports();
-    run.mainPass();
+    run.playMatches();
     run.awardTeamPoints();
     run.closeReports();
     run.writeTeams();
@@ -414,4 +412,4 @@ RunOutcome RoundProcessor::runInTransaction() {
     return RunOutcome::Processed;
 }
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

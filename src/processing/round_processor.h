@@ -15,7 +15,7 @@
 
 #include "database/league.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 
 // What the run asks of the user.
 class ProcessingDialogs {
@@ -69,4 +69,4 @@ void settleRunReports(db::League& league);
 // (the first 15 of them, in team order).
 std::string countCheckText(const std::vector<std::pair<int, int>>& teamCounts);
 
-}  // namespace ludrix
+}  // namespace ludrix::processing

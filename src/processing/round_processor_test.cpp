@@ -22,7 +22,7 @@
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 using testing::makePlayer;
@@ -39,6 +39,16 @@ struct ScriptedDialogs : ProcessingDialogs {
         return yes;
     }
 };
+
+// The matches a round report shows: each has one "Player 1:" net line.
+std::size_t matchesInReport(const std::string& report) {
+    std::size_t matches = 0;
+    for (auto at = report.find("Player 1:"); at != std::string::npos;
+         at = report.find("Player 1:", at + 1)) {
+        ++matches;
+    }
+    return matches;
+}
 
 constexpr std::array<int16_t, 9> kFives{5, 5, 5, 5, 5, 5, 5, 5, 5};
 
@@ -72,6 +82,14 @@ struct TwoTeams : ::testing::Test {
         league().team.buf.Player1 = 1;
         league().team.buf.Opponent = 2;
         league().team.update();
+    }
+    // Changes the opponent a player's round record names.
+    void setOpponent(int player, int opponent) {
+        league().round.setIndex("IDIndex");
+        league().round.seekEqual({static_cast<long long>(player)});
+        league().round.retrieve();
+        league().round.buf.Opponentid = static_cast<int16_t>(opponent);
+        league().round.update();
     }
     db::League& league() { return files.league; }
 };
@@ -142,13 +160,7 @@ TEST_F(TwoTeams, AMutualPairIsOneMatch) {
     EXPECT_EQ(run(), RunOutcome::Processed);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.questions.empty());  // both teams have two players
-    const std::string report = dir.read("Round.Prt");
-    std::size_t matches = 0;
-    for (auto at = report.find("Player 1:"); at != std::string::npos;
-         at = report.find("Player 1:", at + 1)) {
-        ++matches;
-    }
-    EXPECT_EQ(matches, 2u);
+    EXPECT_EQ(matchesInReport(dir.read("Round.Prt")), 2u);
     EXPECT_EQ(files.rounds(), 0);
     EXPECT_TRUE(files::exists("1.buf"));
     // All four level: every hole halved, 9 points each; the team match halved: 2 more.
@@ -225,15 +237,8 @@ TEST_F(TwoTeams, ARoundWithoutScoresIsScoredOnlyAsAnOpponent) {
     // Fay (no scores) is Al's new opponent; Gil (no scores) plays nobody.
     files.add(makePlayer(5, "Fay", 2, 8, 8));
     files.add(makePlayer(6, "Gil", 2, 8, 8));
-    league().round.setIndex("IDIndex");
-    league().round.seekEqual({1LL});
-    league().round.retrieve();
-    league().round.buf.Opponentid = 5;
-    league().round.update();
-    league().round.seekEqual({3LL});
-    league().round.retrieve();
-    league().round.buf.Opponentid = 0;
-    league().round.update();
+    setOpponent(1, 5);
+    setOpponent(3, 0);
     files.add(makeRound(1, 5, 2, 1, {}));
     files.add(makeRound(1, 6, 2, 0, {}));
     EXPECT_EQ(run(), RunOutcome::Processed);
@@ -249,11 +254,7 @@ TEST_F(TwoTeams, ARoundWithoutScoresIsScoredOnlyAsAnOpponent) {
 TEST_F(TwoTeams, AnOpponentWhoseOwnRoundIsAgainstTheCourseIsScoredAgainByIt) {
     // Cal's own record names no opponent: scoring him as Al's opponent leaves its 0, so the
     // pass reaches it later and plays it against the course as well.
-    league().round.setIndex("IDIndex");
-    league().round.seekEqual({3LL});
-    league().round.retrieve();
-    league().round.buf.Opponentid = 0;
-    league().round.update();
+    setOpponent(3, 0);
     EXPECT_EQ(run(), RunOutcome::Processed);
     const std::string report = dir.read("Round.Prt");
     // His own record has no opponent, so both scorings take the strokes of a course round.
@@ -274,13 +275,7 @@ TEST_F(TwoTeams, RecordsWithoutAPlayerNumberAreCountedNotPlayedAndFromZeroOnDele
                                        " 3 Players on Team 2 Playing This Round.\r\n"});
     // Both are in the backup set: 4 players, 2 teams, 1 course, 6 rounds, the settings.
     EXPECT_EQ(dir.read("1.buf").size(), 100u + 4 * 357 + 2 * 57 + 59 + 6 * 27 + 67);
-    const std::string report = dir.read("Round.Prt");
-    std::size_t matches = 0;
-    for (auto at = report.find("Player 1:"); at != std::string::npos;
-         at = report.find("Player 1:", at + 1)) {
-        ++matches;
-    }
-    EXPECT_EQ(matches, 2u);
+    EXPECT_EQ(matchesInReport(dir.read("Round.Prt")), 2u);
     // The round table is emptied from the first record numbered 0 or more: 0 goes, -1 stays.
     ASSERT_EQ(files.rounds(), 1);
     league().round.setIndex("IDIndex");
@@ -293,11 +288,7 @@ TEST_F(TwoTeams, ARecordHandledAsAnOpponentIsNeverPlayedAsSideA) {
     // Bea names Cal too, so Cal is scored as the opponent of Al and of Bea. Marking him
     // twice must not turn the mark back: his own record is passed over, and Al, whom his
     // record names, is scored once.
-    league().round.setIndex("IDIndex");
-    league().round.seekEqual({2LL});
-    league().round.retrieve();
-    league().round.buf.Opponentid = 3;
-    league().round.update();
+    setOpponent(2, 3);
     EXPECT_EQ(run(), RunOutcome::Processed);
     const auto cal = files.player(3), al = files.player(1);
     EXPECT_EQ(cal.history[1], 7.2);
@@ -514,4 +505,4 @@ TEST(RoundProcessing, NoTeams) {
 }
 
 }  // namespace
-}  // namespace ludrix
+}  // namespace ludrix::processing

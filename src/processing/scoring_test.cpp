@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "processing/handicap_report.h"
+#include "processing/round_report.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
-namespace ludrix {
+namespace ludrix::processing {
 namespace {
 
 using testing::makePlayer;
@@ -41,7 +43,9 @@ struct Scored {
            const db::CourseRecord& course = parFourCourse())
         : player(p) {
         ReportWriter roundPrt("Round.Prt"), handCalc("HandCalc.Prt");
-        score = scorePlayer(player, r, course, cfg, roundPrt, handCalc);
+        score = scorePlayer(player, r, course, cfg);
+        writeHandicapLine(roundPrt, score.handicapLine);
+        writeHandicapBlock(handCalc, score.handicap);
         roundPrt.close();
         handCalc.close();
         roundLines = splitLines(dir.read("Round.Prt"));
@@ -180,6 +184,44 @@ TEST(Scoring, CappedFullHandicapOfAPlayerWithoutHandicap) {
              makeRound(1, 5, 1, 9, {12, 4, 4, 4, 4, 4, 4, 4, 4}), cfg);
     EXPECT_EQ(s.score.strokes, 5);
     EXPECT_EQ(cappedFullHandicap(33, 36, {3, 3, 3, 4, 4, 4, 4, 4, 4}, 99), 0);
+}
+
+TEST(Scoring, FullHandicapStepsShowEachConversion) {
+    struct Case {
+        std::array<int16_t, 9> holes;
+        int uncapped;
+        std::vector<int> capped;
+        bool raisedToZero;
+        int full;
+    };
+    const Case cases[] = {
+        {{4, 4, 4, 4, 4, 4, 4, 4, 4}, 0, {}, false, 0},
+        {{12, 4, 4, 4, 4, 4, 4, 4, 11}, 15, {12, 11}, false, 12},
+        {{10, 4, 4, 4, 4, 4, 4, 4, 4}, 6, {}, false, 6},  // at the cap: not converted
+        {{12, 3, 3, 3, 3, 3, 3, 3, 3}, 0, {12}, true, 0},
+        {{3, 3, 3, 4, 4, 4, 4, 4, 4}, -3, {}, true, 0},
+    };
+    for (const Case& c : cases) {
+        int gross = 0;
+        for (int16_t h : c.holes) gross += h;
+        SCOPED_TRACE(gross);
+        const FullHandicap f = fullHandicap(gross, 36, c.holes, 10);
+        EXPECT_EQ(f.uncapped, c.uncapped);
+        EXPECT_EQ(f.cap, 10);
+        EXPECT_EQ(f.capped, c.capped);
+        EXPECT_EQ(f.raisedToZero, c.raisedToZero);
+        EXPECT_EQ(f.full, c.full);
+        EXPECT_EQ(cappedFullHandicap(gross, 36, c.holes, 10), c.full);
+    }
+}
+
+TEST(Scoring, HoleRanksMustBeOneToNine) {
+    auto course = parFourCourse();
+    EXPECT_TRUE(holeRanksValid(course));
+    for (int16_t bad : {0, 10, -1}) {
+        course.Handicap[4] = bad;
+        EXPECT_FALSE(holeRanksValid(course)) << bad;
+    }
 }
 
 // The history after the shift is the new entry followed by the given old entries.
@@ -409,17 +451,17 @@ TEST(Scoring, TheShownFullHandicapIsTakenTimesTheSinglePrecisionPointEight) {
     const auto p = makePlayer(1, "Big", 1, db::kNoValue, db::kNoValue);
     db::ConfigRecord cfg;
     cfg.hcappercent = 50;  // not used for the shown value
-    EXPECT_EQ(roundStrokes(p, 10242, true, cfg, out), 10242);
+    const HandicapLine line = roundStrokes(p, 10242, true, cfg);
+    EXPECT_EQ(line.strokes, 10242);
+    writeHandicapLine(out, line);
     out.close();
     EXPECT_EQ(dir.read("Round.Prt"), "Big Handicap ( 8193.601 ) Due To Playing Course: 10242 \r\n");
 }
 
 TEST(Scoring, StrokesThatDoNotFitAreRefused) {
-    testing::TempDir dir;
-    ReportWriter out("Round.Prt");
     const auto p = makePlayer(1, "Big", 1, 40000, 5);
-    EXPECT_THROW(roundStrokes(p, 0, false, {}, out), FieldOverflow);
+    EXPECT_THROW(roundStrokes(p, 0, false, {}), FieldOverflow);
 }
 
 }  // namespace
-}  // namespace ludrix
+}  // namespace ludrix::processing

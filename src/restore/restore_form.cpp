@@ -22,13 +22,13 @@ RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league)
 }
 
 void RestoreForm::Form_Load() {
-    for (const std::string& stamp : listBackupStamps()) CmbDescription.addItem(stamp);
+    for (const std::string& stamp : processing::listBackupStamps()) CmbDescription.addItem(stamp);
 }
 
 void RestoreForm::CmdRestore_Click() {
     auto& rt = runtime();
-    const auto number = findBackupSet(CmbDescription.text());
-    if (!number || !files::exists(backupFileName(*number))) {
+    const auto number = processing::findBackupSet(CmbDescription.text());
+    if (!number || !files::exists(processing::backupFileName(*number))) {
         rt.msgBox("Invalid Restore Date/Time");
         return;
     }
@@ -37,7 +37,8 @@ void RestoreForm::CmdRestore_Click() {
         return;
     }
     try {
-        if (restoreBackupSet(league_, *number) == RestoreResult::Corrupted) {
+        if (processing::restoreBackupSet(league_, *number) ==
+            processing::RestoreResult::Corrupted) {
             rt.msgBox("Corrupted Backup");
             return;
         }

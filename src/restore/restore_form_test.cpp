@@ -34,7 +34,7 @@ struct RestoreWindow : ::testing::Test {
         db::ConfigRecord cfg;
         cfg.Title = "Restored League";
         f.setConfig(cfg);
-        writeBackupSet(f.league);
+        processing::writeBackupSet(f.league);
         clock::setFixed(std::nullopt);
         atBackup = testing::leagueBytes(f.league);
         f.add(testing::makePlayer(2, "Bob", 1, 5, 5));
