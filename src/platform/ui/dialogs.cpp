@@ -227,9 +227,11 @@ void Runtime::Impl::dialogMouse(Dialog& d, const MouseInput& m) {
 
 // ---- drawing
 
-void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
-    const Theme& th = theme;
-    const std::vector<std::string> lines = shownLines(d, rows, cols);
+namespace {
+
+// Places the box in the middle of the screen, as wide as its widest part; returns the
+// width inside the frame's margins.
+int placeBox(Dialog& d, const std::vector<std::string>& lines, int rows, int cols) {
     int inner = buttonsWidth(d);
     for (const auto& l : lines) inner = std::max(inner, static_cast<int>(l.size()));
     inner = std::max(inner, static_cast<int>(d.title.size()) + 4);
@@ -240,42 +242,45 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
     d.height = std::min(d.height, rows);
     d.top = std::max(0, (rows - d.height) / 2);
     d.left = std::max(0, (cols - d.width) / 2);
+    return inner;
+}
 
-    const int fg = th.windowFore, bg = th.windowBack;
-    if (settings[setting::Shadow] == -1) {
-        p.shadow(d.top + 1, d.left + d.width, d.height, 2);
-        p.shadow(d.top + d.height, d.left + 2, 1, d.width);
+// The shadow, the double frame in the active border colours and the title on it.
+void drawFrame(Painter& p, const Dialog& d, int inner) {
+    const Theme& th = p.theme();
+    if (p.setting(setting::Shadow) == -1) dropShadow(p, d.top, d.left, d.height, d.width);
+    p.fill(d.top, d.left, d.height, d.width, ' ', th.windowFore, th.windowBack);
+    p.box(d.top, d.left, d.height, d.width, p.setting(setting::ActiveBorderFore),
+          p.setting(setting::ActiveBorderBack), true);
+    if (d.title.empty()) return;
+    const std::string t = " " + d.title.substr(0, static_cast<size_t>(inner - 2)) + " ";
+    p.text(d.top, d.left + (d.width - static_cast<int>(t.size())) / 2, t,
+           p.setting(setting::TitleFore), p.setting(setting::TitleBack));
+}
+
+// An input box's field on the given row, scrolled to show the caret, the selection marked.
+void drawField(Painter& p, Dialog& d, int row, int inner) {
+    const Theme& th = p.theme();
+    d.fieldRow = row;
+    d.fieldCol = d.left + 2;
+    d.fieldWidth = inner;
+    d.fieldScroll =
+        viewStart(d.caret, d.fieldScroll, d.fieldWidth, static_cast<int>(d.input.size()));
+    const int fieldBack = th.fieldBack(th.textBack, th.windowBack);
+    const int lo = std::min(d.anchor, d.caret), hi = std::max(d.anchor, d.caret);
+    p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, fieldBack);
+    for (int c = 0; c < d.fieldWidth; ++c) {
+        const int pos = d.fieldScroll + c;
+        if (pos >= static_cast<int>(d.input.size())) break;
+        const bool sel = pos >= lo && pos < hi;
+        p.put(d.fieldRow, d.fieldCol + c, static_cast<uint8_t>(d.input[static_cast<size_t>(pos)]),
+              sel ? th.selectedFore : th.textFore, sel ? th.selectedBack : fieldBack);
     }
-    p.fill(d.top, d.left, d.height, d.width, ' ', fg, bg);
-    p.box(d.top, d.left, d.height, d.width, settings[setting::ActiveBorderFore],
-          settings[setting::ActiveBorderBack], true);
-    if (!d.title.empty()) {
-        const std::string t = " " + d.title.substr(0, static_cast<size_t>(inner - 2)) + " ";
-        p.text(d.top, d.left + (d.width - static_cast<int>(t.size())) / 2, t,
-               settings[setting::TitleFore], settings[setting::TitleBack]);
-    }
-    int row = d.top + 1;
-    for (const auto& l : lines)
-        p.text(row++, d.left + 2, l.substr(0, static_cast<size_t>(inner)), fg, bg);
-    if (d.isInputBox) {
-        d.fieldRow = row + 1;
-        d.fieldCol = d.left + 2;
-        d.fieldWidth = inner;
-        d.fieldScroll =
-            viewStart(d.caret, d.fieldScroll, d.fieldWidth, static_cast<int>(d.input.size()));
-        const int fieldBack = th.fieldBack(th.textBack, bg);
-        const int lo = std::min(d.anchor, d.caret), hi = std::max(d.anchor, d.caret);
-        p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, fieldBack);
-        for (int c = 0; c < d.fieldWidth; ++c) {
-            const int pos = d.fieldScroll + c;
-            if (pos >= static_cast<int>(d.input.size())) break;
-            const bool sel = pos >= lo && pos < hi;
-            p.put(d.fieldRow, d.fieldCol + c,
-                  static_cast<uint8_t>(d.input[static_cast<size_t>(pos)]),
-                  sel ? th.selectedFore : th.textFore, sel ? th.selectedBack : fieldBack);
-        }
-        row += 2;
-    }
+}
+
+// The buttons centred on the row above the bottom border, the focused one marked ► ◄.
+void drawButtons(Painter& p, Dialog& d) {
+    const Theme& th = p.theme();
     d.buttonRow = d.top + d.height - 2;
     int col = d.left + (d.width - buttonsWidth(d)) / 2;
     const int first = d.isInputBox ? 1 : 0;
@@ -284,7 +289,7 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
     for (size_t i = 0; i < d.buttons.size(); ++i) {
         const int w = buttonWidth(d.buttons[i]);
         const bool focused = d.focus == first + static_cast<int>(i);
-        const int bf = focused ? th.selectedFore : settings[setting::ButtonFore];
+        const int bf = focused ? th.selectedFore : p.setting(setting::ButtonFore);
         const int bb = focused ? th.selectedBack : th.buttonBack;
         p.fill(d.buttonRow, col, 1, w, ' ', bf, bb);
         p.put(d.buttonRow, col, focused ? 16 : '[', bf, bb);          // ► or [
@@ -294,6 +299,21 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
         d.buttonWidths.push_back(w);
         col += w + kButtonGap;
     }
+}
+
+}  // namespace
+
+// Draws the box and records where its field and buttons are, for the mouse.
+void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
+    const std::vector<std::string> lines = shownLines(d, rows, cols);
+    const int inner = placeBox(d, lines, rows, cols);
+    drawFrame(p, d, inner);
+    int row = d.top + 1;
+    for (const auto& l : lines)
+        p.text(row++, d.left + 2, l.substr(0, static_cast<size_t>(inner)), p.theme().windowFore,
+               p.theme().windowBack);
+    if (d.isInputBox) drawField(p, d, row + 1, inner);
+    drawButtons(p, d);
 }
 
 }  // namespace ludrix::ui

@@ -243,10 +243,7 @@ void Runtime::Impl::drawDropDown(Painter& p) const {
     const Menu& entry = bar.items[static_cast<size_t>(menu.top)];
     const DropRect r = dropRect(f, entry, barLayout(bar)[static_cast<size_t>(menu.top)], cols);
     const int fg = settings[setting::MenuFore], bg = settings[setting::MenuBack];
-    if (settings[setting::Shadow] == -1) {
-        p.shadow(r.top + 1, r.left + r.width, r.height, 2);
-        p.shadow(r.top + r.height, r.left + 2, 1, r.width);
-    }
+    if (settings[setting::Shadow] == -1) dropShadow(p, r.top, r.left, r.height, r.width);
     p.fill(r.top, r.left, r.height, r.width, ' ', fg, bg);
     p.box(r.top, r.left, r.height, r.width, fg, bg);
     for (size_t row = 0; row < r.itemOfRow.size(); ++row) {

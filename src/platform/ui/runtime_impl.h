@@ -136,4 +136,10 @@ bool sameName(std::string_view a, std::string_view b);
 // The screen rectangle of a form's interior (inside the frame).
 Control::Rect interiorOf(const Form& f);
 
+// The shadow of a box lit from the top left: two columns to its right, one row below it.
+inline void dropShadow(Painter& p, int top, int left, int height, int width) {
+    p.shadow(top + 1, left + width, height, 2);
+    p.shadow(top + height, left + 2, 1, width);
+}
+
 }  // namespace ludrix::ui
