@@ -305,8 +305,8 @@ void drawButtons(Painter& p, Dialog& d) {
 
 // Draws the box and records where its field and buttons are, for the mouse.
 void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
-    const std::vector<std::string> lines = shownLines(d, rows, cols);
-    const int inner = placeBox(d, lines, rows, cols);
+    const std::vector<std::string> lines = shownLines(d, screen.rows(), screen.cols());
+    const int inner = placeBox(d, lines, screen.rows(), screen.cols());
     drawFrame(p, d, inner);
     int row = d.top + 1;
     for (const auto& l : lines)

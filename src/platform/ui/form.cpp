@@ -377,6 +377,7 @@ void Runtime::Impl::activate(Form& f) {
 }
 
 void Runtime::Impl::fitOnScreen(Form& f) const {
+    const int rows = screen.rows(), cols = screen.cols();
     if (f.top_ + f.height_ > rows) f.top_ = std::max(0, rows - f.height_);
     if (f.left_ + f.width_ > cols) f.left_ = std::max(0, cols - f.width_);
     f.top_ = std::max(0, f.top_);

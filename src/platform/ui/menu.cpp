@@ -202,7 +202,8 @@ bool Runtime::Impl::menuMouse(const MouseInput& m) {
     Menu& bar = f.menuBar();
     if (menu.dropped && menu.top < static_cast<int>(bar.items.size())) {
         Menu& entry = bar.items[static_cast<size_t>(menu.top)];
-        const DropRect r = dropRect(f, entry, barLayout(bar)[static_cast<size_t>(menu.top)], cols);
+        const DropRect r =
+            dropRect(f, entry, barLayout(bar)[static_cast<size_t>(menu.top)], screen.cols());
         const int row = m.row - r.top - 1;
         if (m.col >= r.left && m.col < r.left + r.width && m.row >= r.top &&
             m.row < r.top + r.height) {
@@ -241,7 +242,8 @@ void Runtime::Impl::drawDropDown(Painter& p) const {
     const Menu& bar = const_cast<Form&>(f).menuBar();
     if (menu.top >= static_cast<int>(bar.items.size())) return;
     const Menu& entry = bar.items[static_cast<size_t>(menu.top)];
-    const DropRect r = dropRect(f, entry, barLayout(bar)[static_cast<size_t>(menu.top)], cols);
+    const DropRect r =
+        dropRect(f, entry, barLayout(bar)[static_cast<size_t>(menu.top)], screen.cols());
     const int fg = settings[setting::MenuFore], bg = settings[setting::MenuBack];
     if (settings[setting::Shadow] == -1) dropShadow(p, r.top, r.left, r.height, r.width);
     p.fill(r.top, r.left, r.height, r.width, ' ', fg, bg);

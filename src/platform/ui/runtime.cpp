@@ -101,14 +101,11 @@ bool quitsSmallScreen(const KeyInput& k) {
 
 }  // namespace
 
-Runtime::Impl::Impl(Runtime& r, Backend& b) : rt(r), backend(b), settings(kInitialSettings) {
-    rows = std::max(1, backend.rows());
-    cols = std::max(1, backend.cols());
-    const size_t n = static_cast<size_t>(rows * cols);
-    back.assign(n, Cell{});
-    front.assign(n, Cell{});
-    bare.assign(n, Cell{' ', 7, 0});
-}
+Runtime::Impl::Impl(Runtime& r, Backend& b)
+    : rt(r),
+      backend(b),
+      settings(kInitialSettings),
+      screen(std::max(1, b.rows()), std::max(1, b.cols())) {}
 
 Runtime::Runtime(Backend& backend) : impl_(std::make_unique<Impl>(*this, backend)) {
     impl_->stackBase = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
@@ -169,30 +166,9 @@ void Runtime::discardInput() {
     impl_->backend.discardInput();
 }
 
-namespace {
-
-void resizeKeeping(std::vector<Cell>& cells, int oldRows, int oldCols, int rows, int cols,
-                   Cell blank) {
-    std::vector<Cell> out(static_cast<size_t>(rows * cols), blank);
-    for (int r = 0; r < std::min(rows, oldRows); ++r)
-        for (int c = 0; c < std::min(cols, oldCols); ++c)
-            out[static_cast<size_t>(r * cols + c)] = cells[static_cast<size_t>(r * oldCols + c)];
-    cells.swap(out);
-}
-
-}  // namespace
-
 void Runtime::Impl::handle(const Input& in) {
-    if (const auto* r = std::get_if<ResizeInput>(&in)) {
-        const int newRows = std::max(1, backend.rows()), newCols = std::max(1, backend.cols());
-        (void)r;
-        resizeKeeping(bare, rows, cols, newRows, newCols, Cell{' ', 7, 0});
-        rows = newRows;
-        cols = newCols;
-        back.assign(static_cast<size_t>(rows * cols), Cell{});
-        front.assign(back.size(), Cell{});
-        frontValid = false;
-        invalidate();
+    if (std::holds_alternative<ResizeInput>(in)) {
+        screen.resize(std::max(1, backend.rows()), std::max(1, backend.cols()));
         if (tooSmall()) return;
         const std::vector<Form*> shown = forms;
         for (Form* f : shown) {
@@ -406,7 +382,7 @@ void Runtime::Impl::handleMouse(const MouseInput& m) {
     if (ComboBox* combo = openCombo(*this)) {
         const auto r = combo->screenRect();
         bool inList = false;
-        withListRows(*combo, rows, [&] {
+        withListRows(*combo, screen.rows(), [&] {
             inList = m.row > r.top && m.row < r.top + combo->height() && m.col >= r.left &&
                      m.col < r.left + r.width;
             if (inList) combo->handleMouse(m, m.row - r.top, m.col - r.left);
@@ -496,55 +472,28 @@ void Runtime::showAll() {
 }
 
 void Runtime::cls() {
-    Impl& m = *impl_;
-    std::fill(m.bare.begin(), m.bare.end(),
-              Cell{' ', static_cast<uint8_t>(m.bareFg), static_cast<uint8_t>(m.bareBg)});
-    m.bareRow = m.bareCol = 0;
-    m.invalidate();
+    impl_->screen.bare.clear();
+    impl_->invalidate();
 }
 
 void Runtime::locate(int row, int col) {
-    impl_->bareRow = std::clamp(row - 1, 0, impl_->rows - 1);
-    impl_->bareCol = std::clamp(col - 1, 0, impl_->cols - 1);
+    impl_->screen.bare.locate(row - 1, col - 1);
 }
 
 void Runtime::color(int fg, int bg) {
-    if (fg >= 0) impl_->bareFg = fg & 15;
-    if (bg >= 0) impl_->bareBg = bg & 15;
+    impl_->screen.bare.color(fg, bg);
 }
 
 void Runtime::print(std::string_view text, bool newLine) {
-    Impl& m = *impl_;
-    const auto lineFeed = [&m] {
-        m.bareCol = 0;
-        if (++m.bareRow < m.rows) return;
-        // Past the last row: the bare screen scrolls up by one row.
-        m.bareRow = m.rows - 1;
-        std::move(m.bare.begin() + m.cols, m.bare.end(), m.bare.begin());
-        std::fill(m.bare.end() - m.cols, m.bare.end(),
-                  Cell{' ', static_cast<uint8_t>(m.bareFg), static_cast<uint8_t>(m.bareBg)});
-    };
-    for (char ch : text) {
-        if (ch == '\r') continue;
-        if (ch == '\n') {
-            lineFeed();
-            continue;
-        }
-        if (m.bareCol >= m.cols) lineFeed();
-        m.bare[static_cast<size_t>(m.bareRow * m.cols + m.bareCol)] =
-            Cell{static_cast<uint8_t>(ch), static_cast<uint8_t>(m.bareFg),
-                 static_cast<uint8_t>(m.bareBg)};
-        ++m.bareCol;
-    }
-    if (newLine) lineFeed();
-    m.invalidate();
+    impl_->screen.bare.print(text, newLine);
+    impl_->invalidate();
 }
 
 int Runtime::rows() const {
-    return impl_->rows;
+    return impl_->screen.rows();
 }
 int Runtime::cols() const {
-    return impl_->cols;
+    return impl_->screen.cols();
 }
 
 Form* Runtime::activeForm() const {
@@ -629,14 +578,16 @@ void Runtime::clearDialogLog() {
 void Runtime::Impl::drawDesktop(Painter& p) {
     const int pattern = settings[setting::DesktopPattern];
     if (allHidden || pattern == 0) {
-        std::copy(bare.begin(), bare.end(), back.begin());
+        const std::vector<Cell>& bare = screen.bare.cells();
+        std::copy(bare.begin(), bare.end(), screen.back().begin());
         return;
     }
-    p.fill(0, 0, rows, cols, static_cast<uint8_t>(pattern), settings[setting::DesktopFore],
-           settings[setting::DesktopBack]);
+    p.fill(0, 0, screen.rows(), screen.cols(), static_cast<uint8_t>(pattern),
+           settings[setting::DesktopFore], settings[setting::DesktopBack]);
 }
 
 void Runtime::Impl::drawNotice(Painter& p) {
+    const int rows = screen.rows(), cols = screen.cols();
     p.fill(0, 0, rows, cols, ' ', 15, 0);
     const std::string text = "Ludrix needs a terminal of at least " + std::to_string(kMinCols) +
                              " x " + std::to_string(kMinRows) + " cells; this one is " +
@@ -652,7 +603,7 @@ void Runtime::Impl::drawNotice(Painter& p) {
 
 void Runtime::Impl::compose() {
     theme.eightColours = backend.colors() == 8;
-    Painter p(back, rows, cols, settings, theme);
+    Painter p(screen.back(), screen.rows(), screen.cols(), settings, theme);
     if (tooSmall()) {
         drawNotice(p);
         return;
@@ -663,7 +614,7 @@ void Runtime::Impl::compose() {
             if (f->loaded() && f->isVisible()) f->draw(p);
         if (ComboBox* combo = openCombo(*this)) {
             const auto r = combo->screenRect();
-            withListRows(*combo, rows, [&] {
+            withListRows(*combo, screen.rows(), [&] {
                 Painter cp = p.within(r.top, r.left, combo->height(), r.width);
                 combo->draw(cp);
             });
@@ -675,26 +626,9 @@ void Runtime::Impl::compose() {
 
 void Runtime::refresh() {
     Impl& m = *impl_;
-    if (!m.dirty && m.frontValid) return;
+    if (m.screen.upToDate()) return;
     m.compose();
-    for (int r = 0; r < m.rows; ++r) {
-        const Cell* b = &m.back[static_cast<size_t>(r * m.cols)];
-        Cell* f = &m.front[static_cast<size_t>(r * m.cols)];
-        int c = 0;
-        while (c < m.cols) {
-            if (m.frontValid && b[c] == f[c]) {
-                ++c;
-                continue;
-            }
-            int end = c + 1;
-            while (end < m.cols && !(m.frontValid && b[end] == f[end])) ++end;
-            m.backend.write(r, c, b + c, end - c);
-            std::copy(b + c, b + end, f + c);
-            c = end;
-        }
-    }
-    m.frontValid = true;
-    m.dirty = false;
+    m.screen.sendChanges(m.backend);
     // Controls show their own caret cell; only an input box field uses the terminal's.
     bool caret = false;
     if (!m.dialogs.empty() && m.dialogs.back()->isInputBox && m.dialogs.back()->focus == 0 &&
@@ -708,7 +642,7 @@ void Runtime::refresh() {
 }
 
 const std::vector<Cell>& Runtime::screen() const {
-    return impl_->back;
+    return impl_->screen.back();
 }
 
 }  // namespace ludrix::ui

@@ -10,6 +10,7 @@
 
 #include "platform/ui.h"
 #include "platform/ui/painter.h"
+#include "platform/ui/screen_buffers.h"
 
 namespace ludrix::ui {
 
@@ -43,14 +44,10 @@ struct Runtime::Impl {
     std::array<int, setting::Count> settings{};
     Theme theme;
 
+    ScreenBuffers screen;
     std::vector<Form*> forms;  // every form object, in z-order (bottom first)
-    std::vector<Cell> back, front, bare;
-    int rows = 0, cols = 0;
-    bool frontValid = false;
-    bool dirty = true;
     bool ended = false;
     bool allHidden = false;
-    int bareRow = 0, bareCol = 0, bareFg = 7, bareBg = 0;
     std::string clipboard;
     std::vector<DialogRecord> log;
     std::vector<Dialog*> dialogs;  // open dialogs, innermost last
@@ -83,8 +80,8 @@ struct Runtime::Impl {
     void waitUntil(const std::function<bool()>& done, const std::string& stallMessage);
     // The smallest screen the windows are laid out for.
     static constexpr int kMinRows = 23, kMinCols = 80;
-    bool tooSmall() const { return rows < kMinRows || cols < kMinCols; }
-    void invalidate() { dirty = true; }
+    bool tooSmall() const { return screen.rows() < kMinRows || screen.cols() < kMinCols; }
+    void invalidate() { screen.invalidate(); }
     bool registered(const Form* f) const;
 
     // ---- forms and focus (form.cpp)
