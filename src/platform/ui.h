@@ -133,6 +133,7 @@ public:
 class Runtime;
 class Form;
 class Frame;
+class Painter;
 
 // ---- controls --------------------------------------------------------------------------
 
@@ -199,10 +200,36 @@ public:
         int top, left, height, width;
     };
     Rect screenRect() const;  // where the control is on the screen
-    virtual void draw(class Painter& p) const = 0;
+    virtual void draw(Painter& p) const = 0;
     virtual bool handleKey(const KeyInput& k);  // true when the control used the key
     virtual void handleMouse(const MouseInput& m, int row, int col);  // row/col inside it
     virtual bool focusable() const { return true; }
+    // A frame holds the controls whose container it is, drawn and hit inside its border.
+    virtual bool holdsControls() const { return false; }
+
+    // Alt+letter: the access letter of the control's caption ('A'-'Z', '0'-'9'), 0 for none.
+    virtual char accessKey() const { return 0; }
+    // What Alt+letter does once the control has the focus (a button clicks, an option is
+    // chosen, a check box toggles). A control that cannot take the focus (a label, a frame)
+    // is never asked: the focus goes to the next control in tab order instead.
+    virtual void accessKeyPressed() {}
+    // Enter presses the focused control itself (a button) rather than the default button.
+    virtual bool pressedByEnter() const { return false; }
+
+    // An open drop-down list (a combo box's): while it is open, Tab, Enter and Esc close it
+    // instead of acting for the form.
+    virtual bool listDropped() const { return false; }
+    virtual void closeList() {}
+    // The overlay: a part the control shows above every window (the open list of a one-row
+    // combo box), drawn after all windows and offered the mouse first.
+    virtual bool hasOverlay() const { return false; }
+    virtual void drawOverlay(Painter& /*screen*/) const {}  // the painter covers the screen
+    virtual bool overlayMouse(const MouseInput& /*m*/) { return false; }  // true: used there
+
+    // Typed or pasted text goes to a control that takes it (a text box, an editable combo
+    // box); tabs and line ends stay characters in a multi-line one.
+    virtual bool takesText() const { return false; }
+    virtual bool takesLineBreaks() const { return false; }
 
 protected:
     Control(Form& form, Kind kind, std::string name, int index, Frame* container);
@@ -232,6 +259,7 @@ public:
     int alignment = 0;  // 0 left, 1 right, 2 centre
     void draw(Painter& p) const override;
     bool focusable() const override { return false; }
+    char accessKey() const override;
     Label(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -244,6 +272,8 @@ public:
     void setCaption(std::string_view c);
     void draw(Painter& p) const override;
     bool focusable() const override { return false; }
+    bool holdsControls() const override { return true; }
+    char accessKey() const override;
     Frame(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -268,6 +298,8 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
+    bool takesText() const override { return true; }
+    bool takesLineBreaks() const override { return multiLine; }
     TextBox(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -287,6 +319,9 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
+    char accessKey() const override;
+    void accessKeyPressed() override;  // Click, when it can take the focus
+    bool pressedByEnter() const override { return true; }
     CommandButton(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -338,9 +373,20 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
+    bool listDropped() const override { return dropped_; }
+    void closeList() override;
+    // A one-row box shows its open list as an overlay below it, over everything.
+    bool hasOverlay() const override { return dropped_ && height() == 1; }
+    void drawOverlay(Painter& screen) const override;
+    bool overlayMouse(const MouseInput& m) override;
+    bool takesText() const override { return style == Style::DropDownCombo; }
     ComboBox(Form& f, std::string name, int index, Frame* container);
 
 private:
+    void drawBox(Painter& p) const;             // the text row and the arrow
+    void drawList(Painter& p, int rows) const;  // the open list, rows below the text row
+    void listMouse(const MouseInput& m, int row, int col, int rows);  // row 1.. the items
+    int overlayRows() const;
     std::vector<std::string> items_;
     int listIndex_ = -1;
     std::string text_;
@@ -359,6 +405,8 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
+    char accessKey() const override;
+    void accessKeyPressed() override;  // chosen
     OptionButton(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -375,6 +423,8 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
+    char accessKey() const override;
+    void accessKeyPressed() override;  // ticked, or cleared when it was ticked
     CheckBox(Form& f, std::string name, int index, Frame* container);
 
 private:

@@ -190,6 +190,10 @@ void Label::setCaption(std::string_view c) {
     setProperty(caption_, c);
 }
 
+char Label::accessKey() const {
+    return accessLetter(caption_);
+}
+
 void Label::draw(Painter& p) const {
     const int bg = pick(backColor(), surfaceBack(*this, p));
     const int fg = surfaceFore(*this, p);
@@ -216,6 +220,10 @@ void Frame::setCaption(std::string_view c) {
     setProperty(caption_, c);
 }
 
+char Frame::accessKey() const {
+    return accessLetter(caption_);
+}
+
 void Frame::draw(Painter& p) const {
     const int bg = pick(backColor(), surfaceBack(*this, p));
     const int fg = surfaceFore(*this, p);
@@ -236,6 +244,14 @@ CommandButton::CommandButton(Form& f, std::string name, int index, Frame* contai
 
 void CommandButton::setCaption(std::string_view c) {
     setProperty(caption_, c);
+}
+
+char CommandButton::accessKey() const {
+    return accessLetter(caption_);
+}
+
+void CommandButton::accessKeyPressed() {
+    if (canFocus()) fire(onClick);
 }
 
 bool CommandButton::isDefault() const {
@@ -338,6 +354,14 @@ void OptionButton::setCaption(std::string_view c) {
     setProperty(caption_, c);
 }
 
+char OptionButton::accessKey() const {
+    return accessLetter(caption_);
+}
+
+void OptionButton::accessKeyPressed() {
+    setValue(true);
+}
+
 void OptionButton::setValue(bool v) {
     if (!v) {
         if (value_) {
@@ -347,12 +371,11 @@ void OptionButton::setValue(bool v) {
         return;
     }
     for (const auto& c : form().controls()) {
-        if (c.get() == this || c->kind() != Kind::OptionButton || c->container() != container())
-            continue;
-        auto& other = static_cast<OptionButton&>(*c);
-        if (other.value_) {
-            other.value_ = false;
-            other.invalidate();
+        auto* other = dynamic_cast<OptionButton*>(c.get());
+        if (other == nullptr || other == this || other->container() != container()) continue;
+        if (other->value_) {
+            other->value_ = false;
+            other->invalidate();
         }
     }
     value_ = true;
@@ -385,9 +408,9 @@ bool OptionButton::handleKey(const KeyInput& k) {
     // The options of this container in tab order; the arrows move round them.
     std::vector<OptionButton*> group;
     for (const auto& c : form().controls())
-        if (c->kind() == Kind::OptionButton && c->container() == container() &&
-            (c.get() == this || c->canFocus()))
-            group.push_back(static_cast<OptionButton*>(c.get()));
+        if (auto* o = dynamic_cast<OptionButton*>(c.get());
+            o != nullptr && o->container() == container() && (o == this || o->canFocus()))
+            group.push_back(o);
     std::stable_sort(group.begin(), group.end(),
                      [](auto* a, auto* b) { return a->tabIndex() < b->tabIndex(); });
     const int n = static_cast<int>(group.size());
@@ -411,6 +434,14 @@ CheckBox::CheckBox(Form& f, std::string name, int index, Frame* container)
 
 void CheckBox::setCaption(std::string_view c) {
     setProperty(caption_, c);
+}
+
+char CheckBox::accessKey() const {
+    return accessLetter(caption_);
+}
+
+void CheckBox::accessKeyPressed() {
+    setValue(value_ == 1 ? 0 : 1);
 }
 
 void CheckBox::setValue(int v) {
@@ -1048,6 +1079,16 @@ void ComboBox::setText(std::string_view t) {
 // is taller than one row; otherwise it is navigated with the keys while the box shows the
 // current item.
 void ComboBox::draw(Painter& p) const {
+    drawBox(p);
+    if (dropped_ && hasFocus() && enabledAlong(*this) && height() > 1) drawList(p, height() - 1);
+}
+
+void ComboBox::drawList(Painter& p, int rows) const {
+    drawItems(p, 1, rows, width(), items_, dropTop_, listIndex_, enabledAlong(*this), foreColor(),
+              backColor(), surfaceBack(*this, p));
+}
+
+void ComboBox::drawBox(Painter& p) const {
     const Theme& th = p.theme();
     const bool on = enabledAlong(*this);
     const bool focused = hasFocus() && on;
@@ -1072,9 +1113,39 @@ void ComboBox::draw(Painter& p) const {
     if (width() >= 1)
         p.put(0, width() - 1, dropped_ && focused ? 24 : 25, p.setting(setting::ScrollFore),
               p.setting(setting::ScrollBack));
-    if (dropped_ && focused && height() > 1)
-        drawItems(p, 1, height() - 1, width(), items_, dropTop_, listIndex_, on, foreColor(),
-                  backColor(), surfaceBack(*this, p));
+}
+
+void ComboBox::closeList() {
+    dropped_ = false;
+    invalidate();
+}
+
+// The overlay list: up to eight rows below the box, as many as the screen has room for.
+int ComboBox::overlayRows() const {
+    const int below = form().runtime().rows() - screenRect().top - 1;
+    return std::clamp(std::min(listCount(), kDropRows), 1, std::max(1, below));
+}
+
+void ComboBox::drawOverlay(Painter& screen) const {
+    const Rect r = screenRect();
+    const int rows = overlayRows();
+    Painter p = screen.within(r.top, r.left, 1 + rows, r.width);
+    drawBox(p);
+    if (hasFocus() && enabledAlong(*this)) drawList(p, rows);
+}
+
+// A click elsewhere than on the box or its list closes the list (and goes on to where it
+// was made).
+bool ComboBox::overlayMouse(const MouseInput& m) {
+    const Rect r = screenRect();
+    const int rows = overlayRows();
+    const bool inColumns = m.col >= r.left && m.col < r.left + r.width;
+    if (inColumns && m.row > r.top && m.row <= r.top + rows) {
+        if (enabledAlong(*this)) listMouse(m, m.row - r.top, m.col - r.left, rows);
+        return true;
+    }
+    if (m.action == MouseInput::Action::Press && !(inColumns && m.row == r.top)) closeList();
+    return false;
 }
 
 bool ComboBox::handleKey(const KeyInput& k) {
@@ -1130,28 +1201,32 @@ bool ComboBox::handleKey(const KeyInput& k) {
     return true;
 }
 
+void ComboBox::listMouse(const MouseInput& m, int row, int col, int rows) {
+    using A = MouseInput::Action;
+    if (m.action == A::WheelUp || m.action == A::WheelDown) {
+        dropTop_ = clampTop(dropTop_ + (m.action == A::WheelUp ? -3 : 3), listCount(), rows);
+        invalidate();
+        return;
+    }
+    if (m.action != A::Press || m.button != 1) return;
+    if (listCount() > rows && col == width() - 1) {
+        dropTop_ = barScroll(m, row - 1, rows, dropTop_, listCount());
+        invalidate();
+        return;
+    }
+    const int i = dropTop_ + row - 1;
+    if (i < listCount()) {
+        dropped_ = false;
+        setListIndex(i);
+        if (m.clicks == 2) fire(onDblClick);
+    }
+}
+
 void ComboBox::handleMouse(const MouseInput& m, int row, int col) {
     if (!enabledAlong(*this)) return;
     using A = MouseInput::Action;
     if (dropped_ && height() > 1 && row >= 1) {
-        const int rows = height() - 1;
-        if (m.action == A::WheelUp || m.action == A::WheelDown) {
-            dropTop_ = clampTop(dropTop_ + (m.action == A::WheelUp ? -3 : 3), listCount(), rows);
-            invalidate();
-            return;
-        }
-        if (m.action != A::Press || m.button != 1) return;
-        if (listCount() > rows && col == width() - 1) {
-            dropTop_ = barScroll(m, row - 1, rows, dropTop_, listCount());
-            invalidate();
-            return;
-        }
-        const int i = dropTop_ + row - 1;
-        if (i < listCount()) {
-            dropped_ = false;
-            setListIndex(i);
-            if (m.clicks == 2) fire(onDblClick);
-        }
+        listMouse(m, row, col, height() - 1);
         return;
     }
     if (m.action != A::Press || m.button != 1 || row != 0) return;

@@ -197,7 +197,7 @@ void drawControl(const Control& c, const Painter& parent,
     Painter p = parent.within(parent.originRow() + c.top(), parent.originCol() + c.left(),
                               c.height(), c.width());
     c.draw(p);
-    if (c.kind() != Kind::Frame) return;
+    if (!c.holdsControls()) return;
     const Painter inner = p.within(p.originRow() + 1, p.originCol() + 1,
                                    std::max(0, c.height() - 2), std::max(0, c.width() - 2));
     for (const auto& child : all)
@@ -388,7 +388,7 @@ bool Runtime::Impl::registered(const Form* f) const {
     return std::find(forms.begin(), forms.end(), f) != forms.end();
 }
 
-void Runtime::Impl::clickButton(CommandButton& b) {
+void Runtime::Impl::clickButton(Control& b) {
     if (!b.canFocus()) return;
     if (b.onClick) runEvent(b.onClick);
 }
@@ -399,23 +399,6 @@ bool enabledAlong(const Control& c) {
         if (!x->visible() || !x->enabled()) return false;
     return true;
 }
-
-std::string captionOf(const Control& c) {
-    switch (c.kind()) {
-        case Kind::Label:
-            return static_cast<const Label&>(c).caption();
-        case Kind::Frame:
-            return static_cast<const Frame&>(c).caption();
-        case Kind::CommandButton:
-            return static_cast<const CommandButton&>(c).caption();
-        case Kind::OptionButton:
-            return static_cast<const OptionButton&>(c).caption();
-        case Kind::CheckBox:
-            return static_cast<const CheckBox&>(c).caption();
-        default:
-            return {};
-    }
-}
 }  // namespace
 
 // Alt+letter on a window: the control whose caption carries the letter acts. A shown but
@@ -425,40 +408,27 @@ bool Runtime::Impl::pressAccessKey(Form& f, char letter) {
     bool disabledOwner = false;
     for (const auto& up : f.controls_) {
         Control& c = *up;
-        if (accessLetter(captionOf(c)) != letter) continue;
+        if (c.accessKey() != letter) continue;
         if (!enabledAlong(c)) {
             bool shown = true;
             for (const Control* x = &c; x != nullptr; x = x->container()) shown &= x->visible();
             disabledOwner |= shown;
             continue;
         }
-        switch (c.kind()) {
-            case Kind::CommandButton:
-                moveFocus(f, &c);
-                if (registered(&f)) clickButton(static_cast<CommandButton&>(c));
-                return true;
-            case Kind::OptionButton:
-                moveFocus(f, &c);
-                if (registered(&f)) static_cast<OptionButton&>(c).setValue(true);
-                return true;
-            case Kind::CheckBox: {
-                moveFocus(f, &c);
-                auto& box = static_cast<CheckBox&>(c);
-                if (registered(&f)) box.setValue(box.value() == 1 ? 0 : 1);
-                return true;
-            }
-            default: {
-                // A label or frame hands the focus to the next control in tab order.
-                for (Control* next : tabOrder(f))
-                    if (next->tabIndex() > c.tabIndex()) {
-                        moveFocus(f, next);
-                        return true;
-                    }
-                const auto order = tabOrder(f);
-                if (!order.empty()) moveFocus(f, order.front());
-                return true;
-            }
+        if (c.focusable()) {
+            moveFocus(f, &c);
+            if (registered(&f)) c.accessKeyPressed();
+            return true;
         }
+        // A label or frame hands the focus to the next control in tab order.
+        for (Control* next : tabOrder(f))
+            if (next->tabIndex() > c.tabIndex()) {
+                moveFocus(f, next);
+                return true;
+            }
+        const auto order = tabOrder(f);
+        if (!order.empty()) moveFocus(f, order.front());
+        return true;
     }
     return disabledOwner;
 }
@@ -483,7 +453,7 @@ Control* Runtime::Impl::controlAt(const Form& f, int row, int col) const {
             const Control::Rect r = clip(whole, area);
             if (!inside(r, row, col)) continue;
             hit = c.get();
-            if (c->kind() == Kind::Frame)
+            if (c->holdsControls())
                 visit(c.get(), clip(Control::Rect{whole.top + 1, whole.left + 1, whole.height - 2,
                                                   whole.width - 2},
                                     area));

@@ -39,12 +39,8 @@ constexpr std::array<int, setting::Count> kInitialSettings = {
     0,    // 17 title bar foreground: black
 };
 
-bool isKind(const Control* c, Kind k) {
-    return c != nullptr && c->kind() == k;
-}
-
-bool droppedCombo(const Control* c) {
-    return isKind(c, Kind::ComboBox) && static_cast<const ComboBox*>(c)->droppedDown();
+bool droppedList(const Control* c) {
+    return c != nullptr && c->listDropped();
 }
 
 // Lines of at most width characters, broken at blanks where possible.
@@ -69,29 +65,12 @@ std::vector<std::string> wrapText(const std::string& text, int width) {
     return out;
 }
 
-// The focused combo box of the active window whose list is open, if any.
-ComboBox* openCombo(const Runtime::Impl& rt) {
+// The focused control of the active window when it shows an overlay (an open list).
+Control* overlayOwner(const Runtime::Impl& rt) {
     Form* f = rt.activeForm();
     if (f == nullptr) return nullptr;
     Control* c = f->activeControl();
-    return droppedCombo(c) && c->height() == 1 ? static_cast<ComboBox*>(c) : nullptr;
-}
-
-// A combo box draws its open list inside its own rectangle: for the list to show above
-// everything, the runtime lends it the rows of the list while it draws it or handles the
-// mouse there, then gives back its height of one row.
-template <class F>
-void withListRows(ComboBox& c, int screenRows, F f) {
-    const auto r = c.screenRect();
-    const int rows = std::clamp(std::min(c.listCount(), 8), 1, std::max(1, screenRows - r.top - 1));
-    c.move(c.top(), c.left(), 1 + rows, c.width());
-    try {
-        f();
-    } catch (...) {
-        c.move(c.top(), c.left(), 1, c.width());
-        throw;
-    }
-    c.move(c.top(), c.left(), 1, c.width());
+    return c != nullptr && c->hasOverlay() ? c : nullptr;
 }
 
 bool quitsSmallScreen(const KeyInput& k) {
@@ -263,21 +242,20 @@ void Runtime::Impl::handleKey(const KeyInput& k) {
     };
 
     if (k.keyCode == key::Tab && !alt && !ctrl) {
-        if (droppedCombo(c)) c->handleKey(k);  // closes its list
+        if (droppedList(c)) c->closeList();
         focusStep(*f, shift ? -1 : 1);
         keyUp();
         return;
     }
-    if (k.ch == 13 && !alt && !ctrl && !droppedCombo(c)) {
-        CommandButton* target =
-            isKind(c, Kind::CommandButton) ? static_cast<CommandButton*>(c) : f->defaultButton();
+    if (k.ch == 13 && !alt && !ctrl && !droppedList(c)) {
+        Control* target = c != nullptr && c->pressedByEnter() ? c : f->defaultButton();
         if (target != nullptr && target->canFocus()) {
             clickButton(*target);
             keyUp();
             return;
         }
     }
-    if (k.ch == 27 && !alt && !ctrl && !droppedCombo(c)) {
+    if (k.ch == 27 && !alt && !ctrl && !droppedList(c)) {
         if (CommandButton* cancel = f->cancelButton(); cancel != nullptr && cancel->canFocus()) {
             clickButton(*cancel);
             keyUp();
@@ -299,17 +277,6 @@ void Runtime::Impl::handleKey(const KeyInput& k) {
 }
 
 namespace {
-
-// A control that takes typed text: a text box or an editable combo box.
-bool takesText(const Control* c) {
-    return isKind(c, Kind::TextBox) ||
-           (isKind(c, Kind::ComboBox) &&
-            static_cast<const ComboBox*>(c)->style == ComboBox::Style::DropDownCombo);
-}
-
-bool isMultiLine(const Control* c) {
-    return isKind(c, Kind::TextBox) && static_cast<const TextBox*>(c)->multiLine;
-}
 
 KeyInput typedKey(int ch) {
     return KeyInput{key::codeOfCharacter(ch), ch, std::isupper(ch) ? kShiftMask : 0};
@@ -338,11 +305,11 @@ void Runtime::Impl::handlePaste(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (f == nullptr || !registered(f) || activeForm() != f || menu.form != nullptr) return;
         Control* c = f->activeControl();
-        if (!takesText(c)) return;
+        if (c == nullptr || !c->takesText()) return;
         int ch = static_cast<unsigned char>(text[i]);
         const bool lineEnd = ch == '\r' || ch == '\n';
         if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        if ((lineEnd || ch == '\t') && isMultiLine(c)) {
+        if ((lineEnd || ch == '\t') && c->takesLineBreaks()) {
             c->handleKey(lineEnd ? KeyInput{key::Return, 13, 0} : KeyInput{key::Tab, 9, 0});
             continue;
         }
@@ -379,19 +346,7 @@ void Runtime::Impl::handleMouse(const MouseInput& m) {
         menuMouse(m);
         return;
     }
-    if (ComboBox* combo = openCombo(*this)) {
-        const auto r = combo->screenRect();
-        bool inList = false;
-        withListRows(*combo, screen.rows(), [&] {
-            inList = m.row > r.top && m.row < r.top + combo->height() && m.col >= r.left &&
-                     m.col < r.left + r.width;
-            if (inList) combo->handleMouse(m, m.row - r.top, m.col - r.left);
-        });
-        if (inList) return;
-        if (m.action == A::Press &&
-            !(m.row == r.top && m.col >= r.left && m.col < r.left + r.width))
-            combo->handleKey(KeyInput{key::Escape, 27, 0});  // a click elsewhere closes the list
-    }
+    if (Control* owner = overlayOwner(*this); owner != nullptr && owner->overlayMouse(m)) return;
     if ((m.action == A::Release || m.action == A::Drag) && captured != nullptr) {
         Control* c = captured;
         if (m.action == A::Release) captured = nullptr;
@@ -612,13 +567,7 @@ void Runtime::Impl::compose() {
     if (!allHidden) {
         for (Form* f : forms)
             if (f->loaded() && f->isVisible()) f->draw(p);
-        if (ComboBox* combo = openCombo(*this)) {
-            const auto r = combo->screenRect();
-            withListRows(*combo, screen.rows(), [&] {
-                Painter cp = p.within(r.top, r.left, combo->height(), r.width);
-                combo->draw(cp);
-            });
-        }
+        if (const Control* owner = overlayOwner(*this)) owner->drawOverlay(p);
         drawDropDown(p);
     }
     for (Dialog* d : dialogs) drawDialog(p, *d);

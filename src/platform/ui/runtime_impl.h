@@ -94,7 +94,7 @@ struct Runtime::Impl {
     void focusStep(Form& f, int direction);
     void fitOnScreen(Form& f) const;
     bool pressAccessKey(Form& f, char letter);
-    void clickButton(CommandButton& b);
+    void clickButton(Control& b);  // its Click, when it can take the focus
     Control* controlAt(const Form& f, int row, int col) const;
 
     // ---- drawing (runtime.cpp)
