@@ -210,6 +210,18 @@ void Runtime::Impl::dialogKey(Dialog& d, const KeyInput& k) {
     d.caret = e.caret;
 }
 
+// Pasted text goes into an input box's field while it has the focus, as typed characters;
+// tabs and line ends become blanks, other control characters are dropped.
+void Runtime::Impl::dialogPaste(Dialog& d, const std::string& lines) {
+    if (!d.isInputBox) return;
+    for (const char pc : lines) {
+        if (d.focus != 0 || d.done) return;
+        int ch = static_cast<unsigned char>(pc);
+        if (ch == '\t' || ch == '\n') ch = ' ';
+        if (ch >= 32 && ch != 127) dialogKey(d, typedKey(ch));
+    }
+}
+
 void Runtime::Impl::dialogMouse(Dialog& d, const MouseInput& m) {
     if (m.action != MouseInput::Action::Press || m.button != 1) return;
     if (m.row == d.buttonRow)

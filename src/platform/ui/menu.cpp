@@ -171,6 +171,18 @@ bool Runtime::Impl::menuKey(const KeyInput& k) {
     return true;
 }
 
+// Alt+letter outside the menu: the entry opens over the windows (the active window stays
+// active).
+bool Runtime::Impl::menuAccessKey(Form& f, char letter) {
+    const auto& items = f.menuBar().items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (selectable(items[i]) && accessLetter(items[i].caption) == letter) {
+            openMenu(f, static_cast<int>(i), true);
+            return true;
+        }
+    return false;
+}
+
 bool Runtime::Impl::menuBarClick(Form& f, int col) {
     Menu& bar = f.menuBar();
     const auto spans = barLayout(bar);

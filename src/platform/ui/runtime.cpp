@@ -39,10 +39,6 @@ constexpr std::array<int, setting::Count> kInitialSettings = {
     0,    // 17 title bar foreground: black
 };
 
-bool droppedList(const Control* c) {
-    return c != nullptr && c->listDropped();
-}
-
 // Lines of at most width characters, broken at blanks where possible.
 std::vector<std::string> wrapText(const std::string& text, int width) {
     std::vector<std::string> out;
@@ -175,111 +171,171 @@ void Runtime::Impl::handle(const Input& in) {
     handleKey(std::get<KeyInput>(in));
 }
 
-void Runtime::Impl::handleKey(const KeyInput& k) {
-    if (!dialogs.empty()) {
-        dialogKey(*dialogs.back(), k);
-        return;
+// ---- keys: each stage takes the key or hands it on
+
+namespace {
+
+bool droppedList(const Control* c) {
+    return c != nullptr && c->listDropped();
+}
+
+// Neither Alt nor Ctrl held (Shift may be).
+bool unmodified(const KeyInput& k) {
+    return (k.shift & (kAltMask | kCtrlMask)) == 0;
+}
+
+// The form with the menu bar, when its menu may open now: it is shown and no other window
+// is modal.
+Form* menuHost(const Runtime::Impl& rt) {
+    Form* main = rt.mainForm();
+    if (main == nullptr || !main->loaded() || !main->isVisible()) return nullptr;
+    Form* modal = rt.modalForm();
+    return modal == nullptr || modal == main ? main : nullptr;
+}
+
+// F6 brings the bottom window to the front; Shift+F6 sends the active one to the bottom.
+// Not while a window is modal.
+void cycleWindows(Runtime::Impl& rt, bool backwards) {
+    Form* f = rt.activeForm();
+    if (rt.modalForm() != nullptr || f == nullptr) return;
+    std::vector<Form*> shown;
+    for (Form* x : rt.forms)
+        if (x->loaded() && x->isVisible()) shown.push_back(x);
+    if (shown.size() < 2) return;
+    if (backwards) {
+        std::erase(rt.forms, f);
+        rt.forms.insert(rt.forms.begin(), f);
+    } else {
+        rt.activate(*shown.front());
     }
+}
+
+// Alt+letter: the active window's control with that access letter, else the entry of the
+// main menu with it. True when either took it.
+bool accessKey(Runtime::Impl& rt, char letter) {
+    if (Form* f = rt.activeForm(); f != nullptr && rt.pressAccessKey(*f, letter)) return true;
+    Form* main = menuHost(rt);
+    return main != nullptr && rt.menuAccessKey(*main, letter);
+}
+
+// The keys of the windowing itself: F10 opens the menu bar, Alt+letter (see accessKey), F6
+// and Shift+F6 step through the windows, Ctrl+F4 closes the active window. True when the
+// key was one of them.
+bool windowKey(Runtime::Impl& rt, const KeyInput& k) {
+    const bool plain = k.ch == 0 && unmodified(k);
+    if (plain && k.keyCode == key::F10) {
+        if (Form* main = menuHost(rt)) rt.openMenu(*main, 0, false);
+        return true;
+    }
+    if (const int a = altLetter(k); a != 0 && accessKey(rt, static_cast<char>(a))) return true;
+    if (plain && k.keyCode == key::F6) {
+        cycleWindows(rt, (k.shift & kShiftMask) != 0);
+        return true;
+    }
+    if (k.ch == 0 && (k.shift & (kAltMask | kCtrlMask)) == kCtrlMask && k.keyCode == key::F4) {
+        if (Form* f = rt.activeForm(); f != nullptr && f->closeBox) f->unload();
+        return true;
+    }
+    return false;
+}
+
+// The form's own keys: Tab and Shift+Tab move the focus (closing an open list); Enter
+// presses the focused button, else the default button; Esc the cancel button. An open
+// list keeps Enter and Esc. True when one of them acted.
+bool formCommand(Runtime::Impl& rt, Form& f, Control* c, const KeyInput& k) {
+    if (!unmodified(k)) return false;
+    if (k.keyCode == key::Tab) {
+        if (droppedList(c)) c->closeList();
+        rt.focusStep(f, (k.shift & kShiftMask) != 0 ? -1 : 1);
+        return true;
+    }
+    if (droppedList(c)) return false;
+    Control* target = nullptr;
+    if (k.ch == 13) target = c != nullptr && c->pressedByEnter() ? c : f.defaultButton();
+    if (k.ch == 27) target = f.cancelButton();
+    if (target == nullptr || !target->canFocus()) return false;
+    rt.clickButton(*target);
+    return true;
+}
+
+// The window is still there to take the key's next events.
+bool showing(const Runtime::Impl& rt, const Form& f) {
+    return rt.registered(&f) && f.loaded() && f.isVisible();
+}
+
+// The focused control's part: KeyPress (which may change or discard the character), then
+// the control's own handling if it still has the focus.
+void controlKey(Runtime::Impl& rt, Form& f, Control& c, const KeyInput& k) {
+    int ch = k.ch;
+    if (ch != 0 && c.onKeyPress) {
+        rt.runEvent([&] { c.onKeyPress(ch); });
+        if (!showing(rt, f)) return;
+    }
+    if (f.activeControl() != &c || (k.ch != 0 && ch == 0)) return;
+    KeyInput changed = k;
+    changed.ch = ch;
+    c.handleKey(changed);
+}
+
+// A key for the active window: KeyDown of the focused control, the form's keys or the
+// control's, then KeyUp of whichever control has the focus by then.
+void formKey(Runtime::Impl& rt, Form& f, const KeyInput& k) {
+    if (Control* c = f.activeControl(); c != nullptr && c->onKeyDown)
+        rt.runEvent([&] { c->onKeyDown(k.keyCode, k.shift); });
+    if (!showing(rt, f)) return;
+    if (Control* c = f.activeControl(); !formCommand(rt, f, c, k)) {
+        if (c == nullptr) return;  // no control: no KeyUp either
+        controlKey(rt, f, *c, k);
+    }
+    if (!showing(rt, f)) return;
+    if (Control* now = f.activeControl(); now != nullptr && now->onKeyUp)
+        rt.runEvent([&] { now->onKeyUp(k.keyCode, k.shift); });
+}
+
+}  // namespace
+
+// A keystroke goes to the innermost message box, else the open menu, else the windowing
+// keys, else the active window.
+void Runtime::Impl::handleKey(const KeyInput& k) {
+    if (!dialogs.empty()) return dialogKey(*dialogs.back(), k);
     if (menu.form != nullptr) {
         menuKey(k);
         return;
     }
-    const bool alt = (k.shift & kAltMask) != 0, ctrl = (k.shift & kCtrlMask) != 0;
-    const bool shift = (k.shift & kShiftMask) != 0;
-    Form* f = activeForm();
-    Form* modal = modalForm();
-    Form* main = mainForm();
-    const bool menuAllowed = main != nullptr && main->loaded() && main->isVisible() &&
-                             (modal == nullptr || modal == main);
-
-    if (k.keyCode == key::F10 && k.ch == 0 && !alt && !ctrl) {
-        if (menuAllowed) openMenu(*main, 0, false);
-        return;
-    }
-    if (const int a = altLetter(k); a != 0) {
-        const char letter = static_cast<char>(a);
-        if (f != nullptr && pressAccessKey(*f, letter)) return;
-        if (menuAllowed) {
-            const auto& items = main->menuBar().items;
-            for (size_t i = 0; i < items.size(); ++i)
-                if (items[i].visible && items[i].enabled &&
-                    accessLetter(items[i].caption) == letter) {
-                    // The menu opens over the windows; the active window stays active.
-                    openMenu(*main, static_cast<int>(i), true);
-                    return;
-                }
-        }
-    }
-    if (k.keyCode == key::F6 && k.ch == 0 && !alt && !ctrl) {
-        if (modal != nullptr || f == nullptr) return;
-        std::vector<Form*> shown;
-        for (Form* x : forms)
-            if (x->loaded() && x->isVisible()) shown.push_back(x);
-        if (shown.size() < 2) return;
-        if (shift) {
-            std::erase(forms, f);  // the active one goes to the bottom
-            forms.insert(forms.begin(), f);
-        } else {
-            activate(*shown.front());
-        }
-        return;
-    }
-    if (k.keyCode == key::F4 && ctrl && !alt && k.ch == 0) {
-        if (f != nullptr && f->closeBox) f->unload();
-        return;
-    }
-    if (f == nullptr) return;
-
-    Control* c = f->activeControl();
-    const auto alive = [&] { return registered(f) && f->loaded() && f->isVisible(); };
-    if (c != nullptr && c->onKeyDown) runEvent([&] { c->onKeyDown(k.keyCode, k.shift); });
-    if (!alive()) return;
-    c = f->activeControl();
-    const auto keyUp = [&] {
-        if (!alive()) return;
-        Control* now = f->activeControl();
-        if (now != nullptr && now->onKeyUp) runEvent([&] { now->onKeyUp(k.keyCode, k.shift); });
-    };
-
-    if (k.keyCode == key::Tab && !alt && !ctrl) {
-        if (droppedList(c)) c->closeList();
-        focusStep(*f, shift ? -1 : 1);
-        keyUp();
-        return;
-    }
-    if (k.ch == 13 && !alt && !ctrl && !droppedList(c)) {
-        Control* target = c != nullptr && c->pressedByEnter() ? c : f->defaultButton();
-        if (target != nullptr && target->canFocus()) {
-            clickButton(*target);
-            keyUp();
-            return;
-        }
-    }
-    if (k.ch == 27 && !alt && !ctrl && !droppedList(c)) {
-        if (CommandButton* cancel = f->cancelButton(); cancel != nullptr && cancel->canFocus()) {
-            clickButton(*cancel);
-            keyUp();
-            return;
-        }
-    }
-    if (c == nullptr) return;
-    int ch = k.ch;
-    if (ch != 0 && c->onKeyPress) {
-        runEvent([&] { c->onKeyPress(ch); });
-        if (!alive()) return;
-    }
-    if (f->activeControl() == c && !(k.ch != 0 && ch == 0)) {
-        KeyInput changed = k;
-        changed.ch = ch;
-        c->handleKey(changed);
-    }
-    keyUp();
+    if (windowKey(*this, k)) return;
+    if (Form* f = activeForm()) formKey(*this, *f, k);
 }
+
+// ---- pasted text
 
 namespace {
 
-KeyInput typedKey(int ch) {
-    return KeyInput{key::codeOfCharacter(ch), ch, std::isupper(ch) ? kShiftMask : 0};
+// Pasted text with each line end (CR LF, CR or LF) as one '\n'.
+std::string pastedLines(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool crLf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        out += text[i] == '\r' ? '\n' : text[i];
+        if (crLf) ++i;
+    }
+    return out;
+}
+
+// Pasted text typed into the focused text field of a window, as long as it stays the
+// active window with a text field focused and no menu opens.
+void pasteIntoForm(Runtime::Impl& rt, Form& f, const std::string& lines) {
+    for (const char pc : lines) {
+        if (!rt.registered(&f) || rt.activeForm() != &f || rt.menu.form != nullptr) return;
+        Control* c = f.activeControl();
+        if (c == nullptr || !c->takesText()) return;
+        int ch = static_cast<unsigned char>(pc);
+        if ((ch == '\n' || ch == '\t') && c->takesLineBreaks()) {
+            c->handleKey(ch == '\n' ? KeyInput{key::Return, 13, 0} : KeyInput{key::Tab, 9, 0});
+            continue;
+        }
+        if (ch == '\n' || ch == '\t') ch = ' ';
+        if (ch >= 32 && ch != 127) rt.typeInto(f, *c, ch);
+    }
 }
 
 }  // namespace
@@ -289,33 +345,10 @@ KeyInput typedKey(int ch) {
 // as keys) and a blank in a one-line field; other control characters are no text. Without
 // a text field (a list or button focused, a menu or message box open) the paste is dropped.
 void Runtime::Impl::handlePaste(const std::string& text) {
-    if (!dialogs.empty()) {
-        Dialog& d = *dialogs.back();
-        if (!d.isInputBox) return;
-        for (size_t i = 0; i < text.size() && d.focus == 0 && !d.done; ++i) {
-            int ch = static_cast<unsigned char>(text[i]);
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
-            if (ch >= 32 && ch != 127) dialogKey(d, typedKey(ch));
-        }
-        return;
-    }
+    const std::string lines = pastedLines(text);
+    if (!dialogs.empty()) return dialogPaste(*dialogs.back(), lines);
     if (menu.form != nullptr || allHidden) return;
-    Form* f = activeForm();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (f == nullptr || !registered(f) || activeForm() != f || menu.form != nullptr) return;
-        Control* c = f->activeControl();
-        if (c == nullptr || !c->takesText()) return;
-        int ch = static_cast<unsigned char>(text[i]);
-        const bool lineEnd = ch == '\r' || ch == '\n';
-        if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        if ((lineEnd || ch == '\t') && c->takesLineBreaks()) {
-            c->handleKey(lineEnd ? KeyInput{key::Return, 13, 0} : KeyInput{key::Tab, 9, 0});
-            continue;
-        }
-        if (lineEnd || ch == '\t') ch = ' ';
-        if (ch >= 32 && ch != 127) typeInto(*f, *c, ch);
-    }
+    if (Form* f = activeForm()) pasteIntoForm(*this, *f, lines);
 }
 
 // KeyDown, KeyPress (which may change or discard the character) and KeyUp, as for a typed
@@ -336,63 +369,83 @@ void Runtime::Impl::typeInto(Form& f, Control& c, int ch) {
     if (focused() && c.onKeyUp) runEvent([&] { c.onKeyUp(k.keyCode, k.shift); });
 }
 
-void Runtime::Impl::handleMouse(const MouseInput& m) {
+// ---- the mouse
+
+namespace {
+
+// A mouse event in the control's own cells.
+void sendMouse(Control& c, const MouseInput& m) {
+    const Control::Rect r = c.screenRect();
+    c.handleMouse(m, m.row - r.top, m.col - r.left);
+}
+
+// The topmost shown window under the cell.
+Form* windowAt(const Runtime::Impl& rt, int row, int col) {
+    for (auto it = rt.forms.rbegin(); it != rt.forms.rend(); ++it) {
+        Form* f = *it;
+        if (f->loaded() && f->isVisible() && row >= f->top() && row < f->top() + f->height() &&
+            col >= f->left() && col < f->left() + f->width())
+            return f;
+    }
+    return nullptr;
+}
+
+// The release and the drags after a press go to the control that got the press.
+bool toCaptured(Runtime::Impl& rt, const MouseInput& m) {
     using A = MouseInput::Action;
-    if (!dialogs.empty()) {
-        dialogMouse(*dialogs.back(), m);
+    if ((m.action != A::Release && m.action != A::Drag) || rt.captured == nullptr) return false;
+    Control* c = rt.captured;
+    if (m.action == A::Release) rt.captured = nullptr;
+    sendMouse(*c, m);
+    return true;
+}
+
+// A window's part: the wheel scrolls the control under it; a press brings the window to
+// the front, then hits its close box, its menu bar or a control (which takes the focus
+// with the left button and gets the release and drags that follow).
+void windowMouse(Runtime::Impl& rt, Form& hit, const MouseInput& m) {
+    using A = MouseInput::Action;
+    Control* c = rt.controlAt(hit, m.row, m.col);
+    if (m.action == A::WheelUp || m.action == A::WheelDown) {
+        if (c != nullptr) sendMouse(*c, m);
         return;
     }
+    if (m.action != A::Press) return;
+    if (&hit != rt.activeForm()) rt.activate(hit);
+    if (m.row == hit.top() && hit.closeBox && m.col >= hit.left() + 1 && m.col <= hit.left() + 3) {
+        hit.unload();
+        return;
+    }
+    if (hit.hasMenuBar() && m.row == hit.top() + 1) {
+        rt.menuBarClick(hit, m.col - hit.left() - 1);
+        return;
+    }
+    if (c == nullptr) return;
+    if (m.button == 1 && c->canFocus() && hit.activeControl() != c) {
+        rt.moveFocus(hit, c);
+        if (!rt.registered(&hit) || !hit.loaded()) return;
+    }
+    rt.captured = c;
+    sendMouse(*c, m);
+}
+
+}  // namespace
+
+// The mouse goes to the innermost message box, else the open menu, else an open list,
+// else the control that has it captured, else the window under it (only the modal one
+// while a window is modal).
+void Runtime::Impl::handleMouse(const MouseInput& m) {
+    if (!dialogs.empty()) return dialogMouse(*dialogs.back(), m);
     if (menu.form != nullptr) {
         menuMouse(m);
         return;
     }
     if (Control* owner = overlayOwner(*this); owner != nullptr && owner->overlayMouse(m)) return;
-    if ((m.action == A::Release || m.action == A::Drag) && captured != nullptr) {
-        Control* c = captured;
-        if (m.action == A::Release) captured = nullptr;
-        const Control::Rect r = c->screenRect();
-        c->handleMouse(m, m.row - r.top, m.col - r.left);
-        return;
-    }
-    if (allHidden) return;
-    Form* hit = nullptr;
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-        Form* f = *it;
-        if (f->loaded() && f->isVisible() && m.row >= f->top() && m.row < f->top() + f->height() &&
-            m.col >= f->left() && m.col < f->left() + f->width()) {
-            hit = f;
-            break;
-        }
-    }
+    if (toCaptured(*this, m) || allHidden) return;
+    Form* hit = windowAt(*this, m.row, m.col);
     if (hit == nullptr) return;
     if (Form* modal = modalForm(); modal != nullptr && hit != modal) return;
-    Control* c = controlAt(*hit, m.row, m.col);
-    if (m.action == A::WheelUp || m.action == A::WheelDown) {
-        if (c != nullptr) {
-            const Control::Rect r = c->screenRect();
-            c->handleMouse(m, m.row - r.top, m.col - r.left);
-        }
-        return;
-    }
-    if (m.action != A::Press) return;
-    if (hit != activeForm()) activate(*hit);
-    if (m.row == hit->top() && hit->closeBox && m.col >= hit->left() + 1 &&
-        m.col <= hit->left() + 3) {
-        hit->unload();
-        return;
-    }
-    if (hit->hasMenuBar() && m.row == hit->top() + 1) {
-        menuBarClick(*hit, m.col - hit->left() - 1);
-        return;
-    }
-    if (c == nullptr) return;
-    if (m.button == 1 && c->canFocus() && hit->activeControl() != c) {
-        moveFocus(*hit, c);
-        if (!registered(hit) || !hit->loaded()) return;
-    }
-    captured = c;
-    const Control::Rect r = c->screenRect();
-    c->handleMouse(m, m.row - r.top, m.col - r.left);
+    windowMouse(*this, *hit, m);
 }
 
 // ---- dialogs are in dialogs.cpp, menus in menu.cpp

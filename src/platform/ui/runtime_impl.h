@@ -2,6 +2,7 @@
 // runtime.cpp. Not for windows: they use ui.h only.
 #pragma once
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -106,6 +107,7 @@ struct Runtime::Impl {
     void openMenu(Form& f, int top, bool dropped);
     void closeMenu();
     bool menuKey(const KeyInput& k);
+    bool menuAccessKey(Form& f, char letter);  // opens the entry with that letter, if any
     bool menuMouse(const MouseInput& m);
     bool menuBarClick(Form& f, int col);
     void drawMenuBar(Painter& p, const Form& f) const;
@@ -115,6 +117,7 @@ struct Runtime::Impl {
     int runDialog(Dialog& d, const std::string& stallMessage);
     void dialogKey(Dialog& d, const KeyInput& k);
     void dialogMouse(Dialog& d, const MouseInput& m);
+    void dialogPaste(Dialog& d, const std::string& lines);  // line ends as '\n'
     void drawDialog(Painter& p, Dialog& d) const;
 };
 
@@ -125,6 +128,11 @@ inline int altLetter(const KeyInput& k) {
     if ((k.shift & kAltMask) == 0 || (k.shift & kCtrlMask) != 0 || k.ch != 0) return 0;
     const int c = k.keyCode;
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : 0;
+}
+
+// A character as the keystroke that types it.
+inline KeyInput typedKey(int ch) {
+    return KeyInput{key::codeOfCharacter(ch), ch, std::isupper(ch) ? kShiftMask : 0};
 }
 
 // Case-insensitive comparison of names.
