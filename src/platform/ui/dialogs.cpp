@@ -107,61 +107,52 @@ int answerForLetter(const Dialog& d, int letter) {
 
 }  // namespace
 
-int Runtime::Impl::runDialog(Dialog& d, const std::string& stallMessage) {
+// Opens the box above everything and waits for its answer; the log records the box and,
+// when it ends, its answer and an input box's text.
+int Runtime::Impl::runDialog(Dialog& d) {
     closeMenu();
-    dialogs.push_back(&d);
+    const char* kind = d.isInputBox ? "input box '" : "message box '";
+    const size_t at =
+        dialogs.push(d, DialogRecord{d.isInputBox, d.title, d.text, d.buttonStyle, 0, {}});
     invalidate();
     const auto pop = [this, &d] {
-        std::erase(dialogs, &d);
+        dialogs.remove(d);
         invalidate();
     };
     try {
-        waitUntil([&d] { return d.done; }, stallMessage);
+        waitUntil([&d] { return d.done; },
+                  kind + d.title + "': " + d.text + " (no input left to answer it)");
     } catch (...) {
         pop();
         throw;
     }
     pop();
     if (!d.done) d.answer = escapeAnswer(d);  // the program ended under the dialog
+    dialogs.answered(at, d.answer, d.isInputBox && d.answer == kOk ? d.input : std::string());
     return d.answer;
 }
 
 int Runtime::msgBox(std::string_view text, int buttons, std::string_view title) {
-    Impl& m = *impl_;
     Dialog d;
     d.title = std::string(title);
     d.text = std::string(text);
     d.buttons = buttonsOf(buttons);
     d.focus = std::min(static_cast<int>(d.buttons.size()) - 1, (buttons >> 8) & 3);
-    m.log.push_back(DialogRecord{false, d.title, std::string(text), buttons, 0, {}});
-    const size_t at = m.log.size() - 1;
-    const int answer = m.runDialog(
-        d, "message box '" + d.title + "': " + std::string(text) + " (no input left to answer it)");
-    if (at < m.log.size()) m.log[at].answer = answer;
-    return answer;
+    d.buttonStyle = buttons;
+    return impl_->runDialog(d);
 }
 
 std::string Runtime::inputBox(std::string_view prompt, std::string_view title,
                               std::string_view defaultText) {
-    Impl& m = *impl_;
     Dialog d;
     d.isInputBox = true;
     d.title = std::string(title);
     d.text = std::string(prompt);
     d.buttons = {{"&OK", kOk}, {"&Cancel", kCancel}};
+    d.buttonStyle = kOkCancel;
     d.input = std::string(defaultText);
     d.caret = static_cast<int>(d.input.size());  // the default text is selected
-
-    m.log.push_back(DialogRecord{true, d.title, std::string(prompt), kOkCancel, 0, {}});
-    const size_t at = m.log.size() - 1;
-    const int answer = m.runDialog(
-        d, "input box '" + d.title + "': " + std::string(prompt) + " (no input left to answer it)");
-    const std::string result = answer == kOk ? d.input : std::string();
-    if (at < m.log.size()) {
-        m.log[at].answer = answer;
-        m.log[at].input = result;
-    }
-    return result;
+    return impl_->runDialog(d) == kOk ? d.input : std::string();
 }
 
 // ---- keys and mouse
@@ -181,7 +172,7 @@ void Runtime::Impl::dialogKey(Dialog& d, const KeyInput& k) {
         return finish(d, d.focus == 2 ? kCancel : kOk);
     }
     if (k.keyCode == key::Tab && !alt && !ctrl) return step(shift ? -1 : 1);
-    const bool onField = d.isInputBox && d.focus == 0;
+    const bool onField = d.fieldFocused();
     if (k.ch == 0 && !onField &&
         (k.keyCode == key::Right || k.keyCode == key::Down || k.keyCode == key::Left ||
          k.keyCode == key::Up)) {
@@ -213,9 +204,8 @@ void Runtime::Impl::dialogKey(Dialog& d, const KeyInput& k) {
 // Pasted text goes into an input box's field while it has the focus, as typed characters;
 // tabs and line ends become blanks, other control characters are dropped.
 void Runtime::Impl::dialogPaste(Dialog& d, const std::string& lines) {
-    if (!d.isInputBox) return;
     for (const char pc : lines) {
-        if (d.focus != 0 || d.done) return;
+        if (!d.fieldFocused() || d.done) return;
         int ch = static_cast<unsigned char>(pc);
         if (ch == '\t' || ch == '\n') ch = ' ';
         if (ch >= 32 && ch != 127) dialogKey(d, typedKey(ch));

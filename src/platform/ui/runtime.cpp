@@ -297,7 +297,7 @@ void formKey(Runtime::Impl& rt, Form& f, const KeyInput& k) {
 // A keystroke goes to the innermost message box, else the open menu, else the windowing
 // keys, else the active window.
 void Runtime::Impl::handleKey(const KeyInput& k) {
-    if (!dialogs.empty()) return dialogKey(*dialogs.back(), k);
+    if (!dialogs.empty()) return dialogKey(dialogs.innermost(), k);
     if (menu.form != nullptr) {
         menuKey(k);
         return;
@@ -346,7 +346,7 @@ void pasteIntoForm(Runtime::Impl& rt, Form& f, const std::string& lines) {
 // a text field (a list or button focused, a menu or message box open) the paste is dropped.
 void Runtime::Impl::handlePaste(const std::string& text) {
     const std::string lines = pastedLines(text);
-    if (!dialogs.empty()) return dialogPaste(*dialogs.back(), lines);
+    if (!dialogs.empty()) return dialogPaste(dialogs.innermost(), lines);
     if (menu.form != nullptr || allHidden) return;
     if (Form* f = activeForm()) pasteIntoForm(*this, *f, lines);
 }
@@ -435,7 +435,7 @@ void windowMouse(Runtime::Impl& rt, Form& hit, const MouseInput& m) {
 // else the control that has it captured, else the window under it (only the modal one
 // while a window is modal).
 void Runtime::Impl::handleMouse(const MouseInput& m) {
-    if (!dialogs.empty()) return dialogMouse(*dialogs.back(), m);
+    if (!dialogs.empty()) return dialogMouse(dialogs.innermost(), m);
     if (menu.form != nullptr) {
         menuMouse(m);
         return;
@@ -575,10 +575,10 @@ long long Runtime::freeMemory(int which) const {
 }
 
 const std::vector<Runtime::DialogRecord>& Runtime::dialogLog() const {
-    return impl_->log;
+    return impl_->dialogs.log();
 }
 void Runtime::clearDialogLog() {
-    impl_->log.clear();
+    impl_->dialogs.clearLog();
 }
 
 // ---- drawing
@@ -623,7 +623,7 @@ void Runtime::Impl::compose() {
         if (const Control* owner = overlayOwner(*this)) owner->drawOverlay(p);
         drawDropDown(p);
     }
-    for (Dialog* d : dialogs) drawDialog(p, *d);
+    for (Dialog* d : dialogs.outermostFirst()) drawDialog(p, *d);
 }
 
 void Runtime::refresh() {
@@ -633,9 +633,8 @@ void Runtime::refresh() {
     m.screen.sendChanges(m.backend);
     // Controls show their own caret cell; only an input box field uses the terminal's.
     bool caret = false;
-    if (!m.dialogs.empty() && m.dialogs.back()->isInputBox && m.dialogs.back()->focus == 0 &&
-        !m.tooSmall()) {
-        const Dialog& d = *m.dialogs.back();
+    if (!m.dialogs.empty() && m.dialogs.innermost().fieldFocused() && !m.tooSmall()) {
+        const Dialog& d = m.dialogs.innermost();
         m.backend.setCaret(d.fieldRow, d.fieldCol + d.caret - d.fieldScroll, true);
         caret = true;
     }

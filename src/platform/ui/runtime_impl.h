@@ -10,32 +10,11 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/ui/dialog_stack.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/screen_buffers.h"
 
 namespace ludrix::ui {
-
-// A message or input box: drawn and driven by the runtime itself, above every window.
-struct Dialog {
-    bool isInputBox = false;
-    std::string title;
-    std::string text;  // broken into lines to fit the screen when drawn
-    struct Button {
-        std::string caption;  // with its access letter
-        int answer;
-    };
-    std::vector<Button> buttons;
-    int focus = 0;      // message box: a button; input box: 0 the field, 1.. the buttons
-    std::string input;  // input box text, selected between anchor and caret
-    int anchor = 0, caret = 0;
-    int answer = 0;  // set when the dialog ends
-    bool done = false;
-    // Screen rectangle, worked out when drawn.
-    int top = 0, left = 0, height = 0, width = 0;
-    int buttonRow = 0;
-    int fieldRow = 0, fieldCol = 0, fieldWidth = 0, fieldScroll = 0;
-    std::vector<int> buttonCols, buttonWidths;
-};
 
 struct Runtime::Impl {
     Impl(Runtime& rt, Backend& backend);
@@ -50,8 +29,7 @@ struct Runtime::Impl {
     bool ended = false;
     bool allHidden = false;
     std::string clipboard;
-    std::vector<DialogRecord> log;
-    std::vector<Dialog*> dialogs;  // open dialogs, innermost last
+    DialogStack dialogs;
     std::uintptr_t stackBase = 0;  // frame address where the runtime was made
 
     // Focus moves.
@@ -114,7 +92,7 @@ struct Runtime::Impl {
     void drawDropDown(Painter& p) const;
 
     // ---- dialogs (dialogs.cpp)
-    int runDialog(Dialog& d, const std::string& stallMessage);
+    int runDialog(Dialog& d);  // its answer
     void dialogKey(Dialog& d, const KeyInput& k);
     void dialogMouse(Dialog& d, const MouseInput& m);
     void dialogPaste(Dialog& d, const std::string& lines);  // line ends as '\n'
