@@ -136,6 +136,25 @@ class Frame;
 class Painter;
 
 // ---- controls --------------------------------------------------------------------------
+//
+// Event rules kept by every control kind (one file each under platform/ui/controls/):
+//  - A list's setListIndex(i) with i >= 0 runs Click before it returns, also when i is the
+//    index already selected (code that re-selects an item relies on its Click); -1 runs no
+//    Click. A combo box's setListIndex(i >= 0) first sets the text (Change when the text
+//    changes), then runs Click.
+//  - CheckBox::setValue and ScrollBar::setValue run Click / Change only when the value
+//    changes; OptionButton::setValue(true) clears the other options of its container
+//    (without their Click) and runs its own Click, also when it was already set.
+//  - Setting Text runs Change only when the text really changes.
+//  - A user action runs the same events as the equivalent assignment from code; a key that
+//    does not change anything (Down on the last item) runs none.
+//  - The runtime fires KeyDown / KeyPress / KeyUp; handleKey() receives the key after
+//    KeyPress, with the character KeyPress left in it (0 when it was discarded), and acts on
+//    characters only through KeyInput::ch.
+// Drawing: every control draws only inside its own rectangle; only an overlay (the open
+// list of a one-row combo box) is drawn by the runtime above every window. The caret of a
+// focused text box (or editable combo box) is its cell in reversed colours. An open combo
+// box list is shown below the box inside it when the box is taller than one row.
 
 enum class Kind {
     Label,
