@@ -49,11 +49,8 @@ Form::Form(Runtime& rt, std::string name, std::string caption, int top, int left
 
 Form::~Form() {
     Runtime::Impl& rt = rt_.impl();
-    if (rt.menu.form == this) rt.closeMenu();
-    if (rt.lostFocusForm == this) rt.lostFocusForm = nullptr;
-    std::erase(rt.forms, this);
+    rt.forget(*this);
     // The controls go first (while the form is still whole), then nothing points here.
-    if (rt.captured != nullptr && &rt.captured->form() == this) rt.captured = nullptr;
     focus_ = nullptr;
     controls_.clear();
     rt.invalidate();
@@ -96,7 +93,7 @@ void Form::showModal() {
 
 void Form::hide() {
     Runtime::Impl& rt = rt_.impl();
-    if (rt.menu.form == this) rt.closeMenu();
+    if (rt.menu.isOpenOn(*this)) rt.closeMenu();
     visible_ = false;
     rt.invalidate();
 }
@@ -107,7 +104,7 @@ bool Form::unload() {
     int cancel = 0;
     rt.runEvent([&] { Form_Unload(cancel); });
     if (cancel != 0 || !rt.registered(this)) return false;
-    if (rt.menu.form == this) rt.closeMenu();
+    if (rt.menu.isOpenOn(*this)) rt.closeMenu();
     loaded_ = false;
     visible_ = false;
     focus_ = nullptr;
@@ -307,47 +304,26 @@ void Runtime::Impl::focusStep(Form& f, int direction) {
 // final one. A focus move on another form inside LostFocus (a window shown from it) is a
 // move of its own and leaves this one's target alone.
 void Runtime::Impl::moveFocus(Form& f, Control* target) {
-    if (lostFocusDepth > 0 && lostFocusForm == &f) {
-        redirect = target;
+    if (focus.redirects(f)) {
+        focus.redirectTo(target);
         f.focus_ = target;
         invalidate();
         return;
     }
-    if (f.focus_ == target) return;
-    if (focusDepth > 8) return;  // GotFocus handlers bouncing the focus back and forth
-    ++focusDepth;
+    if (f.focus_ == target || focus.tooDeep()) return;
+    const FocusState::Move move(focus);
     Control* old = f.focus_;
     f.focus_ = target;
     invalidate();
     if (old != nullptr && old->onLostFocus) {
-        // Saved and restored: the LostFocus may move the focus on another form.
-        Control* const outerRedirect = redirect;
-        Form* const outerForm = lostFocusForm;
-        const auto restore = [&] {
-            --lostFocusDepth;
-            redirect = outerRedirect;
-            lostFocusForm = outerForm;
-        };
-        ++lostFocusDepth;
-        redirect = nullptr;
-        lostFocusForm = &f;
-        try {
-            runEvent(old->onLostFocus);
-        } catch (...) {
-            restore();
-            --focusDepth;
-            throw;
-        }
-        if (redirect != nullptr) target = redirect;
-        restore();
-        if (!registered(&f)) {
-            --focusDepth;
-            return;
-        }
+        // Saved and restored by the focus state: the LostFocus may move the focus on
+        // another form.
+        if (Control* chosen = focus.runLostFocus(f, [&] { runEvent(old->onLostFocus); }))
+            target = chosen;
+        if (!registered(&f)) return;
         f.focus_ = target;
     }
     if (target != nullptr && f.focus_ == target && target->onGotFocus) runEvent(target->onGotFocus);
-    --focusDepth;
 }
 
 Form* Runtime::Impl::activeForm() const {

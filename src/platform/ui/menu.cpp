@@ -99,7 +99,7 @@ void Runtime::Impl::openMenu(Form& f, int top, bool dropped) {
 }
 
 void Runtime::Impl::closeMenu() {
-    if (menu.form == nullptr) return;
+    if (!menu.isOpen()) return;
     menu = MenuState{};
     invalidate();
 }
@@ -190,7 +190,7 @@ bool Runtime::Impl::menuBarClick(Form& f, int col) {
         if (spans[i].width == 0 || col < spans[i].col || col >= spans[i].col + spans[i].width)
             continue;
         if (!selectable(bar.items[i])) return true;
-        if (menu.form == &f && menu.top == static_cast<int>(i) && menu.dropped) {
+        if (menu.isOpenOn(f) && menu.top == static_cast<int>(i) && menu.dropped) {
             closeMenu();  // a second click on the open entry closes it
         } else if (bar.items[i].items.empty()) {
             runEntry(*this, bar.items[i]);
@@ -240,7 +240,7 @@ void Runtime::Impl::drawMenuBar(Painter& inner, const Form& f) const {
     const auto spans = barLayout(bar);
     for (size_t i = 0; i < bar.items.size(); ++i) {
         if (spans[i].width == 0) continue;
-        const bool open = menu.form == &f && menu.top == static_cast<int>(i);
+        const bool open = menu.isOpenOn(f) && menu.top == static_cast<int>(i);
         const int ef = open ? settings[setting::MenuSelectedFore] : fg;
         const int eb = open ? settings[setting::MenuSelectedBack] : bg;
         inner.fill(0, spans[i].col, 1, spans[i].width, ' ', ef, eb);
@@ -249,7 +249,7 @@ void Runtime::Impl::drawMenuBar(Painter& inner, const Form& f) const {
 }
 
 void Runtime::Impl::drawDropDown(Painter& p) const {
-    if (menu.form == nullptr || !menu.dropped) return;
+    if (!menu.isOpen() || !menu.dropped) return;
     const Form& f = *menu.form;
     const Menu& bar = const_cast<Form&>(f).menuBar();
     if (menu.top >= static_cast<int>(bar.items.size())) return;

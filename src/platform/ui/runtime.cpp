@@ -105,6 +105,18 @@ void Runtime::Impl::runEvent(const std::function<void()>& f) {
     }
 }
 
+void Runtime::Impl::forget(const Form& f) {
+    if (menu.isOpenOn(f)) closeMenu();
+    focus.forget(f);
+    std::erase(forms, &f);
+    if (captured != nullptr && &captured->form() == &f) captured = nullptr;
+}
+
+void Runtime::Impl::forget(const Control& c) {
+    if (captured == &c) captured = nullptr;
+    focus.forget(c);
+}
+
 void Runtime::Impl::waitUntil(const std::function<bool()>& done, const std::string& stallMessage) {
     while (!done() && !ended) {
         rt.refresh();
@@ -298,7 +310,7 @@ void formKey(Runtime::Impl& rt, Form& f, const KeyInput& k) {
 // keys, else the active window.
 void Runtime::Impl::handleKey(const KeyInput& k) {
     if (!dialogs.empty()) return dialogKey(dialogs.innermost(), k);
-    if (menu.form != nullptr) {
+    if (menu.isOpen()) {
         menuKey(k);
         return;
     }
@@ -325,7 +337,7 @@ std::string pastedLines(const std::string& text) {
 // active window with a text field focused and no menu opens.
 void pasteIntoForm(Runtime::Impl& rt, Form& f, const std::string& lines) {
     for (const char pc : lines) {
-        if (!rt.registered(&f) || rt.activeForm() != &f || rt.menu.form != nullptr) return;
+        if (!rt.registered(&f) || rt.activeForm() != &f || rt.menu.isOpen()) return;
         Control* c = f.activeControl();
         if (c == nullptr || !c->takesText()) return;
         int ch = static_cast<unsigned char>(pc);
@@ -347,7 +359,7 @@ void pasteIntoForm(Runtime::Impl& rt, Form& f, const std::string& lines) {
 void Runtime::Impl::handlePaste(const std::string& text) {
     const std::string lines = pastedLines(text);
     if (!dialogs.empty()) return dialogPaste(dialogs.innermost(), lines);
-    if (menu.form != nullptr || allHidden) return;
+    if (menu.isOpen() || allHidden) return;
     if (Form* f = activeForm()) pasteIntoForm(*this, *f, lines);
 }
 
@@ -436,7 +448,7 @@ void windowMouse(Runtime::Impl& rt, Form& hit, const MouseInput& m) {
 // while a window is modal).
 void Runtime::Impl::handleMouse(const MouseInput& m) {
     if (!dialogs.empty()) return dialogMouse(dialogs.innermost(), m);
-    if (menu.form != nullptr) {
+    if (menu.isOpen()) {
         menuMouse(m);
         return;
     }

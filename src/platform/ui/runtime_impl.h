@@ -11,6 +11,8 @@
 
 #include "platform/ui.h"
 #include "platform/ui/dialog_stack.h"
+#include "platform/ui/focus_state.h"
+#include "platform/ui/menu_state.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/screen_buffers.h"
 
@@ -32,22 +34,14 @@ struct Runtime::Impl {
     DialogStack dialogs;
     std::uintptr_t stackBase = 0;  // frame address where the runtime was made
 
-    // Focus moves.
-    int lostFocusDepth = 0;
-    Control* redirect = nullptr;
-    Form* lostFocusForm = nullptr;  // the form whose LostFocus runs (a setFocus there redirects)
-    int focusDepth = 0;
-
+    FocusState focus;
+    MenuState menu;
     // The mouse: the control that got the last press receives the release and drags.
     Control* captured = nullptr;
 
-    // The open menu of a form's menu bar.
-    struct MenuState {
-        Form* form = nullptr;  // nullptr: no menu open
-        int top = 0;           // index of the highlighted top-level entry
-        bool dropped = false;  // its drop-down is open
-        int item = -1;         // highlighted item of the drop-down
-    } menu;
+    // A form or control that goes away: nothing of the runtime points to it any more.
+    void forget(const Form& f);
+    void forget(const Control& c);
 
     // ---- events and loops (runtime.cpp)
     void runEvent(const std::function<void()>& f);  // traps std::exception into a message
