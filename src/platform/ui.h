@@ -27,6 +27,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ui/controls/item_list.h"
+
 namespace ludrix::ui {
 
 // ---- keys, answers, colours -------------------------------------------------------------
@@ -353,14 +355,14 @@ public:
     void addItem(std::string_view item, int index = -1);  // -1: at the end (or sorted place)
     void removeItem(int index);
     void clear();
-    int listCount() const { return static_cast<int>(items_.size()); }
-    const std::string& list(int i) const;                             // "" outside the list
-    const std::vector<std::string>& items() const { return items_; }  // every item, in order
+    int listCount() const { return list_.count(); }
+    const std::string& list(int i) const { return list_.at(i); }       // "" outside the list
+    const std::vector<std::string>& items() const { return list_.items(); }  // in order
     void setList(int i, std::string_view item);
-    int listIndex() const { return listIndex_; }
+    int listIndex() const { return list_.selected(); }
     void setListIndex(int i);  // -1 for none; runs Click (also when unchanged, as set by code)
     std::string text() const;  // the selected item, "" for none
-    int topIndex() const { return topIndex_; }
+    int topIndex() const { return list_.top(); }
     void setTopIndex(int i);
     bool sorted = false;
     void draw(Painter& p) const override;
@@ -370,8 +372,7 @@ public:
 
 protected:
     ListBox(Form& f, Kind kind, std::string name, int index, Frame* container);
-    std::vector<std::string> items_;
-    int listIndex_ = -1, topIndex_ = 0;
+    ItemList list_;
 };
 
 class ComboBox : public Control {
@@ -381,10 +382,10 @@ public:
     void addItem(std::string_view item, int index = -1);
     void removeItem(int index);
     void clear();
-    int listCount() const { return static_cast<int>(items_.size()); }
-    const std::string& list(int i) const;
-    const std::vector<std::string>& items() const { return items_; }
-    int listIndex() const { return listIndex_; }
+    int listCount() const { return list_.count(); }
+    const std::string& list(int i) const { return list_.at(i); }
+    const std::vector<std::string>& items() const { return list_.items(); }
+    int listIndex() const { return list_.selected(); }
     void setListIndex(int i);  // sets the text to the item (Change), then runs Click
     const std::string& text() const { return text_; }
     void setText(std::string_view t);  // runs Change; selects the item equal to it, if any
@@ -406,12 +407,10 @@ private:
     void drawList(Painter& p, int rows) const;  // the open list, rows below the text row
     void listMouse(const MouseInput& m, int row, int col, int rows);  // row 1.. the items
     int overlayRows() const;
-    std::vector<std::string> items_;
-    int listIndex_ = -1;
+    ItemList list_;  // its top is the first item the open list shows
     std::string text_;
     int caret_ = 0;
     bool dropped_ = false;
-    int dropTop_ = 0;
 };
 
 // Option buttons form one group per container (form or frame).

@@ -20,43 +20,27 @@ ComboBox::ComboBox(Form& f, std::string name, int index, Frame* container)
     : Control(f, Kind::ComboBox, std::move(name), index, container) {}
 
 void ComboBox::addItem(std::string_view item, int index) {
-    const int at = insertPlace(items_, item, index, false, name());
-    items_.insert(items_.begin() + at, std::string(item));
-    if (listIndex_ >= at) ++listIndex_;
+    list_.insert(item, index, false, name());
     invalidate();
 }
 
+// The open list keeps showing from the same row (less the rows the list no longer has).
 void ComboBox::removeItem(int index) {
-    checkIndex(index, listCount(), name(), "RemoveItem");
-    items_.erase(items_.begin() + index);
-    if (listIndex_ == index)
-        listIndex_ = -1;
-    else if (listIndex_ > index)
-        --listIndex_;
-    dropTop_ = clampTop(dropTop_, listCount(), kDropRows);
+    const int top = list_.top();
+    list_.remove(index, name());
+    list_.scrollTo(top, kDropRows);
     invalidate();
 }
 
 // Clearing the list keeps the text (an editable combo's text is its own).
 void ComboBox::clear() {
-    items_.clear();
-    listIndex_ = -1;
-    dropTop_ = 0;
+    list_.clear();
     invalidate();
 }
 
-const std::string& ComboBox::list(int i) const {
-    static const std::string none;
-    return i >= 0 && i < listCount() ? items_[i] : none;
-}
-
 void ComboBox::setListIndex(int i) {
-    if (i < -1 || i >= listCount())
-        throw std::out_of_range(name() + ": ListIndex " + std::to_string(i) +
-                                " is outside the list (" + std::to_string(listCount()) + " items)");
-    listIndex_ = i;
-    dropTop_ = topShowing(i, dropTop_, listCount(), kDropRows);
-    const std::string t = i >= 0 ? items_[i] : std::string();
+    list_.select(i, kDropRows, name());
+    const std::string t = list_.at(i);
     const bool changed = text_ != t;
     text_ = t;
     caret_ = static_cast<int>(text_.size());
@@ -69,8 +53,7 @@ void ComboBox::setText(std::string_view t) {
     const bool changed = text_ != t;
     text_ = std::string(t);
     caret_ = static_cast<int>(text_.size());
-    const auto it = std::find(items_.begin(), items_.end(), text_);
-    listIndex_ = it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+    list_.selectEqual(text_);
     invalidate();
     if (changed) fire(onChange);
 }
@@ -84,8 +67,8 @@ void ComboBox::draw(Painter& p) const {
 }
 
 void ComboBox::drawList(Painter& p, int rows) const {
-    drawItems(p, 1, rows, width(), items_, dropTop_, listIndex_, enabledAlong(*this), foreColor(),
-              backColor(), surfaceBack(*this, p));
+    drawItems(p, 1, rows, width(), list_, enabledAlong(*this), foreColor(), backColor(),
+              surfaceBack(*this, p));
 }
 
 void ComboBox::drawBox(Painter& p) const {
@@ -152,7 +135,7 @@ bool ComboBox::handleKey(const KeyInput& k) {
     const bool alt = (k.shift & kAltMask) != 0;
     if (k.ch == 0 && ((alt && k.keyCode == key::Down) || (!alt && k.keyCode == key::F4))) {
         dropped_ = !dropped_ || (alt && k.keyCode == key::Down);
-        dropTop_ = topShowing(listIndex_, dropTop_, listCount(), kDropRows);
+        list_.scrollToSelected(kDropRows);
         invalidate();
         return true;
     }
@@ -179,8 +162,8 @@ bool ComboBox::handleKey(const KeyInput& k) {
         stepKey || (!editable && k.ch == 0 && (k.keyCode == key::Home || k.keyCode == key::End)) ||
         (!editable && k.ch > ' ' && k.ch != 127);
     if (listKey) {
-        const int target = navigate(items_, listIndex_, kDropRows, k);
-        if (target >= 0 && target != listIndex_) setListIndex(target);
+        const int target = list_.keyTarget(k, kDropRows);
+        if (target >= 0 && target != listIndex()) setListIndex(target);
         return true;
     }
     if (!editable) return false;
@@ -194,8 +177,7 @@ bool ComboBox::handleKey(const KeyInput& k) {
     invalidate();
     if (r == EditResult::Changed) {
         text_.swap(e.text);
-        const auto it = std::find(items_.begin(), items_.end(), text_);
-        listIndex_ = it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+        list_.selectEqual(text_);
         fire(onChange);
     }
     return true;
@@ -204,17 +186,17 @@ bool ComboBox::handleKey(const KeyInput& k) {
 void ComboBox::listMouse(const MouseInput& m, int row, int col, int rows) {
     using A = MouseInput::Action;
     if (m.action == A::WheelUp || m.action == A::WheelDown) {
-        dropTop_ = clampTop(dropTop_ + (m.action == A::WheelUp ? -3 : 3), listCount(), rows);
+        list_.scrollTo(list_.top() + (m.action == A::WheelUp ? -3 : 3), rows);
         invalidate();
         return;
     }
     if (m.action != A::Press || m.button != 1) return;
     if (listCount() > rows && col == width() - 1) {
-        dropTop_ = barScroll(m, row - 1, rows, dropTop_, listCount());
+        list_.scrollTo(barScroll(m, row - 1, rows, list_.top(), listCount()), rows);
         invalidate();
         return;
     }
-    const int i = dropTop_ + row - 1;
+    const int i = list_.top() + row - 1;
     if (i < listCount()) {
         dropped_ = false;
         setListIndex(i);
@@ -232,7 +214,7 @@ void ComboBox::handleMouse(const MouseInput& m, int row, int col) {
     if (m.action != A::Press || m.button != 1 || row != 0) return;
     if (col >= width() - 1 || style == Style::DropDownList) {
         dropped_ = !dropped_;
-        dropTop_ = topShowing(listIndex_, dropTop_, listCount(), kDropRows);
+        list_.scrollToSelected(kDropRows);
         invalidate();
         return;
     }

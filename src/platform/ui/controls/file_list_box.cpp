@@ -43,9 +43,7 @@ void FileListBox::refresh() {
     }
     std::stable_sort(names.begin(), names.end(), lessNoCase);
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    items_ = std::move(names);
-    listIndex_ = -1;
-    topIndex_ = 0;
+    list_.assign(std::move(names));
     invalidate();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui.h"
 #include "platform/ui/controls/look.h"
+#include "platform/ui/controls/scroll_geometry.h"
 #include "platform/ui/line_editor.h"
 #include "platform/ui/painter.h"
 
@@ -111,8 +112,8 @@ void TextBox::handleMouse(const MouseInput& m, int row, int col) {
     using A = MouseInput::Action;
     if (m.action == A::WheelUp || m.action == A::WheelDown) {
         if (!multiLine) return;
-        const int most = std::max(0, static_cast<int>(lines.size()) - a.rows);
-        scrollRow_ = std::clamp(scrollRow_ + (m.action == A::WheelUp ? -3 : 3), 0, most);
+        scrollRow_ = clampTop(scrollRow_ + (m.action == A::WheelUp ? -3 : 3),
+                              static_cast<int>(lines.size()), a.rows);
         invalidate();
         return;
     }
