@@ -27,6 +27,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ui/controls/item_list.h"
+
 namespace ludrix::ui {
 
 // ---- keys, answers, colours -------------------------------------------------------------
@@ -133,8 +135,28 @@ public:
 class Runtime;
 class Form;
 class Frame;
+class Painter;
 
 // ---- controls --------------------------------------------------------------------------
+//
+// Event rules kept by every control kind (one file each under platform/ui/controls/):
+//  - A list's setListIndex(i) with i >= 0 runs Click before it returns, also when i is the
+//    index already selected (code that re-selects an item relies on its Click); -1 runs no
+//    Click. A combo box's setListIndex(i >= 0) first sets the text (Change when the text
+//    changes), then runs Click.
+//  - CheckBox::setValue and ScrollBar::setValue run Click / Change only when the value
+//    changes; OptionButton::setValue(true) clears the other options of its container
+//    (without their Click) and runs its own Click, also when it was already set.
+//  - Setting Text runs Change only when the text really changes.
+//  - A user action runs the same events as the equivalent assignment from code; a key that
+//    does not change anything (Down on the last item) runs none.
+//  - The runtime fires KeyDown / KeyPress / KeyUp; handleKey() receives the key after
+//    KeyPress, with the character KeyPress left in it (0 when it was discarded), and acts on
+//    characters only through KeyInput::ch.
+// Drawing: every control draws only inside its own rectangle; only an overlay (the open
+// list of a one-row combo box) is drawn by the runtime above every window. The caret of a
+// focused text box (or editable combo box) is its cell in reversed colours. An open combo
+// box list is shown below the box inside it when the box is taller than one row.
 
 enum class Kind {
     Label,
@@ -199,10 +221,36 @@ public:
         int top, left, height, width;
     };
     Rect screenRect() const;  // where the control is on the screen
-    virtual void draw(class Painter& p) const = 0;
+    virtual void draw(Painter& p) const = 0;
     virtual bool handleKey(const KeyInput& k);  // true when the control used the key
     virtual void handleMouse(const MouseInput& m, int row, int col);  // row/col inside it
     virtual bool focusable() const { return true; }
+    // A frame holds the controls whose container it is, drawn and hit inside its border.
+    virtual bool holdsControls() const { return false; }
+
+    // Alt+letter: the access letter of the control's caption ('A'-'Z', '0'-'9'), 0 for none.
+    virtual char accessKey() const { return 0; }
+    // What Alt+letter does once the control has the focus (a button clicks, an option is
+    // chosen, a check box toggles). A control that cannot take the focus (a label, a frame)
+    // is never asked: the focus goes to the next control in tab order instead.
+    virtual void accessKeyPressed() {}
+    // Enter presses the focused control itself (a button) rather than the default button.
+    virtual bool pressedByEnter() const { return false; }
+
+    // An open drop-down list (a combo box's): while it is open, Tab, Enter and Esc close it
+    // instead of acting for the form.
+    virtual bool listDropped() const { return false; }
+    virtual void closeList() {}
+    // The overlay: a part the control shows above every window (the open list of a one-row
+    // combo box), drawn after all windows and offered the mouse first.
+    virtual bool hasOverlay() const { return false; }
+    virtual void drawOverlay(Painter& /*screen*/) const {}  // the painter covers the screen
+    virtual bool overlayMouse(const MouseInput& /*m*/) { return false; }  // true: used there
+
+    // Typed or pasted text goes to a control that takes it (a text box, an editable combo
+    // box); tabs and line ends stay characters in a multi-line one.
+    virtual bool takesText() const { return false; }
+    virtual bool takesLineBreaks() const { return false; }
 
 protected:
     Control(Form& form, Kind kind, std::string name, int index, Frame* container);
@@ -232,6 +280,7 @@ public:
     int alignment = 0;  // 0 left, 1 right, 2 centre
     void draw(Painter& p) const override;
     bool focusable() const override { return false; }
+    char accessKey() const override;
     Label(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -244,6 +293,8 @@ public:
     void setCaption(std::string_view c);
     void draw(Painter& p) const override;
     bool focusable() const override { return false; }
+    bool holdsControls() const override { return true; }
+    char accessKey() const override;
     Frame(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -268,6 +319,8 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
+    bool takesText() const override { return true; }
+    bool takesLineBreaks() const override { return multiLine; }
     TextBox(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -287,6 +340,9 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
+    char accessKey() const override;
+    void accessKeyPressed() override;  // Click, when it can take the focus
+    bool pressedByEnter() const override { return true; }
     CommandButton(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -299,14 +355,14 @@ public:
     void addItem(std::string_view item, int index = -1);  // -1: at the end (or sorted place)
     void removeItem(int index);
     void clear();
-    int listCount() const { return static_cast<int>(items_.size()); }
-    const std::string& list(int i) const;                             // "" outside the list
-    const std::vector<std::string>& items() const { return items_; }  // every item, in order
+    int listCount() const { return list_.count(); }
+    const std::string& list(int i) const { return list_.at(i); }       // "" outside the list
+    const std::vector<std::string>& items() const { return list_.items(); }  // in order
     void setList(int i, std::string_view item);
-    int listIndex() const { return listIndex_; }
+    int listIndex() const { return list_.selected(); }
     void setListIndex(int i);  // -1 for none; runs Click (also when unchanged, as set by code)
     std::string text() const;  // the selected item, "" for none
-    int topIndex() const { return topIndex_; }
+    int topIndex() const { return list_.top(); }
     void setTopIndex(int i);
     bool sorted = false;
     void draw(Painter& p) const override;
@@ -316,8 +372,7 @@ public:
 
 protected:
     ListBox(Form& f, Kind kind, std::string name, int index, Frame* container);
-    std::vector<std::string> items_;
-    int listIndex_ = -1, topIndex_ = 0;
+    ItemList list_;
 };
 
 class ComboBox : public Control {
@@ -327,10 +382,10 @@ public:
     void addItem(std::string_view item, int index = -1);
     void removeItem(int index);
     void clear();
-    int listCount() const { return static_cast<int>(items_.size()); }
-    const std::string& list(int i) const;
-    const std::vector<std::string>& items() const { return items_; }
-    int listIndex() const { return listIndex_; }
+    int listCount() const { return list_.count(); }
+    const std::string& list(int i) const { return list_.at(i); }
+    const std::vector<std::string>& items() const { return list_.items(); }
+    int listIndex() const { return list_.selected(); }
     void setListIndex(int i);  // sets the text to the item (Change), then runs Click
     const std::string& text() const { return text_; }
     void setText(std::string_view t);  // runs Change; selects the item equal to it, if any
@@ -338,15 +393,24 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
+    bool listDropped() const override { return dropped_; }
+    void closeList() override;
+    // A one-row box shows its open list as an overlay below it, over everything.
+    bool hasOverlay() const override { return dropped_ && height() == 1; }
+    void drawOverlay(Painter& screen) const override;
+    bool overlayMouse(const MouseInput& m) override;
+    bool takesText() const override { return style == Style::DropDownCombo; }
     ComboBox(Form& f, std::string name, int index, Frame* container);
 
 private:
-    std::vector<std::string> items_;
-    int listIndex_ = -1;
+    void drawBox(Painter& p) const;             // the text row and the arrow
+    void drawList(Painter& p, int rows) const;  // the open list, rows below the text row
+    void listMouse(const MouseInput& m, int row, int col, int rows);  // row 1.. the items
+    int overlayRows() const;
+    ItemList list_;  // its top is the first item the open list shows
     std::string text_;
     int caret_ = 0;
     bool dropped_ = false;
-    int dropTop_ = 0;
 };
 
 // Option buttons form one group per container (form or frame).
@@ -359,6 +423,8 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
+    char accessKey() const override;
+    void accessKeyPressed() override;  // chosen
     OptionButton(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -375,6 +441,8 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
+    char accessKey() const override;
+    void accessKeyPressed() override;  // ticked, or cleared when it was ticked
     CheckBox(Form& f, std::string name, int index, Frame* container);
 
 private:

@@ -12,8 +12,7 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Frame* cont
 
 Control::~Control() {
     Runtime::Impl& rt = form_.runtime().impl();
-    if (rt.captured == this) rt.captured = nullptr;
-    if (rt.redirect == this) rt.redirect = nullptr;
+    rt.forget(*this);
     if (form_.focus_ == this) form_.focus_ = nullptr;
 }
 

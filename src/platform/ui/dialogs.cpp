@@ -107,61 +107,52 @@ int answerForLetter(const Dialog& d, int letter) {
 
 }  // namespace
 
-int Runtime::Impl::runDialog(Dialog& d, const std::string& stallMessage) {
+// Opens the box above everything and waits for its answer; the log records the box and,
+// when it ends, its answer and an input box's text.
+int Runtime::Impl::runDialog(Dialog& d) {
     closeMenu();
-    dialogs.push_back(&d);
+    const char* kind = d.isInputBox ? "input box '" : "message box '";
+    const size_t at =
+        dialogs.push(d, DialogRecord{d.isInputBox, d.title, d.text, d.buttonStyle, 0, {}});
     invalidate();
     const auto pop = [this, &d] {
-        std::erase(dialogs, &d);
+        dialogs.remove(d);
         invalidate();
     };
     try {
-        waitUntil([&d] { return d.done; }, stallMessage);
+        waitUntil([&d] { return d.done; },
+                  kind + d.title + "': " + d.text + " (no input left to answer it)");
     } catch (...) {
         pop();
         throw;
     }
     pop();
     if (!d.done) d.answer = escapeAnswer(d);  // the program ended under the dialog
+    dialogs.answered(at, d.answer, d.isInputBox && d.answer == kOk ? d.input : std::string());
     return d.answer;
 }
 
 int Runtime::msgBox(std::string_view text, int buttons, std::string_view title) {
-    Impl& m = *impl_;
     Dialog d;
     d.title = std::string(title);
     d.text = std::string(text);
     d.buttons = buttonsOf(buttons);
     d.focus = std::min(static_cast<int>(d.buttons.size()) - 1, (buttons >> 8) & 3);
-    m.log.push_back(DialogRecord{false, d.title, std::string(text), buttons, 0, {}});
-    const size_t at = m.log.size() - 1;
-    const int answer = m.runDialog(
-        d, "message box '" + d.title + "': " + std::string(text) + " (no input left to answer it)");
-    if (at < m.log.size()) m.log[at].answer = answer;
-    return answer;
+    d.buttonStyle = buttons;
+    return impl_->runDialog(d);
 }
 
 std::string Runtime::inputBox(std::string_view prompt, std::string_view title,
                               std::string_view defaultText) {
-    Impl& m = *impl_;
     Dialog d;
     d.isInputBox = true;
     d.title = std::string(title);
     d.text = std::string(prompt);
     d.buttons = {{"&OK", kOk}, {"&Cancel", kCancel}};
+    d.buttonStyle = kOkCancel;
     d.input = std::string(defaultText);
     d.caret = static_cast<int>(d.input.size());  // the default text is selected
-
-    m.log.push_back(DialogRecord{true, d.title, std::string(prompt), kOkCancel, 0, {}});
-    const size_t at = m.log.size() - 1;
-    const int answer = m.runDialog(
-        d, "input box '" + d.title + "': " + std::string(prompt) + " (no input left to answer it)");
-    const std::string result = answer == kOk ? d.input : std::string();
-    if (at < m.log.size()) {
-        m.log[at].answer = answer;
-        m.log[at].input = result;
-    }
-    return result;
+    return impl_->runDialog(d) == kOk ? d.input : std::string();
 }
 
 // ---- keys and mouse
@@ -181,7 +172,7 @@ void Runtime::Impl::dialogKey(Dialog& d, const KeyInput& k) {
         return finish(d, d.focus == 2 ? kCancel : kOk);
     }
     if (k.keyCode == key::Tab && !alt && !ctrl) return step(shift ? -1 : 1);
-    const bool onField = d.isInputBox && d.focus == 0;
+    const bool onField = d.fieldFocused();
     if (k.ch == 0 && !onField &&
         (k.keyCode == key::Right || k.keyCode == key::Down || k.keyCode == key::Left ||
          k.keyCode == key::Up)) {
@@ -210,6 +201,17 @@ void Runtime::Impl::dialogKey(Dialog& d, const KeyInput& k) {
     d.caret = e.caret;
 }
 
+// Pasted text goes into an input box's field while it has the focus, as typed characters;
+// tabs and line ends become blanks, other control characters are dropped.
+void Runtime::Impl::dialogPaste(Dialog& d, const std::string& lines) {
+    for (const char pc : lines) {
+        if (!d.fieldFocused() || d.done) return;
+        int ch = static_cast<unsigned char>(pc);
+        if (ch == '\t' || ch == '\n') ch = ' ';
+        if (ch >= 32 && ch != 127) dialogKey(d, typedKey(ch));
+    }
+}
+
 void Runtime::Impl::dialogMouse(Dialog& d, const MouseInput& m) {
     if (m.action != MouseInput::Action::Press || m.button != 1) return;
     if (m.row == d.buttonRow)
@@ -227,9 +229,11 @@ void Runtime::Impl::dialogMouse(Dialog& d, const MouseInput& m) {
 
 // ---- drawing
 
-void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
-    const Theme& th = theme;
-    const std::vector<std::string> lines = shownLines(d, rows, cols);
+namespace {
+
+// Places the box in the middle of the screen, as wide as its widest part; returns the
+// width inside the frame's margins.
+int placeBox(Dialog& d, const std::vector<std::string>& lines, int rows, int cols) {
     int inner = buttonsWidth(d);
     for (const auto& l : lines) inner = std::max(inner, static_cast<int>(l.size()));
     inner = std::max(inner, static_cast<int>(d.title.size()) + 4);
@@ -240,42 +244,45 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
     d.height = std::min(d.height, rows);
     d.top = std::max(0, (rows - d.height) / 2);
     d.left = std::max(0, (cols - d.width) / 2);
+    return inner;
+}
 
-    const int fg = th.windowFore, bg = th.windowBack;
-    if (settings[setting::Shadow] == -1) {
-        p.shadow(d.top + 1, d.left + d.width, d.height, 2);
-        p.shadow(d.top + d.height, d.left + 2, 1, d.width);
+// The shadow, the double frame in the active border colours and the title on it.
+void drawFrame(Painter& p, const Dialog& d, int inner) {
+    const Theme& th = p.theme();
+    if (p.setting(setting::Shadow) == -1) dropShadow(p, d.top, d.left, d.height, d.width);
+    p.fill(d.top, d.left, d.height, d.width, ' ', th.windowFore, th.windowBack);
+    p.box(d.top, d.left, d.height, d.width, p.setting(setting::ActiveBorderFore),
+          p.setting(setting::ActiveBorderBack), true);
+    if (d.title.empty()) return;
+    const std::string t = " " + d.title.substr(0, static_cast<size_t>(inner - 2)) + " ";
+    p.text(d.top, d.left + (d.width - static_cast<int>(t.size())) / 2, t,
+           p.setting(setting::TitleFore), p.setting(setting::TitleBack));
+}
+
+// An input box's field on the given row, scrolled to show the caret, the selection marked.
+void drawField(Painter& p, Dialog& d, int row, int inner) {
+    const Theme& th = p.theme();
+    d.fieldRow = row;
+    d.fieldCol = d.left + 2;
+    d.fieldWidth = inner;
+    d.fieldScroll =
+        viewStart(d.caret, d.fieldScroll, d.fieldWidth, static_cast<int>(d.input.size()));
+    const int fieldBack = th.fieldBack(th.textBack, th.windowBack);
+    const int lo = std::min(d.anchor, d.caret), hi = std::max(d.anchor, d.caret);
+    p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, fieldBack);
+    for (int c = 0; c < d.fieldWidth; ++c) {
+        const int pos = d.fieldScroll + c;
+        if (pos >= static_cast<int>(d.input.size())) break;
+        const bool sel = pos >= lo && pos < hi;
+        p.put(d.fieldRow, d.fieldCol + c, static_cast<uint8_t>(d.input[static_cast<size_t>(pos)]),
+              sel ? th.selectedFore : th.textFore, sel ? th.selectedBack : fieldBack);
     }
-    p.fill(d.top, d.left, d.height, d.width, ' ', fg, bg);
-    p.box(d.top, d.left, d.height, d.width, settings[setting::ActiveBorderFore],
-          settings[setting::ActiveBorderBack], true);
-    if (!d.title.empty()) {
-        const std::string t = " " + d.title.substr(0, static_cast<size_t>(inner - 2)) + " ";
-        p.text(d.top, d.left + (d.width - static_cast<int>(t.size())) / 2, t,
-               settings[setting::TitleFore], settings[setting::TitleBack]);
-    }
-    int row = d.top + 1;
-    for (const auto& l : lines)
-        p.text(row++, d.left + 2, l.substr(0, static_cast<size_t>(inner)), fg, bg);
-    if (d.isInputBox) {
-        d.fieldRow = row + 1;
-        d.fieldCol = d.left + 2;
-        d.fieldWidth = inner;
-        d.fieldScroll =
-            viewStart(d.caret, d.fieldScroll, d.fieldWidth, static_cast<int>(d.input.size()));
-        const int fieldBack = th.fieldBack(th.textBack, bg);
-        const int lo = std::min(d.anchor, d.caret), hi = std::max(d.anchor, d.caret);
-        p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, fieldBack);
-        for (int c = 0; c < d.fieldWidth; ++c) {
-            const int pos = d.fieldScroll + c;
-            if (pos >= static_cast<int>(d.input.size())) break;
-            const bool sel = pos >= lo && pos < hi;
-            p.put(d.fieldRow, d.fieldCol + c,
-                  static_cast<uint8_t>(d.input[static_cast<size_t>(pos)]),
-                  sel ? th.selectedFore : th.textFore, sel ? th.selectedBack : fieldBack);
-        }
-        row += 2;
-    }
+}
+
+// The buttons centred on the row above the bottom border, the focused one marked ► ◄.
+void drawButtons(Painter& p, Dialog& d) {
+    const Theme& th = p.theme();
     d.buttonRow = d.top + d.height - 2;
     int col = d.left + (d.width - buttonsWidth(d)) / 2;
     const int first = d.isInputBox ? 1 : 0;
@@ -284,7 +291,7 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
     for (size_t i = 0; i < d.buttons.size(); ++i) {
         const int w = buttonWidth(d.buttons[i]);
         const bool focused = d.focus == first + static_cast<int>(i);
-        const int bf = focused ? th.selectedFore : settings[setting::ButtonFore];
+        const int bf = focused ? th.selectedFore : p.setting(setting::ButtonFore);
         const int bb = focused ? th.selectedBack : th.buttonBack;
         p.fill(d.buttonRow, col, 1, w, ' ', bf, bb);
         p.put(d.buttonRow, col, focused ? 16 : '[', bf, bb);          // ► or [
@@ -294,6 +301,21 @@ void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
         d.buttonWidths.push_back(w);
         col += w + kButtonGap;
     }
+}
+
+}  // namespace
+
+// Draws the box and records where its field and buttons are, for the mouse.
+void Runtime::Impl::drawDialog(Painter& p, Dialog& d) const {
+    const std::vector<std::string> lines = shownLines(d, screen.rows(), screen.cols());
+    const int inner = placeBox(d, lines, screen.rows(), screen.cols());
+    drawFrame(p, d, inner);
+    int row = d.top + 1;
+    for (const auto& l : lines)
+        p.text(row++, d.left + 2, l.substr(0, static_cast<size_t>(inner)), p.theme().windowFore,
+               p.theme().windowBack);
+    if (d.isInputBox) drawField(p, d, row + 1, inner);
+    drawButtons(p, d);
 }
 
 }  // namespace ludrix::ui

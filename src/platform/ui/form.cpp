@@ -49,11 +49,8 @@ Form::Form(Runtime& rt, std::string name, std::string caption, int top, int left
 
 Form::~Form() {
     Runtime::Impl& rt = rt_.impl();
-    if (rt.menu.form == this) rt.closeMenu();
-    if (rt.lostFocusForm == this) rt.lostFocusForm = nullptr;
-    std::erase(rt.forms, this);
+    rt.forget(*this);
     // The controls go first (while the form is still whole), then nothing points here.
-    if (rt.captured != nullptr && &rt.captured->form() == this) rt.captured = nullptr;
     focus_ = nullptr;
     controls_.clear();
     rt.invalidate();
@@ -96,7 +93,7 @@ void Form::showModal() {
 
 void Form::hide() {
     Runtime::Impl& rt = rt_.impl();
-    if (rt.menu.form == this) rt.closeMenu();
+    if (rt.menu.isOpenOn(*this)) rt.closeMenu();
     visible_ = false;
     rt.invalidate();
 }
@@ -107,7 +104,7 @@ bool Form::unload() {
     int cancel = 0;
     rt.runEvent([&] { Form_Unload(cancel); });
     if (cancel != 0 || !rt.registered(this)) return false;
-    if (rt.menu.form == this) rt.closeMenu();
+    if (rt.menu.isOpenOn(*this)) rt.closeMenu();
     loaded_ = false;
     visible_ = false;
     focus_ = nullptr;
@@ -197,7 +194,7 @@ void drawControl(const Control& c, const Painter& parent,
     Painter p = parent.within(parent.originRow() + c.top(), parent.originCol() + c.left(),
                               c.height(), c.width());
     c.draw(p);
-    if (c.kind() != Kind::Frame) return;
+    if (!c.holdsControls()) return;
     const Painter inner = p.within(p.originRow() + 1, p.originCol() + 1,
                                    std::max(0, c.height() - 2), std::max(0, c.width() - 2));
     for (const auto& child : all)
@@ -307,47 +304,26 @@ void Runtime::Impl::focusStep(Form& f, int direction) {
 // final one. A focus move on another form inside LostFocus (a window shown from it) is a
 // move of its own and leaves this one's target alone.
 void Runtime::Impl::moveFocus(Form& f, Control* target) {
-    if (lostFocusDepth > 0 && lostFocusForm == &f) {
-        redirect = target;
+    if (focus.redirects(f)) {
+        focus.redirectTo(target);
         f.focus_ = target;
         invalidate();
         return;
     }
-    if (f.focus_ == target) return;
-    if (focusDepth > 8) return;  // GotFocus handlers bouncing the focus back and forth
-    ++focusDepth;
+    if (f.focus_ == target || focus.tooDeep()) return;
+    const FocusState::Move move(focus);
     Control* old = f.focus_;
     f.focus_ = target;
     invalidate();
     if (old != nullptr && old->onLostFocus) {
-        // Saved and restored: the LostFocus may move the focus on another form.
-        Control* const outerRedirect = redirect;
-        Form* const outerForm = lostFocusForm;
-        const auto restore = [&] {
-            --lostFocusDepth;
-            redirect = outerRedirect;
-            lostFocusForm = outerForm;
-        };
-        ++lostFocusDepth;
-        redirect = nullptr;
-        lostFocusForm = &f;
-        try {
-            runEvent(old->onLostFocus);
-        } catch (...) {
-            restore();
-            --focusDepth;
-            throw;
-        }
-        if (redirect != nullptr) target = redirect;
-        restore();
-        if (!registered(&f)) {
-            --focusDepth;
-            return;
-        }
+        // Saved and restored by the focus state: the LostFocus may move the focus on
+        // another form.
+        if (Control* chosen = focus.runLostFocus(f, [&] { runEvent(old->onLostFocus); }))
+            target = chosen;
+        if (!registered(&f)) return;
         f.focus_ = target;
     }
     if (target != nullptr && f.focus_ == target && target->onGotFocus) runEvent(target->onGotFocus);
-    --focusDepth;
 }
 
 Form* Runtime::Impl::activeForm() const {
@@ -377,6 +353,7 @@ void Runtime::Impl::activate(Form& f) {
 }
 
 void Runtime::Impl::fitOnScreen(Form& f) const {
+    const int rows = screen.rows(), cols = screen.cols();
     if (f.top_ + f.height_ > rows) f.top_ = std::max(0, rows - f.height_);
     if (f.left_ + f.width_ > cols) f.left_ = std::max(0, cols - f.width_);
     f.top_ = std::max(0, f.top_);
@@ -387,7 +364,7 @@ bool Runtime::Impl::registered(const Form* f) const {
     return std::find(forms.begin(), forms.end(), f) != forms.end();
 }
 
-void Runtime::Impl::clickButton(CommandButton& b) {
+void Runtime::Impl::clickButton(Control& b) {
     if (!b.canFocus()) return;
     if (b.onClick) runEvent(b.onClick);
 }
@@ -398,23 +375,6 @@ bool enabledAlong(const Control& c) {
         if (!x->visible() || !x->enabled()) return false;
     return true;
 }
-
-std::string captionOf(const Control& c) {
-    switch (c.kind()) {
-        case Kind::Label:
-            return static_cast<const Label&>(c).caption();
-        case Kind::Frame:
-            return static_cast<const Frame&>(c).caption();
-        case Kind::CommandButton:
-            return static_cast<const CommandButton&>(c).caption();
-        case Kind::OptionButton:
-            return static_cast<const OptionButton&>(c).caption();
-        case Kind::CheckBox:
-            return static_cast<const CheckBox&>(c).caption();
-        default:
-            return {};
-    }
-}
 }  // namespace
 
 // Alt+letter on a window: the control whose caption carries the letter acts. A shown but
@@ -424,40 +384,27 @@ bool Runtime::Impl::pressAccessKey(Form& f, char letter) {
     bool disabledOwner = false;
     for (const auto& up : f.controls_) {
         Control& c = *up;
-        if (accessLetter(captionOf(c)) != letter) continue;
+        if (c.accessKey() != letter) continue;
         if (!enabledAlong(c)) {
             bool shown = true;
             for (const Control* x = &c; x != nullptr; x = x->container()) shown &= x->visible();
             disabledOwner |= shown;
             continue;
         }
-        switch (c.kind()) {
-            case Kind::CommandButton:
-                moveFocus(f, &c);
-                if (registered(&f)) clickButton(static_cast<CommandButton&>(c));
-                return true;
-            case Kind::OptionButton:
-                moveFocus(f, &c);
-                if (registered(&f)) static_cast<OptionButton&>(c).setValue(true);
-                return true;
-            case Kind::CheckBox: {
-                moveFocus(f, &c);
-                auto& box = static_cast<CheckBox&>(c);
-                if (registered(&f)) box.setValue(box.value() == 1 ? 0 : 1);
-                return true;
-            }
-            default: {
-                // A label or frame hands the focus to the next control in tab order.
-                for (Control* next : tabOrder(f))
-                    if (next->tabIndex() > c.tabIndex()) {
-                        moveFocus(f, next);
-                        return true;
-                    }
-                const auto order = tabOrder(f);
-                if (!order.empty()) moveFocus(f, order.front());
-                return true;
-            }
+        if (c.focusable()) {
+            moveFocus(f, &c);
+            if (registered(&f)) c.accessKeyPressed();
+            return true;
         }
+        // A label or frame hands the focus to the next control in tab order.
+        for (Control* next : tabOrder(f))
+            if (next->tabIndex() > c.tabIndex()) {
+                moveFocus(f, next);
+                return true;
+            }
+        const auto order = tabOrder(f);
+        if (!order.empty()) moveFocus(f, order.front());
+        return true;
     }
     return disabledOwner;
 }
@@ -482,7 +429,7 @@ Control* Runtime::Impl::controlAt(const Form& f, int row, int col) const {
             const Control::Rect r = clip(whole, area);
             if (!inside(r, row, col)) continue;
             hit = c.get();
-            if (c->kind() == Kind::Frame)
+            if (c->holdsControls())
                 visit(c.get(), clip(Control::Rect{whole.top + 1, whole.left + 1, whole.height - 2,
                                                   whole.width - 2},
                                     area));

@@ -166,6 +166,75 @@ int paramOr(const std::vector<int>& p, std::size_t i, int fallback) {
     return i < p.size() && p[i] >= 0 ? p[i] : fallback;
 }
 
+// Where the parts of a CSI sequence at the front of `s` end. Parameter bytes, then
+// intermediate bytes, then the final byte; a parameter byte after an intermediate one
+// breaks the form but not the sequence: it is swallowed with it.
+struct CsiScan {
+    std::size_t paramEnd = 2;  // end of the parameter bytes
+    std::size_t end = 2;       // the final byte's index (s.size() while it has not come)
+    bool malformed = false;    // a parameter byte after an intermediate one
+};
+
+// rxvt ends its Shift variants with '$', otherwise an intermediate byte.
+bool rxvtDollar(std::string_view s, std::size_t at, std::size_t paramEnd) {
+    return byteAt(s, at) == '$' && at == paramEnd && paramEnd > 2;
+}
+
+CsiScan scanCsi(std::string_view s) {
+    CsiScan scan;
+    std::size_t i = 2;
+    while (i < s.size() && i <= kMaxSequence && isParam(byteAt(s, i))) ++i;
+    scan.paramEnd = i;
+    while (i < s.size() && i <= kMaxSequence && isInner(byteAt(s, i)) &&
+           !rxvtDollar(s, i, scan.paramEnd)) {
+        if (isParam(byteAt(s, i))) scan.malformed = true;
+        ++i;
+    }
+    scan.end = i;
+    return scan;
+}
+
+// ESC [ that starts no sequence: Alt+[ (the bytes after it are keys of their own).
+std::size_t altBracket(std::optional<Input>& out) {
+    out = withAlt(byteKey('['));
+    return 2;
+}
+
+// The key of a CSI sequence without intermediate bytes: "CSI n ~" and the letter finals
+// with the xterm modifier parameter, rxvt's modified keys, Shift+Tab; nullopt for none.
+std::optional<KeyInput> csiKey(std::string_view params, unsigned char f) {
+    std::vector<int> p;
+    if (!parseParams(params, p)) return std::nullopt;  // private or unknown
+    const int shift = modifiers(paramOr(p, 1, 1));
+    int k = 0;
+    switch (f) {
+        case '~':
+            k = tildeKey(paramOr(p, 0, 0));
+            break;
+        case '$':
+        case '^':
+        case '@': {  // rxvt: the suffix carries the modifiers
+            k = tildeKey(paramOr(p, 0, 0));
+            if (k == 0) return std::nullopt;
+            return special(k, f == '$'   ? kShiftMask
+                              : f == '^' ? kCtrlMask
+                                         : kShiftMask | kCtrlMask);
+        }
+        case 'Z':
+            return special(key::Tab, shift | kShiftMask);
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd':
+            return special(rxvtArrow(f), kShiftMask);
+        default:
+            k = letterKey(f);
+            break;
+    }
+    if (k == 0) return std::nullopt;
+    return special(k, shift);
+}
+
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // Pasted UTF-8 as PC text: each line break (CR LF, CR or LF) one '\n', tabs kept, other
@@ -315,99 +384,62 @@ std::size_t InputDecoder::decodeEscape(std::string_view s, bool final, std::opti
     return 2;
 }
 
+// A CSI sequence whose final byte has come: ESC [ parameters intermediates final.
+struct InputDecoder::Csi {
+    std::string_view params;  // the parameter bytes
+    bool hasIntermediates = false;
+    unsigned char final = 0;
+    std::size_t used = 0;  // the bytes up to and with the final byte
+};
+
 std::size_t InputDecoder::decodeCsi(std::string_view s, bool final, std::optional<Input>& out) {
-    // Parameter bytes, then intermediate bytes, then the final byte. A parameter byte after
-    // an intermediate one breaks the form but not the sequence: it is swallowed with it.
-    std::size_t i = 2;
-    while (i < s.size() && i <= kMaxSequence && isParam(byteAt(s, i))) ++i;
-    const std::size_t paramEnd = i;
-    // rxvt ends its Shift variants with '$', otherwise an intermediate byte.
-    auto rxvtDollar = [&](std::size_t at) {
-        return byteAt(s, at) == '$' && at == paramEnd && paramEnd > 2;
-    };
-    bool malformed = false;
-    while (i < s.size() && i <= kMaxSequence && isInner(byteAt(s, i)) && !rxvtDollar(i)) {
-        if (isParam(byteAt(s, i))) malformed = true;
-        ++i;
-    }
+    const CsiScan scan = scanCsi(s);
+    const std::size_t i = scan.end;
     if (i > kMaxSequence) return skipOverlong(i);
     if (i == s.size()) {
-        if (final) {
-            out = withAlt(byteKey('['));  // no sequence after all: Alt+[ and the keys after
-            return 2;
-        }
+        if (final) return altBracket(out);  // no sequence after all: Alt+[ and the keys after
         return 0;
     }
-    const unsigned char f = byteAt(s, i);
-    if (!isFinal(f) && !rxvtDollar(i)) {
-        if (i == 2) {
-            out = withAlt(byteKey('['));
-            return 2;
-        }
+    if (!isFinal(byteAt(s, i)) && !rxvtDollar(s, i, scan.paramEnd)) {
+        if (i == 2) return altBracket(out);
         return i;  // a broken sequence: swallowed up to the byte that broke it
     }
-    if (malformed) return i + 1;
-    const std::string_view params = s.substr(2, paramEnd - 2);
-    const bool hasIntermediates = paramEnd != i;
-    std::size_t used = i + 1;
-
-    if (params.empty() && !hasIntermediates && f == 'M') {
-        // X10 mouse: three raw bytes follow, each 32 more than its value.
-        if (s.size() < used + 3) return final ? s.size() : 0;
-        out = mouse(byteAt(s, used) - 32, byteAt(s, used + 1) - 32, byteAt(s, used + 2) - 32, false,
-                    false);
-        return used + 3;
-    }
-    if (params.empty() && !hasIntermediates && f == '[') {
-        // The Linux console's F1-F5: CSI [ A ... CSI [ E.
-        if (s.size() < used + 1) return final ? s.size() : 0;
-        const unsigned char k = byteAt(s, used);
-        if (k >= 'A' && k <= 'E') out = special(key::F1 + (k - 'A'));
-        return used + 1;
-    }
-    if (!params.empty() && params[0] == '<') {
-        std::vector<int> p;
-        if ((f == 'M' || f == 'm') && !hasIntermediates && parseParams(params.substr(1), p) &&
-            p.size() == 3 && p[0] >= 0)
-            out = mouse(p[0], p[1], p[2], f == 'm', true);
-        return used;
-    }
-    if (f == '~' && params == "200" && !hasIntermediates) {
+    if (scan.malformed) return i + 1;
+    const Csi c{s.substr(2, scan.paramEnd - 2), scan.paramEnd != i, byteAt(s, i), i + 1};
+    if (c.params.empty() && !c.hasIntermediates && (c.final == 'M' || c.final == '['))
+        return decodeCsiTrailer(s, c, final, out);
+    if (!c.params.empty() && c.params[0] == '<') return decodeSgrMouse(c, out);
+    if (c.final == '~' && c.params == "200" && !c.hasIntermediates) {
         pasting_ = true;
-        return used;
+        return c.used;
     }
-    std::vector<int> p;
-    if (hasIntermediates || !parseParams(params, p)) return used;  // private or unknown
+    if (!c.hasIntermediates)  // with them: private or unknown
+        if (std::optional<KeyInput> k = csiKey(c.params, c.final)) out = *k;
+    return c.used;
+}
 
-    const int shift = modifiers(paramOr(p, 1, 1));
-    int k = 0;
-    switch (f) {
-        case '~':
-            k = tildeKey(paramOr(p, 0, 0));
-            break;
-        case '$':
-        case '^':
-        case '@': {  // rxvt: the suffix carries the modifiers
-            k = tildeKey(paramOr(p, 0, 0));
-            const int rx = f == '$' ? kShiftMask : f == '^' ? kCtrlMask : kShiftMask | kCtrlMask;
-            if (k != 0) out = special(k, rx);
-            return used;
-        }
-        case 'Z':
-            out = special(key::Tab, shift | kShiftMask);
-            return used;
-        case 'a':
-        case 'b':
-        case 'c':
-        case 'd':
-            out = special(rxvtArrow(f), kShiftMask);
-            return used;
-        default:
-            k = letterKey(f);
-            break;
-    }
-    if (k != 0) out = special(k, shift);
-    return used;
+// The forms whose final byte is followed by raw bytes: the X10 mouse report (CSI M and
+// three bytes, each 32 more than its value) and the Linux console's F1-F5 (CSI [ A ... E).
+std::size_t InputDecoder::decodeCsiTrailer(std::string_view s, const Csi& c, bool final,
+                                           std::optional<Input>& out) {
+    const bool x10 = c.final == 'M';
+    const std::size_t trailer = x10 ? 3 : 1;
+    if (s.size() < c.used + trailer) return final ? s.size() : 0;
+    const auto raw = [&](std::size_t k) { return byteAt(s, c.used + k); };
+    if (x10)
+        out = mouse(raw(0) - 32, raw(1) - 32, raw(2) - 32, false, false);
+    else if (raw(0) >= 'A' && raw(0) <= 'E')
+        out = special(key::F1 + (raw(0) - 'A'));
+    return c.used + trailer;
+}
+
+// The SGR mouse report: CSI < button ; x ; y M (press, drag, wheel) or m (release).
+std::size_t InputDecoder::decodeSgrMouse(const Csi& c, std::optional<Input>& out) {
+    std::vector<int> p;
+    if ((c.final == 'M' || c.final == 'm') && !c.hasIntermediates &&
+        parseParams(c.params.substr(1), p) && p.size() == 3 && p[0] >= 0)
+        out = mouse(p[0], p[1], p[2], c.final == 'm', true);
+    return c.used;
 }
 
 std::size_t InputDecoder::decodeSs3(std::string_view s, bool final, std::optional<Input>& out) {

@@ -62,7 +62,11 @@ private:
     // With `final`, nothing more will come: it never returns 0 for a non-empty `s`.
     std::size_t decodeOne(std::string_view s, bool final, std::optional<Input>& out);
     std::size_t decodeEscape(std::string_view s, bool final, std::optional<Input>& out);
+    struct Csi;
     std::size_t decodeCsi(std::string_view s, bool final, std::optional<Input>& out);
+    std::size_t decodeCsiTrailer(std::string_view s, const Csi& c, bool final,
+                                 std::optional<Input>& out);
+    std::size_t decodeSgrMouse(const Csi& c, std::optional<Input>& out);
     std::size_t decodeSs3(std::string_view s, bool final, std::optional<Input>& out);
     std::size_t decodeUtf8(std::string_view s, bool final, std::optional<Input>& out);
     std::size_t decodePaste(std::string_view s, bool final, std::optional<Input>& out);

@@ -99,7 +99,7 @@ void Runtime::Impl::openMenu(Form& f, int top, bool dropped) {
 }
 
 void Runtime::Impl::closeMenu() {
-    if (menu.form == nullptr) return;
+    if (!menu.isOpen()) return;
     menu = MenuState{};
     invalidate();
 }
@@ -171,6 +171,18 @@ bool Runtime::Impl::menuKey(const KeyInput& k) {
     return true;
 }
 
+// Alt+letter outside the menu: the entry opens over the windows (the active window stays
+// active).
+bool Runtime::Impl::menuAccessKey(Form& f, char letter) {
+    const auto& items = f.menuBar().items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (selectable(items[i]) && accessLetter(items[i].caption) == letter) {
+            openMenu(f, static_cast<int>(i), true);
+            return true;
+        }
+    return false;
+}
+
 bool Runtime::Impl::menuBarClick(Form& f, int col) {
     Menu& bar = f.menuBar();
     const auto spans = barLayout(bar);
@@ -178,7 +190,7 @@ bool Runtime::Impl::menuBarClick(Form& f, int col) {
         if (spans[i].width == 0 || col < spans[i].col || col >= spans[i].col + spans[i].width)
             continue;
         if (!selectable(bar.items[i])) return true;
-        if (menu.form == &f && menu.top == static_cast<int>(i) && menu.dropped) {
+        if (menu.isOpenOn(f) && menu.top == static_cast<int>(i) && menu.dropped) {
             closeMenu();  // a second click on the open entry closes it
         } else if (bar.items[i].items.empty()) {
             runEntry(*this, bar.items[i]);
@@ -202,7 +214,8 @@ bool Runtime::Impl::menuMouse(const MouseInput& m) {
     Menu& bar = f.menuBar();
     if (menu.dropped && menu.top < static_cast<int>(bar.items.size())) {
         Menu& entry = bar.items[static_cast<size_t>(menu.top)];
-        const DropRect r = dropRect(f, entry, barLayout(bar)[static_cast<size_t>(menu.top)], cols);
+        const DropRect r =
+            dropRect(f, entry, barLayout(bar)[static_cast<size_t>(menu.top)], screen.cols());
         const int row = m.row - r.top - 1;
         if (m.col >= r.left && m.col < r.left + r.width && m.row >= r.top &&
             m.row < r.top + r.height) {
@@ -227,7 +240,7 @@ void Runtime::Impl::drawMenuBar(Painter& inner, const Form& f) const {
     const auto spans = barLayout(bar);
     for (size_t i = 0; i < bar.items.size(); ++i) {
         if (spans[i].width == 0) continue;
-        const bool open = menu.form == &f && menu.top == static_cast<int>(i);
+        const bool open = menu.isOpenOn(f) && menu.top == static_cast<int>(i);
         const int ef = open ? settings[setting::MenuSelectedFore] : fg;
         const int eb = open ? settings[setting::MenuSelectedBack] : bg;
         inner.fill(0, spans[i].col, 1, spans[i].width, ' ', ef, eb);
@@ -236,17 +249,15 @@ void Runtime::Impl::drawMenuBar(Painter& inner, const Form& f) const {
 }
 
 void Runtime::Impl::drawDropDown(Painter& p) const {
-    if (menu.form == nullptr || !menu.dropped) return;
+    if (!menu.isOpen() || !menu.dropped) return;
     const Form& f = *menu.form;
     const Menu& bar = const_cast<Form&>(f).menuBar();
     if (menu.top >= static_cast<int>(bar.items.size())) return;
     const Menu& entry = bar.items[static_cast<size_t>(menu.top)];
-    const DropRect r = dropRect(f, entry, barLayout(bar)[static_cast<size_t>(menu.top)], cols);
+    const DropRect r =
+        dropRect(f, entry, barLayout(bar)[static_cast<size_t>(menu.top)], screen.cols());
     const int fg = settings[setting::MenuFore], bg = settings[setting::MenuBack];
-    if (settings[setting::Shadow] == -1) {
-        p.shadow(r.top + 1, r.left + r.width, r.height, 2);
-        p.shadow(r.top + r.height, r.left + 2, 1, r.width);
-    }
+    if (settings[setting::Shadow] == -1) dropShadow(p, r.top, r.left, r.height, r.width);
     p.fill(r.top, r.left, r.height, r.width, ' ', fg, bg);
     p.box(r.top, r.left, r.height, r.width, fg, bg);
     for (size_t row = 0; row < r.itemOfRow.size(); ++row) {

@@ -39,14 +39,6 @@ constexpr std::array<int, setting::Count> kInitialSettings = {
     0,    // 17 title bar foreground: black
 };
 
-bool isKind(const Control* c, Kind k) {
-    return c != nullptr && c->kind() == k;
-}
-
-bool droppedCombo(const Control* c) {
-    return isKind(c, Kind::ComboBox) && static_cast<const ComboBox*>(c)->droppedDown();
-}
-
 // Lines of at most width characters, broken at blanks where possible.
 std::vector<std::string> wrapText(const std::string& text, int width) {
     std::vector<std::string> out;
@@ -69,29 +61,12 @@ std::vector<std::string> wrapText(const std::string& text, int width) {
     return out;
 }
 
-// The focused combo box of the active window whose list is open, if any.
-ComboBox* openCombo(const Runtime::Impl& rt) {
+// The focused control of the active window when it shows an overlay (an open list).
+Control* overlayOwner(const Runtime::Impl& rt) {
     Form* f = rt.activeForm();
     if (f == nullptr) return nullptr;
     Control* c = f->activeControl();
-    return droppedCombo(c) && c->height() == 1 ? static_cast<ComboBox*>(c) : nullptr;
-}
-
-// A combo box draws its open list inside its own rectangle: for the list to show above
-// everything, the runtime lends it the rows of the list while it draws it or handles the
-// mouse there, then gives back its height of one row.
-template <class F>
-void withListRows(ComboBox& c, int screenRows, F f) {
-    const auto r = c.screenRect();
-    const int rows = std::clamp(std::min(c.listCount(), 8), 1, std::max(1, screenRows - r.top - 1));
-    c.move(c.top(), c.left(), 1 + rows, c.width());
-    try {
-        f();
-    } catch (...) {
-        c.move(c.top(), c.left(), 1, c.width());
-        throw;
-    }
-    c.move(c.top(), c.left(), 1, c.width());
+    return c != nullptr && c->hasOverlay() ? c : nullptr;
 }
 
 bool quitsSmallScreen(const KeyInput& k) {
@@ -101,14 +76,11 @@ bool quitsSmallScreen(const KeyInput& k) {
 
 }  // namespace
 
-Runtime::Impl::Impl(Runtime& r, Backend& b) : rt(r), backend(b), settings(kInitialSettings) {
-    rows = std::max(1, backend.rows());
-    cols = std::max(1, backend.cols());
-    const size_t n = static_cast<size_t>(rows * cols);
-    back.assign(n, Cell{});
-    front.assign(n, Cell{});
-    bare.assign(n, Cell{' ', 7, 0});
-}
+Runtime::Impl::Impl(Runtime& r, Backend& b)
+    : rt(r),
+      backend(b),
+      settings(kInitialSettings),
+      screen(std::max(1, b.rows()), std::max(1, b.cols())) {}
 
 Runtime::Runtime(Backend& backend) : impl_(std::make_unique<Impl>(*this, backend)) {
     impl_->stackBase = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
@@ -131,6 +103,18 @@ void Runtime::Impl::runEvent(const std::function<void()>& f) {
     } catch (const std::exception& e) {
         rt.msgBox(e.what(), kOkOnly, "Error");
     }
+}
+
+void Runtime::Impl::forget(const Form& f) {
+    if (menu.isOpenOn(f)) closeMenu();
+    focus.forget(f);
+    std::erase(forms, &f);
+    if (captured != nullptr && &captured->form() == &f) captured = nullptr;
+}
+
+void Runtime::Impl::forget(const Control& c) {
+    if (captured == &c) captured = nullptr;
+    focus.forget(c);
 }
 
 void Runtime::Impl::waitUntil(const std::function<bool()>& done, const std::string& stallMessage) {
@@ -169,30 +153,9 @@ void Runtime::discardInput() {
     impl_->backend.discardInput();
 }
 
-namespace {
-
-void resizeKeeping(std::vector<Cell>& cells, int oldRows, int oldCols, int rows, int cols,
-                   Cell blank) {
-    std::vector<Cell> out(static_cast<size_t>(rows * cols), blank);
-    for (int r = 0; r < std::min(rows, oldRows); ++r)
-        for (int c = 0; c < std::min(cols, oldCols); ++c)
-            out[static_cast<size_t>(r * cols + c)] = cells[static_cast<size_t>(r * oldCols + c)];
-    cells.swap(out);
-}
-
-}  // namespace
-
 void Runtime::Impl::handle(const Input& in) {
-    if (const auto* r = std::get_if<ResizeInput>(&in)) {
-        const int newRows = std::max(1, backend.rows()), newCols = std::max(1, backend.cols());
-        (void)r;
-        resizeKeeping(bare, rows, cols, newRows, newCols, Cell{' ', 7, 0});
-        rows = newRows;
-        cols = newCols;
-        back.assign(static_cast<size_t>(rows * cols), Cell{});
-        front.assign(back.size(), Cell{});
-        frontValid = false;
-        invalidate();
+    if (std::holds_alternative<ResizeInput>(in)) {
+        screen.resize(std::max(1, backend.rows()), std::max(1, backend.cols()));
         if (tooSmall()) return;
         const std::vector<Form*> shown = forms;
         for (Form* f : shown) {
@@ -220,123 +183,171 @@ void Runtime::Impl::handle(const Input& in) {
     handleKey(std::get<KeyInput>(in));
 }
 
-void Runtime::Impl::handleKey(const KeyInput& k) {
-    if (!dialogs.empty()) {
-        dialogKey(*dialogs.back(), k);
-        return;
-    }
-    if (menu.form != nullptr) {
-        menuKey(k);
-        return;
-    }
-    const bool alt = (k.shift & kAltMask) != 0, ctrl = (k.shift & kCtrlMask) != 0;
-    const bool shift = (k.shift & kShiftMask) != 0;
-    Form* f = activeForm();
-    Form* modal = modalForm();
-    Form* main = mainForm();
-    const bool menuAllowed = main != nullptr && main->loaded() && main->isVisible() &&
-                             (modal == nullptr || modal == main);
-
-    if (k.keyCode == key::F10 && k.ch == 0 && !alt && !ctrl) {
-        if (menuAllowed) openMenu(*main, 0, false);
-        return;
-    }
-    if (const int a = altLetter(k); a != 0) {
-        const char letter = static_cast<char>(a);
-        if (f != nullptr && pressAccessKey(*f, letter)) return;
-        if (menuAllowed) {
-            const auto& items = main->menuBar().items;
-            for (size_t i = 0; i < items.size(); ++i)
-                if (items[i].visible && items[i].enabled &&
-                    accessLetter(items[i].caption) == letter) {
-                    // The menu opens over the windows; the active window stays active.
-                    openMenu(*main, static_cast<int>(i), true);
-                    return;
-                }
-        }
-    }
-    if (k.keyCode == key::F6 && k.ch == 0 && !alt && !ctrl) {
-        if (modal != nullptr || f == nullptr) return;
-        std::vector<Form*> shown;
-        for (Form* x : forms)
-            if (x->loaded() && x->isVisible()) shown.push_back(x);
-        if (shown.size() < 2) return;
-        if (shift) {
-            std::erase(forms, f);  // the active one goes to the bottom
-            forms.insert(forms.begin(), f);
-        } else {
-            activate(*shown.front());
-        }
-        return;
-    }
-    if (k.keyCode == key::F4 && ctrl && !alt && k.ch == 0) {
-        if (f != nullptr && f->closeBox) f->unload();
-        return;
-    }
-    if (f == nullptr) return;
-
-    Control* c = f->activeControl();
-    const auto alive = [&] { return registered(f) && f->loaded() && f->isVisible(); };
-    if (c != nullptr && c->onKeyDown) runEvent([&] { c->onKeyDown(k.keyCode, k.shift); });
-    if (!alive()) return;
-    c = f->activeControl();
-    const auto keyUp = [&] {
-        if (!alive()) return;
-        Control* now = f->activeControl();
-        if (now != nullptr && now->onKeyUp) runEvent([&] { now->onKeyUp(k.keyCode, k.shift); });
-    };
-
-    if (k.keyCode == key::Tab && !alt && !ctrl) {
-        if (droppedCombo(c)) c->handleKey(k);  // closes its list
-        focusStep(*f, shift ? -1 : 1);
-        keyUp();
-        return;
-    }
-    if (k.ch == 13 && !alt && !ctrl && !droppedCombo(c)) {
-        CommandButton* target =
-            isKind(c, Kind::CommandButton) ? static_cast<CommandButton*>(c) : f->defaultButton();
-        if (target != nullptr && target->canFocus()) {
-            clickButton(*target);
-            keyUp();
-            return;
-        }
-    }
-    if (k.ch == 27 && !alt && !ctrl && !droppedCombo(c)) {
-        if (CommandButton* cancel = f->cancelButton(); cancel != nullptr && cancel->canFocus()) {
-            clickButton(*cancel);
-            keyUp();
-            return;
-        }
-    }
-    if (c == nullptr) return;
-    int ch = k.ch;
-    if (ch != 0 && c->onKeyPress) {
-        runEvent([&] { c->onKeyPress(ch); });
-        if (!alive()) return;
-    }
-    if (f->activeControl() == c && !(k.ch != 0 && ch == 0)) {
-        KeyInput changed = k;
-        changed.ch = ch;
-        c->handleKey(changed);
-    }
-    keyUp();
-}
+// ---- keys: each stage takes the key or hands it on
 
 namespace {
 
-// A control that takes typed text: a text box or an editable combo box.
-bool takesText(const Control* c) {
-    return isKind(c, Kind::TextBox) ||
-           (isKind(c, Kind::ComboBox) &&
-            static_cast<const ComboBox*>(c)->style == ComboBox::Style::DropDownCombo);
+bool droppedList(const Control* c) {
+    return c != nullptr && c->listDropped();
 }
 
-bool isMultiLine(const Control* c) {
-    return isKind(c, Kind::TextBox) && static_cast<const TextBox*>(c)->multiLine;
+// Neither Alt nor Ctrl held (Shift may be).
+bool unmodified(const KeyInput& k) {
+    return (k.shift & (kAltMask | kCtrlMask)) == 0;
 }
 
-KeyInput typedKey(int ch) {
-    return KeyInput{key::codeOfCharacter(ch), ch, std::isupper(ch) ? kShiftMask : 0};
+// The form with the menu bar, when its menu may open now: it is shown and no other window
+// is modal.
+Form* menuHost(const Runtime::Impl& rt) {
+    Form* main = rt.mainForm();
+    if (main == nullptr || !main->loaded() || !main->isVisible()) return nullptr;
+    Form* modal = rt.modalForm();
+    return modal == nullptr || modal == main ? main : nullptr;
+}
+
+// F6 brings the bottom window to the front; Shift+F6 sends the active one to the bottom.
+// Not while a window is modal.
+void cycleWindows(Runtime::Impl& rt, bool backwards) {
+    Form* f = rt.activeForm();
+    if (rt.modalForm() != nullptr || f == nullptr) return;
+    std::vector<Form*> shown;
+    for (Form* x : rt.forms)
+        if (x->loaded() && x->isVisible()) shown.push_back(x);
+    if (shown.size() < 2) return;
+    if (backwards) {
+        std::erase(rt.forms, f);
+        rt.forms.insert(rt.forms.begin(), f);
+    } else {
+        rt.activate(*shown.front());
+    }
+}
+
+// Alt+letter: the active window's control with that access letter, else the entry of the
+// main menu with it. True when either took it.
+bool accessKey(Runtime::Impl& rt, char letter) {
+    if (Form* f = rt.activeForm(); f != nullptr && rt.pressAccessKey(*f, letter)) return true;
+    Form* main = menuHost(rt);
+    return main != nullptr && rt.menuAccessKey(*main, letter);
+}
+
+// The keys of the windowing itself: F10 opens the menu bar, Alt+letter (see accessKey), F6
+// and Shift+F6 step through the windows, Ctrl+F4 closes the active window. True when the
+// key was one of them.
+bool windowKey(Runtime::Impl& rt, const KeyInput& k) {
+    const bool plain = k.ch == 0 && unmodified(k);
+    if (plain && k.keyCode == key::F10) {
+        if (Form* main = menuHost(rt)) rt.openMenu(*main, 0, false);
+        return true;
+    }
+    if (const int a = altLetter(k); a != 0 && accessKey(rt, static_cast<char>(a))) return true;
+    if (plain && k.keyCode == key::F6) {
+        cycleWindows(rt, (k.shift & kShiftMask) != 0);
+        return true;
+    }
+    if (k.ch == 0 && (k.shift & (kAltMask | kCtrlMask)) == kCtrlMask && k.keyCode == key::F4) {
+        if (Form* f = rt.activeForm(); f != nullptr && f->closeBox) f->unload();
+        return true;
+    }
+    return false;
+}
+
+// The form's own keys: Tab and Shift+Tab move the focus (closing an open list); Enter
+// presses the focused button, else the default button; Esc the cancel button. An open
+// list keeps Enter and Esc. True when one of them acted.
+bool formCommand(Runtime::Impl& rt, Form& f, Control* c, const KeyInput& k) {
+    if (!unmodified(k)) return false;
+    if (k.keyCode == key::Tab) {
+        if (droppedList(c)) c->closeList();
+        rt.focusStep(f, (k.shift & kShiftMask) != 0 ? -1 : 1);
+        return true;
+    }
+    if (droppedList(c)) return false;
+    Control* target = nullptr;
+    if (k.ch == 13) target = c != nullptr && c->pressedByEnter() ? c : f.defaultButton();
+    if (k.ch == 27) target = f.cancelButton();
+    if (target == nullptr || !target->canFocus()) return false;
+    rt.clickButton(*target);
+    return true;
+}
+
+// The window is still there to take the key's next events.
+bool showing(const Runtime::Impl& rt, const Form& f) {
+    return rt.registered(&f) && f.loaded() && f.isVisible();
+}
+
+// The focused control's part: KeyPress (which may change or discard the character), then
+// the control's own handling if it still has the focus.
+void controlKey(Runtime::Impl& rt, Form& f, Control& c, const KeyInput& k) {
+    int ch = k.ch;
+    if (ch != 0 && c.onKeyPress) {
+        rt.runEvent([&] { c.onKeyPress(ch); });
+        if (!showing(rt, f)) return;
+    }
+    if (f.activeControl() != &c || (k.ch != 0 && ch == 0)) return;
+    KeyInput changed = k;
+    changed.ch = ch;
+    c.handleKey(changed);
+}
+
+// A key for the active window: KeyDown of the focused control, the form's keys or the
+// control's, then KeyUp of whichever control has the focus by then.
+void formKey(Runtime::Impl& rt, Form& f, const KeyInput& k) {
+    if (Control* c = f.activeControl(); c != nullptr && c->onKeyDown)
+        rt.runEvent([&] { c->onKeyDown(k.keyCode, k.shift); });
+    if (!showing(rt, f)) return;
+    if (Control* c = f.activeControl(); !formCommand(rt, f, c, k)) {
+        if (c == nullptr) return;  // no control: no KeyUp either
+        controlKey(rt, f, *c, k);
+    }
+    if (!showing(rt, f)) return;
+    if (Control* now = f.activeControl(); now != nullptr && now->onKeyUp)
+        rt.runEvent([&] { now->onKeyUp(k.keyCode, k.shift); });
+}
+
+}  // namespace
+
+// A keystroke goes to the innermost message box, else the open menu, else the windowing
+// keys, else the active window.
+void Runtime::Impl::handleKey(const KeyInput& k) {
+    if (!dialogs.empty()) return dialogKey(dialogs.innermost(), k);
+    if (menu.isOpen()) {
+        menuKey(k);
+        return;
+    }
+    if (windowKey(*this, k)) return;
+    if (Form* f = activeForm()) formKey(*this, *f, k);
+}
+
+// ---- pasted text
+
+namespace {
+
+// Pasted text with each line end (CR LF, CR or LF) as one '\n'.
+std::string pastedLines(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool crLf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        out += text[i] == '\r' ? '\n' : text[i];
+        if (crLf) ++i;
+    }
+    return out;
+}
+
+// Pasted text typed into the focused text field of a window, as long as it stays the
+// active window with a text field focused and no menu opens.
+void pasteIntoForm(Runtime::Impl& rt, Form& f, const std::string& lines) {
+    for (const char pc : lines) {
+        if (!rt.registered(&f) || rt.activeForm() != &f || rt.menu.isOpen()) return;
+        Control* c = f.activeControl();
+        if (c == nullptr || !c->takesText()) return;
+        int ch = static_cast<unsigned char>(pc);
+        if ((ch == '\n' || ch == '\t') && c->takesLineBreaks()) {
+            c->handleKey(ch == '\n' ? KeyInput{key::Return, 13, 0} : KeyInput{key::Tab, 9, 0});
+            continue;
+        }
+        if (ch == '\n' || ch == '\t') ch = ' ';
+        if (ch >= 32 && ch != 127) rt.typeInto(f, *c, ch);
+    }
 }
 
 }  // namespace
@@ -346,33 +357,10 @@ KeyInput typedKey(int ch) {
 // as keys) and a blank in a one-line field; other control characters are no text. Without
 // a text field (a list or button focused, a menu or message box open) the paste is dropped.
 void Runtime::Impl::handlePaste(const std::string& text) {
-    if (!dialogs.empty()) {
-        Dialog& d = *dialogs.back();
-        if (!d.isInputBox) return;
-        for (size_t i = 0; i < text.size() && d.focus == 0 && !d.done; ++i) {
-            int ch = static_cast<unsigned char>(text[i]);
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
-            if (ch >= 32 && ch != 127) dialogKey(d, typedKey(ch));
-        }
-        return;
-    }
-    if (menu.form != nullptr || allHidden) return;
-    Form* f = activeForm();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (f == nullptr || !registered(f) || activeForm() != f || menu.form != nullptr) return;
-        Control* c = f->activeControl();
-        if (!takesText(c)) return;
-        int ch = static_cast<unsigned char>(text[i]);
-        const bool lineEnd = ch == '\r' || ch == '\n';
-        if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        if ((lineEnd || ch == '\t') && isMultiLine(c)) {
-            c->handleKey(lineEnd ? KeyInput{key::Return, 13, 0} : KeyInput{key::Tab, 9, 0});
-            continue;
-        }
-        if (lineEnd || ch == '\t') ch = ' ';
-        if (ch >= 32 && ch != 127) typeInto(*f, *c, ch);
-    }
+    const std::string lines = pastedLines(text);
+    if (!dialogs.empty()) return dialogPaste(dialogs.innermost(), lines);
+    if (menu.isOpen() || allHidden) return;
+    if (Form* f = activeForm()) pasteIntoForm(*this, *f, lines);
 }
 
 // KeyDown, KeyPress (which may change or discard the character) and KeyUp, as for a typed
@@ -393,75 +381,83 @@ void Runtime::Impl::typeInto(Form& f, Control& c, int ch) {
     if (focused() && c.onKeyUp) runEvent([&] { c.onKeyUp(k.keyCode, k.shift); });
 }
 
-void Runtime::Impl::handleMouse(const MouseInput& m) {
-    using A = MouseInput::Action;
-    if (!dialogs.empty()) {
-        dialogMouse(*dialogs.back(), m);
-        return;
-    }
-    if (menu.form != nullptr) {
-        menuMouse(m);
-        return;
-    }
-    if (ComboBox* combo = openCombo(*this)) {
-        const auto r = combo->screenRect();
-        bool inList = false;
-        withListRows(*combo, rows, [&] {
-            inList = m.row > r.top && m.row < r.top + combo->height() && m.col >= r.left &&
-                     m.col < r.left + r.width;
-            if (inList) combo->handleMouse(m, m.row - r.top, m.col - r.left);
-        });
-        if (inList) return;
-        if (m.action == A::Press &&
-            !(m.row == r.top && m.col >= r.left && m.col < r.left + r.width))
-            combo->handleKey(KeyInput{key::Escape, 27, 0});  // a click elsewhere closes the list
-    }
-    if ((m.action == A::Release || m.action == A::Drag) && captured != nullptr) {
-        Control* c = captured;
-        if (m.action == A::Release) captured = nullptr;
-        const Control::Rect r = c->screenRect();
-        c->handleMouse(m, m.row - r.top, m.col - r.left);
-        return;
-    }
-    if (allHidden) return;
-    Form* hit = nullptr;
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+// ---- the mouse
+
+namespace {
+
+// A mouse event in the control's own cells.
+void sendMouse(Control& c, const MouseInput& m) {
+    const Control::Rect r = c.screenRect();
+    c.handleMouse(m, m.row - r.top, m.col - r.left);
+}
+
+// The topmost shown window under the cell.
+Form* windowAt(const Runtime::Impl& rt, int row, int col) {
+    for (auto it = rt.forms.rbegin(); it != rt.forms.rend(); ++it) {
         Form* f = *it;
-        if (f->loaded() && f->isVisible() && m.row >= f->top() && m.row < f->top() + f->height() &&
-            m.col >= f->left() && m.col < f->left() + f->width()) {
-            hit = f;
-            break;
-        }
+        if (f->loaded() && f->isVisible() && row >= f->top() && row < f->top() + f->height() &&
+            col >= f->left() && col < f->left() + f->width())
+            return f;
     }
-    if (hit == nullptr) return;
-    if (Form* modal = modalForm(); modal != nullptr && hit != modal) return;
-    Control* c = controlAt(*hit, m.row, m.col);
+    return nullptr;
+}
+
+// The release and the drags after a press go to the control that got the press.
+bool toCaptured(Runtime::Impl& rt, const MouseInput& m) {
+    using A = MouseInput::Action;
+    if ((m.action != A::Release && m.action != A::Drag) || rt.captured == nullptr) return false;
+    Control* c = rt.captured;
+    if (m.action == A::Release) rt.captured = nullptr;
+    sendMouse(*c, m);
+    return true;
+}
+
+// A window's part: the wheel scrolls the control under it; a press brings the window to
+// the front, then hits its close box, its menu bar or a control (which takes the focus
+// with the left button and gets the release and drags that follow).
+void windowMouse(Runtime::Impl& rt, Form& hit, const MouseInput& m) {
+    using A = MouseInput::Action;
+    Control* c = rt.controlAt(hit, m.row, m.col);
     if (m.action == A::WheelUp || m.action == A::WheelDown) {
-        if (c != nullptr) {
-            const Control::Rect r = c->screenRect();
-            c->handleMouse(m, m.row - r.top, m.col - r.left);
-        }
+        if (c != nullptr) sendMouse(*c, m);
         return;
     }
     if (m.action != A::Press) return;
-    if (hit != activeForm()) activate(*hit);
-    if (m.row == hit->top() && hit->closeBox && m.col >= hit->left() + 1 &&
-        m.col <= hit->left() + 3) {
-        hit->unload();
+    if (&hit != rt.activeForm()) rt.activate(hit);
+    if (m.row == hit.top() && hit.closeBox && m.col >= hit.left() + 1 && m.col <= hit.left() + 3) {
+        hit.unload();
         return;
     }
-    if (hit->hasMenuBar() && m.row == hit->top() + 1) {
-        menuBarClick(*hit, m.col - hit->left() - 1);
+    if (hit.hasMenuBar() && m.row == hit.top() + 1) {
+        rt.menuBarClick(hit, m.col - hit.left() - 1);
         return;
     }
     if (c == nullptr) return;
-    if (m.button == 1 && c->canFocus() && hit->activeControl() != c) {
-        moveFocus(*hit, c);
-        if (!registered(hit) || !hit->loaded()) return;
+    if (m.button == 1 && c->canFocus() && hit.activeControl() != c) {
+        rt.moveFocus(hit, c);
+        if (!rt.registered(&hit) || !hit.loaded()) return;
     }
-    captured = c;
-    const Control::Rect r = c->screenRect();
-    c->handleMouse(m, m.row - r.top, m.col - r.left);
+    rt.captured = c;
+    sendMouse(*c, m);
+}
+
+}  // namespace
+
+// The mouse goes to the innermost message box, else the open menu, else an open list,
+// else the control that has it captured, else the window under it (only the modal one
+// while a window is modal).
+void Runtime::Impl::handleMouse(const MouseInput& m) {
+    if (!dialogs.empty()) return dialogMouse(dialogs.innermost(), m);
+    if (menu.isOpen()) {
+        menuMouse(m);
+        return;
+    }
+    if (Control* owner = overlayOwner(*this); owner != nullptr && owner->overlayMouse(m)) return;
+    if (toCaptured(*this, m) || allHidden) return;
+    Form* hit = windowAt(*this, m.row, m.col);
+    if (hit == nullptr) return;
+    if (Form* modal = modalForm(); modal != nullptr && hit != modal) return;
+    windowMouse(*this, *hit, m);
 }
 
 // ---- dialogs are in dialogs.cpp, menus in menu.cpp
@@ -496,55 +492,28 @@ void Runtime::showAll() {
 }
 
 void Runtime::cls() {
-    Impl& m = *impl_;
-    std::fill(m.bare.begin(), m.bare.end(),
-              Cell{' ', static_cast<uint8_t>(m.bareFg), static_cast<uint8_t>(m.bareBg)});
-    m.bareRow = m.bareCol = 0;
-    m.invalidate();
+    impl_->screen.bare.clear();
+    impl_->invalidate();
 }
 
 void Runtime::locate(int row, int col) {
-    impl_->bareRow = std::clamp(row - 1, 0, impl_->rows - 1);
-    impl_->bareCol = std::clamp(col - 1, 0, impl_->cols - 1);
+    impl_->screen.bare.locate(row - 1, col - 1);
 }
 
 void Runtime::color(int fg, int bg) {
-    if (fg >= 0) impl_->bareFg = fg & 15;
-    if (bg >= 0) impl_->bareBg = bg & 15;
+    impl_->screen.bare.color(fg, bg);
 }
 
 void Runtime::print(std::string_view text, bool newLine) {
-    Impl& m = *impl_;
-    const auto lineFeed = [&m] {
-        m.bareCol = 0;
-        if (++m.bareRow < m.rows) return;
-        // Past the last row: the bare screen scrolls up by one row.
-        m.bareRow = m.rows - 1;
-        std::move(m.bare.begin() + m.cols, m.bare.end(), m.bare.begin());
-        std::fill(m.bare.end() - m.cols, m.bare.end(),
-                  Cell{' ', static_cast<uint8_t>(m.bareFg), static_cast<uint8_t>(m.bareBg)});
-    };
-    for (char ch : text) {
-        if (ch == '\r') continue;
-        if (ch == '\n') {
-            lineFeed();
-            continue;
-        }
-        if (m.bareCol >= m.cols) lineFeed();
-        m.bare[static_cast<size_t>(m.bareRow * m.cols + m.bareCol)] =
-            Cell{static_cast<uint8_t>(ch), static_cast<uint8_t>(m.bareFg),
-                 static_cast<uint8_t>(m.bareBg)};
-        ++m.bareCol;
-    }
-    if (newLine) lineFeed();
-    m.invalidate();
+    impl_->screen.bare.print(text, newLine);
+    impl_->invalidate();
 }
 
 int Runtime::rows() const {
-    return impl_->rows;
+    return impl_->screen.rows();
 }
 int Runtime::cols() const {
-    return impl_->cols;
+    return impl_->screen.cols();
 }
 
 Form* Runtime::activeForm() const {
@@ -618,10 +587,10 @@ long long Runtime::freeMemory(int which) const {
 }
 
 const std::vector<Runtime::DialogRecord>& Runtime::dialogLog() const {
-    return impl_->log;
+    return impl_->dialogs.log();
 }
 void Runtime::clearDialogLog() {
-    impl_->log.clear();
+    impl_->dialogs.clearLog();
 }
 
 // ---- drawing
@@ -629,14 +598,16 @@ void Runtime::clearDialogLog() {
 void Runtime::Impl::drawDesktop(Painter& p) {
     const int pattern = settings[setting::DesktopPattern];
     if (allHidden || pattern == 0) {
-        std::copy(bare.begin(), bare.end(), back.begin());
+        const std::vector<Cell>& bare = screen.bare.cells();
+        std::copy(bare.begin(), bare.end(), screen.back().begin());
         return;
     }
-    p.fill(0, 0, rows, cols, static_cast<uint8_t>(pattern), settings[setting::DesktopFore],
-           settings[setting::DesktopBack]);
+    p.fill(0, 0, screen.rows(), screen.cols(), static_cast<uint8_t>(pattern),
+           settings[setting::DesktopFore], settings[setting::DesktopBack]);
 }
 
 void Runtime::Impl::drawNotice(Painter& p) {
+    const int rows = screen.rows(), cols = screen.cols();
     p.fill(0, 0, rows, cols, ' ', 15, 0);
     const std::string text = "Ludrix needs a terminal of at least " + std::to_string(kMinCols) +
                              " x " + std::to_string(kMinRows) + " cells; this one is " +
@@ -652,7 +623,7 @@ void Runtime::Impl::drawNotice(Painter& p) {
 
 void Runtime::Impl::compose() {
     theme.eightColours = backend.colors() == 8;
-    Painter p(back, rows, cols, settings, theme);
+    Painter p(screen.back(), screen.rows(), screen.cols(), settings, theme);
     if (tooSmall()) {
         drawNotice(p);
         return;
@@ -661,45 +632,21 @@ void Runtime::Impl::compose() {
     if (!allHidden) {
         for (Form* f : forms)
             if (f->loaded() && f->isVisible()) f->draw(p);
-        if (ComboBox* combo = openCombo(*this)) {
-            const auto r = combo->screenRect();
-            withListRows(*combo, rows, [&] {
-                Painter cp = p.within(r.top, r.left, combo->height(), r.width);
-                combo->draw(cp);
-            });
-        }
+        if (const Control* owner = overlayOwner(*this)) owner->drawOverlay(p);
         drawDropDown(p);
     }
-    for (Dialog* d : dialogs) drawDialog(p, *d);
+    for (Dialog* d : dialogs.outermostFirst()) drawDialog(p, *d);
 }
 
 void Runtime::refresh() {
     Impl& m = *impl_;
-    if (!m.dirty && m.frontValid) return;
+    if (m.screen.upToDate()) return;
     m.compose();
-    for (int r = 0; r < m.rows; ++r) {
-        const Cell* b = &m.back[static_cast<size_t>(r * m.cols)];
-        Cell* f = &m.front[static_cast<size_t>(r * m.cols)];
-        int c = 0;
-        while (c < m.cols) {
-            if (m.frontValid && b[c] == f[c]) {
-                ++c;
-                continue;
-            }
-            int end = c + 1;
-            while (end < m.cols && !(m.frontValid && b[end] == f[end])) ++end;
-            m.backend.write(r, c, b + c, end - c);
-            std::copy(b + c, b + end, f + c);
-            c = end;
-        }
-    }
-    m.frontValid = true;
-    m.dirty = false;
+    m.screen.sendChanges(m.backend);
     // Controls show their own caret cell; only an input box field uses the terminal's.
     bool caret = false;
-    if (!m.dialogs.empty() && m.dialogs.back()->isInputBox && m.dialogs.back()->focus == 0 &&
-        !m.tooSmall()) {
-        const Dialog& d = *m.dialogs.back();
+    if (!m.dialogs.empty() && m.dialogs.innermost().fieldFocused() && !m.tooSmall()) {
+        const Dialog& d = m.dialogs.innermost();
         m.backend.setCaret(d.fieldRow, d.fieldCol + d.caret - d.fieldScroll, true);
         caret = true;
     }
@@ -708,7 +655,7 @@ void Runtime::refresh() {
 }
 
 const std::vector<Cell>& Runtime::screen() const {
-    return impl_->back;
+    return impl_->screen.back();
 }
 
 }  // namespace ludrix::ui

@@ -2,6 +2,7 @@
 // runtime.cpp. Not for windows: they use ui.h only.
 #pragma once
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,31 +10,13 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/ui/dialog_stack.h"
+#include "platform/ui/focus_state.h"
+#include "platform/ui/menu_state.h"
 #include "platform/ui/painter.h"
+#include "platform/ui/screen_buffers.h"
 
 namespace ludrix::ui {
-
-// A message or input box: drawn and driven by the runtime itself, above every window.
-struct Dialog {
-    bool isInputBox = false;
-    std::string title;
-    std::string text;  // broken into lines to fit the screen when drawn
-    struct Button {
-        std::string caption;  // with its access letter
-        int answer;
-    };
-    std::vector<Button> buttons;
-    int focus = 0;      // message box: a button; input box: 0 the field, 1.. the buttons
-    std::string input;  // input box text, selected between anchor and caret
-    int anchor = 0, caret = 0;
-    int answer = 0;  // set when the dialog ends
-    bool done = false;
-    // Screen rectangle, worked out when drawn.
-    int top = 0, left = 0, height = 0, width = 0;
-    int buttonRow = 0;
-    int fieldRow = 0, fieldCol = 0, fieldWidth = 0, fieldScroll = 0;
-    std::vector<int> buttonCols, buttonWidths;
-};
 
 struct Runtime::Impl {
     Impl(Runtime& rt, Backend& backend);
@@ -43,35 +26,22 @@ struct Runtime::Impl {
     std::array<int, setting::Count> settings{};
     Theme theme;
 
+    ScreenBuffers screen;
     std::vector<Form*> forms;  // every form object, in z-order (bottom first)
-    std::vector<Cell> back, front, bare;
-    int rows = 0, cols = 0;
-    bool frontValid = false;
-    bool dirty = true;
     bool ended = false;
     bool allHidden = false;
-    int bareRow = 0, bareCol = 0, bareFg = 7, bareBg = 0;
     std::string clipboard;
-    std::vector<DialogRecord> log;
-    std::vector<Dialog*> dialogs;  // open dialogs, innermost last
+    DialogStack dialogs;
     std::uintptr_t stackBase = 0;  // frame address where the runtime was made
 
-    // Focus moves.
-    int lostFocusDepth = 0;
-    Control* redirect = nullptr;
-    Form* lostFocusForm = nullptr;  // the form whose LostFocus runs (a setFocus there redirects)
-    int focusDepth = 0;
-
+    FocusState focus;
+    MenuState menu;
     // The mouse: the control that got the last press receives the release and drags.
     Control* captured = nullptr;
 
-    // The open menu of a form's menu bar.
-    struct MenuState {
-        Form* form = nullptr;  // nullptr: no menu open
-        int top = 0;           // index of the highlighted top-level entry
-        bool dropped = false;  // its drop-down is open
-        int item = -1;         // highlighted item of the drop-down
-    } menu;
+    // A form or control that goes away: nothing of the runtime points to it any more.
+    void forget(const Form& f);
+    void forget(const Control& c);
 
     // ---- events and loops (runtime.cpp)
     void runEvent(const std::function<void()>& f);  // traps std::exception into a message
@@ -83,8 +53,8 @@ struct Runtime::Impl {
     void waitUntil(const std::function<bool()>& done, const std::string& stallMessage);
     // The smallest screen the windows are laid out for.
     static constexpr int kMinRows = 23, kMinCols = 80;
-    bool tooSmall() const { return rows < kMinRows || cols < kMinCols; }
-    void invalidate() { dirty = true; }
+    bool tooSmall() const { return screen.rows() < kMinRows || screen.cols() < kMinCols; }
+    void invalidate() { screen.invalidate(); }
     bool registered(const Form* f) const;
 
     // ---- forms and focus (form.cpp)
@@ -97,7 +67,7 @@ struct Runtime::Impl {
     void focusStep(Form& f, int direction);
     void fitOnScreen(Form& f) const;
     bool pressAccessKey(Form& f, char letter);
-    void clickButton(CommandButton& b);
+    void clickButton(Control& b);  // its Click, when it can take the focus
     Control* controlAt(const Form& f, int row, int col) const;
 
     // ---- drawing (runtime.cpp)
@@ -109,15 +79,17 @@ struct Runtime::Impl {
     void openMenu(Form& f, int top, bool dropped);
     void closeMenu();
     bool menuKey(const KeyInput& k);
+    bool menuAccessKey(Form& f, char letter);  // opens the entry with that letter, if any
     bool menuMouse(const MouseInput& m);
     bool menuBarClick(Form& f, int col);
     void drawMenuBar(Painter& p, const Form& f) const;
     void drawDropDown(Painter& p) const;
 
     // ---- dialogs (dialogs.cpp)
-    int runDialog(Dialog& d, const std::string& stallMessage);
+    int runDialog(Dialog& d);  // its answer
     void dialogKey(Dialog& d, const KeyInput& k);
     void dialogMouse(Dialog& d, const MouseInput& m);
+    void dialogPaste(Dialog& d, const std::string& lines);  // line ends as '\n'
     void drawDialog(Painter& p, Dialog& d) const;
 };
 
@@ -130,10 +102,21 @@ inline int altLetter(const KeyInput& k) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : 0;
 }
 
+// A character as the keystroke that types it.
+inline KeyInput typedKey(int ch) {
+    return KeyInput{key::codeOfCharacter(ch), ch, std::isupper(ch) ? kShiftMask : 0};
+}
+
 // Case-insensitive comparison of names.
 bool sameName(std::string_view a, std::string_view b);
 
 // The screen rectangle of a form's interior (inside the frame).
 Control::Rect interiorOf(const Form& f);
+
+// The shadow of a box lit from the top left: two columns to its right, one row below it.
+inline void dropShadow(Painter& p, int top, int left, int height, int width) {
+    p.shadow(top + 1, left + width, height, 2);
+    p.shadow(top + height, left + 2, 1, width);
+}
 
 }  // namespace ludrix::ui

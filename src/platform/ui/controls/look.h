@@ -1,0 +1,25 @@
+// How the controls take their colours from their form, their frames and the screen
+// settings: the pieces every control kind's drawing shares. Inside the runtime only.
+#pragma once
+#include <string_view>
+
+#include "platform/ui.h"
+#include "platform/ui/painter.h"
+
+namespace ludrix::ui {
+
+// A control's own colour, or the fallback when it has none (kDefaultColor).
+inline int pick(int own, int fallback) {
+    return own == kDefaultColor ? fallback : own;
+}
+
+// Enabled, and so are the frames that hold it.
+bool enabledAlong(const Control& c);
+// The colour of the surface a control sits on: its nearest frame's, else its form's.
+int surfaceBack(const Control& c, const Painter& p);
+// The colour of a caption on that surface: its own, grey when disabled, else its form's.
+int surfaceFore(const Control& c, const Painter& p);
+// The columns a caption takes on the screen (its access-letter marks take none).
+int visibleLength(std::string_view caption);
+
+}  // namespace ludrix::ui
