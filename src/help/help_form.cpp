@@ -20,24 +20,26 @@ constexpr char kBarLetters[] = "CSBTP";
 
 HelpForm::HelpForm(ui::Runtime& rt, HelpSystem& help)
     : ui::Form(rt, "frmHelpMain", "Help", 3, 0, 19, 80),
-      pctBackground(add<ui::PictureBox>("pctBackground", 3, 0, 14, 77)),
-      CmdExit(add<ui::CommandButton>("CmdExit", 0, 65, 3, 12)),
-      hscHelp(add<ui::ScrollBar>("hscHelp", 20, 8, 1, 63, nullptr, -1, ui::Kind::HScrollBar)),
-      vscHelp(add<ui::ScrollBar>("vscHelp", 3, 72, 16, 1, nullptr, -1, ui::Kind::VScrollBar)),
+      pctBackground(add<ui::PictureBox>(
+          {"pctBackground", 3, 0, 14, 77, {}, 0},
+          {.onKeyPress = [this](int& ch) { pctBackground_KeyPress(ch); },
+           .onKeyUp = [this](int keyCode, int shift) { pctBackground_KeyUp(keyCode, shift); },
+           .onMouseUp = [this](int button, int shift, int col,
+                               int row) { pctBackground_MouseUp(button, shift, col, row); }})),
+      CmdExit(add<ui::CommandButton>({"CmdExit", 0, 65, 3, 12, "E&xit", 8},
+                                     {.onClick = [this] { CmdExit_Click(); }})),
+      hscHelp(add<ui::ScrollBar>({"hscHelp", 20, 8, 1, 63, {}, 6},
+                                 {.onChange = [this] { hscHelp_Change(); }}, ui::Kind::HScrollBar)),
+      vscHelp(add<ui::ScrollBar>({"vscHelp", 3, 72, 16, 1, {}, 7},
+                                 {.onChange = [this] { vscHelp_Change(); }}, ui::Kind::VScrollBar)),
       help_(help) {
     for (int i = 0; i < 5; ++i) {
-        cmdButtonBar[i] = &add<ui::CommandButton>("cmdButtonBar", 0, 13 * i, 3, 12, nullptr, i);
-        cmdButtonBar[i]->setCaption(kBarCaptions[i]);
+        cmdButtonBar[i] =
+            &add<ui::CommandButton>({"cmdButtonBar", 0, 13 * i, 3, 12, kBarCaptions[i], 1 + i, i},
+                                    {.onClick = [this, i] { cmdButtonBar_Click(i); }});
         cmdButtonBar[i]->setEnabled(i == 4);
         cmdButtonBar[i]->setTabStop(false);
-        cmdButtonBar[i]->setTabIndex(1 + i);
-        cmdButtonBar[i]->onClick = [this, i] { cmdButtonBar_Click(i); };
     }
-    CmdExit.setCaption("E&xit");
-    pctBackground.setTabIndex(0);
-    hscHelp.setTabIndex(6);
-    vscHelp.setTabIndex(7);
-    CmdExit.setTabIndex(8);
     // The text area keeps the focus: Tab and Shift+Tab there select links.
     hscHelp.setTabStop(false);
     vscHelp.setTabStop(false);
@@ -45,15 +47,6 @@ HelpForm::HelpForm(ui::Runtime& rt, HelpSystem& help)
     // The text area covers the inner window; the scroll bars only hold the view position.
     hscHelp.setVisible(false);
     vscHelp.setVisible(false);
-
-    CmdExit.onClick = [this] { CmdExit_Click(); };
-    hscHelp.onChange = [this] { hscHelp_Change(); };
-    vscHelp.onChange = [this] { vscHelp_Change(); };
-    pctBackground.onKeyPress = [this](int& ch) { pctBackground_KeyPress(ch); };
-    pctBackground.onKeyUp = [this](int keyCode, int shift) { pctBackground_KeyUp(keyCode, shift); };
-    pctBackground.onMouseUp = [this](int button, int shift, int col, int row) {
-        pctBackground_MouseUp(button, shift, col, row);
-    };
 
     help_.attachWindow(this);
     help_.setDialogFactory([&rt, &help] { return std::make_unique<HelpToolsForm>(rt, help); });

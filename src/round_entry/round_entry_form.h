@@ -117,6 +117,12 @@ private:
         double* rejectedTotal;
     };
     Side side(int s);
+    // The event procedures of side n's boxes and list.
+    ui::Events nameEvents(int n);
+    ui::Events lxScoreEvents(int s);
+    ui::Events totalEvents(int s);
+    ui::Events listEvents(int n);
+    ui::Events scoreEvents(int s, int hole);
     void emptyScores(int s);
     void emptySide(int s);
     void showScores(int s, const std::array<int16_t, kHoles>& holes);
