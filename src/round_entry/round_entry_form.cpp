@@ -373,67 +373,82 @@ std::optional<int16_t> RoundEntryForm::substituteTeam(int s, int16_t playerId) {
 
 std::optional<Match> RoundEntryForm::ValidateMatch() {
     Match m;  // the teams start at 0
+    if (checkCourse(m) && checkPlayerOne(m) && checkOpponent(m) && linksAllowStoring(m) &&
+        chooseSubstituteTeams(m))
+        return m;
+    return std::nullopt;
+}
 
+bool RoundEntryForm::refuse(std::string_view message, ui::Control* focus) {
+    runtime().msgBox(message);
+    if (focus != nullptr) focus->setFocus();
+    return false;
+}
+
+bool RoundEntryForm::readPlayer(int s, CardSide& card) {
+    if (!findPlayerByName(league_, side(s).name->text())) return false;
+    card.playerId = league_.player.buf.ID;
+    card.teamId = league_.player.buf.Team;
+    return true;
+}
+
+bool RoundEntryForm::readScores(int s, CardSide& card) {
+    const auto holes = scoreCheckPasses(s);
+    if (!holes) return false;
+    card.holes = *holes;
+    return true;
+}
+
+bool RoundEntryForm::checkCourse(Match& m) {
     const auto course = findCourseByName(league_, CmbCourses.text());
-    if (!course) {
-        runtime().msgBox("You Must Choose A Course");
-        CmbCourses.setFocus();
-        return std::nullopt;
-    }
+    if (!course) return refuse("You Must Choose A Course", &CmbCourses);
     m.courseId = *course;
+    return true;
+}
 
-    if (!findPlayerByName(league_, TxtName1.text())) {
-        runtime().msgBox("Player One Does Not Exist");
-        TxtName1.setFocus();
-        return std::nullopt;
-    }
-    m.one.playerId = league_.player.buf.ID;
-    m.one.teamId = league_.player.buf.Team;
+bool RoundEntryForm::checkPlayerOne(Match& m) {
+    if (!readPlayer(1, m.one)) return refuse("Player One Does Not Exist", &TxtName1);
+    return readScores(1, m.one);
+}
 
-    const auto holes1 = scoreCheckPasses(1);
-    if (!holes1) return std::nullopt;
-    m.one.holes = *holes1;
-
-    if (findPlayerByName(league_, TxtName2.text())) {
-        m.two.playerId = league_.player.buf.ID;
-        m.two.teamId = league_.player.buf.Team;
-        const auto holes2 = scoreCheckPasses(2);
-        if (!holes2) return std::nullopt;
-        m.two.holes = *holes2;
-        if (m.one.playerId == m.two.playerId) {
-            runtime().msgBox("A Player is not Allowed to Play against Himself");
-            return std::nullopt;
-        }
-    } else if (runtime().msgBox("This Player Didn't Play AnyOne?", ui::kYesNo | ui::kDefaultButton1,
-                                "No Opponent") != ui::kYes) {
+bool RoundEntryForm::checkOpponent(Match& m) {
+    if (!readPlayer(2, m.two)) {
+        const int answer = runtime().msgBox("This Player Didn't Play AnyOne?",
+                                            ui::kYesNo | ui::kDefaultButton1, "No Opponent");
+        if (answer == ui::kYes) return true;
         TxtName2.setFocus();
-        return std::nullopt;
+        return false;
     }
+    if (!readScores(2, m.two)) return false;
+    if (m.one.playerId == m.two.playerId)
+        return refuse("A Player is not Allowed to Play against Himself");
+    return true;
+}
 
-    // Also without an opponent: a player stored against somebody may not be stored alone,
-    // which would leave the other record naming him.
+// Also without an opponent: a player stored against somebody may not be stored alone,
+// which would leave the other record naming him.
+bool RoundEntryForm::linksAllowStoring(const Match& m) {
     switch (checkLinks(league_, m.one.playerId, m.two.playerId)) {
+        case LinkFault::PlayerOne:
+            return refuse("Link Already Made to Player One.  You Must Delete Before Changing");
+        case LinkFault::PlayerTwo:
+            return refuse("Link Already Made to Player Two.  You Must Delete Before Changing");
         case LinkFault::None:
             break;
-        case LinkFault::PlayerOne:
-            runtime().msgBox("Link Already Made to Player One.  You Must Delete Before Changing");
-            return std::nullopt;
-        case LinkFault::PlayerTwo:
-            runtime().msgBox("Link Already Made to Player Two.  You Must Delete Before Changing");
-            return std::nullopt;
     }
+    return true;
+}
 
-    if (m.one.teamId == 0) {
-        const auto team = substituteTeam(1, m.one.playerId);
-        if (!team) return std::nullopt;
-        m.one.teamId = *team;
+bool RoundEntryForm::chooseSubstituteTeams(Match& m) {
+    for (int s = 1; s <= 2; ++s) {
+        CardSide& card = s == 1 ? m.one : m.two;
+        const bool noPlayer = s == 2 && card.playerId == 0;  // side 2 may have none
+        if (card.teamId != 0 || noPlayer) continue;
+        const auto team = substituteTeam(s, card.playerId);
+        if (!team) return false;
+        card.teamId = *team;
     }
-    if (m.two.teamId == 0 && m.two.playerId != 0) {
-        const auto team = substituteTeam(2, m.two.playerId);
-        if (!team) return std::nullopt;
-        m.two.teamId = *team;
-    }
-    return m;
+    return true;
 }
 
 // ---- commands
