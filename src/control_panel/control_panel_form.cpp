@@ -83,27 +83,28 @@ ControlPanelForm::ControlPanelForm(ui::Runtime& rt)
                                         {.onClick = [this] { cmdDefault_Click(); }})) {
     cmdOK.setDefault(true);
     cboWallpaper.style = ui::ComboBox::Style::DropDownList;
-    // The swatches follow their frames in the tab order.
     for (int i = 0; i < 16; ++i) {
-        const int top = i < 8 ? 0 : 2, left = 2 * (i % 8);
-        picFColor[i] = &add<ui::PictureBox>(
-            {"picFColor", top, left, 2, 2, {}, 4 + i, i, &fraFC},
-            {.onClick = [this, i] { picFColor_Click(i); },
-             .onGotFocus = [this, i] { picFColor_GotFocus(i); },
-             .onLostFocus = [this, i] { picFColor_LostFocus(i); },
-             .onKeyDown = [this, i](int k, int s) { picFColor_KeyDown(i, k, s); }});
-        picBColor[i] = &add<ui::PictureBox>(
-            {"picBColor", top, left, 2, 2, {}, 21 + i, i, &fraBC},
-            {.onClick = [this, i] { picBColor_Click(i); },
-             .onGotFocus = [this, i] { picBColor_GotFocus(i); },
-             .onLostFocus = [this, i] { picBColor_LostFocus(i); },
-             .onKeyDown = [this, i](int k, int s) { picBColor_KeyDown(i, k, s); }});
-        for (ui::PictureBox* swatch : {picFColor[i], picBColor[i]}) {
-            swatch->setBackColor(i);
-            swatch->setForeColor(lightMark(i) ? 15 : 0);
-            swatch->setTabStop(false);  // only the marked swatch is a tab stop
-        }
+        picFColor[i] = &addSwatch(Swatches::Fore, i);
+        picBColor[i] = &addSwatch(Swatches::Back, i);
     }
+}
+
+// The swatches follow their frames in the tab order: fraFC is 3, its swatches 4 to 19;
+// fraBC is 20, its swatches 21 to 36.
+ui::PictureBox& ControlPanelForm::addSwatch(Swatches which, int i) {
+    const bool fore = which == Swatches::Fore;
+    const char* name = fore ? "picFColor" : "picBColor";
+    const int top = i < 8 ? 0 : 2, left = 2 * (i % 8), tab = (fore ? 4 : 21) + i;
+    ui::PictureBox& swatch = add<ui::PictureBox>(
+        {name, top, left, 2, 2, {}, tab, i, fore ? &fraFC : &fraBC},
+        {.onClick = [this, which, i] { chooseColor(which, i); },
+         .onGotFocus = [this, which] { starCaption(which, true); },
+         .onLostFocus = [this, which] { starCaption(which, false); },
+         .onKeyDown = [this, which](int keyCode, int) { moveMark(which, keyCode); }});
+    swatch.setBackColor(i);
+    swatch.setForeColor(lightMark(i) ? 15 : 0);
+    swatch.setTabStop(false);  // only the marked swatch is a tab stop
+    return swatch;
 }
 
 ControlPanelForm::Values ControlPanelForm::readSettings() const {
@@ -220,14 +221,6 @@ void ControlPanelForm::chooseColor(Swatches which, int index) {
     changed_ = true;
 }
 
-void ControlPanelForm::picFColor_Click(int index) {
-    chooseColor(Swatches::Fore, index);
-}
-
-void ControlPanelForm::picBColor_Click(int index) {
-    chooseColor(Swatches::Back, index);
-}
-
 void ControlPanelForm::moveMark(Swatches which, int keyCode) {
     int i = which == Swatches::Fore ? markedFore_ : markedBack_;
     if (i < 0) return;
@@ -251,28 +244,10 @@ void ControlPanelForm::moveMark(Swatches which, int keyCode) {
     (which == Swatches::Fore ? picFColor[i] : picBColor[i])->setFocus();
 }
 
-void ControlPanelForm::picFColor_KeyDown(int /*index*/, int keyCode, int /*shift*/) {
-    moveMark(Swatches::Fore, keyCode);
-}
-
-void ControlPanelForm::picBColor_KeyDown(int /*index*/, int keyCode, int /*shift*/) {
-    moveMark(Swatches::Back, keyCode);
-}
-
-void ControlPanelForm::picFColor_GotFocus(int /*index*/) {
-    fraFC.setCaption("* &ForeColor");
-}
-
-void ControlPanelForm::picFColor_LostFocus(int /*index*/) {
-    fraFC.setCaption("&ForeColor");
-}
-
-void ControlPanelForm::picBColor_GotFocus(int /*index*/) {
-    fraBC.setCaption("* &BackColor");
-}
-
-void ControlPanelForm::picBColor_LostFocus(int /*index*/) {
-    fraBC.setCaption("&BackColor");
+void ControlPanelForm::starCaption(Swatches which, bool starred) {
+    const char* caption = which == Swatches::Fore ? "&ForeColor" : "&BackColor";
+    (which == Swatches::Fore ? fraFC : fraBC)
+        .setCaption(starred ? std::string("* ") + caption : caption);
 }
 
 void ControlPanelForm::chkThreeD_Click() {

@@ -16,6 +16,12 @@ constexpr char kBarCaptions[5][12] = {"&Contents", "&Search...", "&Back", "His&t
                                       "Co&py..."};
 constexpr char kBarLetters[] = "CSBTP";
 
+// One step along a scroll bar, kept within 1 and its maximum.
+void stepScroll(ui::ScrollBar& bar, int delta) {
+    const int v = bar.value() + delta;
+    if (v >= 1 && v <= bar.max) bar.setValue(v);
+}
+
 }  // namespace
 
 HelpForm::HelpForm(ui::Runtime& rt, HelpSystem& help)
@@ -196,31 +202,26 @@ void HelpForm::pctBackground_KeyPress(int& ch) {
 }
 
 void HelpForm::pctBackground_KeyUp(int keyCode, int shift) {
-    const bool ctrl = (shift & ui::kCtrlMask) != 0;
+    // Home and End go along the line, with Ctrl through the topic.
+    ui::ScrollBar& homeEnd = (shift & ui::kCtrlMask) != 0 ? vscHelp : hscHelp;
     switch (keyCode) {
         case ui::key::Right:
-            if (hscHelp.value() < hscHelp.max) hscHelp.setValue(hscHelp.value() + 1);
+            stepScroll(hscHelp, 1);
             break;
         case ui::key::Left:
-            if (hscHelp.value() > 1) hscHelp.setValue(hscHelp.value() - 1);
+            stepScroll(hscHelp, -1);
             break;
         case ui::key::Down:
-            if (vscHelp.value() < vscHelp.max) vscHelp.setValue(vscHelp.value() + 1);
+            stepScroll(vscHelp, 1);
             break;
         case ui::key::Up:
-            if (vscHelp.value() > 1) vscHelp.setValue(vscHelp.value() - 1);
+            stepScroll(vscHelp, -1);
             break;
         case ui::key::Home:
-            if (ctrl)
-                vscHelp.setValue(1);
-            else
-                hscHelp.setValue(1);
+            homeEnd.setValue(1);
             break;
         case ui::key::End:
-            if (ctrl)
-                vscHelp.setValue(vscHelp.max);
-            else
-                hscHelp.setValue(hscHelp.max);
+            homeEnd.setValue(homeEnd.max);
             break;
         case ui::key::PageUp:
             vscHelp.setValue(larger(vscHelp.value() - vscHelp.largeChange, 1));
