@@ -9,54 +9,39 @@ using db::ConfigRecord;
 
 ConfigForm::ConfigForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Config", "Config", 0, 15, 25, 65),
-      Label11(add<ui::Label>("Label11", 1, 3, 1, 12)),
-      TxtTitle(add<ui::TextBox>("TxtTitle", 1, 16, 1, 36)),
-      Label1(add<ui::Label>("Label1", 5, 3, 1, 12)),
-      TxtHolePoints(add<ui::TextBox>("TxtHolePoints", 5, 16, 1, 6)),
-      Label2(add<ui::Label>("Label2", 7, 2, 1, 13)),
-      TxtTeamPoints(add<ui::TextBox>("TxtTeamPoints", 7, 16, 1, 8)),
-      Label3(add<ui::Label>("Label3", 9, 3, 1, 12)),
-      TxtHcapNumber(add<ui::TextBox>("TxtHcapNumber", 9, 16, 1, 8)),
-      Label4(add<ui::Label>("Label4", 11, 2, 1, 13)),
-      TxtHcapPercent(add<ui::TextBox>("TxtHcapPercent", 11, 16, 1, 8)),
-      Label15(add<ui::Label>("Label15", 13, 2, 1, 13)),
-      TxtHandicapCap(add<ui::TextBox>("TxtHandicapCap", 13, 16, 1, 8)),
-      Label5(add<ui::Label>("Label5", 15, 5, 1, 10)),
-      TxtHighDrop(add<ui::TextBox>("TxtHighDrop", 15, 16, 1, 8)),
-      Label6(add<ui::Label>("Label6", 17, 6, 1, 9)),
-      TxtLowDrop(add<ui::TextBox>("TxtLowDrop", 17, 16, 1, 8)),
-      Label7(add<ui::Label>("Label7", 5, 29, 1, 15)),
-      TxtNoShowPenalty(add<ui::TextBox>("TxtNoShowPenalty", 5, 45, 1, 10)),
-      Label8(add<ui::Label>("Label8", 7, 27, 1, 17)),
-      TxtBuFiles(add<ui::TextBox>("TxtBuFiles", 7, 45, 1, 10)),
-      Label9(add<ui::Label>("Label9", 9, 27, 1, 17)),
-      TxtLines(add<ui::TextBox>("TxtLines", 9, 45, 1, 10)),
-      Label12(add<ui::Label>("Label12", 11, 32, 1, 12)),
-      TxtLabelLines(add<ui::TextBox>("TxtLabelLines", 11, 45, 1, 4)),
-      Label14(add<ui::Label>("Label14", 13, 31, 1, 13)),
-      TxtLabelLength(add<ui::TextBox>("TxtLabelLength", 13, 45, 1, 4)),
-      Label13(add<ui::Label>("Label13", 15, 30, 1, 14)),
-      TxtLabelColumns(add<ui::TextBox>("TxtLabelColumns", 15, 45, 1, 4)),
-      CmdUpdate(add<ui::CommandButton>("CmdUpdate", 19, 28, 3, 12)),
-      CmdNoUpdate(add<ui::CommandButton>("CmdNoUpdate", 19, 44, 3, 12)),
+      Label11(add<ui::Label>({"Label11", 1, 3, 1, 12, "League Name:", 14})),
+      TxtTitle(add<ui::TextBox>({"TxtTitle", 1, 16, 1, 36, {}, 0})),
+      Label1(add<ui::Label>({"Label1", 5, 3, 1, 12, "Points/Hole:", 17})),
+      TxtHolePoints(add<ui::TextBox>({"TxtHolePoints", 5, 16, 1, 6, {}, 1})),
+      Label2(add<ui::Label>({"Label2", 7, 2, 1, 13, "Points/Match:", 18})),
+      TxtTeamPoints(add<ui::TextBox>({"TxtTeamPoints", 7, 16, 1, 8, {}, 2})),
+      Label3(add<ui::Label>({"Label3", 9, 3, 1, 12, "Rounds/Hcap:", 19})),
+      TxtHcapNumber(add<ui::TextBox>({"TxtHcapNumber", 9, 16, 1, 8, {}, 3})),
+      Label4(add<ui::Label>({"Label4", 11, 2, 1, 13, "Hcap Percent:", 20})),
+      TxtHcapPercent(add<ui::TextBox>({"TxtHcapPercent", 11, 16, 1, 8, {}, 4})),
+      Label15(add<ui::Label>({"Label15", 13, 2, 1, 13, "Handicap Cap:", 21})),
+      TxtHandicapCap(add<ui::TextBox>({"TxtHandicapCap", 13, 16, 1, 8, {}, 5})),
+      Label5(add<ui::Label>({"Label5", 15, 5, 1, 10, "High Drop:", 22})),
+      TxtHighDrop(add<ui::TextBox>({"TxtHighDrop", 15, 16, 1, 8, {}, 6})),
+      Label6(add<ui::Label>({"Label6", 17, 6, 1, 9, "Low Drop:", 23})),
+      TxtLowDrop(add<ui::TextBox>({"TxtLowDrop", 17, 16, 1, 8, {}, 7})),
+      Label7(add<ui::Label>({"Label7", 5, 29, 1, 15, "NoShow Penalty:", 24})),
+      TxtNoShowPenalty(add<ui::TextBox>({"TxtNoShowPenalty", 5, 45, 1, 10, {}, 8})),
+      Label8(add<ui::Label>({"Label8", 7, 27, 1, 17, "BackUps Retained:", 25})),
+      TxtBuFiles(add<ui::TextBox>({"TxtBuFiles", 7, 45, 1, 10, {}, 9})),
+      Label9(add<ui::Label>({"Label9", 9, 27, 1, 17, "Print Lines/Page:", 26})),
+      TxtLines(add<ui::TextBox>({"TxtLines", 9, 45, 1, 10, {}, 10})),
+      Label12(add<ui::Label>({"Label12", 11, 32, 1, 12, "Label Lines:", 27})),
+      TxtLabelLines(add<ui::TextBox>({"TxtLabelLines", 11, 45, 1, 4, {}, 11})),
+      Label14(add<ui::Label>({"Label14", 13, 31, 1, 13, "Label Length:", 28})),
+      TxtLabelLength(add<ui::TextBox>({"TxtLabelLength", 13, 45, 1, 4, {}, 12})),
+      Label13(add<ui::Label>({"Label13", 15, 30, 1, 14, "Label Columns:", 29})),
+      TxtLabelColumns(add<ui::TextBox>({"TxtLabelColumns", 15, 45, 1, 4, {}, 13})),
+      CmdUpdate(add<ui::CommandButton>({"CmdUpdate", 19, 28, 3, 12, "&Update", 15},
+                                       {.onClick = [this] { CmdUpdate_Click(); }})),
+      CmdNoUpdate(add<ui::CommandButton>({"CmdNoUpdate", 19, 44, 3, 12, "&No UpDate", 16},
+                                         {.onClick = [this] { CmdNoUpdate_Click(); }})),
       league_(league) {
-    Label11.setCaption("League Name:");
-    Label1.setCaption("Points/Hole:");
-    Label2.setCaption("Points/Match:");
-    Label3.setCaption("Rounds/Hcap:");
-    Label4.setCaption("Hcap Percent:");
-    Label15.setCaption("Handicap Cap:");
-    Label5.setCaption("High Drop:");
-    Label6.setCaption("Low Drop:");
-    Label7.setCaption("NoShow Penalty:");
-    Label8.setCaption("BackUps Retained:");
-    Label9.setCaption("Print Lines/Page:");
-    Label12.setCaption("Label Lines:");
-    Label14.setCaption("Label Length:");
-    Label13.setCaption("Label Columns:");
-    CmdUpdate.setCaption("&Update");
-    CmdNoUpdate.setCaption("&No UpDate");
-
     numbers_ = {
         {&TxtHolePoints, &ConfigRecord::HolePoints, "Points/Hole"},
         {&TxtTeamPoints, &ConfigRecord::TeamPoints, "Points/Match"},
@@ -72,15 +57,6 @@ ConfigForm::ConfigForm(ui::Runtime& rt, db::League& league)
         {&TxtLabelLength, &ConfigRecord::LabelLength, "Label Length"},
         {&TxtLabelColumns, &ConfigRecord::LabelColumns, "Label Columns"},
     };
-    TxtTitle.setTabIndex(0);
-    for (std::size_t i = 0; i < numbers_.size(); ++i) {
-        numbers_[i].box->setTabIndex(static_cast<int>(i) + 1);
-    }
-    CmdUpdate.setTabIndex(15);
-    CmdNoUpdate.setTabIndex(16);
-
-    CmdUpdate.onClick = [this] { CmdUpdate_Click(); };
-    CmdNoUpdate.onClick = [this] { CmdNoUpdate_Click(); };
 }
 
 void ConfigForm::Form_Load() {

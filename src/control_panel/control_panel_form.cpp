@@ -62,68 +62,49 @@ bool isColour(int v) {
 
 ControlPanelForm::ControlPanelForm(ui::Runtime& rt)
     : ui::Form(rt, "frmControlPanel", "Control Panel", 3, 10, 17, 60),
-      lblColorElement(add<ui::Label>("lblColorElement", 1, 2, 1, 20)),
-      lstColorElement(add<ui::ListBox>("lstColorElement", 2, 1, 8, 23)),
-      lblSample(add<ui::Label>("lblSample", 10, 1, 3, 23)),
-      fraFC(add<ui::Frame>("fraFC", 1, 26, 6, 18)),
-      fraBC(add<ui::Frame>("fraBC", 7, 26, 6, 18)),
-      chkThreeD(add<ui::CheckBox>("chkThreeD", 13, 1, 1, 21)),
-      chkShadow(add<ui::CheckBox>("chkShadow", 14, 1, 1, 17)),
-      lblWallpaper(add<ui::Label>("lblWallpaper", 13, 26, 1, 11)),
-      cboWallpaper(add<ui::ComboBox>("cboWallpaper", 13, 37, 1, 18)),
-      cmdOK(add<ui::CommandButton>("cmdOK", 1, 46, 3, 11)),
-      cmdCancel(add<ui::CommandButton>("cmdCancel", 4, 46, 3, 11)),
-      cmdDefault(add<ui::CommandButton>("cmdDefault", 7, 46, 3, 11)) {
-    lblColorElement.setCaption("Screen &Element:");
-    lblSample.setCaption("Sample");
-    fraFC.setCaption("&ForeColor");
-    fraBC.setCaption("&BackColor");
-    chkThreeD.setCaption("&Three Dimensional");
-    chkShadow.setCaption("Window &Shadow");
-    lblWallpaper.setCaption("&Wallpaper:");
-    cmdOK.setCaption("OK");
-    cmdCancel.setCaption("Cancel");
-    cmdDefault.setCaption("&Default");
+      lblColorElement(add<ui::Label>({"lblColorElement", 1, 2, 1, 20, "Screen &Element:", 0})),
+      lstColorElement(add<ui::ListBox>({"lstColorElement", 2, 1, 8, 23, {}, 1},
+                                       {.onClick = [this] { lstColorElement_Click(); }})),
+      lblSample(add<ui::Label>({"lblSample", 10, 1, 3, 23, "Sample", 2})),
+      fraFC(add<ui::Frame>({"fraFC", 1, 26, 6, 18, "&ForeColor", 3})),
+      fraBC(add<ui::Frame>({"fraBC", 7, 26, 6, 18, "&BackColor", 20})),
+      chkThreeD(add<ui::CheckBox>({"chkThreeD", 13, 1, 1, 21, "&Three Dimensional", 37},
+                                  {.onClick = [this] { chkThreeD_Click(); }})),
+      chkShadow(add<ui::CheckBox>({"chkShadow", 14, 1, 1, 17, "Window &Shadow", 38},
+                                  {.onClick = [this] { chkShadow_Click(); }})),
+      lblWallpaper(add<ui::Label>({"lblWallpaper", 13, 26, 1, 11, "&Wallpaper:", 39})),
+      cboWallpaper(add<ui::ComboBox>({"cboWallpaper", 13, 37, 1, 18, {}, 40},
+                                     {.onClick = [this] { cboWallpaper_Click(); }})),
+      cmdOK(add<ui::CommandButton>({"cmdOK", 1, 46, 3, 11, "OK", 41},
+                                   {.onClick = [this] { cmdOK_Click(); }})),
+      cmdCancel(add<ui::CommandButton>({"cmdCancel", 4, 46, 3, 11, "Cancel", 42},
+                                       {.onClick = [this] { cmdCancel_Click(); }})),
+      cmdDefault(add<ui::CommandButton>({"cmdDefault", 7, 46, 3, 11, "&Default", 43},
+                                        {.onClick = [this] { cmdDefault_Click(); }})) {
     cmdOK.setDefault(true);
     cboWallpaper.style = ui::ComboBox::Style::DropDownList;
-
     for (int i = 0; i < 16; ++i) {
-        const int top = i < 8 ? 0 : 2, left = 2 * (i % 8);
-        picFColor[i] = &add<ui::PictureBox>("picFColor", top, left, 2, 2, &fraFC, i);
-        picBColor[i] = &add<ui::PictureBox>("picBColor", top, left, 2, 2, &fraBC, i);
-        for (ui::PictureBox* swatch : {picFColor[i], picBColor[i]}) {
-            swatch->setBackColor(i);
-            swatch->setForeColor(lightMark(i) ? 15 : 0);
-            swatch->setTabStop(false);  // only the marked swatch is a tab stop
-        }
-        ui::PictureBox& fore = *picFColor[i];
-        ui::PictureBox& back = *picBColor[i];
-        fore.onClick = [this, i] { picFColor_Click(i); };
-        back.onClick = [this, i] { picBColor_Click(i); };
-        fore.onKeyDown = [this, i](int k, int s) { picFColor_KeyDown(i, k, s); };
-        back.onKeyDown = [this, i](int k, int s) { picBColor_KeyDown(i, k, s); };
-        fore.onGotFocus = [this, i] { picFColor_GotFocus(i); };
-        fore.onLostFocus = [this, i] { picFColor_LostFocus(i); };
-        back.onGotFocus = [this, i] { picBColor_GotFocus(i); };
-        back.onLostFocus = [this, i] { picBColor_LostFocus(i); };
+        picFColor[i] = &addSwatch(Swatches::Fore, i);
+        picBColor[i] = &addSwatch(Swatches::Back, i);
     }
+}
 
-    // The tab order.
-    std::vector<ui::Control*> order = {&lblColorElement, &lstColorElement, &lblSample, &fraFC};
-    order.insert(order.end(), picFColor.begin(), picFColor.end());
-    order.push_back(&fraBC);
-    order.insert(order.end(), picBColor.begin(), picBColor.end());
-    order.insert(order.end(), {&chkThreeD, &chkShadow, &lblWallpaper, &cboWallpaper, &cmdOK,
-                               &cmdCancel, &cmdDefault});
-    for (size_t i = 0; i < order.size(); ++i) order[i]->setTabIndex(static_cast<int>(i));
-
-    lstColorElement.onClick = [this] { lstColorElement_Click(); };
-    chkThreeD.onClick = [this] { chkThreeD_Click(); };
-    chkShadow.onClick = [this] { chkShadow_Click(); };
-    cboWallpaper.onClick = [this] { cboWallpaper_Click(); };
-    cmdOK.onClick = [this] { cmdOK_Click(); };
-    cmdCancel.onClick = [this] { cmdCancel_Click(); };
-    cmdDefault.onClick = [this] { cmdDefault_Click(); };
+// The swatches follow their frames in the tab order: fraFC is 3, its swatches 4 to 19;
+// fraBC is 20, its swatches 21 to 36.
+ui::PictureBox& ControlPanelForm::addSwatch(Swatches which, int i) {
+    const bool fore = which == Swatches::Fore;
+    const char* name = fore ? "picFColor" : "picBColor";
+    const int top = i < 8 ? 0 : 2, left = 2 * (i % 8), tab = (fore ? 4 : 21) + i;
+    ui::PictureBox& swatch = add<ui::PictureBox>(
+        {name, top, left, 2, 2, {}, tab, i, fore ? &fraFC : &fraBC},
+        {.onClick = [this, which, i] { chooseColor(which, i); },
+         .onGotFocus = [this, which] { starCaption(which, true); },
+         .onLostFocus = [this, which] { starCaption(which, false); },
+         .onKeyDown = [this, which](int keyCode, int) { moveMark(which, keyCode); }});
+    swatch.setBackColor(i);
+    swatch.setForeColor(lightMark(i) ? 15 : 0);
+    swatch.setTabStop(false);  // only the marked swatch is a tab stop
+    return swatch;
 }
 
 ControlPanelForm::Values ControlPanelForm::readSettings() const {
@@ -240,14 +221,6 @@ void ControlPanelForm::chooseColor(Swatches which, int index) {
     changed_ = true;
 }
 
-void ControlPanelForm::picFColor_Click(int index) {
-    chooseColor(Swatches::Fore, index);
-}
-
-void ControlPanelForm::picBColor_Click(int index) {
-    chooseColor(Swatches::Back, index);
-}
-
 void ControlPanelForm::moveMark(Swatches which, int keyCode) {
     int i = which == Swatches::Fore ? markedFore_ : markedBack_;
     if (i < 0) return;
@@ -271,28 +244,10 @@ void ControlPanelForm::moveMark(Swatches which, int keyCode) {
     (which == Swatches::Fore ? picFColor[i] : picBColor[i])->setFocus();
 }
 
-void ControlPanelForm::picFColor_KeyDown(int /*index*/, int keyCode, int /*shift*/) {
-    moveMark(Swatches::Fore, keyCode);
-}
-
-void ControlPanelForm::picBColor_KeyDown(int /*index*/, int keyCode, int /*shift*/) {
-    moveMark(Swatches::Back, keyCode);
-}
-
-void ControlPanelForm::picFColor_GotFocus(int /*index*/) {
-    fraFC.setCaption("* &ForeColor");
-}
-
-void ControlPanelForm::picFColor_LostFocus(int /*index*/) {
-    fraFC.setCaption("&ForeColor");
-}
-
-void ControlPanelForm::picBColor_GotFocus(int /*index*/) {
-    fraBC.setCaption("* &BackColor");
-}
-
-void ControlPanelForm::picBColor_LostFocus(int /*index*/) {
-    fraBC.setCaption("&BackColor");
+void ControlPanelForm::starCaption(Swatches which, bool starred) {
+    const char* caption = which == Swatches::Fore ? "&ForeColor" : "&BackColor";
+    (which == Swatches::Fore ? fraFC : fraBC)
+        .setCaption(starred ? std::string("* ") + caption : caption);
 }
 
 void ControlPanelForm::chkThreeD_Click() {

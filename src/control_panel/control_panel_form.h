@@ -46,15 +46,6 @@ public:
     // Shows the selected element: its colours on the sample, its swatches marked, the
     // BackColor frame only for elements with a background.
     void lstColorElement_Click();
-    void picFColor_Click(int index);
-    void picBColor_Click(int index);
-    // The arrow keys move the frame's mark and choose that colour.
-    void picFColor_KeyDown(int index, int keyCode, int shift);
-    void picBColor_KeyDown(int index, int keyCode, int shift);
-    void picFColor_GotFocus(int index);
-    void picFColor_LostFocus(int index);
-    void picBColor_GotFocus(int index);
-    void picBColor_LostFocus(int index);
     void chkThreeD_Click();
     void chkShadow_Click();
     void cboWallpaper_Click();
@@ -84,6 +75,10 @@ private:
     void unmark(Swatches which);
     void chooseColor(Swatches which, int index);
     void moveMark(Swatches which, int keyCode);
+    // Swatch i of a frame: a click chooses its colour, the arrow keys move the frame's mark
+    // and choose that colour, and the frame's caption is starred while a swatch has the focus.
+    ui::PictureBox& addSwatch(Swatches which, int i);
+    void starCaption(Swatches which, bool starred);
     // Writes the file; false (after the message) when that failed.
     bool saveSettings();
     // Puts back the saved values and wallpaper, without unloading.

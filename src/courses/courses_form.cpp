@@ -24,52 +24,37 @@ std::string holeField(const char* what, int hole) {
 
 CoursesForm::CoursesForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Courses", "Courses", 6, 20, 16, 57),
-      Label4(add<ui::Label>("Label4", 2, 2, 1, 13)),
-      CmbName(add<ui::ComboBox>("CmbName", 2, 14, 1, 28)),
-      Label1(add<ui::Label>("Label1", 4, 0, 1, 51)),
-      Label2(add<ui::Label>("Label2", 6, 0, 1, 5)),
-      Label3(add<ui::Label>("Label3", 8, 0, 1, 6)),
-      CmdAdd(add<ui::CommandButton>("CmdAdd", 10, 2, 3, 10)),
-      CmdUpdate(add<ui::CommandButton>("CmdUpdate", 10, 15, 3, 10)),
-      CmdDelete(add<ui::CommandButton>("CmdDelete", 10, 28, 3, 10)),
-      CmdExit(add<ui::CommandButton>("CmdExit", 10, 41, 3, 10)),
+      Label4(add<ui::Label>({"Label4", 2, 2, 1, 13, "Course Name:", 10})),
+      CmbName(add<ui::ComboBox>({"CmbName", 2, 14, 1, 28, {}, 0},
+                                {.onClick = [this] { CmbName_Click(); },
+                                 .onDblClick = [this] { CmbName_DblClick(); },
+                                 .onGotFocus = [this] { CmbName_GotFocus(); },
+                                 .onLostFocus = [this] { CmbName_LostFocus(); },
+                                 .onKeyPress = [this](int& ch) { CmbName_KeyPress(ch); }})),
+      Label1(add<ui::Label>(
+          {"Label1", 4, 0, 1, 51, "Hole:    1    2    3    4    5    6    7    8    9   ", 11})),
+      Label2(add<ui::Label>({"Label2", 6, 0, 1, 5, "Par :", 12})),
+      Label3(add<ui::Label>({"Label3", 8, 0, 1, 6, "Hcap:", 22})),
+      CmdAdd(add<ui::CommandButton>({"CmdAdd", 10, 2, 3, 10, "&Add", 23},
+                                    {.onClick = [this] { CmdAdd_Click(); }})),
+      CmdUpdate(add<ui::CommandButton>({"CmdUpdate", 10, 15, 3, 10, "&Update", 24},
+                                       {.onClick = [this] { CmdUpdate_Click(); }})),
+      CmdDelete(add<ui::CommandButton>({"CmdDelete", 10, 28, 3, 10, "&Delete", 25},
+                                       {.onClick = [this] { CmdDelete_Click(); }})),
+      CmdExit(add<ui::CommandButton>({"CmdExit", 10, 41, 3, 10, "E&xit", 26},
+                                     {.onClick = [this] { CmdExit_Click(); }})),
       league_(league) {
-    Label4.setCaption("Course Name:");
-    Label1.setCaption("Hole:    1    2    3    4    5    6    7    8    9   ");
-    Label2.setCaption("Par :");
-    Label3.setCaption("Hcap:");
-    CmdAdd.setCaption("&Add");
-    CmdUpdate.setCaption("&Update");
-    CmdDelete.setCaption("&Delete");
-    CmdExit.setCaption("E&xit");
-
     CmbName.style = ui::ComboBox::Style::DropDownCombo;
-    CmbName.setTabIndex(0);
     for (int hole = 1; hole <= 9; ++hole) {
-        TxtPar[hole] = &add<ui::TextBox>("TxtPar", 6, holeColumn(hole), 1, 4, nullptr, hole);
-        TxtPar[hole]->setTabIndex(kFirstParTab + hole - 1);
-        TxtPar[hole]->onKeyPress = [this, hole](int& ch) { TxtPar_KeyPress(hole, ch); };
+        TxtPar[hole] = &add<ui::TextBox>(
+            {"TxtPar", 6, holeColumn(hole), 1, 4, {}, kFirstParTab + hole - 1, hole},
+            {.onKeyPress = [this, hole](int& ch) { TxtPar_KeyPress(hole, ch); }});
     }
     for (int hole = 1; hole <= 9; ++hole) {
-        TxtHandicap[hole] =
-            &add<ui::TextBox>("TxtHandicap", 8, holeColumn(hole), 1, 4, nullptr, hole);
-        TxtHandicap[hole]->setTabIndex(kFirstHandicapTab + hole - 1);
-        TxtHandicap[hole]->onKeyPress = [this, hole](int& ch) { TxtHandicap_KeyPress(hole, ch); };
+        TxtHandicap[hole] = &add<ui::TextBox>(
+            {"TxtHandicap", 8, holeColumn(hole), 1, 4, {}, kFirstHandicapTab + hole - 1, hole},
+            {.onKeyPress = [this, hole](int& ch) { TxtHandicap_KeyPress(hole, ch); }});
     }
-    CmdAdd.setTabIndex(23);
-    CmdUpdate.setTabIndex(24);
-    CmdDelete.setTabIndex(25);
-    CmdExit.setTabIndex(26);
-
-    CmbName.onGotFocus = [this] { CmbName_GotFocus(); };
-    CmbName.onClick = [this] { CmbName_Click(); };
-    CmbName.onDblClick = [this] { CmbName_DblClick(); };
-    CmbName.onKeyPress = [this](int& ch) { CmbName_KeyPress(ch); };
-    CmbName.onLostFocus = [this] { CmbName_LostFocus(); };
-    CmdAdd.onClick = [this] { CmdAdd_Click(); };
-    CmdUpdate.onClick = [this] { CmdUpdate_Click(); };
-    CmdDelete.onClick = [this] { CmdDelete_Click(); };
-    CmdExit.onClick = [this] { CmdExit_Click(); };
 }
 
 void CoursesForm::Form_Load() {

@@ -16,28 +16,36 @@ constexpr char kBarCaptions[5][12] = {"&Contents", "&Search...", "&Back", "His&t
                                       "Co&py..."};
 constexpr char kBarLetters[] = "CSBTP";
 
+// One step along a scroll bar, kept within 1 and its maximum.
+void stepScroll(ui::ScrollBar& bar, int delta) {
+    const int v = bar.value() + delta;
+    if (v >= 1 && v <= bar.max) bar.setValue(v);
+}
+
 }  // namespace
 
 HelpForm::HelpForm(ui::Runtime& rt, HelpSystem& help)
     : ui::Form(rt, "frmHelpMain", "Help", 3, 0, 19, 80),
-      pctBackground(add<ui::PictureBox>("pctBackground", 3, 0, 14, 77)),
-      CmdExit(add<ui::CommandButton>("CmdExit", 0, 65, 3, 12)),
-      hscHelp(add<ui::ScrollBar>("hscHelp", 20, 8, 1, 63, nullptr, -1, ui::Kind::HScrollBar)),
-      vscHelp(add<ui::ScrollBar>("vscHelp", 3, 72, 16, 1, nullptr, -1, ui::Kind::VScrollBar)),
+      pctBackground(add<ui::PictureBox>(
+          {"pctBackground", 3, 0, 14, 77, {}, 0},
+          {.onKeyPress = [this](int& ch) { pctBackground_KeyPress(ch); },
+           .onKeyUp = [this](int keyCode, int shift) { pctBackground_KeyUp(keyCode, shift); },
+           .onMouseUp = [this](int button, int shift, int col,
+                               int row) { pctBackground_MouseUp(button, shift, col, row); }})),
+      CmdExit(add<ui::CommandButton>({"CmdExit", 0, 65, 3, 12, "E&xit", 8},
+                                     {.onClick = [this] { CmdExit_Click(); }})),
+      hscHelp(add<ui::ScrollBar>({"hscHelp", 20, 8, 1, 63, {}, 6},
+                                 {.onChange = [this] { hscHelp_Change(); }}, ui::Kind::HScrollBar)),
+      vscHelp(add<ui::ScrollBar>({"vscHelp", 3, 72, 16, 1, {}, 7},
+                                 {.onChange = [this] { vscHelp_Change(); }}, ui::Kind::VScrollBar)),
       help_(help) {
     for (int i = 0; i < 5; ++i) {
-        cmdButtonBar[i] = &add<ui::CommandButton>("cmdButtonBar", 0, 13 * i, 3, 12, nullptr, i);
-        cmdButtonBar[i]->setCaption(kBarCaptions[i]);
+        cmdButtonBar[i] =
+            &add<ui::CommandButton>({"cmdButtonBar", 0, 13 * i, 3, 12, kBarCaptions[i], 1 + i, i},
+                                    {.onClick = [this, i] { cmdButtonBar_Click(i); }});
         cmdButtonBar[i]->setEnabled(i == 4);
         cmdButtonBar[i]->setTabStop(false);
-        cmdButtonBar[i]->setTabIndex(1 + i);
-        cmdButtonBar[i]->onClick = [this, i] { cmdButtonBar_Click(i); };
     }
-    CmdExit.setCaption("E&xit");
-    pctBackground.setTabIndex(0);
-    hscHelp.setTabIndex(6);
-    vscHelp.setTabIndex(7);
-    CmdExit.setTabIndex(8);
     // The text area keeps the focus: Tab and Shift+Tab there select links.
     hscHelp.setTabStop(false);
     vscHelp.setTabStop(false);
@@ -45,15 +53,6 @@ HelpForm::HelpForm(ui::Runtime& rt, HelpSystem& help)
     // The text area covers the inner window; the scroll bars only hold the view position.
     hscHelp.setVisible(false);
     vscHelp.setVisible(false);
-
-    CmdExit.onClick = [this] { CmdExit_Click(); };
-    hscHelp.onChange = [this] { hscHelp_Change(); };
-    vscHelp.onChange = [this] { vscHelp_Change(); };
-    pctBackground.onKeyPress = [this](int& ch) { pctBackground_KeyPress(ch); };
-    pctBackground.onKeyUp = [this](int keyCode, int shift) { pctBackground_KeyUp(keyCode, shift); };
-    pctBackground.onMouseUp = [this](int button, int shift, int col, int row) {
-        pctBackground_MouseUp(button, shift, col, row);
-    };
 
     help_.attachWindow(this);
     help_.setDialogFactory([&rt, &help] { return std::make_unique<HelpToolsForm>(rt, help); });
@@ -203,31 +202,26 @@ void HelpForm::pctBackground_KeyPress(int& ch) {
 }
 
 void HelpForm::pctBackground_KeyUp(int keyCode, int shift) {
-    const bool ctrl = (shift & ui::kCtrlMask) != 0;
+    // Home and End go along the line, with Ctrl through the topic.
+    ui::ScrollBar& homeEnd = (shift & ui::kCtrlMask) != 0 ? vscHelp : hscHelp;
     switch (keyCode) {
         case ui::key::Right:
-            if (hscHelp.value() < hscHelp.max) hscHelp.setValue(hscHelp.value() + 1);
+            stepScroll(hscHelp, 1);
             break;
         case ui::key::Left:
-            if (hscHelp.value() > 1) hscHelp.setValue(hscHelp.value() - 1);
+            stepScroll(hscHelp, -1);
             break;
         case ui::key::Down:
-            if (vscHelp.value() < vscHelp.max) vscHelp.setValue(vscHelp.value() + 1);
+            stepScroll(vscHelp, 1);
             break;
         case ui::key::Up:
-            if (vscHelp.value() > 1) vscHelp.setValue(vscHelp.value() - 1);
+            stepScroll(vscHelp, -1);
             break;
         case ui::key::Home:
-            if (ctrl)
-                vscHelp.setValue(1);
-            else
-                hscHelp.setValue(1);
+            homeEnd.setValue(1);
             break;
         case ui::key::End:
-            if (ctrl)
-                vscHelp.setValue(vscHelp.max);
-            else
-                hscHelp.setValue(hscHelp.max);
+            homeEnd.setValue(homeEnd.max);
             break;
         case ui::key::PageUp:
             vscHelp.setValue(larger(vscHelp.value() - vscHelp.largeChange, 1));

@@ -150,60 +150,14 @@ bool HelpSystem::HelpRegister(std::string_view fileName) {
     const std::string found = locateHelpFile(fileName);
     const std::string fullPath = fullPathOf(found.empty() ? fileName : found);
     try {
-        index_.assign(kIndexStep + 1, HelpTopic{});
-        auto in = std::make_unique<std::ifstream>();
-        if (!found.empty()) in->open(found, std::ios::binary);
-        if (found.empty() || !in->is_open()) {
-            index_.assign(1, HelpTopic{});
-            message("Help file " + fullPath + " not found.");
-            HelpClose();
-            return false;
-        }
-        file_ = std::move(in);
-
-        std::string line;
-        std::int64_t pos = 0;
-        int running = 0;
-        size_t count = 0;
-        bool firstLine = true;
-        bool validUtf8 = true;
-        while (readLine(*file_, line, pos)) {
-            if (firstLine && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-            firstLine = false;
-            validUtf8 = validUtf8 && cp437::isValidUtf8(line);
-            if (!isTopicMarker(line)) {
-                ++running;
-                continue;
-            }
-            std::string name;
-            // A marker on the very last line names no topic; it only ends the one before.
-            if (!readLine(*file_, name, pos)) break;
-            validUtf8 = validUtf8 && cp437::isValidUtf8(name);
-            index_[count].lineCount = running;
-            running = 0;
-            ++count;
-            if (count >= index_.size()) index_.resize(index_.size() + kIndexStep);
-            index_[count] = HelpTopic{std::move(name), pos, 0};
-        }
-        if (count == 0) {
+        if (!openFile(found, fullPath)) return false;
+        if (!indexTopics()) {
             message(std::string(fileName) + " is not a valid Help file.");
             closeFile();
             index_.assign(1, HelpTopic{});
             return false;
         }
-        index_[count].lineCount = running;
-        index_.resize(count + 1);
-        utf8_ = validUtf8;
-        for (auto& t : index_) t.name = decode(t.name);
-
-        historyCount = 0;
-        if (window_ != nullptr) {
-            windowControl("CMDBUTTONBAR", 0).setEnabled(true);
-            windowControl("CMDBUTTONBAR", 1).setEnabled(true);
-        }
-        historyCapacity = kHelpHistoryCapacity;
-        history.assign(static_cast<size_t>(historyCapacity) + 1, std::string());
-        blankLine_.assign(static_cast<size_t>(std::max(0, rt_.cols())), ' ');
+        startHistory();
     } catch (const std::bad_alloc&) {
         index_.assign(1, HelpTopic{});
         message("Insufficient memory to display Help.");
@@ -212,6 +166,64 @@ bool HelpSystem::HelpRegister(std::string_view fileName) {
     }
     registeredPath_ = fullPath;
     return true;
+}
+
+bool HelpSystem::openFile(const std::string& found, const std::string& fullPath) {
+    index_.assign(kIndexStep + 1, HelpTopic{});
+    auto in = std::make_unique<std::ifstream>();
+    if (!found.empty()) in->open(found, std::ios::binary);
+    if (found.empty() || !in->is_open()) {
+        index_.assign(1, HelpTopic{});
+        message("Help file " + fullPath + " not found.");
+        HelpClose();
+        return false;
+    }
+    file_ = std::move(in);
+    return true;
+}
+
+bool HelpSystem::indexTopics() {
+    std::string line;
+    std::int64_t pos = 0;
+    int running = 0;
+    size_t count = 0;
+    bool firstLine = true;
+    bool validUtf8 = true;
+    while (readLine(*file_, line, pos)) {
+        if (firstLine && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        firstLine = false;
+        validUtf8 = validUtf8 && cp437::isValidUtf8(line);
+        if (!isTopicMarker(line)) {
+            ++running;
+            continue;
+        }
+        std::string name;
+        // A marker on the very last line names no topic; it only ends the one before.
+        if (!readLine(*file_, name, pos)) break;
+        validUtf8 = validUtf8 && cp437::isValidUtf8(name);
+        index_[count].lineCount = running;
+        running = 0;
+        ++count;
+        if (count >= index_.size()) index_.resize(index_.size() + kIndexStep);
+        index_[count] = HelpTopic{std::move(name), pos, 0};
+    }
+    if (count == 0) return false;
+    index_[count].lineCount = running;
+    index_.resize(count + 1);
+    utf8_ = validUtf8;
+    for (auto& t : index_) t.name = decode(t.name);
+    return true;
+}
+
+void HelpSystem::startHistory() {
+    historyCount = 0;
+    if (window_ != nullptr) {
+        windowControl("CMDBUTTONBAR", 0).setEnabled(true);
+        windowControl("CMDBUTTONBAR", 1).setEnabled(true);
+    }
+    historyCapacity = kHelpHistoryCapacity;
+    history.assign(static_cast<size_t>(historyCapacity) + 1, std::string());
+    blankLine_.assign(static_cast<size_t>(std::max(0, rt_.cols())), ' ');
 }
 
 void HelpSystem::HelpSetOptions(int textBack, int textFore, int dialogBackColor,

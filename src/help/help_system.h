@@ -127,6 +127,14 @@ public:
 private:
     void message(std::string_view text);
     bool reRegister();  // registers the stored path again; false when none or failed
+    // The steps of HelpRegister. Opens the located file; when there is none, says so,
+    // closes Help and gives false.
+    bool openFile(const std::string& found, const std::string& fullPath);
+    // Reads the open file's topic markers into the index: each topic's name, where its text
+    // starts and how many lines it has. false when the file holds no topic.
+    bool indexTopics();
+    // An empty history, Contents and Search enabled, a blank line as wide as the screen.
+    void startHistory();
     void loadTopic(const HelpTopic& t);
     std::string decode(std::string_view raw) const;
     ui::Control& windowControl(std::string_view name, int index = -1) const;

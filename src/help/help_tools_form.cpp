@@ -4,37 +4,26 @@ namespace ludrix {
 
 HelpToolsForm::HelpToolsForm(ui::Runtime& rt, HelpSystem& help)
     : ui::Form(rt, "frmHelpUtils", "Search", 3, 14, 18, 55),
-      lblSelectTopic(add<ui::Label>("lblSelectTopic", 1, 1, 1, 26)),
-      lstSearch(add<ui::ListBox>("lstSearch", 2, 1, 14, 37)),
-      lstHistory(add<ui::ListBox>("lstHistory", 2, 1, 14, 37)),
-      lblSelectText(add<ui::Label>("lblSelectText", 1, 1, 1, 38)),
-      txtCopyArea(add<ui::TextBox>("txtCopyArea", 2, 1, 14, 45)),
-      cmdOK(add<ui::CommandButton>("cmdOK", 2, 40, 3, 12)),
-      cmdCancel(add<ui::CommandButton>("cmdCancel", 5, 40, 3, 12)),
+      lblSelectTopic(
+          add<ui::Label>({"lblSelectTopic", 1, 1, 1, 26, "Select topic to display:", 5})),
+      lstSearch(add<ui::ListBox>({"lstSearch", 2, 1, 14, 37, {}, 1},
+                                 {.onDblClick = [this] { lstSearch_DblClick(); }})),
+      lstHistory(add<ui::ListBox>({"lstHistory", 2, 1, 14, 37, {}, 2},
+                                  {.onDblClick = [this] { lstHistory_DblClick(); }})),
+      lblSelectText(add<ui::Label>(
+          {"lblSelectText", 1, 1, 1, 38, "Select text to copy to the Clipboard:", 6})),
+      txtCopyArea(add<ui::TextBox>({"txtCopyArea", 2, 1, 14, 45, {}, 0})),
+      cmdOK(add<ui::CommandButton>({"cmdOK", 2, 40, 3, 12, "OK", 3},
+                                   {.onClick = [this] { cmdOK_Click(); }})),
+      cmdCancel(add<ui::CommandButton>({"cmdCancel", 5, 40, 3, 12, "Cancel", 4},
+                                       {.onClick = [this] { cmdCancel_Click(); }})),
       help_(help) {
-    lblSelectTopic.setCaption("Select topic to display:");
-    lblSelectText.setCaption("Select text to copy to the Clipboard:");
-    cmdOK.setCaption("OK");
-    cmdCancel.setCaption("Cancel");
     cmdOK.setDefault(true);
     cmdCancel.setCancel(true);
     txtCopyArea.multiLine = true;
     lstHistory.setVisible(false);
     lblSelectText.setVisible(false);
     txtCopyArea.setVisible(false);
-
-    txtCopyArea.setTabIndex(0);
-    lstSearch.setTabIndex(1);
-    lstHistory.setTabIndex(2);
-    cmdOK.setTabIndex(3);
-    cmdCancel.setTabIndex(4);
-    lblSelectTopic.setTabIndex(5);
-    lblSelectText.setTabIndex(6);
-
-    cmdOK.onClick = [this] { cmdOK_Click(); };
-    cmdCancel.onClick = [this] { cmdCancel_Click(); };
-    lstSearch.onDblClick = [this] { lstSearch_DblClick(); };
-    lstHistory.onDblClick = [this] { lstHistory_DblClick(); };
 }
 
 void HelpToolsForm::Form_Load() {

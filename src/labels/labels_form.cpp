@@ -19,39 +19,27 @@ constexpr double kMaxTestLabels = 32767;
 
 LabelsForm::LabelsForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Labels", "Label Generation Screen", 3, 6, 20, 74),
-      LstPlayers(add<ui::ListBox>("LstPlayers", 2, 5, 10, 29)),
-      LstIncluded(add<ui::ListBox>("LstIncluded", 2, 38, 10, 29)),
-      TxtTestLabels(add<ui::TextBox>("TxtTestLabels", 12, 38, 3, 5)),
-      CmdRegulars(add<ui::CommandButton>("CmdRegulars", 15, 2, 3, 12)),
-      CmdSubs(add<ui::CommandButton>("CmdSubs", 15, 16, 3, 12)),
-      CmdAll(add<ui::CommandButton>("CmdAll", 15, 31, 3, 12)),
-      CmdGenerate(add<ui::CommandButton>("CmdGenerate", 15, 46, 3, 12)),
-      CmdExit(add<ui::CommandButton>("CmdExit", 15, 60, 3, 12)),
+      LstPlayers(add<ui::ListBox>({"LstPlayers", 2, 5, 10, 29, {}, 0},
+                                  {.onDblClick = [this] { LstPlayers_DblClick(); },
+                                   .onKeyPress = [this](int& ch) { LstPlayers_KeyPress(ch); }})),
+      LstIncluded(add<ui::ListBox>({"LstIncluded", 2, 38, 10, 29, {}, 1},
+                                   {.onDblClick = [this] { LstIncluded_DblClick(); },
+                                    .onKeyPress = [this](int& ch) { LstIncluded_KeyPress(ch); }})),
+      TxtTestLabels(add<ui::TextBox>({"TxtTestLabels", 12, 38, 3, 5, {}, 2})),
+      CmdRegulars(add<ui::CommandButton>({"CmdRegulars", 15, 2, 3, 12, "&Regulars", 3},
+                                         {.onClick = [this] { CmdRegulars_Click(); }})),
+      CmdSubs(add<ui::CommandButton>({"CmdSubs", 15, 16, 3, 12, "&Subs", 4},
+                                     {.onClick = [this] { CmdSubs_Click(); }})),
+      CmdAll(add<ui::CommandButton>({"CmdAll", 15, 31, 3, 12, "&All", 5},
+                                    {.onClick = [this] { CmdAll_Click(); }})),
+      CmdGenerate(add<ui::CommandButton>({"CmdGenerate", 15, 46, 3, 12, "&Generate", 6},
+                                         {.onClick = [this] { CmdGenerate_Click(); }})),
+      CmdExit(add<ui::CommandButton>({"CmdExit", 15, 60, 3, 12, "E&xit", 7},
+                                     {.onClick = [this] { CmdExit_Click(); }})),
       league_(league) {
-    add<ui::Label>("Label1", 1, 7, 1, 28).setCaption("Players Excluded");
-    add<ui::Label>("Label2", 1, 39, 1, 27).setCaption("Players Included");
-    add<ui::Label>("Label3", 13, 25, 1, 12).setCaption("Test Labels:");
-    CmdRegulars.setCaption("&Regulars");
-    CmdSubs.setCaption("&Subs");
-    CmdAll.setCaption("&All");
-    CmdGenerate.setCaption("&Generate");
-    CmdExit.setCaption("E&xit");
-
-    int tab = 0;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{
-             &LstPlayers, &LstIncluded, &TxtTestLabels, &CmdRegulars, &CmdSubs, &CmdAll,
-             &CmdGenerate, &CmdExit})
-        c->setTabIndex(tab++);
-
-    LstPlayers.onDblClick = [this] { LstPlayers_DblClick(); };
-    LstPlayers.onKeyPress = [this](int& ch) { LstPlayers_KeyPress(ch); };
-    LstIncluded.onDblClick = [this] { LstIncluded_DblClick(); };
-    LstIncluded.onKeyPress = [this](int& ch) { LstIncluded_KeyPress(ch); };
-    CmdRegulars.onClick = [this] { CmdRegulars_Click(); };
-    CmdSubs.onClick = [this] { CmdSubs_Click(); };
-    CmdAll.onClick = [this] { CmdAll_Click(); };
-    CmdGenerate.onClick = [this] { CmdGenerate_Click(); };
-    CmdExit.onClick = [this] { CmdExit_Click(); };
+    add<ui::Label>({"Label1", 1, 7, 1, 28, "Players Excluded", 8});
+    add<ui::Label>({"Label2", 1, 39, 1, 27, "Players Included", 9});
+    add<ui::Label>({"Label3", 13, 25, 1, 12, "Test Labels:", 10});
 }
 
 void LabelsForm::Form_Load() {
@@ -63,7 +51,7 @@ void LabelsForm::Form_Load() {
 }
 
 void LabelsForm::appendPlayers(ui::ListBox& list,
-                           const std::function<bool(const db::PlayerRecord&)>& wanted) {
+                               const std::function<bool(const db::PlayerRecord&)>& wanted) {
     league_.player.setIndex("NameIndex");
     league_.player.moveFirst();
     while (!league_.player.eof()) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/ui/controls/item_list.h"
+#include "platform/ui/layout.h"
 
 namespace ludrix::ui {
 
@@ -173,7 +174,8 @@ enum class Kind {
     FileListBox
 };
 
-class Control {
+// A control's event procedures (onClick, onKeyPress ...) are its Events (platform/ui/layout.h).
+class Control : public Events {
 public:
     virtual ~Control();
     Control(const Control&) = delete;
@@ -210,11 +212,6 @@ public:
     bool canFocus() const;  // visible and enabled along its containers, and focusable kind
     void setFocus();
     bool hasFocus() const;
-
-    std::function<void()> onClick, onDblClick, onChange, onGotFocus, onLostFocus;
-    std::function<void(int& ch)> onKeyPress;
-    std::function<void(int keyCode, int shift)> onKeyDown, onKeyUp;
-    std::function<void(int button, int shift, int col, int row)> onMouseUp;
 
     // The runtime's side: drawing and input handling of each kind.
     struct Rect {
@@ -565,6 +562,22 @@ public:
         C& ref = *c;
         adopt(std::move(c), top, left, height, width);
         return ref;
+    }
+    // One line of a window's layout table (platform/ui/layout.h): the control made, placed,
+    // captioned, given its tab index and its event procedures.
+    template <class C, class... Extra>
+    C& add(Placement p, Events events = {}, Extra&&... extra) {
+        C& c = add<C>(std::move(p.name), p.top, p.left, p.height, p.width, p.container, p.index,
+                      std::forward<Extra>(extra)...);
+        if constexpr (requires { c.setCaption(p.caption); }) {
+            if (!p.caption.empty()) c.setCaption(p.caption);
+        } else if (!p.caption.empty()) {
+            throw std::logic_error("a " + c.name() + " has no caption");
+        }
+        // Set as it stands: the table's lines together number the controls.
+        if (p.tabIndex >= 0) static_cast<Control&>(c).tabIndex_ = p.tabIndex;
+        static_cast<Events&>(c) = std::move(events);
+        return c;
     }
     Control* control(std::string_view name, int index = -1) const;  // name without case
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }

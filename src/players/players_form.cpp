@@ -45,65 +45,43 @@ std::optional<int> roundsAnswer(const std::string& answer) {
 
 PlayersForm::PlayersForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Players", "Players", 3, 3, 21, 74),
-      Label1(add<ui::Label>("Label1", 2, 6, 1, 6)),
-      TxtName(add<ui::TextBox>("TxtName", 2, 12, 1, 25)),
-      Label6(add<ui::Label>("Label6", 4, 1, 1, 10)),
-      TxtAddress1(add<ui::TextBox>("TxtAddress1", 4, 12, 1, 32)),
-      Label7(add<ui::Label>("Label7", 6, 1, 1, 11)),
-      TxtAddress2(add<ui::TextBox>("TxtAddress2", 6, 12, 1, 32)),
-      Label8(add<ui::Label>("Label8", 8, 6, 1, 6)),
-      TxtCity(add<ui::TextBox>("TxtCity", 8, 12, 1, 22)),
-      Label9(add<ui::Label>("Label9", 10, 5, 1, 6)),
-      TxtState(add<ui::TextBox>("TxtState", 10, 12, 1, 4)),
-      Label10(add<ui::Label>("Label10", 12, 3, 1, 8)),
-      TxtZipCode(add<ui::TextBox>("TxtZipCode", 12, 12, 1, 11)),
-      Label2(add<ui::Label>("Label2", 14, 5, 1, 7)),
-      txtPhone(add<ui::TextBox>("txtPhone", 14, 12, 1, 19)),
-      Label3(add<ui::Label>("Label3", 12, 41, 1, 10)),
-      txtHandicap(add<ui::TextBox>("txtHandicap", 12, 51, 1, 8)),
-      Label4(add<ui::Label>("Label4", 14, 45, 1, 6)),
-      TxtTeam(add<ui::TextBox>("TxtTeam", 14, 51, 1, 6)),
-      Label5(add<ui::Label>("Label5", 1, 51, 1, 16)),
-      LstPlayers(add<ui::ListBox>("LstPlayers", 2, 47, 9, 24)),
-      CmdUpdate(add<ui::CommandButton>("CmdUpdate", 16, 3, 3, 10)),
-      CmdAdd(add<ui::CommandButton>("CmdAdd", 16, 16, 3, 12)),
-      CmdDelete(add<ui::CommandButton>("CmdDelete", 16, 31, 3, 12)),
-      CmdStats(add<ui::CommandButton>("CmdStats", 16, 46, 3, 12)),
-      CmdExit(add<ui::CommandButton>("CmdExit", 16, 60, 3, 11)),
-      league_(league) {
-    Label1.setCaption("Name:");
-    Label6.setCaption("Address 1:");
-    Label7.setCaption("Address 2:");
-    Label8.setCaption("City:");
-    Label9.setCaption("State:");
-    Label10.setCaption("ZipCode:");
-    Label2.setCaption("Phone:");
-    Label3.setCaption("Handicap:");
-    Label4.setCaption("Team:");
-    Label5.setCaption("   Player List");
-    CmdUpdate.setCaption("&Update");
-    CmdAdd.setCaption("&Add");
-    CmdDelete.setCaption("&Delete");
-    CmdStats.setCaption("&Stats");
-    CmdExit.setCaption("E&xit");
-
-    ui::Control* order[] = {&TxtName,    &TxtAddress1, &TxtAddress2, &TxtCity, &TxtState,
-                            &TxtZipCode, &txtPhone,    &txtHandicap, &TxtTeam, &CmdUpdate,
-                            &CmdAdd,     &CmdDelete,   &CmdStats,    &CmdExit, &LstPlayers};
-    for (int i = 0; i < static_cast<int>(std::size(order)); ++i) order[i]->setTabIndex(i);
-
-    TxtName.onGotFocus = [this] { TxtName_GotFocus(); };
-    TxtName.onKeyPress = [this](int& ch) { TxtName_KeyPress(ch); };
-    TxtName.onLostFocus = [this] { TxtName_LostFocus(); };
-    LstPlayers.onClick = [this] { LstPlayers_Click(); };
-    LstPlayers.onDblClick = [this] { LstPlayers_DblClick(); };
-    LstPlayers.onKeyPress = [this](int& ch) { LstPlayers_KeyPress(ch); };
-    CmdAdd.onClick = [this] { CmdAdd_Click(); };
-    CmdUpdate.onClick = [this] { CmdUpdate_Click(); };
-    CmdDelete.onClick = [this] { CmdDelete_Click(); };
-    CmdStats.onClick = [this] { CmdStats_Click(); };
-    CmdExit.onClick = [this] { CmdExit_Click(); };
-}
+      Label1(add<ui::Label>({"Label1", 2, 6, 1, 6, "Name:", 15})),
+      TxtName(add<ui::TextBox>({"TxtName", 2, 12, 1, 25, {}, 0},
+                               {.onGotFocus = [this] { TxtName_GotFocus(); },
+                                .onLostFocus = [this] { TxtName_LostFocus(); },
+                                .onKeyPress = [this](int& ch) { TxtName_KeyPress(ch); }})),
+      Label6(add<ui::Label>({"Label6", 4, 1, 1, 10, "Address 1:", 16})),
+      TxtAddress1(add<ui::TextBox>({"TxtAddress1", 4, 12, 1, 32, {}, 1})),
+      Label7(add<ui::Label>({"Label7", 6, 1, 1, 11, "Address 2:", 17})),
+      TxtAddress2(add<ui::TextBox>({"TxtAddress2", 6, 12, 1, 32, {}, 2})),
+      Label8(add<ui::Label>({"Label8", 8, 6, 1, 6, "City:", 18})),
+      TxtCity(add<ui::TextBox>({"TxtCity", 8, 12, 1, 22, {}, 3})),
+      Label9(add<ui::Label>({"Label9", 10, 5, 1, 6, "State:", 19})),
+      TxtState(add<ui::TextBox>({"TxtState", 10, 12, 1, 4, {}, 4})),
+      Label10(add<ui::Label>({"Label10", 12, 3, 1, 8, "ZipCode:", 20})),
+      TxtZipCode(add<ui::TextBox>({"TxtZipCode", 12, 12, 1, 11, {}, 5})),
+      Label2(add<ui::Label>({"Label2", 14, 5, 1, 7, "Phone:", 21})),
+      txtPhone(add<ui::TextBox>({"txtPhone", 14, 12, 1, 19, {}, 6})),
+      Label3(add<ui::Label>({"Label3", 12, 41, 1, 10, "Handicap:", 22})),
+      txtHandicap(add<ui::TextBox>({"txtHandicap", 12, 51, 1, 8, {}, 7})),
+      Label4(add<ui::Label>({"Label4", 14, 45, 1, 6, "Team:", 23})),
+      TxtTeam(add<ui::TextBox>({"TxtTeam", 14, 51, 1, 6, {}, 8})),
+      Label5(add<ui::Label>({"Label5", 1, 51, 1, 16, "   Player List", 24})),
+      LstPlayers(add<ui::ListBox>({"LstPlayers", 2, 47, 9, 24, {}, 14},
+                                  {.onClick = [this] { LstPlayers_Click(); },
+                                   .onDblClick = [this] { LstPlayers_DblClick(); },
+                                   .onKeyPress = [this](int& ch) { LstPlayers_KeyPress(ch); }})),
+      CmdUpdate(add<ui::CommandButton>({"CmdUpdate", 16, 3, 3, 10, "&Update", 9},
+                                       {.onClick = [this] { CmdUpdate_Click(); }})),
+      CmdAdd(add<ui::CommandButton>({"CmdAdd", 16, 16, 3, 12, "&Add", 10},
+                                    {.onClick = [this] { CmdAdd_Click(); }})),
+      CmdDelete(add<ui::CommandButton>({"CmdDelete", 16, 31, 3, 12, "&Delete", 11},
+                                       {.onClick = [this] { CmdDelete_Click(); }})),
+      CmdStats(add<ui::CommandButton>({"CmdStats", 16, 46, 3, 12, "&Stats", 12},
+                                      {.onClick = [this] { CmdStats_Click(); }})),
+      CmdExit(add<ui::CommandButton>({"CmdExit", 16, 60, 3, 11, "E&xit", 13},
+                                     {.onClick = [this] { CmdExit_Click(); }})),
+      league_(league) {}
 
 void PlayersForm::Form_Load() {
     league_.player.setIndex("NameIndex");

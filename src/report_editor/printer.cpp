@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 extern char** environ;
 
@@ -19,39 +20,27 @@ namespace ludrix::printer {
 
 namespace {
 
-// posix_spawn's file actions, released on every path.
-class FileActions {
+// A posix_spawn object (file actions, attributes), released on every path.
+template <class T, int (*init)(T*), int (*destroy)(T*)>
+class SpawnObject {
 public:
-    FileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
-    ~FileActions() {
-        if (ok_) posix_spawn_file_actions_destroy(&actions_);
+    SpawnObject() { ok_ = init(&object_) == 0; }
+    ~SpawnObject() {
+        if (ok_) destroy(&object_);
     }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
+    SpawnObject(const SpawnObject&) = delete;
+    SpawnObject& operator=(const SpawnObject&) = delete;
     bool ok() const { return ok_; }
-    posix_spawn_file_actions_t* get() { return &actions_; }
+    T* get() { return &object_; }
 
 private:
-    posix_spawn_file_actions_t actions_;
+    T object_;
     bool ok_ = false;
 };
-
-// posix_spawn's attributes, released on every path.
-class SpawnAttributes {
-public:
-    SpawnAttributes() { ok_ = posix_spawnattr_init(&attr_) == 0; }
-    ~SpawnAttributes() {
-        if (ok_) posix_spawnattr_destroy(&attr_);
-    }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-    bool ok() const { return ok_; }
-    posix_spawnattr_t* get() { return &attr_; }
-
-private:
-    posix_spawnattr_t attr_;
-    bool ok_ = false;
-};
+using FileActions = SpawnObject<posix_spawn_file_actions_t, posix_spawn_file_actions_init,
+                                posix_spawn_file_actions_destroy>;
+using SpawnAttributes =
+    SpawnObject<posix_spawnattr_t, posix_spawnattr_init, posix_spawnattr_destroy>;
 
 // A file descriptor closed when it goes out of scope.
 class Fd {
@@ -190,6 +179,100 @@ std::string seconds(std::chrono::milliseconds t) {
     return std::to_string(ms) + " ms";
 }
 
+// A running print command and what is known of it.
+struct Job {
+    std::string program;
+    pid_t pid = -1;
+    Fd inWrite, errRead;
+    ErrorOutput errors;
+    size_t done = 0;  // bytes taken
+    bool written = false, closed = true, ended = false, timedOut = false;
+    int status = 0;
+};
+
+// Starts the command with its input and error pipes (the job's ends non-blocking); the
+// fault when it could not be started.
+std::optional<Outcome> start(Job& job, const std::vector<std::string>& argv) {
+    Fd inRead, errWrite;
+    if (!pipeOf(inRead, job.inWrite) || !pipeOf(job.errRead, errWrite))
+        return Outcome{false, "Cannot start " + job.program + ": " + std::strerror(errno)};
+    int error = 0;
+    job.pid = spawn(argv, inRead.get(), errWrite.get(), error);
+    if (job.pid < 0)
+        return Outcome{false, "Cannot start " + job.program + ": " + std::strerror(error)};
+    ::fcntl(job.inWrite.get(), F_SETFL, O_NONBLOCK);
+    ::fcntl(job.errRead.get(), F_SETFL, O_NONBLOCK);
+    return std::nullopt;
+}
+
+// Writes what the command takes now; closes its input once all is written, or when it
+// stopped reading.
+void feed(Job& job, std::string_view bytes) {
+    if (!job.inWrite.open() || job.done >= bytes.size()) return;
+    const ssize_t n = ::write(job.inWrite.get(), bytes.data() + job.done, bytes.size() - job.done);
+    if (n > 0) job.done += static_cast<size_t>(n);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) job.inWrite.close();  // stopped reading
+    if (job.done == bytes.size()) {
+        job.written = true;
+        job.closed = job.inWrite.close();
+    }
+}
+
+// Ends the command's process group when it did not end in time.
+void endTimedOut(Job& job) {
+    job.timedOut = true;
+    ::kill(-job.pid, SIGKILL);
+    while (::waitpid(job.pid, &job.status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Feeds the bytes and reads the error output until the command ends, is lost, or the
+// deadline passes (then it is killed).
+void follow(Job& job, std::string_view bytes, Clock::time_point deadline) {
+    job.written = bytes.empty();
+    if (job.written) job.closed = job.inWrite.close();
+    while (true) {
+        feed(job, bytes);
+        if (job.errRead.open() && !job.errors.readSome(job.errRead.get())) job.errRead.close();
+        const pid_t w = ::waitpid(job.pid, &job.status, WNOHANG);
+        if (w == job.pid) {
+            job.ended = true;
+            break;
+        }
+        if (w < 0 && errno != EINTR) break;  // lost: not counted as printed
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            endTimedOut(job);
+            break;
+        }
+        pollfd fds[2];
+        nfds_t count = 0;
+        if (job.inWrite.open()) fds[count++] = {job.inWrite.get(), POLLOUT, 0};
+        if (job.errRead.open()) fds[count++] = {job.errRead.get(), POLLIN, 0};
+        // The command's end is not a file event: look again at least every 20 ms.
+        ::poll(fds, count, static_cast<int>(std::min<long long>(left.count(), 20)));
+    }
+    if (job.errRead.open()) job.errors.readSome(job.errRead.get());  // written before it ended
+    job.inWrite.close();
+}
+
+Outcome verdict(const Job& job, std::chrono::milliseconds timeout) {
+    const std::string& program = job.program;
+    if (job.timedOut) return {false, program + " did not answer within " + seconds(timeout)};
+    const int status = job.status;
+    const bool exitedCleanly = job.ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (exitedCleanly && job.written && job.closed) return {true, {}};
+    std::string reason = job.errors.firstLine();
+    if (!reason.empty()) return {false, reason};
+    if (!job.ended) return {false, program + " could not be waited for"};
+    if (WIFSIGNALED(status))
+        return {false, program + " was ended by signal " + std::to_string(WTERMSIG(status))};
+    if (!exitedCleanly)
+        return {false, program + " ended with status " + std::to_string(WEXITSTATUS(status))};
+    return {false, program + " did not take the whole text"};
+}
+
 }  // namespace
 
 std::vector<std::string> splitCommand(std::string_view line) {
@@ -217,73 +300,13 @@ std::vector<std::string> command(std::string_view title) {
 Outcome run(const std::vector<std::string>& argv, std::string_view bytes,
             std::chrono::milliseconds timeout) {
     if (argv.empty()) return {false, "No printer command"};
+    Job job;
     // Named without its folder: the description must fit a message box.
-    const std::string program = argv[0].substr(argv[0].rfind('/') + 1);
-    Fd inRead, inWrite, errRead, errWrite;
-    if (!pipeOf(inRead, inWrite) || !pipeOf(errRead, errWrite))
-        return {false, std::string("Cannot start ") + program + ": " + std::strerror(errno)};
-    int error = 0;
-    const pid_t pid = spawn(argv, inRead.get(), errWrite.get(), error);
-    inRead.close();
-    errWrite.close();
-    if (pid < 0) return {false, "Cannot start " + program + ": " + std::strerror(error)};
-    ::fcntl(inWrite.get(), F_SETFL, O_NONBLOCK);
-    ::fcntl(errRead.get(), F_SETFL, O_NONBLOCK);
-
+    job.program = argv[0].substr(argv[0].rfind('/') + 1);
+    if (auto failed = start(job, argv)) return *failed;
     SigpipeBlocked guard;
-    const auto deadline = Clock::now() + timeout;
-    ErrorOutput errors;
-    size_t done = 0;
-    bool written = bytes.empty(), closed = true, ended = false, timedOut = false;
-    int status = 0;
-    if (written) closed = inWrite.close();
-    while (!ended) {
-        if (inWrite.open() && done < bytes.size()) {
-            const ssize_t n = ::write(inWrite.get(), bytes.data() + done, bytes.size() - done);
-            if (n > 0) done += static_cast<size_t>(n);
-            if (n < 0 && errno != EAGAIN && errno != EINTR) inWrite.close();  // stopped reading
-            if (done == bytes.size()) {
-                written = true;
-                closed = inWrite.close();
-            }
-        }
-        if (errRead.open() && !errors.readSome(errRead.get())) errRead.close();
-        const pid_t w = ::waitpid(pid, &status, WNOHANG);
-        if (w == pid) {
-            ended = true;
-            break;
-        }
-        if (w < 0 && errno != EINTR) break;  // lost: not counted as printed
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            ::kill(-pid, SIGKILL);
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            break;
-        }
-        pollfd fds[2];
-        nfds_t count = 0;
-        if (inWrite.open()) fds[count++] = {inWrite.get(), POLLOUT, 0};
-        if (errRead.open()) fds[count++] = {errRead.get(), POLLIN, 0};
-        // The command's end is not a file event: look again at least every 20 ms.
-        ::poll(fds, count, static_cast<int>(std::min<long long>(left.count(), 20)));
-    }
-    if (errRead.open()) errors.readSome(errRead.get());  // what it wrote before it ended
-    inWrite.close();
-
-    if (timedOut) return {false, program + " did not answer within " + seconds(timeout)};
-    const bool exitedCleanly = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (exitedCleanly && written && closed) return {true, {}};
-    std::string reason = errors.firstLine();
-    if (!reason.empty()) return {false, reason};
-    if (!ended) return {false, program + " could not be waited for"};
-    if (WIFSIGNALED(status))
-        return {false, program + " was ended by signal " + std::to_string(WTERMSIG(status))};
-    if (!exitedCleanly)
-        return {false, program + " ended with status " + std::to_string(WEXITSTATUS(status))};
-    return {false, program + " did not take the whole text"};
+    follow(job, bytes, Clock::now() + timeout);
+    return verdict(job, timeout);
 }
 
 Outcome send(std::string_view title, std::string_view bytes, std::chrono::milliseconds timeout) {

@@ -45,47 +45,28 @@ bool tooSweeping(const std::string& name) {
 
 ReportEditorForm::ReportEditorForm(ui::Runtime& rt)
     : ui::Form(rt, "FrmEdit", "Edit", 1, 0, 24, 80),
-      TxtWindow(add<ui::TextBox>("TxtWindow", 1, 0, 14, 78)),
-      File1(add<ui::FileListBox>("File1", 16, 1, 6, 19)),
-      TxtFileSelect(add<ui::TextBox>("TxtFileSelect", 16, 23, 3, 18)),
-      CmdPrint(add<ui::CommandButton>("CmdPrint", 16, 44, 3, 8)),
-      CmdDelete(add<ui::CommandButton>("CmdDelete", 16, 53, 3, 9)),
-      CmdExit(add<ui::CommandButton>("CmdExit", 16, 65, 3, 8)),
-      CmdClear(add<ui::CommandButton>("CmdClear", 19, 23, 3, 8)),
-      CmdLoad(add<ui::CommandButton>("CmdLoad", 19, 33, 3, 8)),
-      CmdAdd(add<ui::CommandButton>("CmdAdd", 19, 44, 3, 8)),
-      CmdSave(add<ui::CommandButton>("CmdSave", 19, 53, 3, 9)) {
+      TxtWindow(add<ui::TextBox>({"TxtWindow", 1, 0, 14, 78, {}, 0})),
+      File1(add<ui::FileListBox>({"File1", 16, 1, 6, 19, {}, 1},
+                                 {.onClick = [this] { File1_Click(); },
+                                  .onDblClick = [this] { File1_DblClick(); },
+                                  .onKeyPress = [this](int& ch) { File1_KeyPress(ch); }})),
+      TxtFileSelect(add<ui::TextBox>({"TxtFileSelect", 16, 23, 3, 18, {}, 2},
+                                     {.onLostFocus = [this] { TxtFileSelect_LostFocus(); }})),
+      CmdPrint(add<ui::CommandButton>({"CmdPrint", 16, 44, 3, 8, "&Print", 6},
+                                      {.onClick = [this] { CmdPrint_Click(); }})),
+      CmdDelete(add<ui::CommandButton>({"CmdDelete", 16, 53, 3, 9, "&Delete", 9},
+                                       {.onClick = [this] { CmdDelete_Click(); }})),
+      CmdExit(add<ui::CommandButton>({"CmdExit", 16, 65, 3, 8, "E&xit", 5},
+                                     {.onClick = [this] { CmdExit_Click(); }})),
+      CmdClear(add<ui::CommandButton>({"CmdClear", 19, 23, 3, 8, "&Clear", 8},
+                                      {.onClick = [this] { CmdClear_Click(); }})),
+      CmdLoad(add<ui::CommandButton>({"CmdLoad", 19, 33, 3, 8, "&Load", 3},
+                                     {.onClick = [this] { CmdLoad_Click(); }})),
+      CmdAdd(add<ui::CommandButton>({"CmdAdd", 19, 44, 3, 8, "&Add", 7},
+                                    {.onClick = [this] { CmdAdd_Click(); }})),
+      CmdSave(add<ui::CommandButton>({"CmdSave", 19, 53, 3, 9, "&Save", 4},
+                                     {.onClick = [this] { CmdSave_Click(); }})) {
     TxtWindow.multiLine = true;
-    CmdPrint.setCaption("&Print");
-    CmdDelete.setCaption("&Delete");
-    CmdExit.setCaption("E&xit");
-    CmdClear.setCaption("&Clear");
-    CmdLoad.setCaption("&Load");
-    CmdAdd.setCaption("&Add");
-    CmdSave.setCaption("&Save");
-
-    TxtWindow.setTabIndex(0);
-    File1.setTabIndex(1);
-    TxtFileSelect.setTabIndex(2);
-    CmdLoad.setTabIndex(3);
-    CmdSave.setTabIndex(4);
-    CmdExit.setTabIndex(5);
-    CmdPrint.setTabIndex(6);
-    CmdAdd.setTabIndex(7);
-    CmdClear.setTabIndex(8);
-    CmdDelete.setTabIndex(9);
-
-    File1.onClick = [this] { File1_Click(); };
-    File1.onDblClick = [this] { File1_DblClick(); };
-    File1.onKeyPress = [this](int& ch) { File1_KeyPress(ch); };
-    TxtFileSelect.onLostFocus = [this] { TxtFileSelect_LostFocus(); };
-    CmdLoad.onClick = [this] { CmdLoad_Click(); };
-    CmdAdd.onClick = [this] { CmdAdd_Click(); };
-    CmdSave.onClick = [this] { CmdSave_Click(); };
-    CmdPrint.onClick = [this] { CmdPrint_Click(); };
-    CmdDelete.onClick = [this] { CmdDelete_Click(); };
-    CmdClear.onClick = [this] { CmdClear_Click(); };
-    CmdExit.onClick = [this] { CmdExit_Click(); };
 }
 
 void ReportEditorForm::Form_Load() {
@@ -121,8 +102,9 @@ bool ReportEditorForm::listPattern(const std::string& name) {
     return true;
 }
 
-ReportEditorForm::ReadResult ReportEditorForm::readFile(const std::string& name, std::uintmax_t byteLimit,
-                                      std::string& text) {
+ReportEditorForm::ReadResult ReportEditorForm::readFile(const std::string& name,
+                                                        std::uintmax_t byteLimit,
+                                                        std::string& text) {
     if (!inCurrentDirectory(name)) {
         runtime().msgBox(kInvalidFile);
         return ReadResult::Refused;
@@ -243,7 +225,8 @@ void ReportEditorForm::CmdPrint_Click() {
     TxtWindow.setFocus();
 }
 
-printer::Outcome ReportEditorForm::printShowingNotice(const std::string& title, const std::string& bytes) {
+printer::Outcome ReportEditorForm::printShowingNotice(const std::string& title,
+                                                      const std::string& bytes) {
     // A small window, drawn before the wait, so that a slow spooler does not look like a
     // frozen screen.
     constexpr int kHeight = 3, kWidth = 20;

@@ -9,17 +9,13 @@ namespace ludrix {
 
 RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "FrmRestore", "Restore Backups", 3, 10, 9, 68),
-      Label1(add<ui::Label>("Label1", 1, 3, 1, 9)),
-      CmbDescription(add<ui::ComboBox>("CmbDescription", 1, 12, 1, 38)),
-      CmdRestore(add<ui::CommandButton>("CmdRestore", 3, 12, 3, 12)),
-      CmdExit(add<ui::CommandButton>("CmdExit", 3, 38, 3, 12)),
-      league_(league) {
-    Label1.setCaption("Restore");
-    CmdRestore.setCaption("&Restore");
-    CmdExit.setCaption("E&xit");
-    CmdRestore.onClick = [this] { CmdRestore_Click(); };
-    CmdExit.onClick = [this] { CmdExit_Click(); };
-}
+      Label1(add<ui::Label>({"Label1", 1, 3, 1, 9, "Restore", 0})),
+      CmbDescription(add<ui::ComboBox>({"CmbDescription", 1, 12, 1, 38, {}, 1})),
+      CmdRestore(add<ui::CommandButton>({"CmdRestore", 3, 12, 3, 12, "&Restore", 2},
+                                        {.onClick = [this] { CmdRestore_Click(); }})),
+      CmdExit(add<ui::CommandButton>({"CmdExit", 3, 38, 3, 12, "E&xit", 3},
+                                     {.onClick = [this] { CmdExit_Click(); }})),
+      league_(league) {}
 
 void RestoreForm::Form_Load() {
     for (const std::string& stamp : processing::listBackupStamps()) CmbDescription.addItem(stamp);

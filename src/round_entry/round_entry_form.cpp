@@ -31,85 +31,63 @@ int holeColumn(int first, int hole) {
     return first + 5 * (hole <= 4 ? hole - 1 : hole - 5);
 }
 
+// The tab order: the name, score and total boxes of side 1, then side 2's, the course,
+// the commands and the options take 0 to 13, the labels 14 to 26; then the hole boxes of
+// side 1 and of side 2 (hole h of side 1 is kScoreTab1 + h), Reset and the two lists.
+constexpr int kScoreTab1 = 26, kScoreTab2 = 35;
+
 }  // namespace
 
 RoundEntryForm::RoundEntryForm(ui::Runtime& rt, db::League& league, RoundEntryState& state)
     : ui::Form(rt, "Round", "Round Entry", 2, 0, 24, 80),
-      CmdReset(add<ui::CommandButton>("CmdReset", 1, 1, 3, 8)),
-      Label1(add<ui::Label>("Label1", 3, 36, 1, 5)),
-      OptAdd(add<ui::OptionButton>("OptAdd", 1, 67, 3, 10)),
-      OptUpdate(add<ui::OptionButton>("OptUpdate", 4, 67, 3, 10)),
-      Label2(add<ui::Label>("Label2", 8, 2, 1, 8)),
-      TxtName1(add<ui::TextBox>("TxtName1", 8, 10, 1, 24)),
-      Label3(add<ui::Label>("Label3", 8, 35, 1, 7)),
-      TxtName2(add<ui::TextBox>("TxtName2", 8, 43, 1, 24)),
-      Label4(add<ui::Label>("Label4", 10, 0, 1, 9)),
-      TxtLxScore1(add<ui::TextBox>("TxtLxScore1", 10, 10, 1, 9)),
-      Label5(add<ui::Label>("Label5", 10, 20, 1, 8)),
-      TxtTotal1(add<ui::TextBox>("TxtTotal1", 10, 29, 1, 5)),
-      Label6(add<ui::Label>("Label6", 10, 35, 1, 8)),
-      TxtLxScore2(add<ui::TextBox>("TxtLxScore2", 10, 43, 1, 9)),
-      Label7(add<ui::Label>("Label7", 10, 55, 1, 7)),
-      TxtTotal2(add<ui::TextBox>("TxtTotal2", 10, 62, 1, 5)),
-      Label8(add<ui::Label>("Label8", 11, 10, 1, 19)),
-      Label9(add<ui::Label>("Label9", 11, 43, 1, 20)),
-      Label10(add<ui::Label>("Label10", 12, 2, 1, 8)),
-      Label11(add<ui::Label>("Label11", 13, 10, 1, 25)),
-      Label12(add<ui::Label>("Label12", 13, 43, 1, 27)),
-      Label13(add<ui::Label>("Label13", 16, 12, 1, 9)),
-      CmbCourses(add<ui::ComboBox>("CmbCourses", 16, 22, 1, 35)),
-      CmdAdd(add<ui::CommandButton>("CmdAdd", 18, 2, 3, 12)),
-      CmdUpdate(add<ui::CommandButton>("CmdUpdate", 18, 16, 3, 12)),
-      CmdDelete(add<ui::CommandButton>("CmdDelete", 18, 31, 3, 12)),
-      CmdClear(add<ui::CommandButton>("CmdClear", 18, 46, 3, 12)),
-      CmdExit(add<ui::CommandButton>("CmdExit", 18, 61, 3, 12)),
+      CmdReset(add<ui::CommandButton>({"CmdReset", 1, 1, 3, 8, "&Reset", 45},
+                                      {.onClick = [this] { CmdReset_Click(); }})),
+      Label1(add<ui::Label>({"Label1", 3, 36, 1, 5, " VS", 14})),
+      OptAdd(add<ui::OptionButton>({"OptAdd", 1, 67, 3, 10, "&New", 13})),
+      OptUpdate(add<ui::OptionButton>({"OptUpdate", 4, 67, 3, 10, "&Old", 12},
+                                      {.onClick = [this] { OptUpdate_Click(); }})),
+      Label2(add<ui::Label>({"Label2", 8, 2, 1, 8, "Player:", 15})),
+      TxtName1(add<ui::TextBox>({"TxtName1", 8, 10, 1, 24, {}, 0}, nameEvents(1))),
+      Label3(add<ui::Label>({"Label3", 8, 35, 1, 7, "Oppos:", 16})),
+      TxtName2(add<ui::TextBox>({"TxtName2", 8, 43, 1, 24, {}, 3}, nameEvents(2))),
+      Label4(add<ui::Label>({"Label4", 10, 0, 1, 9, " LxScore:", 17})),
+      TxtLxScore1(add<ui::TextBox>({"TxtLxScore1", 10, 10, 1, 9, {}, 1}, lxScoreEvents(1))),
+      Label5(add<ui::Label>({"Label5", 10, 20, 1, 8, "  Total:", 18})),
+      TxtTotal1(add<ui::TextBox>({"TxtTotal1", 10, 29, 1, 5, {}, 2}, totalEvents(1))),
+      Label6(add<ui::Label>({"Label6", 10, 35, 1, 8, "LxScore:", 19})),
+      TxtLxScore2(add<ui::TextBox>({"TxtLxScore2", 10, 43, 1, 9, {}, 4}, lxScoreEvents(2))),
+      Label7(add<ui::Label>({"Label7", 10, 55, 1, 7, "Total:", 20})),
+      TxtTotal2(add<ui::TextBox>({"TxtTotal2", 10, 62, 1, 5, {}, 5}, totalEvents(2))),
+      Label8(add<ui::Label>({"Label8", 11, 10, 1, 19, " 1    2    3    4   ", 21})),
+      Label9(add<ui::Label>({"Label9", 11, 43, 1, 20, " 1    2    3    4   ", 22})),
+      Label10(add<ui::Label>({"Label10", 12, 2, 1, 8, "Scores:", 23})),
+      Label11(add<ui::Label>({"Label11", 13, 10, 1, 25, " 5    6    7    8    9", 24})),
+      Label12(add<ui::Label>({"Label12", 13, 43, 1, 27, " 5    6    7    8    9  ", 25})),
+      Label13(add<ui::Label>({"Label13", 16, 12, 1, 9, "Courses:", 26})),
+      CmbCourses(add<ui::ComboBox>({"CmbCourses", 16, 22, 1, 35, {}, 6},
+                                   {.onKeyPress = [this](int& ch) { CmbCourses_KeyPress(ch); }})),
+      CmdAdd(add<ui::CommandButton>({"CmdAdd", 18, 2, 3, 12, "&Add", 7},
+                                    {.onClick = [this] { CmdAdd_Click(); }})),
+      CmdUpdate(add<ui::CommandButton>({"CmdUpdate", 18, 16, 3, 12, "&Update", 8},
+                                       {.onClick = [this] { CmdUpdate_Click(); }})),
+      CmdDelete(add<ui::CommandButton>({"CmdDelete", 18, 31, 3, 12, "&Delete", 9},
+                                       {.onClick = [this] { CmdDelete_Click(); }})),
+      CmdClear(add<ui::CommandButton>({"CmdClear", 18, 46, 3, 12, "&Clear", 10},
+                                      {.onClick = [this] { CmdClear_Click(); }})),
+      CmdExit(add<ui::CommandButton>({"CmdExit", 18, 61, 3, 12, "E&xit", 11},
+                                     {.onClick = [this] { CmdExit_Click(); }})),
       league_(league),
       state_(state) {
-    LstPlayers[1] = &add<ui::ListBox>("LstPlayers", 1, 10, 6, 25, nullptr, 1);
-    LstPlayers[2] = &add<ui::ListBox>("LstPlayers", 1, 42, 6, 24, nullptr, 2);
+    LstPlayers[1] = &add<ui::ListBox>({"LstPlayers", 1, 10, 6, 25, {}, 47, 1}, listEvents(1));
+    LstPlayers[2] = &add<ui::ListBox>({"LstPlayers", 1, 42, 6, 24, {}, 46, 2}, listEvents(2));
     for (int hole = 1; hole <= kHoles; ++hole) {
-        TxtScore1[hole] = &add<ui::TextBox>("TxtScore1", holeRow(hole), holeColumn(10, hole), 1, 4,
-                                            nullptr, hole);
-        TxtScore2[hole] = &add<ui::TextBox>("TxtScore2", holeRow(hole), holeColumn(43, hole), 1, 4,
-                                            nullptr, hole);
+        TxtScore1[hole] = &add<ui::TextBox>(
+            {"TxtScore1", holeRow(hole), holeColumn(10, hole), 1, 4, {}, kScoreTab1 + hole, hole},
+            scoreEvents(1, hole));
+        TxtScore2[hole] = &add<ui::TextBox>(
+            {"TxtScore2", holeRow(hole), holeColumn(43, hole), 1, 4, {}, kScoreTab2 + hole, hole},
+            scoreEvents(2, hole));
     }
-
-    CmdReset.setCaption("&Reset");
-    Label1.setCaption(" VS");
-    OptAdd.setCaption("&New");
-    OptUpdate.setCaption("&Old");
-    Label2.setCaption("Player:");
-    Label3.setCaption("Oppos:");
-    Label4.setCaption(" LxScore:");
-    Label5.setCaption("  Total:");
-    Label6.setCaption("LxScore:");
-    Label7.setCaption("Total:");
-    Label8.setCaption(" 1    2    3    4   ");
-    Label9.setCaption(" 1    2    3    4   ");
-    Label10.setCaption("Scores:");
-    Label11.setCaption(" 5    6    7    8    9");
-    Label12.setCaption(" 5    6    7    8    9  ");
-    Label13.setCaption("Courses:");
-    CmdAdd.setCaption("&Add");
-    CmdUpdate.setCaption("&Update");
-    CmdDelete.setCaption("&Delete");
-    CmdClear.setCaption("&Clear");
-    CmdExit.setCaption("E&xit");
-
-    // Tab order: set in rising order, so that each control lands on its own number. The
-    // labels fill 14 to 26.
-    ui::Control* order[] = {
-        &TxtName1, &TxtLxScore1, &TxtTotal1, &TxtName2, &TxtLxScore2, &TxtTotal2, &CmbCourses,
-        &CmdAdd,   &CmdUpdate,   &CmdDelete, &CmdClear, &CmdExit,     &OptUpdate, &OptAdd,
-        &Label1,   &Label2,      &Label3,    &Label4,   &Label5,      &Label6,    &Label7,
-        &Label8,   &Label9,      &Label10,   &Label11,  &Label12,     &Label13};
-    int next = 0;
-    for (ui::Control* c : order) c->setTabIndex(next++);
-    for (int hole = 1; hole <= kHoles; ++hole) TxtScore1[hole]->setTabIndex(next++);
-    for (int hole = 1; hole <= kHoles; ++hole) TxtScore2[hole]->setTabIndex(next++);
-    CmdReset.setTabIndex(next++);
-    LstPlayers[2]->setTabIndex(next++);
-    LstPlayers[1]->setTabIndex(next++);
     CmdReset.setTabStop(false);
     LstPlayers[1]->setTabStop(false);
     LstPlayers[2]->setTabStop(false);
@@ -117,29 +95,34 @@ RoundEntryForm::RoundEntryForm(ui::Runtime& rt, db::League& league, RoundEntrySt
     // New is chosen when the window opens, with all three commands enabled: the value is
     // set before the option's Click procedure is attached.
     OptAdd.setValue(true);
-
-    for (int n = 1; n <= 2; ++n) {
-        Side sd = side(n);
-        sd.list->onDblClick = [this, n] { LstPlayers_DblClick(n); };
-        sd.list->onKeyPress = [this, n](int& ch) { LstPlayers_KeyPress(n, ch); };
-        sd.name->onKeyPress = [this, n](int& ch) { TxtName_KeyPress(n, ch); };
-        sd.name->onLostFocus = [this, n] { TxtName_LostFocus(n); };
-        sd.lxScore->onGotFocus = [this, n] { TxtLxScore_GotFocus(n); };
-        sd.lxScore->onKeyPress = [this, n](int& ch) { TxtLxScore_KeyPress(n, ch); };
-        sd.lxScore->onLostFocus = [this, n] { TxtLxScore_LostFocus(n); };
-        sd.total->onGotFocus = [this, n] { TxtTotal_GotFocus(n); };
-        sd.total->onLostFocus = [this, n] { TxtTotal_LostFocus(n); };
-        (*sd.holes)[kHoles]->onLostFocus = [this, n] { TxtScore_LostFocus(n, kHoles); };
-    }
-    CmbCourses.onKeyPress = [this](int& ch) { CmbCourses_KeyPress(ch); };
     OptAdd.onClick = [this] { OptAdd_Click(); };
-    OptUpdate.onClick = [this] { OptUpdate_Click(); };
-    CmdAdd.onClick = [this] { CmdAdd_Click(); };
-    CmdUpdate.onClick = [this] { CmdUpdate_Click(); };
-    CmdDelete.onClick = [this] { CmdDelete_Click(); };
-    CmdClear.onClick = [this] { CmdClear_Click(); };
-    CmdReset.onClick = [this] { CmdReset_Click(); };
-    CmdExit.onClick = [this] { CmdExit_Click(); };
+}
+
+ui::Events RoundEntryForm::nameEvents(int n) {
+    return {.onLostFocus = [this, n] { TxtName_LostFocus(n); },
+            .onKeyPress = [this, n](int& ch) { TxtName_KeyPress(n, ch); }};
+}
+
+ui::Events RoundEntryForm::lxScoreEvents(int s) {
+    return {.onGotFocus = [this, s] { TxtLxScore_GotFocus(s); },
+            .onLostFocus = [this, s] { TxtLxScore_LostFocus(s); },
+            .onKeyPress = [this, s](int& ch) { TxtLxScore_KeyPress(s, ch); }};
+}
+
+ui::Events RoundEntryForm::totalEvents(int s) {
+    return {.onGotFocus = [this, s] { TxtTotal_GotFocus(s); },
+            .onLostFocus = [this, s] { TxtTotal_LostFocus(s); }};
+}
+
+ui::Events RoundEntryForm::listEvents(int n) {
+    return {.onDblClick = [this, n] { LstPlayers_DblClick(n); },
+            .onKeyPress = [this, n](int& ch) { LstPlayers_KeyPress(n, ch); }};
+}
+
+// Only leaving the last hole box of a side has a procedure of its own.
+ui::Events RoundEntryForm::scoreEvents(int s, int hole) {
+    if (hole != kHoles) return {};
+    return {.onLostFocus = [this, s] { TxtScore_LostFocus(s, kHoles); }};
 }
 
 RoundEntryForm::Side RoundEntryForm::side(int s) {
@@ -390,67 +373,82 @@ std::optional<int16_t> RoundEntryForm::substituteTeam(int s, int16_t playerId) {
 
 std::optional<Match> RoundEntryForm::ValidateMatch() {
     Match m;  // the teams start at 0
+    if (checkCourse(m) && checkPlayerOne(m) && checkOpponent(m) && linksAllowStoring(m) &&
+        chooseSubstituteTeams(m))
+        return m;
+    return std::nullopt;
+}
 
+bool RoundEntryForm::refuse(std::string_view message, ui::Control* focus) {
+    runtime().msgBox(message);
+    if (focus != nullptr) focus->setFocus();
+    return false;
+}
+
+bool RoundEntryForm::readPlayer(int s, CardSide& card) {
+    if (!findPlayerByName(league_, side(s).name->text())) return false;
+    card.playerId = league_.player.buf.ID;
+    card.teamId = league_.player.buf.Team;
+    return true;
+}
+
+bool RoundEntryForm::readScores(int s, CardSide& card) {
+    const auto holes = scoreCheckPasses(s);
+    if (!holes) return false;
+    card.holes = *holes;
+    return true;
+}
+
+bool RoundEntryForm::checkCourse(Match& m) {
     const auto course = findCourseByName(league_, CmbCourses.text());
-    if (!course) {
-        runtime().msgBox("You Must Choose A Course");
-        CmbCourses.setFocus();
-        return std::nullopt;
-    }
+    if (!course) return refuse("You Must Choose A Course", &CmbCourses);
     m.courseId = *course;
+    return true;
+}
 
-    if (!findPlayerByName(league_, TxtName1.text())) {
-        runtime().msgBox("Player One Does Not Exist");
-        TxtName1.setFocus();
-        return std::nullopt;
-    }
-    m.one.playerId = league_.player.buf.ID;
-    m.one.teamId = league_.player.buf.Team;
+bool RoundEntryForm::checkPlayerOne(Match& m) {
+    if (!readPlayer(1, m.one)) return refuse("Player One Does Not Exist", &TxtName1);
+    return readScores(1, m.one);
+}
 
-    const auto holes1 = scoreCheckPasses(1);
-    if (!holes1) return std::nullopt;
-    m.one.holes = *holes1;
-
-    if (findPlayerByName(league_, TxtName2.text())) {
-        m.two.playerId = league_.player.buf.ID;
-        m.two.teamId = league_.player.buf.Team;
-        const auto holes2 = scoreCheckPasses(2);
-        if (!holes2) return std::nullopt;
-        m.two.holes = *holes2;
-        if (m.one.playerId == m.two.playerId) {
-            runtime().msgBox("A Player is not Allowed to Play against Himself");
-            return std::nullopt;
-        }
-    } else if (runtime().msgBox("This Player Didn't Play AnyOne?", ui::kYesNo | ui::kDefaultButton1,
-                                "No Opponent") != ui::kYes) {
+bool RoundEntryForm::checkOpponent(Match& m) {
+    if (!readPlayer(2, m.two)) {
+        const int answer = runtime().msgBox("This Player Didn't Play AnyOne?",
+                                            ui::kYesNo | ui::kDefaultButton1, "No Opponent");
+        if (answer == ui::kYes) return true;
         TxtName2.setFocus();
-        return std::nullopt;
+        return false;
     }
+    if (!readScores(2, m.two)) return false;
+    if (m.one.playerId == m.two.playerId)
+        return refuse("A Player is not Allowed to Play against Himself");
+    return true;
+}
 
-    // Also without an opponent: a player stored against somebody may not be stored alone,
-    // which would leave the other record naming him.
+// Also without an opponent: a player stored against somebody may not be stored alone,
+// which would leave the other record naming him.
+bool RoundEntryForm::linksAllowStoring(const Match& m) {
     switch (checkLinks(league_, m.one.playerId, m.two.playerId)) {
+        case LinkFault::PlayerOne:
+            return refuse("Link Already Made to Player One.  You Must Delete Before Changing");
+        case LinkFault::PlayerTwo:
+            return refuse("Link Already Made to Player Two.  You Must Delete Before Changing");
         case LinkFault::None:
             break;
-        case LinkFault::PlayerOne:
-            runtime().msgBox("Link Already Made to Player One.  You Must Delete Before Changing");
-            return std::nullopt;
-        case LinkFault::PlayerTwo:
-            runtime().msgBox("Link Already Made to Player Two.  You Must Delete Before Changing");
-            return std::nullopt;
     }
+    return true;
+}
 
-    if (m.one.teamId == 0) {
-        const auto team = substituteTeam(1, m.one.playerId);
-        if (!team) return std::nullopt;
-        m.one.teamId = *team;
+bool RoundEntryForm::chooseSubstituteTeams(Match& m) {
+    for (int s = 1; s <= 2; ++s) {
+        CardSide& card = s == 1 ? m.one : m.two;
+        const bool noPlayer = s == 2 && card.playerId == 0;  // side 2 may have none
+        if (card.teamId != 0 || noPlayer) continue;
+        const auto team = substituteTeam(s, card.playerId);
+        if (!team) return false;
+        card.teamId = *team;
     }
-    if (m.two.teamId == 0 && m.two.playerId != 0) {
-        const auto team = substituteTeam(2, m.two.playerId);
-        if (!team) return std::nullopt;
-        m.two.teamId = *team;
-    }
-    return m;
+    return true;
 }
 
 // ---- commands

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "database/league.h"
 #include "platform/ui.h"
@@ -117,6 +118,12 @@ private:
         double* rejectedTotal;
     };
     Side side(int s);
+    // The event procedures of side n's boxes and list.
+    ui::Events nameEvents(int n);
+    ui::Events lxScoreEvents(int s);
+    ui::Events totalEvents(int s);
+    ui::Events listEvents(int n);
+    ui::Events scoreEvents(int s, int hole);
     void emptyScores(int s);
     void emptySide(int s);
     void showScores(int s, const std::array<int16_t, kHoles>& holes);
@@ -127,6 +134,19 @@ private:
     // closed without a choice.
     std::optional<int16_t> substituteTeam(int s, int16_t playerId);
     void setButtons(bool add, bool update, bool remove);
+
+    // The steps of ValidateMatch, in its order; each gives false once it has refused.
+    bool checkCourse(Match& m);
+    bool checkPlayerOne(Match& m);
+    // Player two with his scores, or none when the user says player one had no opponent.
+    bool checkOpponent(Match& m);
+    bool linksAllowStoring(const Match& m);
+    bool chooseSubstituteTeams(Match& m);
+    // Side s's player as named in its box; false, with nothing shown, when there is none.
+    bool readPlayer(int s, CardSide& card);
+    bool readScores(int s, CardSide& card);  // false when the score check refused them
+    // Shows the message and gives the focus to the control, if any; false.
+    bool refuse(std::string_view message, ui::Control* focus = nullptr);
 
     db::League& league_;
     RoundEntryState& state_;

@@ -61,45 +61,37 @@ int entryNumber(std::string_view entry) {
 
 ScheduleForm::ScheduleForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Schedule", "Schedule", 5, 11, 15, 63),
-      TxtTeam(add<ui::TextBox>("TxtTeam", 1, 2, 1, 6)),
-      TxtOpponent(add<ui::TextBox>("TxtOpponent", 1, 10, 1, 6)),
-      LstTeam(add<ui::ListBox>("LstTeam", 3, 1, 10, 8)),
-      LstOpponent(add<ui::ListBox>("LstOpponent", 3, 10, 10, 8)),
-      LstUnused(add<ui::ListBox>("LstUnused", 2, 34, 10, 24)),
-      CmdRemove(add<ui::CommandButton>("CmdRemove", 1, 19, 2, 3)),
-      CmdThisWeek(add<ui::CommandButton>("CmdThisWeek", 4, 19, 2, 3)),
-      CmdSubstitutes(add<ui::CommandButton>("CmdSubstitutes", 7, 19, 2, 3)),
-      CmdExit(add<ui::CommandButton>("CmdExit", 10, 19, 2, 3)),
+      TxtTeam(add<ui::TextBox>({"TxtTeam", 1, 2, 1, 6, {}, 0},
+                               {.onGotFocus = [this] { TxtTeam_GotFocus(); }})),
+      TxtOpponent(add<ui::TextBox>({"TxtOpponent", 1, 10, 1, 6, {}, 1},
+                                   {.onLostFocus = [this] { TxtOpponent_LostFocus(); }})),
+      LstTeam(add<ui::ListBox>(
+          {"LstTeam", 3, 1, 10, 8, {}, 2},
+          {.onClick = [this] { LstTeam_Click(); }, .onDblClick = [this] { LstTeam_DblClick(); }})),
+      LstOpponent(add<ui::ListBox>({"LstOpponent", 3, 10, 10, 8, {}, 3},
+                                   {.onClick = [this] { LstOpponent_Click(); },
+                                    .onDblClick = [this] { LstOpponent_DblClick(); }})),
+      LstUnused(add<ui::ListBox>({"LstUnused", 2, 34, 10, 24, {}, 4})),
+      CmdRemove(add<ui::CommandButton>({"CmdRemove", 1, 19, 2, 3, "  &R", 5},
+                                       {.onClick = [this] { CmdRemove_Click(); }})),
+      CmdThisWeek(add<ui::CommandButton>({"CmdThisWeek", 4, 19, 2, 3, "  &T", 6},
+                                         {.onClick = [this] { CmdThisWeek_Click(); }})),
+      CmdSubstitutes(add<ui::CommandButton>({"CmdSubstitutes", 7, 19, 2, 3, "  &S", 7},
+                                            {.onClick = [this] { CmdSubstitutes_Click(); }})),
+      CmdExit(add<ui::CommandButton>({"CmdExit", 10, 19, 2, 3, "  &X", 8},
+                                     {.onClick = [this] { CmdExit_Click(); }})),
       league_(league) {
-    add<ui::Label>("Label1", 0, 2, 1, 12).setCaption("Team VS Team");
-    add<ui::Label>("Label2", 1, 23, 1, 12).setCaption("Remove Last");
-    add<ui::Label>("Label3", 4, 23, 1, 10).setCaption("Team Proc");
-    add<ui::Label>("Label4", 7, 23, 1, 11).setCaption("Substitutes");
-    add<ui::Label>("Label5", 10, 23, 1, 5).setCaption("Exit");
-    add<ui::Label>("Label6", 1, 34, 1, 24).setCaption("     Unused Teams");
-    CmdRemove.setCaption("  &R");
-    CmdThisWeek.setCaption("  &T");
-    CmdSubstitutes.setCaption("  &S");
-    CmdExit.setCaption("  &X");
-
+    add<ui::Label>({"Label1", 0, 2, 1, 12, "Team VS Team", 9});
+    add<ui::Label>({"Label2", 1, 23, 1, 12, "Remove Last", 10});
+    add<ui::Label>({"Label3", 4, 23, 1, 10, "Team Proc", 11});
+    add<ui::Label>({"Label4", 7, 23, 1, 11, "Substitutes", 12});
+    add<ui::Label>({"Label5", 10, 23, 1, 5, "Exit", 13});
+    add<ui::Label>({"Label6", 1, 34, 1, 24, "     Unused Teams", 14});
     // Only the two boxes are tab stops, so Tab alternates between them.
     for (ui::Control* c :
          std::initializer_list<ui::Control*>{&LstTeam, &LstOpponent, &LstUnused, &CmdRemove,
                                              &CmdThisWeek, &CmdSubstitutes, &CmdExit})
         c->setTabStop(false);
-    TxtTeam.setTabIndex(0);
-    TxtOpponent.setTabIndex(1);
-
-    TxtTeam.onGotFocus = [this] { TxtTeam_GotFocus(); };
-    TxtOpponent.onLostFocus = [this] { TxtOpponent_LostFocus(); };
-    LstTeam.onClick = [this] { LstTeam_Click(); };
-    LstOpponent.onClick = [this] { LstOpponent_Click(); };
-    LstTeam.onDblClick = [this] { LstTeam_DblClick(); };
-    LstOpponent.onDblClick = [this] { LstOpponent_DblClick(); };
-    CmdRemove.onClick = [this] { CmdRemove_Click(); };
-    CmdThisWeek.onClick = [this] { CmdThisWeek_Click(); };
-    CmdSubstitutes.onClick = [this] { CmdSubstitutes_Click(); };
-    CmdExit.onClick = [this] { CmdExit_Click(); };
 }
 
 ScheduleForm::~ScheduleForm() = default;

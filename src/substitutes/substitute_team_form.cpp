@@ -6,18 +6,16 @@ namespace ludrix {
 
 SubstituteTeamForm::SubstituteTeamForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Subteams", "Sub Team Entry", 8, 25, 16, 32),
-      TxtPlayer(add<ui::TextBox>("TxtPlayer", 0, 4, 1, 24)),
-      LstTeams(add<ui::ListBox>("LstTeams", 1, 3, 13, 25)),
-      league_(league) {
-    LstTeams.setTabIndex(0);
-    TxtPlayer.setTabIndex(1);
-
-    LstTeams.onDblClick = [this] { LstTeams_DblClick(); };
-    LstTeams.onKeyPress = [this](int& ch) { LstTeams_KeyPress(ch); };
-    // There is no cancel button: Esc closes the window without a choice.
-    LstTeams.onKeyDown = [this](int keyCode, int shift) { closeOnEscape(keyCode, shift); };
-    TxtPlayer.onKeyDown = [this](int keyCode, int shift) { closeOnEscape(keyCode, shift); };
-}
+      // There is no cancel button: Esc closes the window without a choice.
+      TxtPlayer(add<ui::TextBox>(
+          {"TxtPlayer", 0, 4, 1, 24, {}, 1},
+          {.onKeyDown = [this](int keyCode, int shift) { closeOnEscape(keyCode, shift); }})),
+      LstTeams(add<ui::ListBox>(
+          {"LstTeams", 1, 3, 13, 25, {}, 0},
+          {.onDblClick = [this] { LstTeams_DblClick(); },
+           .onKeyPress = [this](int& ch) { LstTeams_KeyPress(ch); },
+           .onKeyDown = [this](int keyCode, int shift) { closeOnEscape(keyCode, shift); }})),
+      league_(league) {}
 
 void SubstituteTeamForm::Form_Load() {
     auto& team = league_.team;

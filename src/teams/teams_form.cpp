@@ -25,44 +25,27 @@ std::string withoutTrailingBlanks(std::string s) {
 
 TeamsForm::TeamsForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Teams", "Teams", 3, 13, 17, 65),
-      Label1(add<ui::Label>("Label1", 2, 2, 1, 6)),
-      txtTeamID(add<ui::TextBox>("txtTeamID", 2, 8, 1, 8)),
-      Label2(add<ui::Label>("Label2", 4, 2, 1, 6)),
-      txtName(add<ui::TextBox>("txtName", 4, 8, 1, 24)),
-      Label3(add<ui::Label>("Label3", 6, 0, 1, 7)),
-      TxtPoints(add<ui::TextBox>("TxtPoints", 6, 8, 1, 8)),
-      LstTeams(add<ui::ListBox>("LstTeams", 1, 33, 10, 30)),
-      CmdUpdate(add<ui::CommandButton>("CmdUpdate", 12, 3, 3, 12)),
-      CmdAdd(add<ui::CommandButton>("CmdAdd", 12, 17, 3, 12)),
-      CmdDelete(add<ui::CommandButton>("CmdDelete", 12, 31, 3, 12)),
-      CmdExit(add<ui::CommandButton>("CmdExit", 12, 45, 3, 12)),
+      Label1(add<ui::Label>({"Label1", 2, 2, 1, 6, "Team:", 7})),
+      txtTeamID(add<ui::TextBox>({"txtTeamID", 2, 8, 1, 8, {}, 0},
+                                 {.onLostFocus = [this] { txtTeamID_LostFocus(); },
+                                  .onKeyPress = [this](int& ch) { txtTeamID_KeyPress(ch); }})),
+      Label2(add<ui::Label>({"Label2", 4, 2, 1, 6, "Name:", 9})),
+      txtName(add<ui::TextBox>({"txtName", 4, 8, 1, 24, {}, 1})),
+      Label3(add<ui::Label>({"Label3", 6, 0, 1, 7, "Points:", 10})),
+      TxtPoints(add<ui::TextBox>({"TxtPoints", 6, 8, 1, 8, {}, 2})),
+      LstTeams(add<ui::ListBox>({"LstTeams", 1, 33, 10, 30, {}, 8},
+                                {.onClick = [this] { LstTeams_Click(); },
+                                 .onKeyPress = [this](int& ch) { LstTeams_KeyPress(ch); }})),
+      CmdUpdate(add<ui::CommandButton>({"CmdUpdate", 12, 3, 3, 12, "&Update", 3},
+                                       {.onClick = [this] { CmdUpdate_Click(); }})),
+      CmdAdd(add<ui::CommandButton>({"CmdAdd", 12, 17, 3, 12, "&Add", 4},
+                                    {.onClick = [this] { CmdAdd_Click(); }})),
+      CmdDelete(add<ui::CommandButton>({"CmdDelete", 12, 31, 3, 12, "&Delete", 5},
+                                       {.onClick = [this] { CmdDelete_Click(); }})),
+      CmdExit(add<ui::CommandButton>({"CmdExit", 12, 45, 3, 12, "E&xit", 6},
+                                     {.onClick = [this] { CmdExit_Click(); }})),
       league_(league) {
-    Label1.setCaption("Team:");
-    Label2.setCaption("Name:");
-    Label3.setCaption("Points:");
-    CmdUpdate.setCaption("&Update");
-    CmdAdd.setCaption("&Add");
-    CmdDelete.setCaption("&Delete");
-    CmdExit.setCaption("E&xit");
     CmdExit.tag = "CmdExit";
-
-    txtTeamID.setTabIndex(0);
-    txtName.setTabIndex(1);
-    TxtPoints.setTabIndex(2);
-    CmdUpdate.setTabIndex(3);
-    CmdAdd.setTabIndex(4);
-    CmdDelete.setTabIndex(5);
-    CmdExit.setTabIndex(6);
-    LstTeams.setTabIndex(8);
-
-    txtTeamID.onLostFocus = [this] { txtTeamID_LostFocus(); };
-    txtTeamID.onKeyPress = [this](int& ch) { txtTeamID_KeyPress(ch); };
-    LstTeams.onKeyPress = [this](int& ch) { LstTeams_KeyPress(ch); };
-    LstTeams.onClick = [this] { LstTeams_Click(); };
-    CmdAdd.onClick = [this] { CmdAdd_Click(); };
-    CmdUpdate.onClick = [this] { CmdUpdate_Click(); };
-    CmdDelete.onClick = [this] { CmdDelete_Click(); };
-    CmdExit.onClick = [this] { CmdExit_Click(); };
 }
 
 void TeamsForm::Form_Load() {
