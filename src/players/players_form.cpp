@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "common/ascii.h"
 #include "common/files.h"
 #include "common/names.h"
 #include "common/numbers.h"
@@ -15,13 +16,7 @@ namespace ludrix {
 namespace {
 
 // Letter case folded as the store folds it for its name keys (ASCII letters only).
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
+using ascii::upper;
 
 bool isAsciiLetter(int ch) {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');

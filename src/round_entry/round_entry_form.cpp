@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/ascii.h"
 #include "common/numbers.h"
 #include "platform/store.h"
 #include "substitutes/substitute_team.h"
@@ -13,11 +14,7 @@ namespace {
 const std::string kThirtyBlanks(30, ' ');
 const std::string kTwoBlanks(2, ' ');
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+using ascii::upper;
 
 bool isLetter(int ch) {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');

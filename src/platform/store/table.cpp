@@ -4,11 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "common/ascii.h"
 #include "common/cp437.h"
 #include "platform/store/store_impl.h"
 
 namespace ludrix::store {
 
+using ascii::equalNoCase;
 using detail::Index;
 using detail::KeyValue;
 using detail::Row;
@@ -22,13 +24,6 @@ namespace {
 constexpr int kSeekLimit = 1;
 constexpr int kEndLimit = 16;
 constexpr int kMaxLimit = 256;
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool isIdentifier(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
@@ -133,11 +128,8 @@ int typeClass(int type) {
 int compareBytes(std::string_view a, std::string_view b, bool noCase) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (noCase) {
-            if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-            if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        }
+        auto x = static_cast<unsigned char>(noCase ? ascii::lower(a[i]) : a[i]);
+        auto y = static_cast<unsigned char>(noCase ? ascii::lower(b[i]) : b[i]);
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
