@@ -64,20 +64,12 @@ public:
     // ends the check; otherwise the player, the team and the opposing player are all
     // looked up, each failing lookup setting the status, so the last one missing decides.
     int validate() {
-        L.round.seek(Compare::Greater, {0LL});
-        while (!L.round.eof()) {
-            L.round.retrieve();
-            byPlayer_[L.round.buf.Playerid] = rounds_.size();
-            rounds_.push_back(L.round.buf);
-            L.round.moveNext();
+        for (const db::RoundRecord& r : L.round.records("IDIndex", Compare::Greater, {0LL})) {
+            byPlayer_[r.Playerid] = rounds_.size();
+            rounds_.push_back(r);
         }
         std::set<int> teams;
-        L.team.moveFirst();
-        while (!L.team.eof()) {
-            L.team.retrieve();
-            teams.insert(L.team.buf.ID);
-            L.team.moveNext();
-        }
+        for (const db::TeamRecord& t : L.team.records("IDIndex")) teams.insert(t.ID);
         for (const db::RoundRecord& r : rounds_) {
             const db::CourseRecord* c = course(r.Courseid);
             if (!c || !ranksValid(*c)) return 1;
@@ -94,12 +86,7 @@ public:
     // Reads the teams in one walk. (Updating during the walk would make every step of it
     // fetch anew.)
     void readTeams() {
-        L.team.moveFirst();
-        while (!L.team.eof()) {
-            L.team.retrieve();
-            teams_[L.team.buf.ID] = L.team.buf;
-            L.team.moveNext();
-        }
+        for (const db::TeamRecord& t : L.team.records("IDIndex")) teams_[t.ID] = t;
     }
 
     // Writes every team with its week fields cleared; TotalPoints stays.
@@ -117,12 +104,10 @@ public:
     // The teams (in ID order) whose number of round records is not two, with the count.
     std::vector<std::pair<int, int>> oddCounts(int highest) {
         std::vector<int> counts(static_cast<std::size_t>(highest) + 1, 0);
-        L.round.moveFirst();  // every record counts here, whatever its Playerid
-        while (!L.round.eof()) {
-            L.round.retrieve();
-            const int t = L.round.buf.Teamid;
+        // Every record counts here, whatever its Playerid.
+        for (const db::RoundRecord& r : L.round.records("IDIndex")) {
+            const int t = r.Teamid;
             if (t >= 1 && t <= highest) ++counts[t];
-            L.round.moveNext();
         }
         std::vector<std::pair<int, int>> odd;
         for (const auto& [id, team] : teams_) {
