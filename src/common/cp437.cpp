@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/ascii.h"
+
 namespace ludrix::cp437 {
 
 namespace {
@@ -175,7 +177,7 @@ constexpr std::array<std::pair<uint8_t, uint8_t>, 8> kCapitals = {{{0x87, 0x80},
                                                                    {0xA4, 0xA5}}};
 
 char capital(char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    if (ascii::upper(c) != c) return ascii::upper(c);
     for (const auto& [small, big] : kCapitals) {
         if (static_cast<uint8_t>(c) == small) return static_cast<char>(big);
     }

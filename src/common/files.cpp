@@ -11,29 +11,19 @@
 #include <filesystem>
 #include <utility>
 
+#include "common/ascii.h"
+
 namespace ludrix::files {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return lower(x) == lower(y); });
-}
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lower(c);
-    return out;
-}
+using ascii::equalNoCase;
+using ascii::lower;
 
 bool lessNoCase(const std::string& a, const std::string& b) {
-    std::string la = lowered(a), lb = lowered(b);
+    std::string la = lower(a), lb = lower(b);
     // Names that differ only in case still get a fixed order.
     return la != lb ? la < lb : a < b;
 }

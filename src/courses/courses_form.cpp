@@ -1,9 +1,9 @@
 #include "courses/courses_form.h"
 
-#include <limits>
 
 #include "common/numbers.h"
 #include "courses/course_check.h"
+#include "courses/course_records.h"
 
 namespace ludrix {
 
@@ -63,28 +63,12 @@ void CoursesForm::Form_Load() {
 
 void CoursesForm::FillCourseList() {
     while (CmbName.listCount() > 0) CmbName.removeItem(0);
-    auto& course = league_.course;
-    course.setIndex("IdIndex");
-    course.moveFirst();
-    while (!course.eof()) {
-        course.retrieve();
-        CmbName.addItem(course.buf.Name.str());
-        course.moveNext();
-    }
+    for (const std::string& name : courseNamesById(league_)) CmbName.addItem(name);
     setButtons(false, false, false);
 }
 
 bool CoursesForm::FindCourseByName() {
-    auto& course = league_.course;
-    course.setIndex("IdIndex");
-    course.moveFirst();
-    while (!course.eof()) {
-        course.retrieve();
-        // The program's own comparison: the padded 20 characters count exactly.
-        if (course.buf.Name.str() == CmbName.text()) return true;
-        course.moveNext();
-    }
-    return false;
+    return findCourseNamed(league_, CmbName.text());
 }
 
 void CoursesForm::CmbName_GotFocus() {
@@ -135,30 +119,19 @@ void CoursesForm::CmdAdd_Click() {
     auto values = readHoleBoxes();
     if (!values) return;
 
-    auto& course = league_.course;
-    course.setIndex("IdIndex");
-    course.moveLast();
-    int newId = 1;
-    if (!course.eof() && !course.bof()) {
-        course.retrieve();
-        if (course.buf.ID == std::numeric_limits<int16_t>::max()) {
-            runtime().msgBox("No more courses can be added: 32767 is the highest course ID.");
-            return;
-        }
-        newId = course.buf.ID + 1;
+    const std::optional<int16_t> newId = nextCourseId(league_);
+    if (!newId) {
+        runtime().msgBox("No more courses can be added: 32767 is the highest course ID.");
+        return;
     }
 
-    course.buf.ID = static_cast<int16_t>(newId);
+    auto& course = league_.course;
+    course.buf.ID = *newId;
     course.buf.Name = CmbName.text();
     course.buf.Handicap = values->handicap;
     course.buf.Par = values->par;
 
-    course.setIndex("IdIndex");
-    course.seekEqual({static_cast<long long>(newId)});
-    if (course.eof()) {
-        course.buf.RcdType = "C";
-        course.insert();
-    } else {
+    if (!insertCourse(league_)) {
         runtime().msgBox("This Course ID Already Exists", ui::kOkOnly, "Course Exists");
     }
 
@@ -183,8 +156,7 @@ void CoursesForm::CmdDelete_Click() {
     int answer = runtime().msgBox("Do you Really Want To Delete This Course?",
                                   ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) return;
-    if (FindCourseByName()) {
-        league_.course.remove();
+    if (deleteCourseNamed(league_, CmbName.text())) {
         CmbName.setText("");
         emptyHoleBoxes();
         CmbName.setFocus();

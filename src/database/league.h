@@ -2,10 +2,16 @@
 // record buffers through which every window reads and writes them.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "database/records.h"
@@ -16,6 +22,59 @@ namespace ludrix::db {
 inline constexpr int kPlayerFile = 1, kCourseFile = 2, kTeamFile = 3, kRoundFile = 4,
                      kConfigFile = 5;
 inline constexpr const char* kDatabaseName = "ludrix.mdb";
+
+template <class R>
+class TableOf;
+
+// A walk of a table along an index (see store::Walk for where it begins, how it steps
+// and ends). A walk of records retrieves each record into the table's shared buffer when
+// it reaches it and gives the loop the buffer; the other walk gives the loop the table, on
+// the record, to retrieve or not.
+template <class R, bool kRetrieve>
+class TableWalk {
+public:
+    using Given = std::conditional_t<kRetrieve, R, TableOf<R>>;
+
+    class Iterator {
+    public:
+        using value_type = Given;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Given& operator*() const {
+            if constexpr (kRetrieve) {
+                return table_->buf;
+            } else {
+                return *table_;
+            }
+        }
+        Iterator& operator++() {
+            ++at_;
+            reach();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(std::default_sentinel_t end) const { return at_ == end; }
+
+    private:
+        friend class TableWalk;
+        Iterator(store::Walk::Iterator at, TableOf<R>* table) : at_(at), table_(table) { reach(); }
+        void reach() {
+            if constexpr (kRetrieve) {
+                if (at_ != std::default_sentinel) table_->retrieve();
+            }
+        }
+        store::Walk::Iterator at_;
+        TableOf<R>* table_ = nullptr;
+    };
+
+    TableWalk(store::Walk walk, TableOf<R>& table) : walk_(std::move(walk)), table_(&table) {}
+    Iterator begin() { return Iterator(walk_.begin(), table_); }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    store::Walk walk_;
+    TableOf<R>* table_;
+};
 
 // A table and its shared buffer. Retrieve fills the buffer; update and insert write it.
 template <class R>
@@ -47,6 +106,22 @@ public:
         t().insert(bytes_);
     }
     void remove() { t().remove(); }
+
+    // Walks along the index (see TableWalk): records() from the first record or from the
+    // seek (cmp, key), recordsBackward() from the last; walk() gives the table instead.
+    TableWalk<R, true> records(std::string_view index) { return {t().walk(index), *this}; }
+    TableWalk<R, true> records(std::string_view index, store::Compare cmp,
+                               std::initializer_list<store::Value> key) {
+        return {t().walk(index, cmp, key), *this};
+    }
+    TableWalk<R, true> recordsBackward(std::string_view index) {
+        return {t().walkBackward(index), *this};
+    }
+    TableWalk<R, false> walk(std::string_view index) { return {t().walk(index), *this}; }
+    TableWalk<R, false> walk(std::string_view index, store::Compare cmp,
+                             std::initializer_list<store::Value> key) {
+        return {t().walk(index, cmp, key), *this};
+    }
     store::Table& table() { return t(); }
     bool isOpen() const { return table_ != nullptr; }
 

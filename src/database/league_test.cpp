@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,64 @@ TEST(LeagueTest, APaddedNameEqualsTheNameWithoutBlanks) {
     l.player.buf.ID = 2;
     l.player.buf.Name = "dee dunn";
     EXPECT_THROW(l.player.insert(), store::DuplicateKey);
+}
+
+static_assert(std::ranges::input_range<TableWalk<TeamRecord, true>>);
+static_assert(std::ranges::input_range<TableWalk<TeamRecord, false>>);
+
+TEST(LeagueTest, AWalkOfRecordsRetrievesEachIntoTheBuffer) {
+    TestLeague t;
+    t.addTeam(2, "Owls", 5);
+    t.addTeam(1, "Hawks", 9);
+    t.addTeam(3, "Crows", 1);
+    League& l = t.league;
+    struct Case {
+        const char* what;
+        std::function<TableWalk<TeamRecord, true>()> walk;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"by number", [&] { return l.team.records("IdIndex"); }, {"Hawks", "Owls", "Crows"}},
+        {"from a number",
+         [&] { return l.team.records("IdIndex", store::Compare::Greater, {1LL}); },
+         {"Owls", "Crows"}},
+        {"most points first",
+         [&] { return l.team.recordsBackward("PointsIndex"); },
+         {"Hawks", "Owls", "Crows"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> names;
+        for (const TeamRecord& team : c.walk()) {
+            EXPECT_EQ(&team, &l.team.buf);
+            names.push_back(team.Name.trimmed());
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(l.team.buf.Name.trimmed(), c.names.back());  // the last one read stays
+    }
+}
+
+TEST(LeagueTest, AWalkOfTheTableLeavesTheBufferToTheLoop) {
+    TestLeague t;
+    t.addTeam(1, "Hawks");
+    t.addTeam(2, "Owls");
+    League& l = t.league;
+    l.team.buf.Name = "untouched";
+    int visited = 0;
+    for (TableOf<TeamRecord>& team : l.team.walk("IdIndex")) {
+        EXPECT_EQ(&team, &l.team);
+        EXPECT_EQ(l.team.buf.Name.trimmed(), visited == 0 ? "untouched" : "Hawks");
+        team.retrieve();
+        EXPECT_EQ(team.buf.Name.trimmed(), ++visited == 1 ? "Hawks" : "Owls");
+    }
+    EXPECT_EQ(visited, 2);
+    visited = 0;
+    for (auto& team : l.team.walk("IdIndex", store::Compare::GreaterOrEqual, {2LL})) {
+        team.retrieve();
+        EXPECT_EQ(team.buf.ID, 2);
+        ++visited;
+    }
+    EXPECT_EQ(visited, 1);
 }
 
 TEST(LeagueTest, CreateEmptyMakesTheTablesAndIndexesWithoutRecords) {

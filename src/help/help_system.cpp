@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/ascii.h"
 #include "common/cp437.h"
 #include "common/files.h"
 
@@ -18,15 +19,6 @@ namespace {
 
 constexpr int kBarButtons = 5;
 constexpr size_t kIndexStep = 50;
-
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& ch : u) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 128) ch = static_cast<char>(std::toupper(b));
-    }
-    return u;
-}
 
 void dropCarriageReturn(std::string& line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -297,10 +289,10 @@ void HelpSystem::HelpShowTopic(std::string_view requested) {
         message("You must call the HelpRegister procedure before calling HelpShowTopic.");
         return;
     }
-    const std::string wanted = upper(name);
+    const std::string wanted = ascii::upper(name);
     int found = 0;
     for (int i = 1; i <= topicCount() && found == 0; ++i)
-        if (upper(index_[static_cast<size_t>(i)].name) == wanted) found = i;
+        if (ascii::upper(index_[static_cast<size_t>(i)].name) == wanted) found = i;
     if (found == 0) {
         message("Help topic '" + name + "' not found.");
         return;

@@ -52,12 +52,8 @@ void LabelsForm::Form_Load() {
 
 void LabelsForm::appendPlayers(ui::ListBox& list,
                                const std::function<bool(const db::PlayerRecord&)>& wanted) {
-    league_.player.setIndex("NameIndex");
-    league_.player.moveFirst();
-    while (!league_.player.eof()) {
-        league_.player.retrieve();
-        if (wanted(league_.player.buf)) list.addItem(league_.player.buf.Name.view());
-        league_.player.moveNext();
+    for (const db::PlayerRecord& p : league_.player.records("NameIndex")) {
+        if (wanted(p)) list.addItem(p.Name.view());
     }
 }
 

@@ -11,7 +11,10 @@
 // message in plain words (the disk is full, the file is damaged, ...), never SQL or
 // SQLite's own text; a unique index refusing a record throws DuplicateKey and writes nothing.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -83,6 +86,51 @@ using Value = std::variant<long long, double, std::string>;
 enum class Compare { Equal, GreaterOrEqual, Greater };
 
 class Database;
+class Table;
+
+// A walk along an index as a range: `for (Table& at : table.walk("IdIndex")) ...` visits
+// the records one by one in index order, each current (not retrieved) while the body runs.
+// The walk begins when the loop does: setIndex, then moveFirst, the seek, or (backward)
+// moveLast; it steps with moveNext (movePrevious), so every check of the moves holds: a
+// record whose key is not past the current one throws DamagedFile, and no walk comes back
+// to a record it has given. A forward walk ends at eof(), a backward one at bof() or
+// eof(). After a break the record of that pass stays current. A body that moves the
+// cursor or removes the current record changes where the walk goes on from. A walk is
+// begun once.
+class Walk {
+public:
+    enum class Start { First, Seek, Last };
+
+    class Iterator {
+    public:
+        using value_type = Table;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Table& operator*() const { return *table_; }
+        Iterator& operator++();
+        void operator++(int) { ++*this; }
+        bool operator==(std::default_sentinel_t) const;
+
+    private:
+        friend class Walk;
+        Iterator(Table* table, bool backward) : table_(table), backward_(backward) {}
+        Table* table_ = nullptr;
+        bool backward_ = false;
+    };
+
+    Iterator begin();
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    friend class Table;
+    Walk(Table& table, std::string_view index, Start start, Compare cmp = Compare::Equal,
+         std::vector<Value> key = {});
+    Table* table_;
+    std::string index_;
+    Start start_;
+    Compare cmp_;
+    std::vector<Value> key_;
+};
 
 class Table {
 public:
@@ -119,6 +167,16 @@ public:
                           // from eof(): the last record
     bool eof() const;     // no record current after a seek, or moved past the last
     bool bof() const;     // moved before the first, or the table is empty
+
+    // Walks (see Walk) along the named index: from the first record; from the seek
+    // (cmp, key); backward from the last record. StoreError for an unknown index, when
+    // the walk begins.
+    Walk walk(std::string_view index);
+    Walk walk(std::string_view index, Compare cmp, std::span<const Value> key);
+    Walk walk(std::string_view index, Compare cmp, std::initializer_list<Value> key) {
+        return walk(index, cmp, std::span<const Value>(key.begin(), key.size()));
+    }
+    Walk walkBackward(std::string_view index);
 
     // Copies the current record into the buffer (layout.length bytes). StoreError when no
     // record is current (or it was deleted behind the cursor's back). A number too large

@@ -2,26 +2,19 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
+#include <vector>
 
+#include "common/ascii.h"
 #include "common/files.h"
 #include "common/names.h"
 #include "common/numbers.h"
+#include "players/player_records.h"
 #include "players/player_stats.h"
 
 namespace ludrix {
 
 namespace {
-
-// Letter case folded as the store folds it for its name keys (ASCII letters only).
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
 
 bool isAsciiLetter(int ch) {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
@@ -35,7 +28,7 @@ bool isBlank(const std::string& s) {
 // above 0 and, rounded, at most 20), or is "0" or "ZERO" in any letter case. Values above
 // 20.5 and below 21 would round to a 21st entry the history does not have.
 std::optional<int> roundsAnswer(const std::string& answer) {
-    if (answer == "0" || upper(answer) == "ZERO") return 0;
+    if (answer == "0" || ascii::upper(answer) == "ZERO") return 0;
     const double v = val(answer);
     if (v > 0 && v < 21 && roundHalfEven(v) <= 20) return static_cast<int>(roundHalfEven(v));
     return std::nullopt;
@@ -95,23 +88,9 @@ void PlayersForm::Form_Load() {
 }
 
 void PlayersForm::FilterPlayerList(const std::string& prefix) {
-    auto& player = league_.player;
-    const std::string key = upper(prefix);
-    const std::size_t n = prefix.size();
-    player.buf.Name = "";
-    player.setIndex("NameIndex");
-    player.seek(store::Compare::GreaterOrEqual, {key});
+    const std::vector<std::string> names = playerNamesBeginning(league_, prefix);
     while (LstPlayers.listCount() > 0) LstPlayers.removeItem(0);
-    while (!player.eof()) {
-        // The stop test looks at the player read in the previous pass, so the list ends
-        // once the first name beyond the prefix has been read.
-        if (n > 0 && upper(player.buf.Name.view().substr(0, n)) > key) break;
-        player.retrieve();
-        if (n == 0 || upper(player.buf.Name.view().substr(0, n)) == key) {
-            LstPlayers.addItem(player.buf.Name.str());
-        }
-        player.moveNext();
-    }
+    for (const std::string& name : names) LstPlayers.addItem(name);
 }
 
 void PlayersForm::TxtName_GotFocus() {
@@ -138,9 +117,8 @@ void PlayersForm::TxtName_LostFocus() {
         if (next && next->kind() == ui::Kind::TextBox) LstPlayers.setFocus();
         return;
     }
-    if (seekName()) {
+    if (findPlayerNamed(league_, TxtName.text())) {
         auto& player = league_.player;
-        player.retrieve();
         showName(player.buf.Name.str());
         showAddress(player.buf);
         txtPhone.setText(player.buf.Phone.str());
@@ -158,10 +136,8 @@ void PlayersForm::TxtName_LostFocus() {
 void PlayersForm::LstPlayers_Click() {
     if (LstPlayers.listIndex() < 0) return;  // no item chosen: nothing to show
     showName(LstPlayers.text());
-    auto& player = league_.player;
-    if (seekName()) {
-        player.retrieve();
-        const auto& p = player.buf;
+    if (findPlayerNamed(league_, TxtName.text())) {
+        const auto& p = league_.player.buf;
         showAddress(p);
         txtPhone.setText(p.Phone.str());
         TxtTeam.setText(str(p.Team));
@@ -204,12 +180,9 @@ void PlayersForm::CmdAdd_Click() {
     p.OldGross = 0;
     p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
 
-    player.setIndex("NameIndex");
-    player.seekEqual({p.Name.str()});
-    if (player.eof()) {
+    if (!seekPlayerName(league_, TxtName.text())) {
         SetHandicapHistory(db::kNoValue);
-        p.RcdType = "P";
-        player.insert();
+        insertPlayer(league_);
     } else {
         runtime().msgBox("This Player Already Exists!");
     }
@@ -224,11 +197,10 @@ void PlayersForm::CmdAdd_Click() {
 
 void PlayersForm::CmdUpdate_Click() {
     if (!nameIsDescriptive()) return;
-    if (!seekName()) {
+    if (!findPlayerNamed(league_, TxtName.text())) {
         runtime().msgBox("This Player Doesn't Exist");
     } else {
         auto& player = league_.player;
-        player.retrieve();
         const auto team = teamNumber();
         if (!team || !handicapIsFinite()) return;
         auto& p = player.buf;
@@ -255,9 +227,7 @@ void PlayersForm::CmdDelete_Click() {
         LstPlayers.setFocus();
         return;
     }
-    if (seekName()) {
-        league_.player.retrieve();
-        league_.player.remove();
+    if (deletePlayerNamed(league_, TxtName.text())) {
         TxtName.setText("");
         txtPhone.setText("");
         TxtTeam.setText("");
@@ -273,13 +243,11 @@ void PlayersForm::CmdDelete_Click() {
 }
 
 void PlayersForm::CmdStats_Click() {
-    if (!seekName()) {
+    if (!findPlayerNamed(league_, TxtName.text())) {
         runtime().msgBox("Invalid Player Selected");
         return;
     }
-    auto& player = league_.player;
-    player.retrieve();
-    const db::PlayerRecord p = player.buf;
+    const db::PlayerRecord p = league_.player.buf;
     if (!hasStatistics(p)) {
         runtime().msgBox("Insufficient Data For Statistics On This Player");
         return;
@@ -300,22 +268,11 @@ void PlayersForm::CmdExit_Click() {
 }
 
 bool PlayersForm::NextPlayerId() {
-    auto& player = league_.player;
-    player.setIndex("IdIndex");
-    player.moveLast();
-    if (player.eof()) {
-        player.buf.ID = 1;
-        return true;
-    }
-    player.retrieve();
-    if (player.buf.ID == std::numeric_limits<int16_t>::max()) {
-        runtime().msgBox(
-            "No Player Can Be Added: Player Number 32767, The Highest There Can Be, "
-            "Is In Use.");
-        return false;
-    }
-    ++player.buf.ID;
-    return true;
+    if (nextPlayerId(league_)) return true;
+    runtime().msgBox(
+        "No Player Can Be Added: Player Number 32767, The Highest There Can Be, "
+        "Is In Use.");
+    return false;
 }
 
 void PlayersForm::SetHandicapHistory(double zeroRounds) {
@@ -365,14 +322,6 @@ bool PlayersForm::handicapIsFinite() {
     runtime().msgBox("Handicap: the number is too large to be stored");
     txtHandicap.setFocus();
     return false;
-}
-
-bool PlayersForm::seekName() {
-    auto& player = league_.player;
-    player.setIndex("NameIndex");
-    player.buf.Name = TxtName.text();
-    player.seekEqual({player.buf.Name.str()});
-    return !player.eof();
 }
 
 void PlayersForm::showName(const std::string& name) {

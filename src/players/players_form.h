@@ -83,9 +83,6 @@ private:
     // False, with a message naming the box, which gets the focus, when the handicap box
     // holds a number too large for any field ("1E999").
     bool handicapIsFinite();
-    // Selects NameIndex, puts the name box into the buffer's Name and seeks it; true when
-    // a player has that name (letter case and trailing blanks do not count).
-    bool seekName();
     // Puts a name into the name box with its beginning in view.
     void showName(const std::string& name);
     // The player's address into the address boxes, so Update writes back what is stored.

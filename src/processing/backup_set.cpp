@@ -58,12 +58,9 @@ int recordLength(uint8_t type) {
 template <class R>
 void appendTable(db::TableOf<R>& table, std::string& out) {
     std::array<uint8_t, R::kLength> bytes{};
-    table.setIndex("IDIndex");
-    table.moveFirst();
-    while (!table.eof()) {
-        table.table().retrieve(bytes);
+    for (store::Table& at : table.table().walk("IDIndex")) {
+        at.retrieve(bytes);
         out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        table.moveNext();
     }
 }
 

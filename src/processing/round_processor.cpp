@@ -104,18 +104,10 @@ public:
     // Reads the teams and the round records (Playerid > 0, in Playerid order).
     // (Updating during a walk would make every step of it fetch anew.)
     void read() {
-        L.team.moveFirst();
-        while (!L.team.eof()) {
-            L.team.retrieve();
-            teams_[L.team.buf.ID] = L.team.buf;
-            L.team.moveNext();
-        }
-        L.round.seek(Compare::Greater, {0LL});
-        while (!L.round.eof()) {
-            L.round.retrieve();
-            byPlayer_[L.round.buf.Playerid] = rounds_.size();
-            rounds_.push_back(L.round.buf);
-            L.round.moveNext();
+        for (const db::TeamRecord& t : L.team.records("IDIndex")) teams_[t.ID] = t;
+        for (const db::RoundRecord& r : L.round.records("IDIndex", Compare::Greater, {0LL})) {
+            byPlayer_[r.Playerid] = rounds_.size();
+            rounds_.push_back(r);
         }
     }
 
@@ -157,12 +149,10 @@ public:
     std::vector<std::pair<int, int>> oddCounts() {
         const int highest = highestTeam();
         std::vector<int> counts(static_cast<std::size_t>(highest) + 1, 0);
-        L.round.moveFirst();  // every record counts here, whatever its Playerid
-        while (!L.round.eof()) {
-            L.round.retrieve();
-            const int t = L.round.buf.Teamid;
+        // Every record counts here, whatever its Playerid.
+        for (const db::RoundRecord& r : L.round.records("IDIndex")) {
+            const int t = r.Teamid;
             if (t >= 1 && t <= highest) ++counts[t];
-            L.round.moveNext();
         }
         std::vector<std::pair<int, int>> odd;
         for (const auto& [id, team] : teams_) {

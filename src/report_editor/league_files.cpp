@@ -4,17 +4,14 @@
 #include <cctype>
 #include <string>
 
+#include "common/ascii.h"
 #include "common/files.h"
 
 namespace ludrix::edit {
 
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using ascii::lower;
 
 bool isBackupSet(const std::string& name) {
     constexpr std::string_view kSuffix = ".buf";

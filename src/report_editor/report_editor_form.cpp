@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/ascii.h"
 #include "common/cp437.h"
 #include "common/files.h"
 #include "report_editor/edit_text.h"
@@ -33,8 +34,7 @@ bool inCurrentDirectory(const std::string& name) {
 // Patterns that would take every file, or every backup set, are never deleted. The file
 // system matches without case, so neither is the check.
 bool tooSweeping(const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = ascii::upper(name);
     if (upper.find("*.*") != std::string::npos || upper.find("*.BUF") != std::string::npos)
         return true;
     // "*" alone takes every name here (with or without a dot).

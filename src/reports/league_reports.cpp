@@ -80,9 +80,8 @@ bool findPlayer(db::League& league, int16_t id) {
 }
 
 // One team of the standings: its players' lines and the empty line after them.
-void writeStandingsTeam(db::League& league, Report& report) {
+void writeStandingsTeam(db::League& league, const db::TeamRecord& team, Report& report) {
     ReportWriter& out = report.out();
-    const db::TeamRecord& team = league.team.buf;
     const double week = team.WeekPoints, total = team.TotalPoints;
     const double id = team.ID;
     const int16_t first = team.Player1, second = team.Player2;
@@ -124,14 +123,10 @@ void writeStats(db::League& league) {
         out.line("    ------                   -----       ----    ---     ------     -----");
         return 5;
     });
-    league.team.setIndex("PointsIndex");
     league.player.setIndex("IDIndex");
-    league.team.moveLast();
-    while (!league.team.bof() && !league.team.eof()) {
-        league.team.retrieve();
+    for (const db::TeamRecord& team : league.team.recordsBackward("PointsIndex")) {
         report.checkPage();
-        writeStandingsTeam(league, report);
-        league.team.movePrevious();
+        writeStandingsTeam(league, team, report);
     }
     report.finish();
 }
@@ -147,17 +142,12 @@ void writePlayers(db::League& league) {
         out.line("   -------------------    ----------------     ----------       --------");
         return 5;
     });
-    league.player.setIndex("NameIndex");
-    league.player.moveFirst();
-    const db::PlayerRecord& p = league.player.buf;
-    while (!league.player.eof()) {
-        league.player.retrieve();
+    for (const db::PlayerRecord& p : league.player.records("NameIndex")) {
         report.checkPage();
         std::string team = p.Team > 0 ? "Team #" + str(int(p.Team)) : std::string("Substitute");
         report.out().line(
             printUsing(kListingLine, {p.Name.str(), p.Phone.str(), team, p.Handicap}));
         ++report.count;
-        league.player.moveNext();
     }
     report.finish();
 }
@@ -172,12 +162,9 @@ void writeTeams(db::League& league) {
         out.line("       ------   -------------------      ----------      --------");
         return 4;
     });
-    league.player.setIndex("TeamNameIndex");
-    league.player.seek(store::Compare::Greater, {0LL, std::string("ZZZZZZZZZZZZZZZZ")});
-    const db::PlayerRecord& p = league.player.buf;
     int previous = 0;
-    while (!league.player.eof()) {
-        league.player.retrieve();
+    for (const db::PlayerRecord& p : league.player.records(
+             "TeamNameIndex", store::Compare::Greater, {0LL, std::string("ZZZZZZZZZZZZZZZZ")})) {
         // A substitute whose name sorts after the Z key (a letter beyond Z) is still team 0:
         // the substitutes belong to no team group.
         if (p.Team > 0) {
@@ -196,7 +183,6 @@ void writeTeams(db::League& league) {
             }
             ++report.count;
         }
-        league.player.moveNext();
     }
     report.finish();
 }
@@ -222,12 +208,9 @@ void writeHandicap(db::League& league) {
         out.line(" ------");
         return 5;
     });
-    league.player.setIndex("NameIndex");
-    league.player.moveFirst();
-    const db::PlayerRecord& p = league.player.buf;
-    const int entries = std::min<int>(config.hcapnumber, static_cast<int>(p.history.size()));
-    while (!league.player.eof()) {
-        league.player.retrieve();
+    const int entries =
+        std::min<int>(config.hcapnumber, static_cast<int>(league.player.buf.history.size()));
+    for (const db::PlayerRecord& p : league.player.records("NameIndex")) {
         report.checkPage();
         ReportWriter& out = report.out();
         out.write(p.Name.view());
@@ -249,7 +232,6 @@ void writeHandicap(db::League& league) {
             ++report.count;
         }
         ++report.count;
-        league.player.moveNext();
     }
     report.finish();
 }

@@ -13,12 +13,6 @@ namespace {
 const std::string kThirtyBlanks(30, ' ');
 const std::string kTwoBlanks(2, ' ');
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool isLetter(int ch) {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
@@ -137,35 +131,14 @@ RoundEntryForm::Side RoundEntryForm::side(int s) {
 void RoundEntryForm::Form_Load() {
     FillPlayerList("", 1);
     FillPlayerList("", 2);
-    auto& course = league_.course;
-    course.setIndex("IdIndex");
-    course.seek(store::Compare::GreaterOrEqual, {0LL});
-    while (!course.eof()) {
-        course.retrieve();
-        CmbCourses.addItem(course.buf.Name.str());
-        course.moveNext();
-    }
+    for (const std::string& name : courseNamesFromZero(league_)) CmbCourses.addItem(name);
 }
 
 void RoundEntryForm::FillPlayerList(const std::string& prefix, int n) {
-    auto& player = league_.player;
-    player.buf.Name = "";
-    player.setIndex("NameIndex");
-    league_.round.setIndex("IdIndex");
-    const std::string wanted = upper(prefix);
-    player.seek(store::Compare::GreaterOrEqual, {wanted});
+    const std::vector<std::string> names = playerNamesForEntry(league_, prefix, OptUpdate.value());
     ui::ListBox& list = *LstPlayers[n];
     while (list.listCount() > 0) list.removeItem(0);
-    const bool oldMode = OptUpdate.value();
-    while (!player.eof()) {
-        player.retrieve();
-        const std::string name = player.buf.Name.str();
-        const std::string key = upper(name);
-        if (!wanted.empty() && key.substr(0, wanted.size()) > wanted) break;
-        const bool stored = seekRound(league_, player.buf.ID);
-        if (stored == oldMode && (wanted.empty() || key.starts_with(wanted))) list.addItem(name);
-        player.moveNext();
-    }
+    for (const std::string& name : names) list.addItem(name);
 }
 
 void RoundEntryForm::LstPlayers_DblClick(int n) {

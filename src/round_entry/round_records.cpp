@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/ascii.h"
+
 namespace ludrix {
 
 namespace {
@@ -73,16 +75,41 @@ bool findCourseById(db::League& league, int16_t id) {
 }
 
 std::optional<int16_t> findCourseByName(db::League& league, std::string_view name) {
-    auto& course = league.course;
-    course.setIndex("IdIndex");
-    course.seek(store::Compare::Greater, {0LL});
-    while (!course.eof()) {
-        course.retrieve();
+    for (const db::CourseRecord& c :
+         league.course.records("IdIndex", store::Compare::Greater, {0LL})) {
         // The program's own comparison: the padded 20 characters count exactly.
-        if (course.buf.Name.str() == name) return course.buf.ID;
-        course.moveNext();
+        if (c.Name.view() == name) return c.ID;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> courseNamesFromZero(db::League& league) {
+    std::vector<std::string> names;
+    for (const db::CourseRecord& course :
+         league.course.records("IdIndex", store::Compare::GreaterOrEqual, {0LL})) {
+        names.push_back(course.Name.str());
+    }
+    return names;
+}
+
+std::vector<std::string> playerNamesForEntry(db::League& league, std::string_view prefix,
+                                             bool withRecord) {
+    auto& player = league.player;
+    const std::string wanted = ascii::upper(prefix);
+    std::vector<std::string> names;
+    player.buf.Name = "";
+    league.round.setIndex("IdIndex");
+    for (const db::PlayerRecord& p :
+         player.records("NameIndex", store::Compare::GreaterOrEqual, {wanted})) {
+        const std::string name = p.Name.str();
+        const std::string key = ascii::upper(name);
+        if (!wanted.empty() && key.substr(0, wanted.size()) > wanted) break;
+        const bool stored = seekRound(league, p.ID);
+        if (stored == withRecord && (wanted.empty() || key.starts_with(wanted))) {
+            names.push_back(name);
+        }
+    }
+    return names;
 }
 
 LinkFault checkLinks(db::League& league, int16_t player1, int16_t player2) {

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/league.h"
 #include "round_entry/hole_scores.h"
@@ -26,6 +28,17 @@ bool findCourseById(db::League& league, int16_t id);
 // characters, equals the text exactly (a name typed without its trailing blanks does not
 // match). Returns its ID; the Course buffer holds the last course read.
 std::optional<int16_t> findCourseByName(db::League& league, std::string_view name);
+
+// Every course's Name (all 20 characters) with an ID of 0 or above, in ID order
+// (IdIndex, from a seek for 0). The Course buffer then holds the last course.
+std::vector<std::string> courseNamesFromZero(db::League& league);
+// The Names (all 30 characters, in name order) of the players whose name begins with the
+// prefix (ASCII letter case ignored; an empty prefix takes everyone) and who have a Round
+// record (withRecord) or have none (!withRecord). NameIndex from the first name not below
+// the prefix; the walk stops at the first name beyond it, which is read. The Player
+// buffer's Name is blanked first; afterwards the buffer holds the last player read.
+std::vector<std::string> playerNamesForEntry(db::League& league, std::string_view prefix,
+                                             bool withRecord);
 
 // One match as round entry stores it: each side a card (player, team, hole scores).
 // two.playerId 0: player 1 played nobody.

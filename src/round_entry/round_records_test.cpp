@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "testing/test_league.h"
@@ -133,6 +134,50 @@ TEST_F(RoundRecords, LookupsByNameAndNumber) {
     EXPECT_EQ(findCourseByName(db.league, db::Text<20>("oak hills").str()), std::nullopt);
     EXPECT_TRUE(findCourseById(db.league, 5));
     EXPECT_FALSE(findCourseById(db.league, 4));
+}
+
+TEST_F(RoundRecords, TheCourseListStartsAtNumberZero) {
+    db.addCourse(2, "Oak Hills");
+    db.addCourse(-1, "Old Links");  // below 0: not listed
+    db.addCourse(0, "Practice");
+    EXPECT_EQ(courseNamesFromZero(db.league),
+              (std::vector<std::string>{db::Text<20>("Practice").str(),
+                                        db::Text<20>("Oak Hills").str()}));
+    EXPECT_EQ(db.league.course.buf.ID, 2);  // the last course read
+    // The lookup by name takes only the courses above 0.
+    EXPECT_EQ(findCourseByName(db.league, db::Text<20>("Practice").str()), std::nullopt);
+}
+
+TEST_F(RoundRecords, ThePlayerListsTakeThePrefixAndTheModeAndStopPastThePrefix) {
+    db.addPlayer(1, "Abe Ames");
+    db.addPlayer(2, "Deb Dale");
+    db.addPlayer(3, "Dee Dunn");
+    db.addPlayer(4, "Fay Ford");
+    add(record(2, 1, 1, 0, kHolesA));  // Deb Dale has a stored round
+    struct Case {
+        const char* prefix;
+        bool withRecord;
+        std::vector<std::string> names;
+        const char* bufferAfter;  // the last player read
+    };
+    const std::vector<Case> cases = {
+        {"", false, {"Abe Ames", "Dee Dunn", "Fay Ford"}, "Fay Ford"},
+        {"", true, {"Deb Dale"}, "Fay Ford"},
+        {"de", false, {"Dee Dunn"}, "Fay Ford"},
+        {"DE", true, {"Deb Dale"}, "Fay Ford"},
+        {"dee", false, {"Dee Dunn"}, "Fay Ford"},
+        {"B", false, {}, "Deb Dale"},  // the first name past the prefix is read
+        {"Z", false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.prefix + "] " + (c.withRecord ? "update" : "new"));
+        std::vector<std::string> names;
+        for (const auto& n : playerNamesForEntry(db.league, c.prefix, c.withRecord)) {
+            names.push_back(db::Text<30>(n).trimmed());
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(db.league.player.buf.Name.trimmed(), c.bufferAfter);
+    }
 }
 
 }  // namespace

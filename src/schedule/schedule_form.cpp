@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/files.h"
@@ -11,6 +10,7 @@
 #include "common/print_using.h"
 #include "reports/report_page.h"
 #include "schedule/schedule_pairing.h"
+#include "schedule/schedule_records.h"
 
 namespace ludrix {
 namespace {
@@ -20,28 +20,6 @@ const char* const kPairingLine =
     "\\                       \\  ##.##   \\ \\    \\                   \\  ##.##";
 const char* const kSubstitutesLine =
     "\\                       \\  \\    \\    \\                       \\  \\     \\";
-
-// The players of the league, met once in ID order, grouped by team.
-struct Roster {
-    struct Member {
-        std::string name;
-        float handicap;
-    };
-    std::unordered_map<int, std::vector<Member>> byTeam;
-};
-
-Roster readRoster(db::League& league) {
-    Roster roster;
-    league.player.setIndex("IdIndex");
-    league.player.seek(store::Compare::Greater, {0LL});
-    const db::PlayerRecord& p = league.player.buf;
-    while (!league.player.eof()) {
-        league.player.retrieve();
-        roster.byTeam[p.Team].push_back({p.Name.str(), static_cast<float>(p.Handicap)});
-        league.player.moveNext();
-    }
-    return roster;
-}
 
 PairingSide sideOf(const Roster& roster, int team) {
     PairingSide side(team);
@@ -144,13 +122,7 @@ bool ScheduleForm::fileReady() {
 }
 
 void ScheduleForm::FillUnusedTeams() {
-    league_.team.setIndex("IdIndex");
-    league_.team.moveFirst();
-    while (!league_.team.eof()) {
-        league_.team.retrieve();
-        LstUnused.addItem(str(int(league_.team.buf.ID)) + " " + league_.team.buf.Name.str());
-        league_.team.moveNext();
-    }
+    for (const std::string& entry : unusedEntries(league_)) LstUnused.addItem(entry);
     LstTeam.addItem(kPlaceholder);
     LstOpponent.addItem(kPlaceholder);
 }
@@ -212,12 +184,7 @@ void ScheduleForm::LstOpponent_Click() {
 void ScheduleForm::returnEntry(ui::ListBox& from, int index) {
     const std::optional<int16_t> id = toInt16(val(from.list(index)));
     if (id) {
-        league_.team.setIndex("IdIndex");
-        league_.team.seekEqual({static_cast<long long>(*id)});
-        if (!league_.team.eof()) {
-            league_.team.retrieve();
-            LstUnused.addItem(str(int(league_.team.buf.ID)) + " " + league_.team.buf.Name.str());
-        }
+        if (const auto entry = unusedEntry(league_, *id)) LstUnused.addItem(*entry);
     }
     from.removeItem(index);
 }
@@ -296,26 +263,18 @@ void ScheduleForm::CmdSubstitutes_Click() {
     file_.line(" ");
     file_.line("                             Substitutes");
     file_.line(" ");
-    league_.player.setIndex("NameIndex");
-    league_.player.moveFirst();
-    const db::PlayerRecord& p = league_.player.buf;
     std::string leftName, leftHandicap;
     bool leftWaiting = false;
-    while (!league_.player.eof()) {
-        league_.player.retrieve();
-        if (p.Team == 0) {
-            std::string handicap = p.Handicap < 0 ? std::string(" None ") : str(p.Handicap);
-            if (!leftWaiting) {
-                leftName = p.Name.str();
-                leftHandicap = std::move(handicap);
-                leftWaiting = true;
-            } else {
-                file_.line(
-                    printUsing(kSubstitutesLine, {leftName, leftHandicap, p.Name.str(), handicap}));
-                leftWaiting = false;
-            }
+    for (const Substitute& p : substitutesByName(league_)) {
+        std::string handicap = p.handicap < 0 ? std::string(" None ") : str(p.handicap);
+        if (!leftWaiting) {
+            leftName = p.name;
+            leftHandicap = std::move(handicap);
+            leftWaiting = true;
+        } else {
+            file_.line(printUsing(kSubstitutesLine, {leftName, leftHandicap, p.name, handicap}));
+            leftWaiting = false;
         }
-        league_.player.moveNext();
     }
     if (leftWaiting) file_.line(printUsing(kSubstitutesLine, {leftName, leftHandicap}));
     TxtTeam.setFocus();

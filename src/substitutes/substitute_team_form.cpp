@@ -1,6 +1,10 @@
 #include "substitutes/substitute_team_form.h"
 
 #include <string>
+#include <vector>
+
+#include "substitutes/substitute_records.h"
+#include "teams/team_records.h"
 
 namespace ludrix {
 
@@ -18,15 +22,9 @@ SubstituteTeamForm::SubstituteTeamForm(ui::Runtime& rt, db::League& league)
       league_(league) {}
 
 void SubstituteTeamForm::Form_Load() {
-    auto& team = league_.team;
-    team.setIndex("IdIndex");
-    team.moveFirst();
+    const std::vector<std::string> names = teamNamesByNumber(league_);
     while (LstTeams.listCount() > 0) LstTeams.removeItem(0);
-    while (!team.eof()) {
-        team.retrieve();
-        LstTeams.addItem(team.buf.Name.str());
-        team.moveNext();
-    }
+    for (const std::string& name : names) LstTeams.addItem(name);
     TxtPlayer.setText(league_.player.buf.Name.str());
     TxtPlayer.setSelStart(0);  // the name fills 30 cells of the 24 shown: show its start
 }
@@ -45,17 +43,7 @@ void SubstituteTeamForm::chooseTeam() {
         runtime().msgBox("You must select a Team");
         return;
     }
-    auto& team = league_.team;
-    team.setIndex("IdIndex");
-    team.moveFirst();
-    while (!team.eof()) {
-        team.retrieve();
-        if (team.buf.Name.str() == item) {
-            chosen_ = team.buf.ID;
-            break;
-        }
-        team.moveNext();
-    }
+    if (const auto id = findSubstituteTeam(league_, item)) chosen_ = id;
     unload();
 }
 

@@ -1,9 +1,11 @@
 #include "teams/teams_form.h"
 
 #include <string>
+#include <vector>
 
 #include "common/names.h"
 #include "common/numbers.h"
+#include "teams/team_records.h"
 
 namespace ludrix {
 
@@ -14,11 +16,6 @@ const char* const kNumberMessage = "Team ID Must Be Integer From 1 through 100."
 // The rule applied when the number box is left: 0 < v <= 100, before rounding.
 bool passesNumberRule(double v) {
     return v > 0 && v <= 100;
-}
-
-std::string withoutTrailingBlanks(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
 }
 
 }  // namespace
@@ -54,15 +51,9 @@ void TeamsForm::Form_Load() {
 }
 
 void TeamsForm::FillTeamList() {
-    auto& team = league_.team;
-    team.setIndex("IdIndex");
-    team.moveFirst();
+    const std::vector<std::string> names = teamNamesByNumber(league_);
     while (LstTeams.listCount() > 0) LstTeams.removeItem(0);
-    while (!team.eof()) {
-        team.retrieve();
-        LstTeams.addItem(team.buf.Name.str());
-        team.moveNext();
-    }
+    for (const std::string& name : names) LstTeams.addItem(name);
 }
 
 void TeamsForm::txtTeamID_LostFocus() {
@@ -72,8 +63,7 @@ void TeamsForm::txtTeamID_LostFocus() {
     numberRefused_ = false;
     double v = val(txtTeamID.text());
     if (passesNumberRule(v)) {
-        if (seekTeam(static_cast<int16_t>(roundHalfEven(v)))) {
-            league_.team.retrieve();
+        if (findTeam(league_, static_cast<int16_t>(roundHalfEven(v)))) {
             showTeam();
         } else {
             txtName.setText("");
@@ -97,18 +87,7 @@ void TeamsForm::LstTeams_KeyPress(int& ch) {
 
 void TeamsForm::LstTeams_Click() {
     if (LstTeams.listIndex() < 0) return;
-    const std::string chosen = withoutTrailingBlanks(LstTeams.text());
-    auto& team = league_.team;
-    team.setIndex("IdIndex");
-    team.moveFirst();
-    while (!team.eof()) {
-        team.retrieve();
-        if (withoutTrailingBlanks(team.buf.Name.str()) == chosen) {
-            showTeam();
-            return;
-        }
-        team.moveNext();
-    }
+    if (findTeamNamed(league_, LstTeams.text())) showTeam();
 }
 
 void TeamsForm::CmdAdd_Click() {
@@ -122,10 +101,7 @@ void TeamsForm::CmdAdd_Click() {
     buf.TotalPoints = val(TxtPoints.text());
     buf.WeekPoints = 0;
     buf.Player1 = buf.Player2 = buf.Opponent = buf.Net = 0;
-    if (!seekTeam(*id)) {
-        buf.RcdType = "T";
-        league_.team.insert();
-    } else {
+    if (!insertTeam(league_)) {
         runtime().msgBox("This Team Already Exists", ui::kOkOnly, "Team Exists");
     }
     FillTeamList();
@@ -137,9 +113,8 @@ void TeamsForm::CmdUpdate_Click() {
     auto id = teamNumber();
     if (!id) return;
 
-    if (seekTeam(*id)) {
+    if (findTeam(league_, *id)) {
         auto& team = league_.team;
-        team.retrieve();
         team.buf.Name = txtName.text();
         team.buf.TotalPoints = val(TxtPoints.text());
         team.update();
@@ -159,9 +134,7 @@ void TeamsForm::CmdDelete_Click() {
                                   ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) return;
 
-    if (seekTeam(*id)) {
-        league_.team.retrieve();
-        league_.team.remove();
+    if (deleteTeam(league_, *id)) {
         txtTeamID.setText("");
         txtName.setText("");
         TxtPoints.setText("");
@@ -201,12 +174,6 @@ std::optional<int16_t> TeamsForm::teamNumber() {
     if (!numberRefused_) runtime().msgBox(kNumberMessage);
     txtTeamID.setFocus();
     return std::nullopt;
-}
-
-bool TeamsForm::seekTeam(int16_t id) {
-    league_.team.setIndex("IdIndex");
-    league_.team.seekEqual({static_cast<long long>(id)});
-    return !league_.team.eof();
 }
 
 void TeamsForm::setButtons(bool add, bool update, bool remove) {

@@ -59,8 +59,6 @@ private:
     // player without a team) or out-of-range team is ever written. Refused: the range
     // message (unless leaving the box has just shown it) and the focus to the box.
     std::optional<int16_t> teamNumber();
-    // Selects IdIndex and seeks the team number; true when a team has it.
-    bool seekTeam(int16_t id);
     void setButtons(bool add, bool update, bool remove);
 
     db::League& league_;

@@ -102,12 +102,9 @@ struct LeagueFiles {
 inline std::vector<std::vector<uint8_t>> tableBytes(store::Table& t) {
     std::vector<std::vector<uint8_t>> rows;
     std::vector<uint8_t> bytes(static_cast<std::size_t>(t.layout().length));
-    t.setIndex("IDIndex");
-    t.moveFirst();
-    while (!t.eof()) {
-        t.retrieve(bytes);
+    for (store::Table& at : t.walk("IDIndex")) {
+        at.retrieve(bytes);
         rows.push_back(bytes);
-        t.moveNext();
     }
     return rows;
 }

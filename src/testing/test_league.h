@@ -18,16 +18,12 @@ namespace ludrix::testing {
 template <class R>
 std::vector<R> storedRecords(db::TableOf<R>& table, std::string_view index = "IdIndex") {
     std::vector<R> out;
-    store::Table& t = table.table();
-    t.setIndex(index);
-    t.moveFirst();
     std::array<uint8_t, R::kLength> bytes{};
-    while (!t.eof()) {
-        t.retrieve(bytes);
+    for (store::Table& at : table.table().walk(index)) {
+        at.retrieve(bytes);
         R r;
         db::unpack(bytes, r);
         out.push_back(r);
-        t.moveNext();
     }
     return out;
 }

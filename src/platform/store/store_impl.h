@@ -136,7 +136,14 @@ struct Table::Impl {
     int nextLimit = 1;
 
     Impl(detail::Connection* c, const Layout& l);
+    // Opens the SQL table, creating it when the file has none of the name, and prepares
+    // the statements that do not depend on an index.
     void openOrCreateTable();
+    bool tableExists();
+    void createTable();
+    // DamagedFile naming the first field the stored table lacks.
+    void checkColumns();
+    void prepareStatements();
     void loadIndexes();
     // One pass over an existing table: DamagedFile for a value of another type than its
     // field; a message in `unfit` for each number too large for its field.

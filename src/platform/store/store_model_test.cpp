@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
@@ -142,6 +143,23 @@ public:
             std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r.rowid == current; }));
         land(v, i + 1, true);
     }
+    // A walk as the store's range gives it: the start, then a step after each record
+    // given, until the end or `limit` records.
+    std::vector<Item> walk(int along, Walk::Start start, Compare cmp, const std::vector<Value>& key,
+                           size_t limit) {
+        index = along;
+        if (start == Walk::Start::First) moveFirst();
+        if (start == Walk::Start::Seek) seek(cmp, key);
+        if (start == Walk::Start::Last) moveLast();
+        const bool backward = start == Walk::Start::Last;
+        std::vector<Item> given;
+        while (backward ? !bof && !eof : !eof) {
+            given.push_back(find(current).item);
+            if (given.size() == limit) break;
+            backward ? movePrevious() : moveNext();
+        }
+        return given;
+    }
     ModelRow& find(long long rowid) {
         return *std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r.rowid == rowid; });
     }
@@ -173,7 +191,38 @@ private:
     std::mt19937 rng_;
 };
 
-void runScript(unsigned seed, int steps) {
+std::vector<Value> randomKey(Script& s, int index) {
+    size_t n = 1 + s.pick(static_cast<int>(kIndexColumns[index].size()));
+    std::vector<Value> key;
+    for (size_t k = 0; k < n; ++k) key.push_back(s.keyValue(kIndexColumns[index][k]));
+    return key;
+}
+
+std::vector<Item> walkTable(Walk walk, size_t limit) {
+    std::vector<Item> given;
+    for (Table& at : walk) {
+        given.push_back(test::current(at));
+        if (given.size() == limit) break;
+    }
+    return given;
+}
+
+// A walk from a random start along a random index, cut short at a random length or not.
+std::string randomWalk(Script& s, Table& t, Model& m) {
+    const int index = s.pick(3);
+    const auto start = static_cast<Walk::Start>(s.pick(3));
+    const auto cmp = static_cast<Compare>(s.pick(3));
+    const std::vector<Value> key = randomKey(s, index);
+    const size_t limit = s.pick(2) ? 1 + s.pick(4) : SIZE_MAX;
+    const char* name = kIndexNames[index];
+    Walk walk = start == Walk::Start::First  ? t.walk(name)
+                : start == Walk::Start::Last ? t.walkBackward(name)
+                                             : t.walk(name, cmp, key);
+    EXPECT_EQ(walkTable(std::move(walk), limit), m.walk(index, start, cmp, key, limit));
+    return std::string("walk ") + name + " from " + std::to_string(static_cast<int>(start));
+}
+
+void runScript(unsigned seed, int steps, bool withWalks = false) {
     testing::TempDir dir;
     Database db("m.mdb");
     sqlite3_exec(db.handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);  // speed only
@@ -185,7 +234,9 @@ void runScript(unsigned seed, int steps) {
     for (int step = 0; step < steps; ++step) {
         int op = s.pick(100);
         std::string what;
-        if (op < 28) {
+        if (withWalks && s.pick(10) == 0) {
+            what = randomWalk(s, t, m);
+        } else if (op < 28) {
             Item item = s.item();
             what = "insert " + item.name;
             bool ok = m.insert(item);
@@ -214,9 +265,7 @@ void runScript(unsigned seed, int steps) {
             }
         } else if (op < 66 && m.index >= 0) {
             auto cmp = static_cast<Compare>(s.pick(3));
-            size_t n = 1 + s.pick(static_cast<int>(kIndexColumns[m.index].size()));
-            std::vector<Value> key;
-            for (size_t k = 0; k < n; ++k) key.push_back(s.keyValue(kIndexColumns[m.index][k]));
+            std::vector<Value> key = randomKey(s, m.index);
             what = "seek " + std::to_string(static_cast<int>(cmp));
             m.seek(cmp, key);
             t.seek(cmp, key);
@@ -259,6 +308,15 @@ void runScript(unsigned seed, int steps) {
 TEST(StoreModelTest, RandomScriptsAgreeWithTheModel) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         runScript(seed, 4000);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Walks between the other steps: each gives what the model's moves give, and leaves the
+// cursor where they leave it.
+TEST(StoreModelTest, RandomScriptsWithWalksAgreeWithTheModel) {
+    for (unsigned seed : {5u, 6u}) {
+        runScript(seed, 4000, true);
         if (HasFatalFailure()) return;
     }
 }

@@ -9,8 +9,10 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,82 @@ TEST_F(StoreTest, WalksFollowTheIndexBothWays) {
         std::reverse(back.begin(), back.end());
         EXPECT_EQ(back, c.order);
     }
+}
+
+static_assert(std::ranges::input_range<Walk>);
+
+// The names a walk gives, at most `limit` of them: a walk that came back to a record it
+// had given would otherwise go on for ever.
+std::vector<std::string> namesOf(Walk walk, size_t limit = 50) {
+    std::vector<std::string> names;
+    for (Table& at : walk) {
+        names.push_back(current(at).name);
+        if (names.size() > limit) break;
+    }
+    return names;
+}
+
+TEST_F(StoreTest, AWalkGivesTheRecordsOfItsIndexFromItsStart) {
+    fill();
+    using C = Compare;
+    using S = std::string;
+    struct WalkCase {
+        const char* what;
+        std::function<Walk(Table&)> walk;
+        std::vector<std::string> order;
+    };
+    const std::vector<WalkCase> cases = {
+        {"first",
+         [](Table& t) { return t.walk("NameIdx"); },
+         {"Alice", "bob", "carl", "dave", "Eve"}},
+        {"first, two columns",
+         [](Table& t) { return t.walk("numname"); },
+         {"Alice", "dave", "bob", "carl", "Eve"}},
+        {"backward, ties by insertion",
+         [](Table& t) { return t.walkBackward("ScoreIdx"); },
+         {"Alice", "dave", "carl", "bob", "Eve"}},
+        {"from >=",
+         [](Table& t) { return t.walk("NameIdx", C::GreaterOrEqual, {S("C")}); },
+         {"carl", "dave", "Eve"}},
+        {"from >",
+         [](Table& t) { return t.walk("NameIdx", C::Greater, {S("carl  ")}); },
+         {"dave", "Eve"}},
+        // The seek finds the start; the walk goes on past the records equal to the key.
+        {"from =, a prefix",
+         [](Table& t) { return t.walk("NumName", C::Equal, {2LL}); },
+         {"bob", "carl", "Eve"}},
+        {"from = not found", [](Table& t) { return t.walk("NumName", C::Equal, {0LL}); }, {}},
+        {"from beyond the last",
+         [](Table& t) { return t.walk("NameIdx", C::Greater, {S("f")}); },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(namesOf(c.walk(table())), c.order);
+    }
+}
+
+TEST_F(StoreTest, AWalkOfAnEmptyTableGivesNothing) {
+    EXPECT_EQ(namesOf(table().walk("NameIdx")), std::vector<std::string>{});
+    EXPECT_EQ(namesOf(table().walkBackward("NameIdx")), std::vector<std::string>{});
+    EXPECT_TRUE(table().eof() && table().bof());
+}
+
+TEST_F(StoreTest, AWalkChoosesItsIndexBeginsWithTheLoopAndLeavesABreakCurrent) {
+    fill();
+    Walk walk = table().walk("NumName");
+    table().insert(test::bytesOf({"Ann", 1, 0.5}));  // before the loop: the walk sees it
+    std::vector<std::string> names;
+    for (Table& at : walk) {
+        names.push_back(current(at).name);
+        if (names.back() == "bob") break;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Alice", "Ann", "dave", "bob"}));
+    EXPECT_EQ(table().currentIndex(), "NumName");
+    EXPECT_EQ(current(table()).name, "bob");
+    table().moveNext();
+    EXPECT_EQ(current(table()).name, "carl");
+    EXPECT_THROW(namesOf(table().walk("NoSuchIdx")), StoreError);
 }
 
 TEST_F(StoreTest, MovesStopAtTheEndsAndComeBack) {
@@ -610,6 +688,9 @@ TEST_F(StoreTest, AnIndexOutOfOrderEndsAWalkAsDamage) {
     Table& t = table();
     t.setIndex("NameIdx");
     EXPECT_THROW(boundedWalk(t, true), DamagedFile);
+    EXPECT_THROW(namesOf(t.walk("NameIdx")), DamagedFile);
+    EXPECT_THROW(namesOf(t.walk("NameIdx", Compare::GreaterOrEqual, {std::string("a")}), 100),
+                 DamagedFile);
     // Stepping record by record from a seek, as a list filter does.
     EXPECT_THROW(
         {

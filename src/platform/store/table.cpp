@@ -4,11 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "common/ascii.h"
 #include "common/cp437.h"
 #include "platform/store/store_impl.h"
 
 namespace ludrix::store {
 
+using ascii::equalNoCase;
 using detail::Index;
 using detail::KeyValue;
 using detail::Row;
@@ -22,13 +24,6 @@ namespace {
 constexpr int kSeekLimit = 1;
 constexpr int kEndLimit = 16;
 constexpr int kMaxLimit = 256;
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool isIdentifier(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
@@ -133,11 +128,8 @@ int typeClass(int type) {
 int compareBytes(std::string_view a, std::string_view b, bool noCase) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (noCase) {
-            if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-            if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        }
+        auto x = static_cast<unsigned char>(noCase ? ascii::lower(a[i]) : a[i]);
+        auto y = static_cast<unsigned char>(noCase ? ascii::lower(b[i]) : b[i]);
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -188,55 +180,67 @@ Table::Impl::Impl(detail::Connection* c, const Layout& l) : conn(c), layout(l) {
 }
 
 void Table::Impl::openOrCreateTable() {
-    sqlite3* db = conn->db;
-    bool exists = false;
-    {
-        Statement s(db,
-                    "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
-        Use u(s);
-        sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
-        int rc = sqlite3_step(*u);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) detail::fail(db, "Cannot read " + conn->path);
-        exists = rc == SQLITE_ROW;
-    }
-    existed = exists;
-    if (!exists) {
-        std::string sql = "CREATE TABLE " + quoted(layout.table) + " (";
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const auto& col = columns[i];
-            if (i) sql += ", ";
-            sql += quoted(col.name);
-            switch (col.type) {
-                case FieldType::Text:
-                    sql += " TEXT NOT NULL DEFAULT '' COLLATE NOCASE";
-                    break;
-                case FieldType::Int16:
-                    sql += " INTEGER NOT NULL DEFAULT 0";
-                    break;
-                case FieldType::Double:
-                    sql += " REAL NOT NULL DEFAULT 0";
-                    break;
-            }
-        }
-        detail::exec(db, sql + ")");
+    existed = tableExists();
+    if (existed) {
+        checkColumns();
     } else {
-        // A table of the file is trusted to be ours, but a missing column is named here
-        // rather than as an obscure failure of the first query.
-        std::vector<std::string> have;
-        Statement s(db, "SELECT name FROM pragma_table_info(?1)");
-        Use u(s);
-        sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(*u) == SQLITE_ROW) {
-            have.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(*u, 0)));
-        }
-        for (const auto& col : columns) {
-            if (std::none_of(have.begin(), have.end(),
-                             [&](const std::string& h) { return equalNoCase(h, col.name); })) {
-                throw DamagedFile(detail::damagedText(conn->path) + ": the table " + layout.table +
-                                  " has no field " + col.name);
-            }
+        createTable();
+    }
+    prepareStatements();
+}
+
+bool Table::Impl::tableExists() {
+    Statement s(conn->db,
+                "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
+    Use u(s);
+    sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(*u);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + conn->path);
+    return rc == SQLITE_ROW;
+}
+
+void Table::Impl::createTable() {
+    std::string sql = "CREATE TABLE " + quoted(layout.table) + " (";
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& col = columns[i];
+        if (i) sql += ", ";
+        sql += quoted(col.name);
+        switch (col.type) {
+            case FieldType::Text:
+                sql += " TEXT NOT NULL DEFAULT '' COLLATE NOCASE";
+                break;
+            case FieldType::Int16:
+                sql += " INTEGER NOT NULL DEFAULT 0";
+                break;
+            case FieldType::Double:
+                sql += " REAL NOT NULL DEFAULT 0";
+                break;
         }
     }
+    detail::exec(conn->db, sql + ")");
+}
+
+// A table of the file is trusted to be ours, but a missing column is named here rather
+// than as an obscure failure of the first query.
+void Table::Impl::checkColumns() {
+    std::vector<std::string> have;
+    Statement s(conn->db, "SELECT name FROM pragma_table_info(?1)");
+    Use u(s);
+    sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(*u) == SQLITE_ROW) {
+        have.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(*u, 0)));
+    }
+    for (const auto& col : columns) {
+        if (std::none_of(have.begin(), have.end(),
+                         [&](const std::string& h) { return equalNoCase(h, col.name); })) {
+            throw DamagedFile(detail::damagedText(conn->path) + ": the table " + layout.table +
+                              " has no field " + col.name);
+        }
+    }
+}
+
+void Table::Impl::prepareStatements() {
+    sqlite3* db = conn->db;
     std::string t = quoted(layout.table);
     std::string names, params, sets;
     for (size_t i = 0; i < columns.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/ascii.h"
 #include "platform/ui.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/runtime_impl.h"
@@ -24,10 +25,7 @@ struct ModalGuard {
 }  // namespace
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return ascii::equalNoCase(a, b);
 }
 
 Control::Rect interiorOf(const Form& f) {

@@ -1,0 +1,64 @@
+#include "players/player_records.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "common/ascii.h"
+
+namespace ludrix {
+
+std::vector<std::string> playerNamesBeginning(db::League& league, std::string_view prefix) {
+    auto& player = league.player;
+    const std::string key = ascii::upper(prefix);
+    const std::size_t n = prefix.size();
+    auto beginning = [&] { return ascii::upper(player.buf.Name.view().substr(0, n)); };
+    std::vector<std::string> names;
+    player.buf.Name = "";
+    for (auto& at : player.walk("NameIndex", store::Compare::GreaterOrEqual, {key})) {
+        if (n > 0 && beginning() > key) break;
+        at.retrieve();
+        if (n == 0 || beginning() == key) names.push_back(player.buf.Name.str());
+    }
+    return names;
+}
+
+bool seekPlayerName(db::League& league, std::string_view name) {
+    auto& player = league.player;
+    player.setIndex("NameIndex");
+    player.buf.Name = name;
+    player.seekEqual({player.buf.Name.str()});
+    return !player.eof();
+}
+
+bool findPlayerNamed(db::League& league, std::string_view name) {
+    if (!seekPlayerName(league, name)) return false;
+    league.player.retrieve();
+    return true;
+}
+
+bool nextPlayerId(db::League& league) {
+    auto& player = league.player;
+    player.setIndex("IdIndex");
+    player.moveLast();
+    if (player.eof()) {
+        player.buf.ID = 1;
+        return true;
+    }
+    player.retrieve();
+    if (player.buf.ID == std::numeric_limits<int16_t>::max()) return false;
+    ++player.buf.ID;
+    return true;
+}
+
+void insertPlayer(db::League& league) {
+    league.player.buf.RcdType = "P";
+    league.player.insert();
+}
+
+bool deletePlayerNamed(db::League& league, std::string_view name) {
+    if (!findPlayerNamed(league, name)) return false;
+    league.player.remove();
+    return true;
+}
+
+}  // namespace ludrix
