@@ -1,13 +1,11 @@
 #include "players/players_form.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "common/files.h"
-#include "common/names.h"
 #include "common/numbers.h"
+#include "players/player_checks.h"
 #include "players/player_stats.h"
 
 namespace ludrix {
@@ -222,18 +220,15 @@ void PlayersForm::CmdAdd_Click() {
     p.ZipCode = TxtZipCode.text();
     p.Phone = txtPhone.text();
     p.Team = *team;
-    p.OldHcap = 0;
-    p.OldGross = 0;
-    p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
+    clearNewPlayerFields(p);
 
     player.setIndex("NameIndex");
     player.seekEqual({p.Name.str()});
     if (player.eof()) {
         SetHandicapHistory(db::kNoValue);
-        p.RcdType = "P";
         player.insert();
     } else {
-        runtime().msgBox("This Player Already Exists!");
+        runtime().msgBox(kPlayerExists);
     }
 
     FilterPlayerList(TxtName.text());
@@ -330,14 +325,10 @@ bool PlayersForm::NextPlayerId() {
         return true;
     }
     player.retrieve();
-    if (player.buf.ID == std::numeric_limits<int16_t>::max()) {
-        runtime().msgBox(
-            "No Player Can Be Added: Player Number 32767, The Highest There Can Be, "
-            "Is In Use.");
-        return false;
-    }
-    ++player.buf.ID;
-    return true;
+    const std::string refusal = checkNextPlayerId(player.buf.ID, player.buf.ID);
+    if (refusal.empty()) return true;
+    runtime().msgBox(refusal);
+    return false;
 }
 
 void PlayersForm::SetHandicapHistory(double zeroRounds) {
@@ -352,39 +343,37 @@ void PlayersForm::SetHandicapHistory(double zeroRounds) {
         p.Handicap = db::kNoValue;
     }
     if (established) {
-        p.history.fill(p.Handicap);
+        seedHandicapHistory(p, p.Handicap, static_cast<int>(p.history.size()));
         return;
     }
     std::optional<int> rounds;
     while (!rounds) {
         rounds = roundsAnswer(runtime().inputBox("Number of Rounds Handicap Is Based On (0 - 20)"));
     }
-    if (*rounds == 0) p.Handicap = zeroRounds;
-    for (int i = 0; i < static_cast<int>(p.history.size()); ++i) {
-        p.history[i] = i < *rounds ? p.Handicap : db::kNoValue;
-    }
+    seedHandicapHistory(p, *rounds == 0 ? zeroRounds : p.Handicap, *rounds);
 }
 
 bool PlayersForm::nameIsDescriptive() {
-    if (!sortsBeforeA(TxtName.text())) return true;
-    runtime().msgBox("Player's Name Should Be More Descriptive");
+    const std::string refusal = checkPlayerName(TxtName.text());
+    if (refusal.empty()) return true;
+    runtime().msgBox(refusal);
     TxtName.setFocus();
     return false;
 }
 
 std::optional<int16_t> PlayersForm::teamNumber() {
-    try {
-        return toInt16(val(TxtTeam.text()), "Team");
-    } catch (const FieldOverflow& e) {
-        runtime().msgBox(e.what());
-        TxtTeam.setFocus();
-        return std::nullopt;
-    }
+    int16_t team = 0;
+    const std::string refusal = checkTeamNumber(TxtTeam.text(), team);
+    if (refusal.empty()) return team;
+    runtime().msgBox(refusal);
+    TxtTeam.setFocus();
+    return std::nullopt;
 }
 
 bool PlayersForm::handicapIsFinite() {
-    if (std::isfinite(val(txtHandicap.text()))) return true;
-    runtime().msgBox("Handicap: the number is too large to be stored");
+    const std::string refusal = checkHandicap(txtHandicap.text());
+    if (refusal.empty()) return true;
+    runtime().msgBox(refusal);
     txtHandicap.setFocus();
     return false;
 }

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/report_writer.h"
+#include "reports/league_walks.h"
 #include "reports/report_page.h"
 
 namespace ludrix {
@@ -124,15 +125,11 @@ void writeStats(db::League& league) {
         out.line("    ------                   -----       ----    ---     ------     -----");
         return 5;
     });
-    league.team.setIndex("PointsIndex");
     league.player.setIndex("IDIndex");
-    league.team.moveLast();
-    while (!league.team.bof() && !league.team.eof()) {
-        league.team.retrieve();
+    forEachTeamByStandings(league, [&](const db::TeamRecord&) {
         report.checkPage();
         writeStandingsTeam(league, report);
-        league.team.movePrevious();
-    }
+    });
     report.finish();
 }
 
@@ -147,18 +144,13 @@ void writePlayers(db::League& league) {
         out.line("   -------------------    ----------------     ----------       --------");
         return 5;
     });
-    league.player.setIndex("NameIndex");
-    league.player.moveFirst();
-    const db::PlayerRecord& p = league.player.buf;
-    while (!league.player.eof()) {
-        league.player.retrieve();
+    forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         report.checkPage();
         std::string team = p.Team > 0 ? "Team #" + str(int(p.Team)) : std::string("Substitute");
         report.out().line(
             printUsing(kListingLine, {p.Name.str(), p.Phone.str(), team, p.Handicap}));
         ++report.count;
-        league.player.moveNext();
-    }
+    });
     report.finish();
 }
 
@@ -172,32 +164,22 @@ void writeTeams(db::League& league) {
         out.line("       ------   -------------------      ----------      --------");
         return 4;
     });
-    league.player.setIndex("TeamNameIndex");
-    league.player.seek(store::Compare::Greater, {0LL, std::string("ZZZZZZZZZZZZZZZZ")});
-    const db::PlayerRecord& p = league.player.buf;
     int previous = 0;
-    while (!league.player.eof()) {
-        league.player.retrieve();
-        // A substitute whose name sorts after the Z key (a letter beyond Z) is still team 0:
-        // the substitutes belong to no team group.
-        if (p.Team > 0) {
-            if (p.Team != previous) {
-                report.checkPage();
-                if (report.count != 4) {
-                    report.out().line(" ");
-                    ++report.count;
-                }
-                report.out().line(printUsing(
-                    kTeamsFirst, {double(p.Team), p.Name.str(), p.Phone.str(), p.Handicap}));
-                previous = p.Team;
-            } else {
-                report.out().line(
-                    printUsing(kTeamsFurther, {p.Name.str(), p.Phone.str(), p.Handicap}));
+    forEachTeamPlayer(league, [&](const db::PlayerRecord& p) {
+        if (p.Team != previous) {
+            report.checkPage();
+            if (report.count != 4) {
+                report.out().line(" ");
+                ++report.count;
             }
-            ++report.count;
+            report.out().line(printUsing(
+                kTeamsFirst, {double(p.Team), p.Name.str(), p.Phone.str(), p.Handicap}));
+            previous = p.Team;
+        } else {
+            report.out().line(printUsing(kTeamsFurther, {p.Name.str(), p.Phone.str(), p.Handicap}));
         }
-        league.player.moveNext();
-    }
+        ++report.count;
+    });
     report.finish();
 }
 
@@ -222,12 +204,9 @@ void writeHandicap(db::League& league) {
         out.line(" ------");
         return 5;
     });
-    league.player.setIndex("NameIndex");
-    league.player.moveFirst();
-    const db::PlayerRecord& p = league.player.buf;
-    const int entries = std::min<int>(config.hcapnumber, static_cast<int>(p.history.size()));
-    while (!league.player.eof()) {
-        league.player.retrieve();
+    const int entries =
+        std::min<int>(config.hcapnumber, static_cast<int>(db::PlayerRecord().history.size()));
+    forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         report.checkPage();
         ReportWriter& out = report.out();
         out.write(p.Name.view());
@@ -249,8 +228,7 @@ void writeHandicap(db::League& league) {
             ++report.count;
         }
         ++report.count;
-        league.player.moveNext();
-    }
+    });
     report.finish();
 }
 
