@@ -86,6 +86,10 @@ std::string quoted(std::string_view pc) {
     return "\"" + std::string(pc) + "\"";
 }
 
+std::string values(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " value" : " values");
+}
+
 bool allEmpty(const csv::Record& r) {
     for (const std::string& f : r.fields) {
         if (!f.empty()) return false;
@@ -176,8 +180,8 @@ private:
 
 void Importer::readPlayer(const csv::Record& r) {
     if (r.fields.size() != columns_.size()) {
-        refuse(r.line, std::to_string(r.fields.size()) + " fields, but the header names " +
-                           std::to_string(columns_.size()));
+        refuse(r.line, values(r.fields.size()) + ", but the header names " +
+                           std::to_string(columns_.size()) + " columns");
         return;
     }
     db::PlayerRecord p;
