@@ -4,6 +4,7 @@
 // one, or adds exactly as many players as it says, each with a name the league can hold.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,12 +42,16 @@ void roundTrip(std::string_view bytes) {
     }
 }
 
-// One league for the whole run; each import is undone by an enclosing transaction.
+// One league for the whole run; each import is undone by an enclosing transaction. The
+// league's folder is current only while it is opened (SQLite keeps the file's full path),
+// so that libFuzzer's own relative paths keep their meaning.
 db::League& league() {
+    static const std::filesystem::path start = std::filesystem::current_path();
     static fuzz::WorkDir dir;
     static std::unique_ptr<db::League> l = [] {
         auto made = std::make_unique<db::League>();
         made->openOrCreate();
+        std::filesystem::current_path(start);
         for (int id : {1, 2}) {
             made->team.buf.ID = static_cast<int16_t>(id);
             made->team.buf.Name = "Team";
