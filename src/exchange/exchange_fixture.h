@@ -2,11 +2,22 @@
 // cases for the export (commas, quotes, accents, a line break, equal points, a new golfer,
 // a halfway handicap), on the report fixture's fixed clock (03-15-2026).
 #pragma once
+#include <sqlite3.h>
+
 #include <string>
 
 #include "reports/report_fixture.h"
 
 namespace ludrix::testing {
+
+// Makes the league's writes fail as a full disk would, for the writes the trigger's event
+// names ("BEFORE INSERT ON Player WHEN NEW.Name = 'Cole'"); true when it is in place.
+inline bool failWrites(db::League& league, const std::string& event) {
+    const std::string sql = "CREATE TEMP TRIGGER full " + event +
+                            " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
+    return sqlite3_exec(league.database().handle(), sql.c_str(), nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
+}
 
 class ExchangeFixture : public ReportFixture {
 public:

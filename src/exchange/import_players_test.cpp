@@ -1,12 +1,12 @@
 #include "exchange/import_players.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
 #include "database/test_league.h"
+#include "exchange/exchange_fixture.h"
 #include "platform/store.h"
 
 namespace ludrix {
@@ -142,11 +142,7 @@ TEST_F(ImportPlayers, NoMorePlayersThanThereAreNumbersFor) {
 
 // A write that fails half way takes back the players already added.
 TEST_F(ImportPlayers, AFailingWriteAddsNobody) {
-    ASSERT_EQ(sqlite3_exec(league.database().handle(),
-                           "CREATE TEMP TRIGGER full BEFORE INSERT ON Player WHEN NEW.Name = 'Cole' "
-                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_TRUE(testing::failWrites(league, "BEFORE INSERT ON Player WHEN NEW.Name = 'Cole'"));
     const auto before = players();
     EXPECT_THROW(importPlayers(league, "Name\r\nBaker\r\nCole\r\nDunn\r\n"), store::StoreError);
     EXPECT_EQ(players(), before);

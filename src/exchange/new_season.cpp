@@ -13,30 +13,16 @@ bool roundsEntered(db::League& league) {
 
 namespace {
 
-void clearTeams(db::League& league) {
-    auto& team = league.team;
-    team.setIndex("IdIndex");
-    team.moveFirst();
-    while (!team.eof()) {
-        team.retrieve();
-        db::TeamRecord& t = team.buf;
-        t.TotalPoints = t.WeekPoints = 0;
-        t.Net = t.Player1 = t.Player2 = t.Opponent = 0;
-        team.update();
-        team.moveNext();
-    }
-}
-
-void clearResultsByPar(db::League& league) {
-    auto& player = league.player;
-    player.setIndex("IdIndex");
-    player.moveFirst();
-    while (!player.eof()) {
-        player.retrieve();
-        db::PlayerRecord& p = player.buf;
-        p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
-        player.update();
-        player.moveNext();
+// Every record of the table in ID order, changed and updated.
+template <class R, class Change>
+void updateEach(db::TableOf<R>& table, Change change) {
+    table.setIndex("IdIndex");
+    table.moveFirst();
+    while (!table.eof()) {
+        table.retrieve();
+        change(table.buf);
+        table.update();
+        table.moveNext();
     }
 }
 
@@ -45,8 +31,15 @@ void clearResultsByPar(db::League& league) {
 int startNewSeason(db::League& league, bool clearStats) {
     const int set = writeBackupSet(league);
     store::Transaction tx(league.database());
-    clearTeams(league);
-    if (clearStats) clearResultsByPar(league);
+    updateEach(league.team, [](db::TeamRecord& t) {
+        t.TotalPoints = t.WeekPoints = 0;
+        t.Net = t.Player1 = t.Player2 = t.Opponent = 0;
+    });
+    if (clearStats) {
+        updateEach(league.player, [](db::PlayerRecord& p) {
+            p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
+        });
+    }
     tx.commit();
     return set;
 }

@@ -1,13 +1,13 @@
 #include "exchange/new_season.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "common/files.h"
 #include "database/test_league.h"
+#include "exchange/exchange_fixture.h"
 #include "platform/store.h"
 #include "processing/backup_set.h"
 
@@ -98,11 +98,7 @@ TEST_F(NewSeason, RoundsEnteredAreSeen) {
 
 // A write that fails half way leaves every team as it was; the backup set stays.
 TEST_F(NewSeason, AFailingWriteChangesNothing) {
-    ASSERT_EQ(sqlite3_exec(league.database().handle(),
-                           "CREATE TEMP TRIGGER full BEFORE UPDATE ON Team WHEN NEW.ID = 2 "
-                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_TRUE(testing::failWrites(league, "BEFORE UPDATE ON Team WHEN NEW.ID = 2"));
     const auto before = teams();
     const auto beforePlayers = players();
     EXPECT_THROW(startNewSeason(league, true), store::StoreError);
