@@ -1,6 +1,7 @@
 // ludrix [--dir DIR] [--no-mouse] [--help] [--version]
 // Starts the league's scoring program on the league folder DIR (default: the current
-// directory) in the terminal.
+// directory) in the terminal. A first argument naming one of the league's commands
+// (export, import-players, new-season) runs that command instead, without the terminal.
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -13,24 +14,39 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/league_lock.h"
 #include "database/league.h"
+#include "exchange/commands.h"
 #include "main_window/main_window_form.h"
 #include "platform/ui.h"
 #include "platform/ui/terminal_backend.h"
 
 namespace {
 
+constexpr const char* kUsageLine = "Usage: ludrix [--dir DIR] [--no-mouse] [--help] [--version]\n";
 constexpr const char* kUsage =
-    "Usage: ludrix [--dir DIR] [--no-mouse] [--help] [--version]\n"
     "The scoring program of a weekly nine-hole golf league.\n"
     "\n"
     "  --dir DIR    the league folder holding ludrix.mdb and the reports\n"
     "               (default: the current directory)\n"
     "  --no-mouse   leave the mouse to the terminal (its own copy and paste)\n"
     "  --help       show this text\n"
-    "  --version    show the version\n";
+    "  --version    show the version\n"
+    "\n"
+    "  export          writes standings, players, handicaps and stats as CSV files and\n"
+    "                  league.html into FOLDER (default: export/ in the league folder)\n"
+    "  import-players  adds the players of a CSV file (all of them or, when any is\n"
+    "                  refused, none)\n"
+    "  new-season      sets the standings back to zero after a backup set; --clear-stats\n"
+    "                  also clears the results by par, --yes answers the question\n";
+
+void printUsage(std::FILE* to) {
+    std::fputs(kUsageLine, to);
+    std::fputs(ludrix::kCommandUsage, to);
+    std::fputs(kUsage, to);
+}
 
 struct Options {
     std::string dir;
@@ -42,7 +58,7 @@ int parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
+            printUsage(stdout);
             return 0;
         } else if (a == "--version") {
             std::puts("ludrix 1.0");
@@ -54,7 +70,8 @@ int parse(int argc, char** argv, Options& o) {
         } else if (a.starts_with("--dir=")) {
             o.dir = std::string(a.substr(6));
         } else {
-            std::fprintf(stderr, "ludrix: unknown argument '%s'\n%s", argv[i], kUsage);
+            std::fprintf(stderr, "ludrix: unknown argument '%s'\n", argv[i]);
+            printUsage(stderr);
             return 2;
         }
     }
@@ -78,6 +95,10 @@ bool terminalCharsetUsable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && ludrix::isCommand(argv[1])) {
+        return ludrix::runCommand(std::vector<std::string>(argv + 1, argv + argc),
+                                  ludrix::terminalCommandIo());
+    }
     Options options;
     if (int status = parse(argc, argv, options); status >= 0) return status;
 

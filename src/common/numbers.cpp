@@ -23,18 +23,28 @@ double parseC(const std::string& text) {
 
 }  // namespace
 
-double val(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+namespace {
+
+// The number at the start of the text as val reads it: its characters in the C form
+// strtod takes, and where it ends in the text; no digits means no number.
+struct Scanned {
     std::string number;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+    size_t end = 0;
     size_t digits = 0;
-    while (i < text.size() && isDigit(text[i])) number += text[i++], ++digits;
+};
+
+Scanned scanNumber(std::string_view text) {
+    Scanned s;
+    size_t& i = s.end;
+    std::string& number = s.number;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+    while (i < text.size() && isDigit(text[i])) number += text[i++], ++s.digits;
     if (i < text.size() && text[i] == '.') {
         number += text[i++];
-        while (i < text.size() && isDigit(text[i])) number += text[i++], ++digits;
+        while (i < text.size() && isDigit(text[i])) number += text[i++], ++s.digits;
     }
-    if (digits == 0) return 0;
+    if (s.digits == 0) return s;
     // An exponent counts only when digits follow it ("1E" is 1); D is the double-precision
     // exponent letter.
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
@@ -44,9 +54,26 @@ double val(std::string_view text) {
         if (j < text.size() && isDigit(text[j])) {
             while (j < text.size() && isDigit(text[j])) exponent += text[j++];
             number += exponent;
+            i = j;
         }
     }
-    return parseC(number);
+    return s;
+}
+
+}  // namespace
+
+double val(std::string_view text) {
+    const Scanned s = scanNumber(text);
+    return s.digits == 0 ? 0 : parseC(s.number);
+}
+
+std::optional<double> wholeNumber(std::string_view text) {
+    const Scanned s = scanNumber(text);
+    if (s.digits == 0) return std::nullopt;
+    size_t i = s.end;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i != text.size()) return std::nullopt;
+    return parseC(s.number);
 }
 
 double roundHalfEven(double v) {

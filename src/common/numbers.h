@@ -14,6 +14,10 @@ namespace ludrix {
 // "12abc" gives 12, "-.5" gives -0.5, "abc" gives 0.
 double val(std::string_view text);
 
+// The value of a text that is a number as a whole, as val reads it, with nothing but
+// blanks around it ("12.5 " gives 12.5); nullopt for "", "12abc" or "abc".
+std::optional<double> wholeNumber(std::string_view text);
+
 // Rounds to the nearest integer, a value exactly halfway going to the even neighbour.
 double roundHalfEven(double v);
 

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ludrix {
 namespace {
@@ -28,6 +29,20 @@ TEST(Val, ReadsTheNumberAtTheStartOfTheText) {
         {"1e-400", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(val(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(WholeNumber, TakesOnlyATextThatIsANumberThroughout) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"12", 12},         {" 12.5 ", 12.5},   {"-.5", -0.5},     {"1E3", 1000},
+        {"2D2", 200},       {"7.", 7},          {"\t8\t", 8},      {"", std::nullopt},
+        {"  ", std::nullopt}, {"12abc", std::nullopt}, {"abc", std::nullopt},
+        {"1E", std::nullopt}, {"3.2.1", std::nullopt}, {"- 5", std::nullopt},
+        {"12,5", std::nullopt}, {".", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wholeNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(Val, IgnoresTheUserLocale) {

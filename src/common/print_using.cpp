@@ -56,13 +56,17 @@ std::vector<Field> parse(std::string_view t) {
     return fields;
 }
 
+// The magnitude with the given decimals: printf rounds the exact binary value, and a value
+// exactly halfway goes to the even digit, the program's rounding rule.
+std::string magnitudeDigits(double v, int decimals) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
+    return buf;
+}
+
 std::string number(const Field& f, double v) {
     int width = f.width + (f.point ? 1 : 0) + f.decimals;
-    // printf rounds the exact binary value; a value exactly halfway goes to the even digit,
-    // the program's rounding rule.
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", f.decimals, std::fabs(v));
-    std::string digits = buf;
+    std::string digits = magnitudeDigits(v, f.decimals);
     std::string sign = std::signbit(v) && v != 0 ? "-" : "";
     std::string whole = sign + digits + (f.point && f.decimals == 0 ? "." : "");
     if (static_cast<int>(whole.size()) <= width) {
@@ -119,6 +123,11 @@ std::string printUsing(std::string_view tmpl, std::span<const PrintValue> values
         }
     } while (next < values.size());
     return out;
+}
+
+std::string fixedDecimals(double v, int decimals) {
+    if (!std::isfinite(v)) return std::isnan(v) ? "NaN" : (v < 0 ? "-Inf" : "Inf");
+    return (std::signbit(v) && v != 0 ? "-" : "") + magnitudeDigits(v, decimals);
 }
 
 std::string printUsing(std::string_view tmpl, std::initializer_list<PrintValue> values) {

@@ -28,4 +28,9 @@ using PrintValue = std::variant<double, std::string>;
 std::string printUsing(std::string_view tmpl, std::span<const PrintValue> values);
 std::string printUsing(std::string_view tmpl, std::initializer_list<PrintValue> values);
 
+// A number with the given decimals, rounded as a number field rounds it, without padding
+// and with the zero before the point: fixedDecimals(12.345, 2) == "12.35", (-0.5, 2) ==
+// "-0.50", (1234567, 2) == "1234567.00". Not finite: "Inf", "-Inf", "NaN".
+std::string fixedDecimals(double v, int decimals);
+
 }  // namespace ludrix

@@ -20,6 +20,24 @@ void check(const std::vector<Case>& cases) {
     }
 }
 
+TEST(FixedDecimals, RoundsAsANumberFieldWithoutPaddingOrOverflowMark) {
+    struct Fixed {
+        double v;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {12.345, 2, "12.35"}, {0.125, 2, "0.12"}, {-0.5, 2, "-0.50"},  {-999, 2, "-999.00"},
+        {1234567, 2, "1234567.00"}, {0, 2, "0.00"}, {-0.001, 2, "-0.00"}, {2.675, 2, "2.67"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fixedDecimals(c.v, c.decimals), c.text) << c.v;
+        // The same digits as the number field of that width.
+        const std::string field = printUsing(std::string(12, '#') + "." + std::string(c.decimals, '#'),
+                                             {c.v});
+        EXPECT_EQ(field.substr(field.find_first_not_of(' ')), c.text) << c.v;
+    }
+}
+
 TEST(PrintUsing, NumberFields) {
     check({
         {"##.##", {0.5}, " 0.50"},

@@ -392,6 +392,26 @@ TEST_F(HelpEngine, ProgramHelpFileIsFoundAndItsLinksResolve) {
     }
 }
 
+// The entries that take the league's data out and in have their topics, reached from the
+// menu's topic and from the contents.
+TEST_F(HelpEngine, TheDataExchangeEntriesHaveTopicsLinkedFromTheMenuTopic) {
+    ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
+    auto text = [&](const std::string& topic) {
+        help.HelpShowTopic(topic);
+        std::string all;
+        for (const auto& line : help.topicLines) all += line + "\n";
+        return all;
+    };
+    const std::string menu = text("Main Menu"), contents = text("Contents");
+    for (const std::string topic : {"Export", "Import Players", "New Season"}) {
+        const std::string link = kOpen + topic + kClose;
+        EXPECT_NE(menu.find(link), std::string::npos) << topic;
+        EXPECT_NE(contents.find(link), std::string::npos) << topic;
+        EXPECT_NE(text(topic).find("ludrix "), std::string::npos) << topic << ": its command";
+    }
+    EXPECT_TRUE(h.messages().empty());
+}
+
 // The settings as the configuration window checks them and round processing uses them.
 TEST_F(HelpEngine, ConfigurationTopicGivesEachSettingsRangeAndUse) {
     ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));

@@ -10,6 +10,7 @@
 #include "players/players_form.h"
 #include "processing/backup_set.h"
 #include "restore/restore_form.h"
+#include "main_window/exchange_menu.h"
 #include "main_window/process_rounds.h"
 #include "reports/league_reports.h"
 #include "round_entry/round_entry_form.h"
@@ -91,6 +92,7 @@ void MainWindowForm::buildMenus() {
     gen.add("mnuGenPlayers", "&Players", [this] { writePlayers(league_); });
     gen.add("mnuGenHandicap", "&Handicap", [this] { writeHandicap(league_); });
     gen.add("mnuGenTeams", "&Teams", [this] { writeTeams(league_); });
+    gen.add("mnuGenExport", "E&xport (CSV, HTML)", [this] { exportLeague(runtime(), league_); });
 
     ui::Menu& edit = bar.add("mnuEditMain", "&Edit/Print Reports");
     edit.add("mnuEdit", "&Report Editor", [this, &w] { showWindow(w.editor); });
@@ -100,6 +102,9 @@ void MainWindowForm::buildMenus() {
     util.add("mnuUtilConfig", "&Configuration", [this, &w] { showWindow(w.config, league_); });
     util.add("mnuControl", "&Screen Control", [this, &w] { showWindow(w.controlPanel); });
     util.add("mnuUtilMemory", "&Display Memory", [this] { mnuUtilMemory_Click(); });
+    util.add("mnuUtilImport", "&Import Players",
+             [this] { importPlayersFromFile(runtime(), league_); });
+    util.add("mnuUtilNewSeason", "&New Season", [this] { startNewSeasonFromMenu(runtime(), league_); });
 
     ui::Menu& help = bar.add("mnuHelpMain", "&Help");
     help.add("mnuHelp", "&OnLine Help", [this, &w] {

@@ -65,13 +65,16 @@ TEST_F(MainWindow, TheMenuTreeHasItsNamesAndCaptions) {
           {"mnuGenSchedule", "&Schedule"},
           {"mnuGenPlayers", "&Players"},
           {"mnuGenHandicap", "&Handicap"},
-          {"mnuGenTeams", "&Teams"}}},
+          {"mnuGenTeams", "&Teams"},
+          {"mnuGenExport", "E&xport (CSV, HTML)"}}},
         {{"mnuEditMain", "&Edit/Print Reports"}, {{"mnuEdit", "&Report Editor"}}},
         {{"mnuUtil", "&Utilities"},
          {{"mnuUtilRestore", "&Restore Files"},
           {"mnuUtilConfig", "&Configuration"},
           {"mnuControl", "&Screen Control"},
-          {"mnuUtilMemory", "&Display Memory"}}},
+          {"mnuUtilMemory", "&Display Memory"},
+          {"mnuUtilImport", "&Import Players"},
+          {"mnuUtilNewSeason", "&New Season"}}},
         {{"mnuHelpMain", "&Help"}, {{"mnuHelp", "&OnLine Help"}}},
     };
     const ui::Menu& bar = main.menuBar();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/ascii.h"
+#include "players/player_checks.h"
 
 namespace ludrix {
 
@@ -45,9 +46,7 @@ bool nextPlayerId(db::League& league) {
         return true;
     }
     player.retrieve();
-    if (player.buf.ID == std::numeric_limits<int16_t>::max()) return false;
-    ++player.buf.ID;
-    return true;
+    return checkNextPlayerId(player.buf.ID, player.buf.ID).empty();
 }
 
 void insertPlayer(db::League& league) {

@@ -1,14 +1,13 @@
 #include "players/players_form.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/ascii.h"
 #include "common/files.h"
-#include "common/names.h"
 #include "common/numbers.h"
+#include "players/player_checks.h"
 #include "players/player_records.h"
 #include "players/player_stats.h"
 
@@ -176,15 +175,13 @@ void PlayersForm::CmdAdd_Click() {
     p.ZipCode = TxtZipCode.text();
     p.Phone = txtPhone.text();
     p.Team = *team;
-    p.OldHcap = 0;
-    p.OldGross = 0;
-    p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
+    clearNewPlayerFields(p);
 
     if (!seekPlayerName(league_, TxtName.text())) {
         SetHandicapHistory(db::kNoValue);
         insertPlayer(league_);
     } else {
-        runtime().msgBox("This Player Already Exists!");
+        runtime().msgBox(kPlayerExists);
     }
 
     FilterPlayerList(TxtName.text());
@@ -269,9 +266,7 @@ void PlayersForm::CmdExit_Click() {
 
 bool PlayersForm::NextPlayerId() {
     if (nextPlayerId(league_)) return true;
-    runtime().msgBox(
-        "No Player Can Be Added: Player Number 32767, The Highest There Can Be, "
-        "Is In Use.");
+    runtime().msgBox(kNoPlayerNumberLeft);
     return false;
 }
 
@@ -287,39 +282,37 @@ void PlayersForm::SetHandicapHistory(double zeroRounds) {
         p.Handicap = db::kNoValue;
     }
     if (established) {
-        p.history.fill(p.Handicap);
+        seedHandicapHistory(p, p.Handicap, static_cast<int>(p.history.size()));
         return;
     }
     std::optional<int> rounds;
     while (!rounds) {
         rounds = roundsAnswer(runtime().inputBox("Number of Rounds Handicap Is Based On (0 - 20)"));
     }
-    if (*rounds == 0) p.Handicap = zeroRounds;
-    for (int i = 0; i < static_cast<int>(p.history.size()); ++i) {
-        p.history[i] = i < *rounds ? p.Handicap : db::kNoValue;
-    }
+    seedHandicapHistory(p, *rounds == 0 ? zeroRounds : p.Handicap, *rounds);
 }
 
 bool PlayersForm::nameIsDescriptive() {
-    if (!sortsBeforeA(TxtName.text())) return true;
-    runtime().msgBox("Player's Name Should Be More Descriptive");
+    const std::string refusal = checkPlayerName(TxtName.text());
+    if (refusal.empty()) return true;
+    runtime().msgBox(refusal);
     TxtName.setFocus();
     return false;
 }
 
 std::optional<int16_t> PlayersForm::teamNumber() {
-    try {
-        return toInt16(val(TxtTeam.text()), "Team");
-    } catch (const FieldOverflow& e) {
-        runtime().msgBox(e.what());
-        TxtTeam.setFocus();
-        return std::nullopt;
-    }
+    int16_t team = 0;
+    const std::string refusal = checkTeamNumber(TxtTeam.text(), team);
+    if (refusal.empty()) return team;
+    runtime().msgBox(refusal);
+    TxtTeam.setFocus();
+    return std::nullopt;
 }
 
 bool PlayersForm::handicapIsFinite() {
-    if (std::isfinite(val(txtHandicap.text()))) return true;
-    runtime().msgBox("Handicap: the number is too large to be stored");
+    const std::string refusal = checkHandicap(txtHandicap.text());
+    if (refusal.empty()) return true;
+    runtime().msgBox(refusal);
     txtHandicap.setFocus();
     return false;
 }

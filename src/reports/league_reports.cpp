@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/report_writer.h"
+#include "reports/league_walks.h"
 #include "reports/report_page.h"
 
 namespace ludrix {
@@ -80,8 +81,9 @@ bool findPlayer(db::League& league, int16_t id) {
 }
 
 // One team of the standings: its players' lines and the empty line after them.
-void writeStandingsTeam(db::League& league, const db::TeamRecord& team, Report& report) {
+void writeStandingsTeam(db::League& league, Report& report) {
     ReportWriter& out = report.out();
+    const db::TeamRecord& team = league.team.buf;
     const double week = team.WeekPoints, total = team.TotalPoints;
     const double id = team.ID;
     const int16_t first = team.Player1, second = team.Player2;
@@ -124,10 +126,10 @@ void writeStats(db::League& league) {
         return 5;
     });
     league.player.setIndex("IDIndex");
-    for (const db::TeamRecord& team : league.team.recordsBackward("PointsIndex")) {
+    forEachTeamByStandings(league, [&](const db::TeamRecord&) {
         report.checkPage();
-        writeStandingsTeam(league, team, report);
-    }
+        writeStandingsTeam(league, report);
+    });
     report.finish();
 }
 
@@ -142,13 +144,13 @@ void writePlayers(db::League& league) {
         out.line("   -------------------    ----------------     ----------       --------");
         return 5;
     });
-    for (const db::PlayerRecord& p : league.player.records("NameIndex")) {
+    forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         report.checkPage();
         std::string team = p.Team > 0 ? "Team #" + str(int(p.Team)) : std::string("Substitute");
         report.out().line(
             printUsing(kListingLine, {p.Name.str(), p.Phone.str(), team, p.Handicap}));
         ++report.count;
-    }
+    });
     report.finish();
 }
 
@@ -163,27 +165,21 @@ void writeTeams(db::League& league) {
         return 4;
     });
     int previous = 0;
-    for (const db::PlayerRecord& p : league.player.records(
-             "TeamNameIndex", store::Compare::Greater, {0LL, std::string("ZZZZZZZZZZZZZZZZ")})) {
-        // A substitute whose name sorts after the Z key (a letter beyond Z) is still team 0:
-        // the substitutes belong to no team group.
-        if (p.Team > 0) {
-            if (p.Team != previous) {
-                report.checkPage();
-                if (report.count != 4) {
-                    report.out().line(" ");
-                    ++report.count;
-                }
-                report.out().line(printUsing(
-                    kTeamsFirst, {double(p.Team), p.Name.str(), p.Phone.str(), p.Handicap}));
-                previous = p.Team;
-            } else {
-                report.out().line(
-                    printUsing(kTeamsFurther, {p.Name.str(), p.Phone.str(), p.Handicap}));
+    forEachTeamPlayer(league, [&](const db::PlayerRecord& p) {
+        if (p.Team != previous) {
+            report.checkPage();
+            if (report.count != 4) {
+                report.out().line(" ");
+                ++report.count;
             }
-            ++report.count;
+            report.out().line(printUsing(
+                kTeamsFirst, {double(p.Team), p.Name.str(), p.Phone.str(), p.Handicap}));
+            previous = p.Team;
+        } else {
+            report.out().line(printUsing(kTeamsFurther, {p.Name.str(), p.Phone.str(), p.Handicap}));
         }
-    }
+        ++report.count;
+    });
     report.finish();
 }
 
@@ -209,8 +205,8 @@ void writeHandicap(db::League& league) {
         return 5;
     });
     const int entries =
-        std::min<int>(config.hcapnumber, static_cast<int>(league.player.buf.history.size()));
-    for (const db::PlayerRecord& p : league.player.records("NameIndex")) {
+        std::min<int>(config.hcapnumber, static_cast<int>(db::PlayerRecord().history.size()));
+    forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         report.checkPage();
         ReportWriter& out = report.out();
         out.write(p.Name.view());
@@ -232,7 +228,7 @@ void writeHandicap(db::League& league) {
             ++report.count;
         }
         ++report.count;
-    }
+    });
     report.finish();
 }
 

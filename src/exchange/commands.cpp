@@ -1,0 +1,175 @@
+#include "exchange/commands.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "common/cp437.h"
+#include "common/files.h"
+#include "common/league_lock.h"
+#include "database/league.h"
+#include "exchange/export_files.h"
+#include "exchange/import_players.h"
+#include "exchange/new_season.h"
+
+namespace ludrix {
+
+const char* const kCommandUsage =
+    "       ludrix export [--dir DIR] [--to FOLDER]\n"
+    "       ludrix import-players FILE.csv [--dir DIR]\n"
+    "       ludrix new-season [--dir DIR] [--clear-stats] [--yes]\n";
+
+namespace {
+
+struct Options {
+    std::string command, dir, to, file;
+    bool clearStats = false, yes = false;
+};
+
+// A path given on the command line, made absolute before the league folder becomes the
+// current directory.
+std::string fromStartFolder(const std::string& path) {
+    return path.empty() ? path : std::filesystem::absolute(path).string();
+}
+
+// Takes "--name VALUE" and "--name=VALUE"; false when args[i] is not that option.
+bool valueOption(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+                 std::string& value) {
+    const std::string& a = args[i];
+    if (a == name && i + 1 < args.size()) {
+        value = args[++i];
+        return true;
+    }
+    if (a.size() > name.size() && a.starts_with(name) && a[name.size()] == '=') {
+        value = a.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+// The options of the command; an empty text when they are understood, else the reason.
+std::string parse(const std::vector<std::string>& args, Options& o) {
+    o.command = args.at(0);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (valueOption(args, i, "--dir", o.dir)) continue;
+        if (o.command == "export" && valueOption(args, i, "--to", o.to)) continue;
+        if (o.command == "new-season" && a == "--clear-stats") {
+            o.clearStats = true;
+        } else if (o.command == "new-season" && a == "--yes") {
+            o.yes = true;
+        } else if (o.command == "import-players" && o.file.empty() && !a.starts_with("-")) {
+            o.file = a;
+        } else {
+            return "unknown argument '" + a + "'";
+        }
+    }
+    if (o.command == "import-players" && o.file.empty()) return "import-players needs FILE.csv";
+    o.to = fromStartFolder(o.to);
+    o.file = fromStartFolder(o.file);
+    return "";
+}
+
+}  // namespace
+
+namespace {
+
+int failed(const CommandIo& io, const std::string& reason) {
+    io.err("ludrix: " + reason + "\n");
+    return 1;
+}
+
+int exportCommand(db::League& league, const Options& o, const CommandIo& io) {
+    const std::string folder = o.to.empty() ? std::string(kExportFolder) : o.to;
+    std::string list;
+    for (const std::string& name : writeExport(league, folder)) list += " " + name;
+    io.out("Written to " + folder + ":" + list + "\n");
+    return 0;
+}
+
+int importCommand(db::League& league, const Options& o, const CommandIo& io) {
+    const ImportResult r = importPlayersFile(league, o.file);
+    if (!r.refusals.empty()) {
+        std::string text = "no player added: " + std::to_string(r.refusals.size()) +
+                           (r.refusals.size() == 1 ? " refusal" : " refusals") + " in " + o.file;
+        for (const std::string& line : r.refusals) text += "\n  " + cp437::toUtf8(line);
+        return failed(io, text);
+    }
+    io.out(std::to_string(r.added) + (r.added == 1 ? " player" : " players") + " added.\n");
+    return 0;
+}
+
+int newSeasonCommand(db::League& league, const Options& o, const CommandIo& io) {
+    if (roundsEntered(league)) return failed(io, kRoundsEntered);
+    bool clearStats = o.clearStats;
+    if (!o.yes) {
+        const std::optional<bool> answer = io.confirm(kNewSeasonQuestion);
+        if (!answer) return failed(io, "new-season asks for confirmation: without a terminal, give --yes");
+        if (!*answer) return failed(io, "no new season started");
+        if (!clearStats) clearStats = io.confirm(kClearStatsQuestion).value_or(false);
+    }
+    const int set = startNewSeason(league, clearStats);
+    io.out("A new season has begun; backup set " + std::to_string(set) +
+           " holds the old one (Restore Files brings it back).\n");
+    return 0;
+}
+
+int runOnLeague(const Options& o, const CommandIo& io) {
+    if (!files::exists(db::kDatabaseName)) {
+        return failed(io, "there is no league in " + std::filesystem::current_path().string() +
+                              " (no " + db::kDatabaseName + ")");
+    }
+    db::League league;
+    league.openOrCreate();
+    int status = 0;
+    if (o.command == "export") status = exportCommand(league, o, io);
+    if (o.command == "import-players") status = importCommand(league, o, io);
+    if (o.command == "new-season") status = newSeasonCommand(league, o, io);
+    league.close();
+    return status;
+}
+
+}  // namespace
+
+bool isCommand(std::string_view name) {
+    return name == "export" || name == "import-players" || name == "new-season";
+}
+
+int runCommand(const std::vector<std::string>& args, const CommandIo& io) {
+    Options o;
+    if (const std::string problem = parse(args, o); !problem.empty()) {
+        io.err("ludrix: " + problem + "\nUsage: " + std::string(kCommandUsage).substr(7));
+        return 2;
+    }
+    if (!o.dir.empty() && chdir(o.dir.c_str()) != 0) {
+        return failed(io, "cannot open the league folder " + o.dir + ": " + std::strerror(errno));
+    }
+    try {
+        LeagueLock lock(".");  // held until the command is done
+        return runOnLeague(o, io);
+    } catch (const std::exception& e) {
+        return failed(io, e.what());
+    }
+}
+
+CommandIo terminalCommandIo() {
+    CommandIo io;
+    io.out = [](std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); };
+    io.err = [](std::string_view s) { std::fwrite(s.data(), 1, s.size(), stderr); };
+    io.confirm = [](std::string_view question) -> std::optional<bool> {
+        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return std::nullopt;
+        std::fprintf(stdout, "%.*s [y/N] ", static_cast<int>(question.size()), question.data());
+        std::fflush(stdout);
+        std::string answer;
+        if (!std::getline(std::cin, answer)) return false;
+        return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+    };
+    return io;
+}
+
+}  // namespace ludrix

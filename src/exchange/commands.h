@@ -1,0 +1,40 @@
+// The league's commands, run from the command line without a terminal:
+//   ludrix export [--dir DIR] [--to FOLDER]
+//   ludrix import-players FILE.csv [--dir DIR]
+//   ludrix new-season [--dir DIR] [--clear-stats] [--yes]
+// Each works on the league in DIR (default: the current directory), which must hold a
+// ludrix.mdb, and holds the league folder's lock while it runs: a league open in another
+// program gives that program's process on standard error and exit status 1. FOLDER and
+// FILE.csv are taken from the directory the command was started in. Exit status 0 when
+// the work is done, 1 with the reason on standard error when it is not, 2 for arguments
+// that are not understood.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ludrix {
+
+extern const char* const kCommandUsage;  // the three lines above, for --help
+
+// What a command needs of the world outside: its two output streams and, where there is a
+// terminal to ask on, the user's answer to a Yes/No question (nullopt: nobody to ask).
+struct CommandIo {
+    std::function<void(std::string_view)> out, err;
+    std::function<std::optional<bool>(std::string_view question)> confirm;
+};
+
+// True for the name of a command ("export", "import-players", "new-season").
+bool isCommand(std::string_view name);
+
+// Runs the command args[0] with its arguments args[1...]; returns the exit status. The
+// current directory becomes DIR.
+int runCommand(const std::vector<std::string>& args, const CommandIo& io);
+
+// The standard streams, and questions on the terminal when standard input and output are
+// one (answered y or n, No when anything else is typed).
+CommandIo terminalCommandIo();
+
+}  // namespace ludrix

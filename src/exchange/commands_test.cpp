@@ -1,0 +1,162 @@
+#include "exchange/commands.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/league_lock.h"
+#include "database/league.h"
+#include "testing/temp_dir.h"
+
+namespace ludrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A league folder with a team, a player and, when asked, a round entered.
+class Commands : public ::testing::Test {
+protected:
+    Commands() {
+        db::League league;
+        league.openOrCreate();
+        league.team.buf.ID = 1;
+        league.team.buf.Name = "Eagles";
+        league.team.buf.TotalPoints = 12;
+        league.team.insert();
+        league.player.buf.ID = 1;
+        league.player.buf.Name = "Adams, Al";
+        league.player.insert();
+        league.close();
+        dir.write("roster.csv", "Name,Team\r\nBaker,1\r\nCole,\r\n");
+        dir.write("bad.csv", "Name,Team\r\nBaker,7\r\n");
+    }
+
+    int run(std::vector<std::string> args, std::optional<bool> answer = std::nullopt) {
+        return runIn(folder, std::move(args), answer);
+    }
+
+    int runIn(const std::string& league, std::vector<std::string> args,
+              std::optional<bool> answer = std::nullopt) {
+        out.clear();
+        err.clear();
+        questions.clear();
+        CommandIo io;
+        io.out = [&](std::string_view s) { out += s; };
+        io.err = [&](std::string_view s) { err += s; };
+        io.confirm = [&, answer](std::string_view q) {
+            questions.emplace_back(q);
+            return answer;
+        };
+        args.insert(args.begin() + 1, {"--dir", league});
+        const int status = runCommand(args, io);
+        fs::current_path(folder);  // the command made the league folder current
+        return status;
+    }
+
+    double points() {
+        db::League league;
+        league.openOrCreate();
+        league.team.setIndex("IdIndex");
+        league.team.moveFirst();
+        league.team.retrieve();
+        return league.team.buf.TotalPoints;
+    }
+
+    testing::TempDir dir;
+    const std::string folder = fs::current_path().string();
+    std::string out, err;
+    std::vector<std::string> questions;
+};
+
+TEST_F(Commands, ExitStatusesAndWhatIsSaid) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<bool> answer;
+        int status;
+        const char* says;  // in the output for 0, on standard error otherwise
+    } cases[] = {
+        {{"export"}, {}, 0, "Written to export: standings.csv players.csv handicaps.csv stats.csv league.html\n"},
+        {{"export", "--to", "out"}, {}, 0, "/out: standings.csv"},
+        {{"export", "--to=roster.csv/x"}, {}, 1, "ludrix: Cannot make the folder"},
+        {{"export", "--yes"}, {}, 2, "ludrix: unknown argument '--yes'\nUsage: ludrix export"},
+        {{"import-players"}, {}, 2, "ludrix: import-players needs FILE.csv\n"},
+        {{"import-players", "bad.csv"}, {}, 1,
+         "ludrix: no player added: 1 refusal in " },
+        {{"import-players", "missing.csv"}, {}, 1, "ludrix: Cannot read"},
+        {{"import-players", "roster.csv"}, {}, 0, "2 players added.\n"},
+        {{"new-season"}, std::nullopt, 1,
+         "ludrix: new-season asks for confirmation: without a terminal, give --yes\n"},
+        {{"new-season"}, false, 1, "ludrix: no new season started\n"},
+        {{"new-season", "--yes", "--clear-stats"}, {}, 0,
+         "A new season has begun; backup set 1 holds the old one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        EXPECT_EQ(run(c.args, c.answer), c.status);
+        const std::string& said = c.status == 0 ? out : err;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    }
+    EXPECT_TRUE(fs::exists("out/league.html"));
+}
+
+TEST_F(Commands, RefusalsGoToStandardErrorWithTheirLines) {
+    EXPECT_EQ(run({"import-players", "bad.csv"}), 1);
+    EXPECT_EQ(err, "ludrix: no player added: 1 refusal in " + folder + "/bad.csv\n  Line 2: Team 7 does not exist\n");
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(Commands, TheNewSeasonAsksBothQuestionsUnlessToldAndKeepsRoundsSafe) {
+    EXPECT_EQ(run({"new-season"}, true), 0);
+    EXPECT_EQ(questions, (std::vector<std::string>{
+                             "Start a new season? The standings go back to zero; players, "
+                             "handicaps and courses stay.",
+                             "Also clear every player's results by par?"}));
+    EXPECT_EQ(points(), 0);
+    EXPECT_TRUE(fs::exists("1.buf"));
+    {
+        db::League league;
+        league.openOrCreate();
+        league.round.buf.Playerid = 1;
+        league.round.insert();
+    }
+    EXPECT_EQ(run({"new-season", "--yes"}), 1);
+    EXPECT_EQ(err, "ludrix: Process or Clear This Week's Rounds First.\n");
+    EXPECT_FALSE(fs::exists("2.buf"));
+}
+
+TEST_F(Commands, AFolderWithoutALeagueIsRefusedAndLeftEmpty) {
+    fs::create_directory("empty");
+    for (const char* command : {"export", "import-players", "new-season"}) {
+        std::vector<std::string> args = {command, "--yes"};
+        if (args[0] != "new-season") args.back() = folder + "/roster.csv";
+        if (args[0] == "export") args.pop_back();
+        EXPECT_EQ(runIn(folder + "/empty", args, true), 1) << command;
+        EXPECT_EQ(err, "ludrix: there is no league in " + folder + "/empty (no ludrix.mdb)\n");
+        EXPECT_TRUE(fs::is_empty("empty")) << command;
+    }
+    EXPECT_EQ(runIn(folder + "/missing", {"export"}), 1);
+    EXPECT_EQ(err, "ludrix: cannot open the league folder " + folder +
+                       "/missing: No such file or directory\n");
+}
+
+// While the league is open in another program, every command says which and does nothing.
+TEST_F(Commands, ALockedLeagueIsLeftAlone) {
+    LeagueLock held(folder);
+    const std::string want = "ludrix: the league in " + folder +
+                             " is open in another program (process " + std::to_string(getpid()) +
+                             ")\n";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"export"}, {"import-players", "roster.csv"}, {"new-season", "--yes"}}) {
+        EXPECT_EQ(run(args), 1) << args[0];
+        EXPECT_EQ(err, want) << args[0];
+    }
+    EXPECT_FALSE(fs::exists("export"));
+    EXPECT_FALSE(fs::exists("1.buf"));
+}
+
+}  // namespace
+}  // namespace ludrix

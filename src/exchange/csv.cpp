@@ -1,0 +1,109 @@
+#include "exchange/csv.h"
+
+namespace ludrix::csv {
+
+std::string field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string record(std::span<const std::string> fields) {
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ',';
+        out += field(fields[i]);
+    }
+    return out + "\r\n";
+}
+
+FormatError::FormatError(int line, const std::string& reason)
+    : std::runtime_error(reason), line_(line) {}
+
+namespace {
+
+// Reads the text record by record, keeping count of the lines.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    std::vector<Record> all() {
+        std::vector<Record> records;
+        while (pos_ < text_.size()) records.push_back(next());
+        return records;
+    }
+
+private:
+    Record next() {
+        Record r{line_, {}};
+        for (;;) {
+            r.fields.push_back(at('"') ? quoted() : plain());
+            if (pos_ >= text_.size()) return r;
+            if (at(',')) {
+                ++pos_;
+                continue;
+            }
+            skipLineEnd();
+            return r;
+        }
+    }
+
+    // Up to the next comma or line end; a quote here is not allowed.
+    std::string plain() {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !at(',') && !at('\r') && !at('\n')) {
+            if (at('"')) throw FormatError(line_, "a quote inside a field that does not start with one");
+            ++pos_;
+        }
+        return std::string(text_.substr(start, pos_ - start));
+    }
+
+    std::string quoted() {
+        const int opened = line_;
+        ++pos_;
+        std::string out;
+        for (;;) {
+            if (pos_ >= text_.size()) throw FormatError(opened, "a quoted field that is never closed");
+            const char c = text_[pos_++];
+            if (c == '"') {
+                if (!at('"')) break;
+                ++pos_;
+            } else if (c == '\n' || (c == '\r' && !at('\n'))) {
+                ++line_;
+            }
+            out += c;
+        }
+        if (pos_ < text_.size() && !at(',') && !at('\r') && !at('\n')) {
+            throw FormatError(line_, "text after the closing quote of a field");
+        }
+        return out;
+    }
+
+    void skipLineEnd() {
+        if (at('\r')) {
+            ++pos_;
+            if (at('\n')) ++pos_;
+        } else if (at('\n')) {
+            ++pos_;
+        }
+        ++line_;
+    }
+
+    bool at(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+};
+
+}  // namespace
+
+std::vector<Record> parse(std::string_view text) {
+    return Reader(text).all();
+}
+
+}  // namespace ludrix::csv

@@ -1,0 +1,159 @@
+#include "exchange/export_files.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "common/clock.h"
+#include "common/cp437.h"
+#include "common/files.h"
+#include "common/numbers.h"
+#include "common/print_using.h"
+#include "exchange/csv.h"
+#include "exchange/league_page.h"
+#include "reports/league_walks.h"
+
+namespace ludrix {
+
+std::string exportHandicap(double v) {
+    return v == db::kNoValue ? std::string() : fixedDecimals(v, 2);
+}
+
+std::string exportNumber(double v) {
+    std::string s = str(v);
+    if (s[0] == ' ') s.erase(0, 1);
+    if (s[0] == '.') s.insert(0, "0");
+    if (s.starts_with("-.")) s.insert(1, "0");
+    return s;
+}
+
+namespace {
+
+// A CSV file being built: the byte-order mark, then the header record.
+class CsvFile {
+public:
+    explicit CsvFile(std::vector<std::string> header) {
+        bytes_ = csv::kByteOrderMark;
+        add(header);
+    }
+    void add(const std::vector<std::string>& fields) { bytes_ += csv::record(fields); }
+    ExportFile file(std::string name) { return {std::move(name), std::move(bytes_)}; }
+
+private:
+    std::string bytes_;
+};
+
+template <std::size_t N>
+std::string text(const db::Text<N>& t) {
+    return cp437::toUtf8(t.trimmed());
+}
+
+std::vector<std::string> historyHeader() {
+    std::vector<std::string> h = {"ID", "Name", "Handicap"};
+    for (int i = 1; i <= 20; ++i) h.push_back("History" + std::to_string(i));
+    return h;
+}
+
+std::vector<std::string> statsHeader() {
+    std::vector<std::string> h = {"ID", "Name"};
+    for (const char* par : {"Par3", "Par4", "Par5"}) {
+        for (const char* result : {"Eagles", "Birdies", "Pars", "Bogeys", "DoubleBogeys", "Others"})
+            h.push_back(std::string(par) + result);
+    }
+    return h;
+}
+
+// The three files of the players, filled in one walk in name order.
+struct PlayerFiles {
+    CsvFile players{{"ID", "Name", "Address1", "Address2", "City", "State", "ZipCode", "Phone",
+                     "Team", "Handicap"}};
+    CsvFile handicaps{historyHeader()};
+    CsvFile stats{statsHeader()};
+
+    void add(const db::PlayerRecord& p) {
+        const std::string id = std::to_string(p.ID), name = text(p.Name);
+        players.add({id, name, text(p.Address1), text(p.Address2), text(p.City), text(p.State),
+                     text(p.ZipCode), text(p.Phone), std::to_string(p.Team),
+                     exportHandicap(p.Handicap)});
+        std::vector<std::string> history = {id, name, exportHandicap(p.Handicap)};
+        for (double h : p.history) history.push_back(exportHandicap(h));
+        handicaps.add(history);
+        std::vector<std::string> counts = {id, name};
+        for (int par = 0; par < 3; ++par) {
+            for (const auto* counter : {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
+                counts.push_back(std::to_string((*counter)[par]));
+        }
+        stats.add(counts);
+    }
+};
+
+}  // namespace
+
+std::vector<ExportFile> exportContents(db::League& league) {
+    LeaguePageData page;
+    page.title = league.config.buf.Title.trimmed();
+    page.date = clock::dateText();
+    CsvFile standings({"Team", "Name", "Points", "LastWeekPoints"});
+    forEachTeamByStandings(league, [&](const db::TeamRecord& t) {
+        standings.add({std::to_string(t.ID), text(t.Name), exportNumber(t.TotalPoints),
+                       exportNumber(t.WeekPoints)});
+        page.standings.push_back(t);
+    });
+    PlayerFiles players;
+    forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
+        players.add(p);
+        if (p.Team <= 0) page.substitutes.push_back(p);
+    });
+    forEachTeamPlayer(league, [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
+    std::vector<ExportFile> out;
+    out.push_back(standings.file("standings.csv"));
+    out.push_back(players.players.file("players.csv"));
+    out.push_back(players.handicaps.file("handicaps.csv"));
+    out.push_back(players.stats.file("stats.csv"));
+    out.push_back({"league.html", leaguePage(page)});
+    return out;
+}
+
+namespace {
+
+void makeFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw FileError("Cannot make the folder " + folder + ": " + ec.message());
+}
+
+// The file whole under its temporary name; a failure names the file the user asked for.
+void writeAside(files::AsideFile& file, const std::string& bytes) {
+    try {
+        files::writeAtomically(file.writingName(), bytes);
+        file.finish();
+    } catch (const FileError& e) {
+        std::string message = e.what();
+        const std::string temporary = file.writingName();
+        if (const auto at = message.find(temporary); at != std::string::npos)
+            message.replace(at, temporary.size(), file.name());
+        throw FileError(message);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> writeExport(db::League& league, const std::string& folder) {
+    const std::vector<ExportFile> contents = exportContents(league);
+    makeFolder(folder);
+    std::vector<std::unique_ptr<files::AsideFile>> aside;
+    for (const ExportFile& f : contents) {
+        const std::string target = (std::filesystem::path(folder) / f.name).string();
+        files::checkReplaceable(target);
+        aside.push_back(std::make_unique<files::AsideFile>(target));
+        writeAside(*aside.back(), f.bytes);
+    }
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < aside.size(); ++i) {
+        aside[i]->place();
+        names.push_back(contents[i].name);
+    }
+    return names;
+}
+
+}  // namespace ludrix

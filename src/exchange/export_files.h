@@ -1,0 +1,46 @@
+// The league's data for spreadsheets and a web page: four CSV files and one HTML page,
+// read with the same walks of the tables as the league reports (so both list the same
+// teams and players in the same order) and written with the program's number rules.
+//
+//   standings.csv  Team,Name,Points,LastWeekPoints: every team in standings order
+//   players.csv    ID,Name,Address1,Address2,City,State,ZipCode,Phone,Team,Handicap
+//   handicaps.csv  ID,Name,Handicap,History1,...,History20 (newest first)
+//   stats.csv      ID,Name, then Par3Eagles ... Par3Others, the same for Par4 and Par5
+//   league.html    the title, the date, the standings, the teams and the substitutes
+//
+// The players are in name order. CSV files: UTF-8 with a byte-order mark, CR LF, quotes
+// where needed; handicaps and history entries with two decimals, empty for -999; points in
+// their shortest form with a decimal point. Text fields lose their trailing blanks.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/league.h"
+
+namespace ludrix {
+
+inline constexpr const char* kExportFolder = "export";
+
+struct ExportFile {
+    std::string name;   // "standings.csv"
+    std::string bytes;  // the whole file
+};
+
+// The five files from the league as it stands, in the order listed above. Reads the
+// tables through their shared buffers (afterwards Team's index is PointsIndex and Player's
+// TeamNameIndex). Throws store::StoreError.
+std::vector<ExportFile> exportContents(db::League& league);
+
+// Writes the five files into the folder (made when missing, with its parents). Each file
+// is written whole beside its target first, and only when all five are whole do they
+// replace the old ones; on a failure no new file is in place and no temporary file is
+// left. Returns the names written. Throws FileError naming the file or folder.
+std::vector<std::string> writeExport(db::League& league, const std::string& folder);
+
+// The numbers of the export: a handicap (or history entry) with two decimals, "" for
+// -999; any other number in its shortest form, with a zero before the point ("0.5").
+std::string exportHandicap(double v);
+std::string exportNumber(double v);
+
+}  // namespace ludrix

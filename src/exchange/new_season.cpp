@@ -1,0 +1,47 @@
+#include "exchange/new_season.h"
+
+#include "platform/store.h"
+#include "processing/backup_set.h"
+
+namespace ludrix {
+
+bool roundsEntered(db::League& league) {
+    league.round.setIndex("IdIndex");
+    league.round.moveFirst();
+    return !league.round.eof();
+}
+
+namespace {
+
+// Every record of the table in ID order, changed and updated.
+template <class R, class Change>
+void updateEach(db::TableOf<R>& table, Change change) {
+    table.setIndex("IdIndex");
+    table.moveFirst();
+    while (!table.eof()) {
+        table.retrieve();
+        change(table.buf);
+        table.update();
+        table.moveNext();
+    }
+}
+
+}  // namespace
+
+int startNewSeason(db::League& league, bool clearStats) {
+    const int set = processing::writeBackupSet(league);
+    store::Transaction tx(league.database());
+    updateEach(league.team, [](db::TeamRecord& t) {
+        t.TotalPoints = t.WeekPoints = 0;
+        t.Net = t.Player1 = t.Player2 = t.Opponent = 0;
+    });
+    if (clearStats) {
+        updateEach(league.player, [](db::PlayerRecord& p) {
+            p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
+        });
+    }
+    tx.commit();
+    return set;
+}
+
+}  // namespace ludrix

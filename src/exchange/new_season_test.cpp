@@ -1,0 +1,111 @@
+#include "exchange/new_season.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "common/files.h"
+#include "testing/test_league.h"
+#include "testing/exchange_league.h"
+#include "platform/store.h"
+#include "processing/backup_set.h"
+
+namespace ludrix {
+namespace {
+
+using testing::storedRecords;
+
+class NewSeason : public ::testing::Test, public testing::TestLeague {
+protected:
+    NewSeason() {
+        for (int id : {1, 2, 3}) {
+            db::TeamRecord t;
+            t.ID = static_cast<int16_t>(id);
+            t.Name = "Team " + std::to_string(id);
+            t.Player1 = static_cast<int16_t>(id);
+            t.Player2 = static_cast<int16_t>(id + 10);
+            t.Opponent = static_cast<int16_t>(4 - id);
+            t.Net = static_cast<int16_t>(70 + id);
+            t.TotalPoints = 10.5 * id;
+            t.WeekPoints = id;
+            league.team.buf = t;
+            league.team.insert();
+        }
+        for (int id : {1, 2}) {
+            db::PlayerRecord p = addPlayer(id, "Player " + std::to_string(id), id, 9.5 + id);
+            p.Eagle = {1, 2, 3};
+            p.Other = {4, 5, 6};
+            p.OldGross = 44;
+            p.OldHcap = 7;
+            p.history[3] = 2.25;
+            league.player.setIndex("IdIndex");
+            league.player.seekEqual({static_cast<long long>(id)});
+            league.player.buf = p;
+            league.player.update();
+        }
+        addCourse(1, "Pine Hollow");
+    }
+    std::vector<db::TeamRecord> teams() { return storedRecords(league.team); }
+    std::vector<db::PlayerRecord> players() { return storedRecords(league.player); }
+};
+
+TEST_F(NewSeason, TheStandingsGoToZeroAndEverythingElseStays) {
+    const auto beforeTeams = teams();
+    const auto beforePlayers = players();
+    const auto beforeCourses = storedRecords(league.course);
+    EXPECT_EQ(startNewSeason(league, false), 1);
+    const auto after = teams();
+    ASSERT_EQ(after.size(), beforeTeams.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        db::TeamRecord zero;
+        zero.ID = beforeTeams[i].ID;
+        zero.Name = beforeTeams[i].Name;
+        EXPECT_EQ(after[i], zero) << zero.ID;
+    }
+    EXPECT_EQ(players(), beforePlayers);
+    EXPECT_EQ(storedRecords(league.course), beforeCourses);
+}
+
+TEST_F(NewSeason, ClearingTheStatsClearsOnlyTheResultsByPar) {
+    auto want = players();
+    startNewSeason(league, true);
+    for (auto& p : want) p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
+    EXPECT_EQ(players(), want);  // handicaps, histories, last round kept
+}
+
+// The backup set is the one a processing run writes: Restore Files brings the season back.
+TEST_F(NewSeason, TheBackupSetBringsTheOldSeasonBack) {
+    const auto beforeTeams = teams();
+    const auto beforePlayers = players();
+    ASSERT_EQ(processing::writeBackupSet(league), 1);
+    const std::string processingSet = files::readAll("1.buf");
+    ASSERT_EQ(startNewSeason(league, true), 2);
+    const std::string seasonSet = files::readAll("2.buf");
+    // The same records after a header that differs only in its number (and maybe time).
+    EXPECT_EQ(seasonSet.substr(processing::kBackupHeaderLength), processingSet.substr(processing::kBackupHeaderLength));
+    EXPECT_TRUE(seasonSet.starts_with(" 2. Date:"));
+    ASSERT_EQ(processing::restoreBackupSet(league, 2), processing::RestoreResult::Restored);
+    EXPECT_EQ(teams(), beforeTeams);
+    EXPECT_EQ(players(), beforePlayers);
+}
+
+TEST_F(NewSeason, RoundsEnteredAreSeen) {
+    EXPECT_FALSE(roundsEntered(league));
+    addRound(1, 1, 1, 0, {4, 4, 4, 4, 4, 4, 4, 4, 4});
+    EXPECT_TRUE(roundsEntered(league));
+}
+
+// A write that fails half way leaves every team as it was; the backup set stays.
+TEST_F(NewSeason, AFailingWriteChangesNothing) {
+    ASSERT_TRUE(testing::failWrites(league, "BEFORE UPDATE ON Team WHEN NEW.ID = 2"));
+    const auto before = teams();
+    const auto beforePlayers = players();
+    EXPECT_THROW(startNewSeason(league, true), store::StoreError);
+    EXPECT_EQ(teams(), before);
+    EXPECT_EQ(players(), beforePlayers);
+    EXPECT_TRUE(std::filesystem::exists("1.buf"));
+}
+
+}  // namespace
+}  // namespace ludrix

@@ -1,0 +1,70 @@
+#include "main_window/exchange_menu.h"
+
+#include <exception>
+#include <string>
+
+#include "exchange/export_files.h"
+#include "exchange/import_players.h"
+#include "exchange/new_season.h"
+
+namespace ludrix {
+
+namespace {
+
+// As many refusals as a message box shows on a screen of 25 rows.
+constexpr std::size_t kRefusalsShown = 12;
+
+bool yes(ui::Runtime& rt, const char* question) {
+    return rt.msgBox(question, ui::kYesNo | ui::kDefaultButton2, "Double Check") == ui::kYes;
+}
+
+}  // namespace
+
+void exportLeague(ui::Runtime& rt, db::League& league) {
+    std::string text;
+    try {
+        text = std::string("Written to ") + kExportFolder + "/:";
+        for (const std::string& name : writeExport(league, kExportFolder)) text += "\r\n  " + name;
+    } catch (const std::exception& e) {
+        text = std::string(e.what()) + "\r\nNothing was exported.";
+    }
+    rt.msgBox(text, ui::kOkOnly, "Export");
+}
+
+void importPlayersFromFile(ui::Runtime& rt, db::League& league) {
+    const std::string name =
+        rt.inputBox("Players from which CSV file?", "Import Players", "players.csv");
+    if (name.empty()) return;
+    std::string text;
+    try {
+        const ImportResult r = importPlayersFile(league, name);
+        if (r.refusals.empty()) {
+            text = std::to_string(r.added) + (r.added == 1 ? " player" : " players") + " added.";
+        } else {
+            text = "No player added. Refused:\r\n" + refusalText(r.refusals, kRefusalsShown);
+        }
+    } catch (const std::exception& e) {
+        text = std::string(e.what()) + "\r\nNo player added.";
+    }
+    rt.msgBox(text, ui::kOkOnly, "Import Players");
+}
+
+void startNewSeasonFromMenu(ui::Runtime& rt, db::League& league) {
+    if (roundsEntered(league)) {
+        rt.msgBox(kRoundsEntered);
+        return;
+    }
+    if (!yes(rt, kNewSeasonQuestion)) return;
+    const bool clearStats = yes(rt, kClearStatsQuestion);
+    std::string text;
+    try {
+        const int set = startNewSeason(league, clearStats);
+        text = "A new season has begun. Backup set " + std::to_string(set) +
+               " holds the old one: Restore Files brings it back.";
+    } catch (const std::exception& e) {
+        text = std::string(e.what()) + "\r\nThe season goes on as it was.";
+    }
+    rt.msgBox(text, ui::kOkOnly, "New Season");
+}
+
+}  // namespace ludrix

@@ -1,0 +1,131 @@
+// The export, import and new-season entries of the main menu, driven as the user drives
+// them: the menu letters, the questions and their default answers, the one message each.
+#include "main_window/exchange_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "main_window/main_window_form.h"
+#include "platform/ui/headless.h"
+#include "testing/temp_dir.h"
+
+namespace ludrix {
+namespace {
+
+using ui::Harness;
+
+class ExchangeMenu : public ::testing::Test {
+protected:
+    ExchangeMenu() {
+        main.show();
+        h.runUntilIdle();
+        league.team.buf.ID = 1;
+        league.team.buf.Name = "Eagles";
+        league.team.buf.TotalPoints = 12;
+        league.team.insert();
+    }
+    // The menu entry: Alt and the menu's letter, then the entry's letter.
+    void choose(char menu, char entry) {
+        h.alt(menu);
+        h.type(std::string(1, entry));
+    }
+    double points() {
+        league.team.setIndex("IdIndex");
+        league.team.moveFirst();
+        league.team.retrieve();
+        return league.team.buf.TotalPoints;
+    }
+
+    testing::TempDir dir;
+    Harness h;
+    db::League league;
+    MainWindowForm main{h.rt, league};
+};
+
+TEST_F(ExchangeMenu, ExportWritesTheFilesAndNamesThemInOneMessage) {
+    choose('G', 'X');
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0],
+              "Written to export/:\r\n  standings.csv\r\n  players.csv\r\n  handicaps.csv\r\n"
+              "  stats.csv\r\n  league.html");
+    for (const char* f : {"standings.csv", "players.csv", "handicaps.csv", "stats.csv", "league.html"})
+        EXPECT_TRUE(std::filesystem::exists(std::string("export/") + f)) << f;
+}
+
+TEST_F(ExchangeMenu, AnExportThatCannotBeWrittenSaysSo) {
+    dir.write("export", "a file where the folder goes");
+    choose('G', 'X');
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].rfind("Cannot make the folder export", 0), 0u) << h.messages()[0];
+    EXPECT_NE(h.messages()[0].find("Nothing was exported."), std::string::npos);
+}
+
+TEST_F(ExchangeMenu, ImportAsksForTheFileAndTellsWhatHappened) {
+    dir.write("roster.csv", "Name,Team\r\nBaker,1\r\nCole,\r\n");
+    dir.write("bad.csv", "Name,Team\r\nDunn,1\r\nEast,7\r\n");
+    choose('U', 'I');
+    h.answerInput("roster.csv");
+    h.answer(ui::kOk);
+    choose('U', 'I');
+    h.answerInput("bad.csv");
+    h.answer(ui::kOk);
+    choose('U', 'I');
+    h.cancelInput();  // nothing happens
+    h.runUntilIdle();
+    ASSERT_EQ(h.dialogs().size(), 5u);
+    EXPECT_TRUE(h.dialogs()[0].isInputBox);
+    EXPECT_EQ(h.dialogs()[0].text, "Players from which CSV file?");
+    EXPECT_EQ(h.dialogs()[1].text, "2 players added.");
+    EXPECT_EQ(h.dialogs()[3].text, "No player added. Refused:\r\nLine 3: Team 7 does not exist");
+    league.player.setIndex("NameIndex");
+    league.player.seekEqual({std::string("Dunn")});
+    EXPECT_TRUE(league.player.eof());
+    league.player.seekEqual({std::string("Cole")});
+    EXPECT_FALSE(league.player.eof());
+}
+
+TEST_F(ExchangeMenu, NewSeasonAsksTwiceWithNoTheDefault) {
+    // Enter takes the default answer: No, so nothing happens.
+    choose('U', 'N');
+    h.press(ui::key::Return);
+    h.runUntilIdle();
+    ASSERT_EQ(h.dialogs().size(), 1u);
+    EXPECT_EQ(h.dialogs()[0].text,
+              "Start a new season? The standings go back to zero; players, handicaps and courses "
+              "stay.");
+    EXPECT_EQ(h.dialogs()[0].buttons, ui::kYesNo | ui::kDefaultButton2);
+    EXPECT_EQ(points(), 12);
+    EXPECT_FALSE(std::filesystem::exists("1.buf"));
+
+    h.rt.clearDialogLog();
+    choose('U', 'N');
+    h.answer(ui::kYes);
+    h.press(ui::key::Return);  // the second question's default: No
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    ASSERT_EQ(h.dialogs().size(), 3u);
+    EXPECT_EQ(h.dialogs()[1].text, "Also clear every player's results by par?");
+    EXPECT_EQ(h.dialogs()[1].buttons, ui::kYesNo | ui::kDefaultButton2);
+    EXPECT_EQ(h.dialogs()[1].answer, ui::kNo);
+    EXPECT_EQ(h.dialogs()[2].text,
+              "A new season has begun. Backup set 1 holds the old one: Restore Files brings it back.");
+    EXPECT_EQ(points(), 0);
+}
+
+TEST_F(ExchangeMenu, NewSeasonIsRefusedWhileRoundsAreEntered) {
+    league.round.buf.Playerid = 1;
+    league.round.insert();
+    choose('U', 'N');
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    EXPECT_EQ(h.messages(), std::vector<std::string>{"Process or Clear This Week's Rounds First."});
+    EXPECT_EQ(points(), 12);
+}
+
+}  // namespace
+}  // namespace ludrix
