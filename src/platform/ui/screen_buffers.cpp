@@ -19,6 +19,9 @@ void BareScreen::resize(int rows, int cols) {
     cells_.swap(out);
     rows_ = rows;
     cols_ = cols;
+    // The cursor stays on the screen, as locate() keeps it.
+    row_ = std::min(row_, rows_ - 1);
+    col_ = std::min(col_, cols_ - 1);
 }
 
 Cell BareScreen::blank() const {

@@ -66,6 +66,21 @@ TEST(BareScreen, ResizeKeepsWhatFits) {
     EXPECT_EQ(rowText(s.cells(), 2, 2), "  ");
 }
 
+// A cursor left beyond the new size stays on the screen: printing after the screen shrank
+// writes into its last row and column, never past its cells.
+TEST(BareScreen, ACursorBeyondAShrunkScreenIsBroughtBackOnIt) {
+    BareScreen s(5, 6);
+    s.locate(4, 1);
+    s.resize(2, 3);
+    s.print("x", false);
+    EXPECT_EQ(rowText(s.cells(), 3, 0), "   ");
+    EXPECT_EQ(rowText(s.cells(), 3, 1), " x ");
+    s.locate(0, 5);
+    s.resize(2, 2);
+    s.print("y", false);
+    EXPECT_EQ(rowText(s.cells(), 2, 0), " y");
+}
+
 // A backend that records the runs of cells written to it.
 class Recorder : public Backend {
 public:
