@@ -168,13 +168,7 @@ void PlayersForm::CmdAdd_Click() {
     auto& player = league_.player;
     auto& p = player.buf;
     p.Name = TxtName.text();
-    p.Address1 = TxtAddress1.text();
-    p.Address2 = TxtAddress2.text();
-    p.City = TxtCity.text();
-    p.State = TxtState.text();
-    p.ZipCode = TxtZipCode.text();
-    p.Phone = txtPhone.text();
-    p.Team = *team;
+    takeBoxes(p, *team);
     clearNewPlayerFields(p);
 
     if (!seekPlayerName(league_, TxtName.text())) {
@@ -192,6 +186,18 @@ void PlayersForm::CmdAdd_Click() {
     TxtAddress1.setFocus();
 }
 
+// The address, phone and team boxes into the record (the name and handicap have rules of
+// their own).
+void PlayersForm::takeBoxes(db::PlayerRecord& p, int16_t team) const {
+    p.Address1 = TxtAddress1.text();
+    p.Address2 = TxtAddress2.text();
+    p.City = TxtCity.text();
+    p.State = TxtState.text();
+    p.ZipCode = TxtZipCode.text();
+    p.Phone = txtPhone.text();
+    p.Team = team;
+}
+
 void PlayersForm::CmdUpdate_Click() {
     if (!nameIsDescriptive()) return;
     if (!findPlayerNamed(league_, TxtName.text())) {
@@ -204,13 +210,7 @@ void PlayersForm::CmdUpdate_Click() {
         const bool handicapChanged = val(txtHandicap.text()) != p.Handicap &&
                                      !(p.Handicap == db::kNoValue && txtHandicap.text().empty());
         if (handicapChanged) SetHandicapHistory(0);
-        p.Address1 = TxtAddress1.text();
-        p.Address2 = TxtAddress2.text();
-        p.City = TxtCity.text();
-        p.State = TxtState.text();
-        p.ZipCode = TxtZipCode.text();
-        p.Phone = txtPhone.text();
-        p.Team = *team;
+        takeBoxes(p, *team);
         player.update();
     }
     FilterPlayerList(TxtName.text());

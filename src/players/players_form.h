@@ -74,6 +74,7 @@ private:
     // handicap is established and, if not, on how many rounds (0 to 20) it rests; the
     // question repeats until an acceptable answer. zeroRounds is the Handicap for 0 rounds.
     void SetHandicapHistory(double zeroRounds);
+    void takeBoxes(db::PlayerRecord& p, int16_t team) const;
 
     // The name check of Add and Update, with its message and focus; false when it failed.
     bool nameIsDescriptive();

@@ -119,9 +119,7 @@ void TeamsForm::CmdUpdate_Click() {
         team.buf.TotalPoints = val(TxtPoints.text());
         team.update();
     } else {
-        runtime().msgBox("This Team Doesn't Exist");
-        txtName.setText("");
-        TxtPoints.setText("");
+        teamMissing();
     }
     FillTeamList();
     txtTeamID.setFocus();
@@ -139,12 +137,16 @@ void TeamsForm::CmdDelete_Click() {
         txtName.setText("");
         TxtPoints.setText("");
     } else {
-        runtime().msgBox("This Team Doesn't Exist");
-        txtName.setText("");
-        TxtPoints.setText("");
+        teamMissing();
     }
     FillTeamList();
     txtTeamID.setFocus();
+}
+
+void TeamsForm::teamMissing() {
+    runtime().msgBox("This Team Doesn't Exist");
+    txtName.setText("");
+    TxtPoints.setText("");
 }
 
 void TeamsForm::CmdExit_Click() {

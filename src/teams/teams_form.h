@@ -52,6 +52,7 @@ public:
 private:
     // The Team buffer's ID, name and points shown in the boxes; Update and Delete on.
     void showTeam();
+    void teamMissing();  // says so and empties the name and points boxes
     // The name check of Add and Update, with its message and focus; false when it failed.
     bool nameIsDescriptive();
     // The number box as the team number for Add, Update and Delete: the number rule of
