@@ -27,7 +27,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ui/cell.h"
 #include "platform/ui/controls/item_list.h"
+#include "platform/ui/surface.h"
 
 namespace ludrix::ui {
 
@@ -58,8 +60,8 @@ inline constexpr int kDefaultButton1 = 0, kDefaultButton2 = 256, kDefaultButton3
 // Answers.
 inline constexpr int kOk = 1, kCancel = 2, kRetry = 4, kYes = 6, kNo = 7;
 
-// Colours 0-15 (0 black ... 15 white). kDefaultColor means "as the screen settings say".
-inline constexpr int kDefaultColor = -1;
+// Colours 0-15 (0 black ... 15 white), and kDefaultColor ("as the screen settings say"):
+// in platform/ui/cell.h, with the cells of the screen.
 
 // The eighteen screen settings.
 namespace setting {
@@ -72,16 +74,7 @@ inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore =
 
 // ---- cells, input, backends ------------------------------------------------------------
 
-// Cell attributes beyond the colours, as bits; a backend shows those its terminal can.
-inline constexpr uint8_t kUnderline = 1;
-
-struct Cell {
-    uint8_t ch = ' ';  // PC character code
-    uint8_t fg = 7;
-    uint8_t bg = 0;
-    uint8_t attr = 0;  // kUnderline ...
-    bool operator==(const Cell&) const = default;
-};
+// Cell, kUnderline: in platform/ui/cell.h.
 
 struct KeyInput {
     int keyCode = 0;  // key:: code, or the upper-case letter / digit code
@@ -480,8 +473,7 @@ public:
     PictureBox(Form& f, std::string name, int index, Frame* container);
 
 private:
-    void ensureSize() const;
-    mutable std::vector<Cell> cells_;
+    mutable Surface cells_;  // fitted to the box's size when used
 };
 
 // The files of the current directory matching a pattern, names compared without case.
@@ -594,7 +586,7 @@ private:
     CommandButton* default_ = nullptr;
     CommandButton* cancel_ = nullptr;
     Menu menuBar_;
-    std::vector<Cell> surface_;  // text printed on the form
+    Surface surface_;  // text printed on the form
 };
 
 // ---- the runtime -----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/runtime_impl.h"
+#include "platform/ui/surface.h"
 #include "platform/ui/text_wrap.h"
 
 namespace ludrix::ui {
@@ -458,19 +459,12 @@ void Runtime::print(std::string_view text, bool newLine) {
         std::fill(m.bare.end() - m.cols, m.bare.end(),
                   Cell{' ', static_cast<uint8_t>(m.bareFg), static_cast<uint8_t>(m.bareBg)});
     };
-    for (char ch : text) {
-        if (ch == '\r') continue;
-        if (ch == '\n') {
-            lineFeed();
-            continue;
-        }
-        if (m.bareCol >= m.cols) lineFeed();
+    const auto put = [&m](char ch) {
         m.bare[static_cast<size_t>(m.bareRow * m.cols + m.bareCol)] =
             Cell{static_cast<uint8_t>(ch), static_cast<uint8_t>(m.bareFg),
                  static_cast<uint8_t>(m.bareBg)};
-        ++m.bareCol;
-    }
-    if (newLine) lineFeed();
+    };
+    flowText(text, newLine, m.cols, m.bareCol, lineFeed, put);
     m.invalidate();
 }
 
