@@ -11,16 +11,8 @@
 namespace ludrix::ui {
 
 Label::Label(Form& f, std::string name, int index, Frame* container)
-    : Control(f, Kind::Label, std::move(name), index, container) {
+    : CaptionedControl(f, Kind::Label, std::move(name), index, container) {
     setTabStop(false);
-}
-
-void Label::setCaption(std::string_view c) {
-    setProperty(caption_, c);
-}
-
-char Label::accessKey() const {
-    return accessLetter(caption_);
 }
 
 void Label::draw(Painter& p) const {
@@ -28,7 +20,7 @@ void Label::draw(Painter& p) const {
     const int fg = surfaceFore(*this, p);
     const bool on = enabledAlong(*this);
     p.fill(0, 0, height(), width(), ' ', fg, bg);
-    const auto lines = wrapLines(caption_, width(), Measure::Caption);
+    const auto lines = wrapLines(caption(), width(), Measure::Caption);
     for (int r = 0; r < height() && r < static_cast<int>(lines.size()); ++r) {
         const int len = visibleLength(lines[r]);
         int col = 0;
