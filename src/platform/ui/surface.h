@@ -1,7 +1,8 @@
 // Surfaces printed on: a form's surface behind its controls and a picture box keep the
 // text printed on them in cells of their own until cleared. Cells printed in the owner's
 // default colours keep a marker instead, so that they follow the screen's colours when
-// those change. Inside the runtime only.
+// those change. Part of platform/ui.h (forms and picture boxes hold one); windows print
+// through Form::print and PictureBox::print.
 #pragma once
 #include <cstdint>
 #include <functional>
