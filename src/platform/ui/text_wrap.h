@@ -7,13 +7,16 @@
 
 namespace ludrix::ui {
 
-// How text is measured: plain text, or a caption whose "&" marks take no column ("&&" is one
-// "&"), a mark and its letter never split.
+// Plain text (a message), or a caption: in a caption "&" marks take no column ("&&" is one
+// "&") and a mark and its letter never split; a caption wider than the width is words
+// between its blanks (a blank at its end separates nothing, blanks at the start of its
+// wrapped lines go), and only CR LF is one line end (LF CR is two).
 enum class Measure { Plain, Caption };
 
 // The lines of a text at most `width` columns wide. CR LF, LF CR, a lone CR or a lone LF end a
-// line; a longer line breaks at its last blank that keeps it within the width (the blank
-// goes), else (one long word) at the width. A width of 0 or less leaves the lines whole.
+// line; a wider line breaks at its last blank that keeps it within the width (that blank
+// goes), else (one long word) at the width. A line that fits stays as it is, blanks and
+// all; a width of 0 or less leaves every line whole.
 std::vector<std::string> wrapLines(std::string_view text, int width,
                                    Measure measure = Measure::Plain);
 

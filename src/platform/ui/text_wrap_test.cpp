@@ -51,7 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"a mark stays with its letter", "abcd&efgh", 5, C, {"abcd&e", "fgh"}},
         WrapCase{"&& is one column", "a&&b c&&d", 3, C, {"a&&b", "c&&d"}},
         WrapCase{"plain text counts every &", "a&&b c&&d", 4, P, {"a&&b", "c&&d"}},
-        WrapCase{"plain text breaks inside a mark", "abcd&efgh", 5, P, {"abcd&", "efgh"}}));
+        WrapCase{"plain text breaks inside a mark", "abcd&efgh", 5, P, {"abcd&", "efgh"}},
+        WrapCase{"a caption's wrapped lines lose their leading blanks",
+                 " 1    2    3   ",
+                 14,
+                 C,
+                 {"1    2    3  "}},
+        WrapCase{"a caption that fits keeps them", " 1    2    3   ", 15, C, {" 1    2    3   "}},
+        WrapCase{"blanks at a caption's break go", "abc   de", 3, C, {"abc", "de"}},
+        WrapCase{"in a caption LF CR is two line ends", "a\n\rb", 10, C, {"a", "", "b"}},
+        WrapCase{"a wide caption's last blank separates nothing", "ab cd ", 5, C, {"ab cd"}},
+        WrapCase{"a message keeps it", "ab cd ", 5, P, {"ab cd", ""}}));
 
 }  // namespace
 }  // namespace ludrix::ui
