@@ -27,8 +27,10 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ui/cell.h"
 #include "platform/ui/controls/item_list.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/surface.h"
 
 namespace ludrix::ui {
 
@@ -59,8 +61,8 @@ inline constexpr int kDefaultButton1 = 0, kDefaultButton2 = 256, kDefaultButton3
 // Answers.
 inline constexpr int kOk = 1, kCancel = 2, kRetry = 4, kYes = 6, kNo = 7;
 
-// Colours 0-15 (0 black ... 15 white). kDefaultColor means "as the screen settings say".
-inline constexpr int kDefaultColor = -1;
+// Colours 0-15 (0 black ... 15 white), and kDefaultColor ("as the screen settings say"):
+// in platform/ui/cell.h, with the cells of the screen.
 
 // The eighteen screen settings.
 namespace setting {
@@ -73,16 +75,7 @@ inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore =
 
 // ---- cells, input, backends ------------------------------------------------------------
 
-// Cell attributes beyond the colours, as bits; a backend shows those its terminal can.
-inline constexpr uint8_t kUnderline = 1;
-
-struct Cell {
-    uint8_t ch = ' ';  // PC character code
-    uint8_t fg = 7;
-    uint8_t bg = 0;
-    uint8_t attr = 0;  // kUnderline ...
-    bool operator==(const Cell&) const = default;
-};
+// Cell, kUnderline: in platform/ui/cell.h.
 
 struct KeyInput {
     int keyCode = 0;  // key:: code, or the upper-case letter / digit code
@@ -269,33 +262,35 @@ private:
     int foreColor_ = kDefaultColor, backColor_ = kDefaultColor;
 };
 
-// Captions may carry an access letter after "&" ("E&xit"); "&&" is a plain "&".
-class Label : public Control {
+// A control with a caption. Captions may carry an access letter after "&" ("E&xit"), which
+// Alt+letter presses; "&&" is a plain "&".
+class CaptionedControl : public Control {
 public:
     const std::string& caption() const { return caption_; }
-    void setCaption(std::string_view c);
-    int alignment = 0;  // 0 left, 1 right, 2 centre
-    void draw(Painter& p) const override;
-    bool focusable() const override { return false; }
+    void setCaption(std::string_view c);  // redraws only when it really changes
     char accessKey() const override;
-    Label(Form& f, std::string name, int index, Frame* container);
+
+protected:
+    using Control::Control;
 
 private:
     std::string caption_;
 };
 
-class Frame : public Control {
+class Label : public CaptionedControl {
 public:
-    const std::string& caption() const { return caption_; }
-    void setCaption(std::string_view c);
+    int alignment = 0;  // 0 left, 1 right, 2 centre
+    void draw(Painter& p) const override;
+    bool focusable() const override { return false; }
+    Label(Form& f, std::string name, int index, Frame* container);
+};
+
+class Frame : public CaptionedControl {
+public:
     void draw(Painter& p) const override;
     bool focusable() const override { return false; }
     bool holdsControls() const override { return true; }
-    char accessKey() const override;
     Frame(Form& f, std::string name, int index, Frame* container);
-
-private:
-    std::string caption_;
 };
 
 class TextBox : public Control {
@@ -326,10 +321,8 @@ private:
     int scrollCol_ = 0, scrollRow_ = 0;
 };
 
-class CommandButton : public Control {
+class CommandButton : public CaptionedControl {
 public:
-    const std::string& caption() const { return caption_; }
-    void setCaption(std::string_view c);
     bool isDefault() const;  // the form's default button (Enter)
     void setDefault(bool v);
     bool isCancel() const;  // the form's cancel button (Esc)
@@ -337,13 +330,9 @@ public:
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
-    char accessKey() const override;
     void accessKeyPressed() override;  // Click, when it can take the focus
     bool pressedByEnter() const override { return true; }
     CommandButton(Form& f, std::string name, int index, Frame* container);
-
-private:
-    std::string caption_;
 };
 
 // Items of a list or combo box.
@@ -353,7 +342,7 @@ public:
     void removeItem(int index);
     void clear();
     int listCount() const { return list_.count(); }
-    const std::string& list(int i) const { return list_.at(i); }       // "" outside the list
+    const std::string& list(int i) const { return list_.at(i); }             // "" outside the list
     const std::vector<std::string>& items() const { return list_.items(); }  // in order
     void setList(int i, std::string_view item);
     int listIndex() const { return list_.selected(); }
@@ -411,39 +400,31 @@ private:
 };
 
 // Option buttons form one group per container (form or frame).
-class OptionButton : public Control {
+class OptionButton : public CaptionedControl {
 public:
-    const std::string& caption() const { return caption_; }
-    void setCaption(std::string_view c);
     bool value() const { return value_; }
     void setValue(bool v);  // true: clears the others of the group, then runs Click
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
-    char accessKey() const override;
     void accessKeyPressed() override;  // chosen
     OptionButton(Form& f, std::string name, int index, Frame* container);
 
 private:
-    std::string caption_;
     bool value_ = false;
 };
 
-class CheckBox : public Control {
+class CheckBox : public CaptionedControl {
 public:
-    const std::string& caption() const { return caption_; }
-    void setCaption(std::string_view c);
     int value() const { return value_; }  // 0 unchecked, 1 checked, 2 grey
     void setValue(int v);                 // runs Click when it changes
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
     void handleMouse(const MouseInput& m, int row, int col) override;
-    char accessKey() const override;
     void accessKeyPressed() override;  // ticked, or cleared when it was ticked
     CheckBox(Form& f, std::string name, int index, Frame* container);
 
 private:
-    std::string caption_;
     int value_ = 0;
 };
 
@@ -477,8 +458,7 @@ public:
     PictureBox(Form& f, std::string name, int index, Frame* container);
 
 private:
-    void ensureSize() const;
-    mutable std::vector<Cell> cells_;
+    mutable Surface cells_;  // fitted to the box's size when used
 };
 
 // The files of the current directory matching a pattern, names compared without case.
@@ -607,7 +587,7 @@ private:
     CommandButton* default_ = nullptr;
     CommandButton* cancel_ = nullptr;
     Menu menuBar_;
-    std::vector<Cell> surface_;  // text printed on the form
+    Surface surface_;  // text printed on the form
 };
 
 // ---- the runtime -----------------------------------------------------------------------
@@ -623,7 +603,7 @@ public:
     void run();
     void end();  // the program ends: run() returns after the current event
     bool ended() const;
-    void doEvents();  // handles the input already waiting, then returns
+    void doEvents();      // handles the input already waiting, then returns
     void discardInput();  // drops the input already waiting (type-ahead), unhandled
 
     // Dialogs: each runs a nested loop and returns its answer.

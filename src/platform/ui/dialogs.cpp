@@ -7,43 +7,13 @@
 #include "platform/ui/line_editor.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/runtime_impl.h"
+#include "platform/ui/text_wrap.h"
 
 namespace ludrix::ui {
 
 namespace {
 
 constexpr int kButtonGap = 2;
-
-// The text's lines: CR LF, LF CR, a lone LF or a lone CR break; longer lines wrap at blanks.
-std::vector<std::string> dialogLines(std::string_view text, int width) {
-    std::vector<std::string> raw;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch == '\r' || ch == '\n') {
-            raw.push_back(line);
-            line.clear();
-            const char pair = ch == '\r' ? '\n' : '\r';
-            if (i + 1 < text.size() && text[i + 1] == pair) ++i;
-        } else {
-            line += ch;
-        }
-    }
-    raw.push_back(line);
-    std::vector<std::string> out;
-    for (const std::string& l : raw) {
-        std::string rest = l;
-        while (static_cast<int>(rest.size()) > width) {
-            size_t cut = rest.rfind(' ', static_cast<size_t>(width));
-            if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(width);
-            out.push_back(rest.substr(0, cut));
-            rest.erase(0, cut);
-            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-        }
-        out.push_back(rest);
-    }
-    return out;
-}
 
 std::vector<Dialog::Button> buttonsOf(int buttons) {
     switch (buttons & 7) {
@@ -82,7 +52,7 @@ int buttonsWidth(const Dialog& d) {
 // text ends in "...".
 std::vector<std::string> shownLines(const Dialog& d, int rows, int cols) {
     const int width = std::max(1, std::min(70, cols - 8));
-    std::vector<std::string> lines = dialogLines(d.text, width);
+    std::vector<std::string> lines = wrapLines(d.text, width);
     const int room = std::max(1, rows - (d.isInputBox ? 6 : 4));
     if (static_cast<int>(lines.size()) > room) {
         lines.resize(static_cast<size_t>(room));

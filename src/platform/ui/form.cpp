@@ -5,17 +5,13 @@
 
 #include "common/ascii.h"
 #include "platform/ui.h"
+#include "platform/ui/controls/look.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/runtime_impl.h"
 
 namespace ludrix::ui {
 
 namespace {
-constexpr uint8_t kOwnColor = 0xFF;  // a surface cell printed in the form's own colours
-
-int pick(int own, int fallback) {
-    return own == kDefaultColor ? fallback : own;
-}
 
 struct ModalGuard {
     int& depth;
@@ -124,9 +120,9 @@ void Form::move(int top, int left) {
 void Form::resize(int height, int width) {
     height_ = std::max(2, height);
     width_ = std::max(2, width);
-    const int h = height_ - 2, w = width_ - 2;
     if (!surface_.empty())
-        surface_.assign(static_cast<size_t>(h * w), Cell{' ', kOwnColor, kOwnColor});
+        surface_.reset(height_ - 2, width_ - 2,
+                       Cell{' ', Surface::kOwnColour, Surface::kOwnColour});
     rt_.impl().invalidate();
     rt_.impl().runEvent([this] { Form_Resize(); });
 }
@@ -134,12 +130,8 @@ void Form::resize(int height, int width) {
 // ---- the printed surface
 
 void Form::cls() {
-    const int h = height_ - 2, w = width_ - 2;
-    const auto colour = [](int c) {
-        return c == kDefaultColor ? kOwnColor : static_cast<uint8_t>(c & 15);
-    };
-    surface_.assign(static_cast<size_t>(std::max(0, h * w)),
-                    Cell{' ', colour(foreColor), colour(backColor)});
+    surface_.reset(height_ - 2, width_ - 2,
+                   Cell{' ', Surface::colourOf(foreColor), Surface::colourOf(backColor)});
     currentX = currentY = 0;
     rt_.impl().invalidate();
 }
@@ -147,31 +139,9 @@ void Form::cls() {
 void Form::print(std::string_view text, bool newLine) {
     const int h = height_ - 2, w = width_ - 2;
     if (h <= 0 || w <= 0) return;
-    if (surface_.size() != static_cast<size_t>(h * w))
-        surface_.assign(static_cast<size_t>(h * w), Cell{' ', kOwnColor, kOwnColor});
-    const auto colour = [](int c) {
-        return c == kDefaultColor ? kOwnColor : static_cast<uint8_t>(c & 15);
-    };
-    for (char ch : text) {
-        if (ch == '\r') continue;
-        if (ch == '\n') {
-            currentX = 0;
-            ++currentY;
-            continue;
-        }
-        if (currentX >= w) {  // long lines go on in the next row
-            currentX = 0;
-            ++currentY;
-        }
-        if (currentY >= 0 && currentY < h && currentX >= 0)
-            surface_[static_cast<size_t>(currentY * w + currentX)] =
-                Cell{static_cast<uint8_t>(ch), colour(foreColor), colour(backColor)};
-        ++currentX;
-    }
-    if (newLine) {
-        currentX = 0;
-        ++currentY;
-    }
+    surface_.fit(h, w);
+    surface_.print(currentY, currentX, text, newLine, Surface::colourOf(foreColor),
+                   Surface::colourOf(backColor));
     rt_.impl().invalidate();
 }
 
@@ -248,13 +218,7 @@ void Form::draw(Painter& p) const {
 
     Painter inner =
         p.within(top_ + 1, left_ + 1, std::max(0, height_ - 2), std::max(0, width_ - 2));
-    // The printed surface.
-    const int w = width_ - 2;
-    for (size_t i = 0; i < surface_.size() && w > 0; ++i) {
-        const Cell& s = surface_[i];
-        inner.put(static_cast<int>(i) / w, static_cast<int>(i) % w, s.ch,
-                  s.fg == kOwnColor ? fore : s.fg, s.bg == kOwnColor ? back : s.bg);
-    }
+    surface_.draw(inner, fore, back);
     for (const auto& c : controls_)
         if (c->container() == nullptr) drawControl(*c, inner, controls_);
     if (hasMenuBar()) rt.drawMenuBar(inner, *this);
@@ -368,7 +332,7 @@ void Runtime::Impl::clickButton(Control& b) {
 }
 
 namespace {
-bool enabledAlong(const Control& c) {
+bool shownAndEnabledAlong(const Control& c) {
     for (const Control* x = &c; x != nullptr; x = x->container())
         if (!x->visible() || !x->enabled()) return false;
     return true;
@@ -383,7 +347,7 @@ bool Runtime::Impl::pressAccessKey(Form& f, char letter) {
     for (const auto& up : f.controls_) {
         Control& c = *up;
         if (c.accessKey() != letter) continue;
-        if (!enabledAlong(c)) {
+        if (!shownAndEnabledAlong(c)) {
             bool shown = true;
             for (const Control* x = &c; x != nullptr; x = x->container()) shown &= x->visible();
             disabledOwner |= shown;

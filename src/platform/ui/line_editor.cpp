@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace ludrix::ui {
 
@@ -124,104 +125,116 @@ int wordStartAfter(const std::string& t, int pos) {
 
 }  // namespace
 
-// One key on the editing state; the clipboard is read and written through the callbacks.
+namespace {
+
+// What an edit that did (or could not) change anything amounts to.
+EditResult edited(const Edit& e, const std::string& before, bool did) {
+    if (!did) return EditResult::Used;
+    return e.text == before ? EditResult::Used : EditResult::Changed;
+}
+
+void copySelection(const Edit& e, const std::function<void(std::string_view)>& setClipboard) {
+    if (e.anchor != e.caret) setClipboard(std::string_view(e.text).substr(e.lo(), e.hi() - e.lo()));
+}
+
+// Clipboard keys: Ctrl+C / Ctrl+X / Ctrl+V (as letters or as their control characters),
+// Ctrl+Insert, Shift+Insert and Shift+Delete. Other Ctrl+letters are no editing keys.
+// nullopt: not a clipboard or Ctrl+letter key.
+std::optional<EditResult> clipboardKey(Edit& e, const KeyInput& k, const std::string& before,
+                                       const std::function<std::string()>& clipboard,
+                                       const std::function<void(std::string_view)>& setClipboard) {
+    const bool shift = (k.shift & kShiftMask) != 0, ctrl = (k.shift & kCtrlMask) != 0;
+    const int letter = ctrl && k.keyCode >= 'A' && k.keyCode <= 'Z' ? k.keyCode
+                       : (k.ch == 3 || k.ch == 22 || k.ch == 24)    ? k.ch + 'A' - 1
+                                                                    : 0;
+    if (letter == 'C' || (ctrl && k.ch == 0 && k.keyCode == key::Insert)) {
+        copySelection(e, setClipboard);
+        return EditResult::Used;
+    }
+    if (letter == 'X' || (shift && k.ch == 0 && k.keyCode == key::Delete)) {
+        if (e.locked || e.anchor == e.caret) return EditResult::Used;
+        copySelection(e, setClipboard);
+        return edited(e, before, replaceSelection(e, ""));
+    }
+    if (letter == 'V' || (shift && k.ch == 0 && k.keyCode == key::Insert))
+        return edited(e, before, replaceSelection(e, pasteable(e, clipboard())));
+    if (letter != 0 || (ctrl && k.ch == 0 && k.keyCode >= 'A' && k.keyCode <= 'Z'))
+        return EditResult::Unused;
+    return std::nullopt;
+}
+
+// A key that types a character (k.ch != 0).
+EditResult characterKey(Edit& e, const KeyInput& k, const std::string& before) {
+    const bool ctrl = (k.shift & kCtrlMask) != 0;
+    if (k.ch == 8) return edited(e, before, deleteBack(e));
+    if (k.ch == 127) return edited(e, before, deleteForward(e));
+    if (k.ch == 13) {
+        if (!e.multiLine) return EditResult::Unused;
+        return edited(e, before, replaceSelection(e, "\r\n"));
+    }
+    // A Tab reaches a field only when pasted: a multi-line text keeps it.
+    if (k.ch == 9 && !ctrl && e.multiLine) return edited(e, before, replaceSelection(e, "\t"));
+    if (k.ch < 32) return EditResult::Unused;  // Tab, Esc and other control characters
+    return edited(e, before, replaceSelection(e, std::string(1, static_cast<char>(k.ch))));
+}
+
+// Left / Right: a character (a CR LF pair as one), a word with Ctrl; without Shift, a
+// selection collapses to its end on that side.
+void stepAlong(Edit& e, int direction, bool shift, bool ctrl) {
+    if (ctrl)
+        moveTo(e,
+               direction < 0 ? wordStartBefore(e.text, e.caret) : wordStartAfter(e.text, e.caret),
+               shift);
+    else if (!shift && e.anchor != e.caret)
+        moveTo(e, direction < 0 ? e.lo() : e.hi(), false);
+    else if (direction < 0)
+        moveTo(e, e.caret - (isLineEndBefore(e, e.caret) ? 2 : 1), shift);
+    else
+        moveTo(e, e.caret + (isLineEndAt(e, e.caret) ? 2 : 1), shift);
+}
+
+// Home / End (the line's, or the text's with Ctrl) and, in a multi-line text, Up / Down /
+// PgUp / PgDn to the same column of another line. False: not such a key here.
+bool lineKey(Edit& e, int keyCode, bool shift, bool ctrl) {
+    const auto lines = splitLines(e.text, e.multiLine);
+    const int line = lineOf(lines, e.caret);
+    const Span here = lines[static_cast<size_t>(line)];
+    if (keyCode == key::Home) {
+        moveTo(e, ctrl ? 0 : here.start, shift);
+        return true;
+    }
+    if (keyCode == key::End) {
+        moveTo(e, ctrl ? static_cast<int>(e.text.size()) : here.start + here.length, shift);
+        return true;
+    }
+    const int page = std::max(1, e.pageRows);
+    const int by = keyCode == key::Up         ? -1
+                   : keyCode == key::Down     ? 1
+                   : keyCode == key::PageUp   ? -page
+                   : keyCode == key::PageDown ? page
+                                              : 0;
+    if (by == 0 || !e.multiLine) return false;
+    const int target = std::clamp(line + by, 0, static_cast<int>(lines.size()) - 1);
+    const Span to = lines[static_cast<size_t>(target)];
+    moveTo(e, to.start + std::min(e.caret - here.start, to.length), shift);
+    return true;
+}
+
+}  // namespace
+
 EditResult editKey(Edit& e, const KeyInput& k, const std::function<std::string()>& clipboard,
                    const std::function<void(std::string_view)>& setClipboard) {
     const bool shift = (k.shift & kShiftMask) != 0, ctrl = (k.shift & kCtrlMask) != 0;
     if ((k.shift & kAltMask) != 0) return EditResult::Unused;
     const std::string before = e.text;
-    auto changed = [&](bool did) {
-        if (!did) return EditResult::Used;
-        return e.text == before ? EditResult::Used : EditResult::Changed;
-    };
-    auto copy = [&] {
-        if (e.anchor != e.caret)
-            setClipboard(std::string_view(e.text).substr(e.lo(), e.hi() - e.lo()));
-    };
-    // Clipboard keys: Ctrl+C / Ctrl+X / Ctrl+V (as letters or as their control characters),
-    // Ctrl+Insert, Shift+Insert and Shift+Delete.
-    const int letter = ctrl && k.keyCode >= 'A' && k.keyCode <= 'Z' ? k.keyCode
-                       : (k.ch == 3 || k.ch == 22 || k.ch == 24)    ? k.ch + 'A' - 1
-                                                                    : 0;
-    if (letter == 'C' || (ctrl && k.ch == 0 && k.keyCode == key::Insert)) {
-        copy();
+    if (const auto r = clipboardKey(e, k, before, clipboard, setClipboard)) return *r;
+    if (k.ch != 0) return characterKey(e, k, before);
+    if (k.keyCode == key::Left || k.keyCode == key::Right) {
+        stepAlong(e, k.keyCode == key::Left ? -1 : 1, shift, ctrl);
         return EditResult::Used;
     }
-    if (letter == 'X' || (shift && k.ch == 0 && k.keyCode == key::Delete)) {
-        if (e.locked || e.anchor == e.caret) return EditResult::Used;
-        copy();
-        return changed(replaceSelection(e, ""));
-    }
-    if (letter == 'V' || (shift && k.ch == 0 && k.keyCode == key::Insert))
-        return changed(replaceSelection(e, pasteable(e, clipboard())));
-    if (letter != 0 || (ctrl && k.ch == 0 && k.keyCode >= 'A' && k.keyCode <= 'Z'))
-        return EditResult::Unused;
-
-    if (k.ch != 0) {
-        if (k.ch == 8) return changed(deleteBack(e));
-        if (k.ch == 127) return changed(deleteForward(e));
-        if (k.ch == 13) {
-            if (!e.multiLine) return EditResult::Unused;
-            return changed(replaceSelection(e, "\r\n"));
-        }
-        // A Tab reaches a field only when pasted: a multi-line text keeps it.
-        if (k.ch == 9 && !ctrl && e.multiLine) return changed(replaceSelection(e, "\t"));
-        if (k.ch < 32) return EditResult::Unused;  // Tab, Esc and other control characters
-        return changed(replaceSelection(e, std::string(1, static_cast<char>(k.ch))));
-    }
-
-    const auto lines = splitLines(e.text, e.multiLine);
-    const int line = lineOf(lines, e.caret);
-    const int col = e.caret - lines[line].start;
-    auto toLine = [&](int target) {
-        target = std::clamp(target, 0, static_cast<int>(lines.size()) - 1);
-        moveTo(e, lines[target].start + std::min(col, lines[target].length), shift);
-    };
-    const int size = static_cast<int>(e.text.size());
-    switch (k.keyCode) {
-        case key::Left:
-            if (ctrl)
-                moveTo(e, wordStartBefore(e.text, e.caret), shift);
-            else if (!shift && e.anchor != e.caret)
-                moveTo(e, e.lo(), false);
-            else
-                moveTo(e, e.caret - (isLineEndBefore(e, e.caret) ? 2 : 1), shift);
-            return EditResult::Used;
-        case key::Right:
-            if (ctrl)
-                moveTo(e, wordStartAfter(e.text, e.caret), shift);
-            else if (!shift && e.anchor != e.caret)
-                moveTo(e, e.hi(), false);
-            else
-                moveTo(e, e.caret + (isLineEndAt(e, e.caret) ? 2 : 1), shift);
-            return EditResult::Used;
-        case key::Home:
-            moveTo(e, ctrl ? 0 : lines[line].start, shift);
-            return EditResult::Used;
-        case key::End:
-            moveTo(e, ctrl ? size : lines[line].start + lines[line].length, shift);
-            return EditResult::Used;
-        case key::Up:
-            if (!e.multiLine) return EditResult::Unused;
-            toLine(line - 1);
-            return EditResult::Used;
-        case key::Down:
-            if (!e.multiLine) return EditResult::Unused;
-            toLine(line + 1);
-            return EditResult::Used;
-        case key::PageUp:
-            if (!e.multiLine) return EditResult::Unused;
-            toLine(line - std::max(1, e.pageRows));
-            return EditResult::Used;
-        case key::PageDown:
-            if (!e.multiLine) return EditResult::Unused;
-            toLine(line + std::max(1, e.pageRows));
-            return EditResult::Used;
-        case key::Delete:
-            return changed(deleteForward(e));
-        default:
-            return EditResult::Unused;
-    }
+    if (k.keyCode == key::Delete) return edited(e, before, deleteForward(e));
+    return lineKey(e, k.keyCode, shift, ctrl) ? EditResult::Used : EditResult::Unused;
 }
 
 int viewStart(int caret, int first, int visible, int length) {

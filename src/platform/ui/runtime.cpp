@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <sstream>
 
 #include "platform/ui.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/runtime_impl.h"
+#include "platform/ui/surface.h"
+#include "platform/ui/text_wrap.h"
 
 namespace ludrix::ui {
 
@@ -38,28 +39,6 @@ constexpr std::array<int, setting::Count> kInitialSettings = {
     3,    // 16 title bar background: cyan
     0,    // 17 title bar foreground: black
 };
-
-// Lines of at most width characters, broken at blanks where possible.
-std::vector<std::string> wrapText(const std::string& text, int width) {
-    std::vector<std::string> out;
-    std::istringstream words(text);
-    std::string line, word;
-    while (words >> word) {
-        while (static_cast<int>(word.size()) > width) {
-            if (!line.empty()) out.push_back(line), line.clear();
-            out.push_back(word.substr(0, static_cast<size_t>(width)));
-            word.erase(0, static_cast<size_t>(width));
-        }
-        if (line.empty())
-            line = word;
-        else if (static_cast<int>(line.size() + 1 + word.size()) <= width)
-            line += " " + word;
-        else
-            out.push_back(line), line = word;
-    }
-    if (!line.empty()) out.push_back(line);
-    return out;
-}
 
 // The focused control of the active window when it shows an overlay (an open list).
 Control* overlayOwner(const Runtime::Impl& rt) {
@@ -613,7 +592,7 @@ void Runtime::Impl::drawNotice(Painter& p) {
                              " x " + std::to_string(kMinRows) + " cells; this one is " +
                              std::to_string(cols) + " x " + std::to_string(rows) +
                              ". Please make it larger; q or Ctrl+C quits.";
-    const auto lines = wrapText(text, std::max(10, cols - 4));
+    const auto lines = wrapLines(text, std::max(10, cols - 4));
     const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
     for (size_t i = 0; i < lines.size(); ++i) {
         const int col = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);

@@ -52,18 +52,10 @@ void BareScreen::lineFeed() {
 }
 
 void BareScreen::print(std::string_view text, bool newLine) {
-    for (char ch : text) {
-        if (ch == '\r') continue;
-        if (ch == '\n') {
-            lineFeed();
-            continue;
-        }
-        if (col_ >= cols_) lineFeed();
+    flowText(text, newLine, cols_, col_, [this] { lineFeed(); }, [this](char ch) {
         cells_[static_cast<size_t>(row_ * cols_ + col_)] =
             Cell{static_cast<uint8_t>(ch), static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)};
-        ++col_;
-    }
-    if (newLine) lineFeed();
+    });
 }
 
 ScreenBuffers::ScreenBuffers(int rows, int cols)

@@ -9,15 +9,7 @@
 namespace ludrix::ui {
 
 CheckBox::CheckBox(Form& f, std::string name, int index, Frame* container)
-    : Control(f, Kind::CheckBox, std::move(name), index, container) {}
-
-void CheckBox::setCaption(std::string_view c) {
-    setProperty(caption_, c);
-}
-
-char CheckBox::accessKey() const {
-    return accessLetter(caption_);
-}
+    : CaptionedControl(f, Kind::CheckBox, std::move(name), index, container) {}
 
 void CheckBox::accessKeyPressed() {
     setValue(value_ == 1 ? 0 : 1);
@@ -34,14 +26,7 @@ void CheckBox::setValue(int v) {
 }
 
 void CheckBox::draw(Painter& p) const {
-    const int bg = pick(backColor(), surfaceBack(*this, p));
-    int fg = surfaceFore(*this, p);
-    const bool on = enabledAlong(*this);
-    if (hasFocus() && on) fg = p.theme().focusFore;
-    p.fill(0, 0, height(), width(), ' ', fg, bg);
-    const int row = (height() - 1) / 2;
-    p.text(row, 0, value_ == 1 ? "[X]" : value_ == 2 ? "[-]" : "[ ]", fg, bg);
-    p.caption(row, 4, caption_, fg, bg, on, width() - 4);
+    drawMarked(p, *this, value_ == 1 ? "[X]" : value_ == 2 ? "[-]" : "[ ]");
 }
 
 bool CheckBox::handleKey(const KeyInput& k) {

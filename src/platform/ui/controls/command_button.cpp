@@ -8,15 +8,7 @@
 namespace ludrix::ui {
 
 CommandButton::CommandButton(Form& f, std::string name, int index, Frame* container)
-    : Control(f, Kind::CommandButton, std::move(name), index, container) {}
-
-void CommandButton::setCaption(std::string_view c) {
-    setProperty(caption_, c);
-}
-
-char CommandButton::accessKey() const {
-    return accessLetter(caption_);
-}
+    : CaptionedControl(f, Kind::CommandButton, std::move(name), index, container) {}
 
 void CommandButton::accessKeyPressed() {
     if (canFocus()) fire(onClick);
@@ -78,8 +70,8 @@ void CommandButton::draw(Painter& p) const {
     const int row = std::min((height() - 1) / 2, faceH - 1);  // the button's middle row
     const int inner = faceW >= 4 ? faceW - 2 : faceW;
     // A caption too wide for a small button loses its padding blanks first ("  &R").
-    std::string_view shown = caption_;
-    if (visibleLength(caption_) > inner) {
+    std::string_view shown = caption();
+    if (visibleLength(caption()) > inner) {
         const size_t first = shown.find_first_not_of(' ');
         shown = first == std::string_view::npos ? std::string_view{} : shown.substr(first);
         shown = shown.substr(0, shown.find_last_not_of(' ') + 1);

@@ -6,16 +6,8 @@
 namespace ludrix::ui {
 
 Frame::Frame(Form& f, std::string name, int index, Frame* container)
-    : Control(f, Kind::Frame, std::move(name), index, container) {
+    : CaptionedControl(f, Kind::Frame, std::move(name), index, container) {
     setTabStop(false);
-}
-
-void Frame::setCaption(std::string_view c) {
-    setProperty(caption_, c);
-}
-
-char Frame::accessKey() const {
-    return accessLetter(caption_);
 }
 
 void Frame::draw(Painter& p) const {
@@ -23,11 +15,11 @@ void Frame::draw(Painter& p) const {
     const int fg = surfaceFore(*this, p);
     p.fill(0, 0, height(), width(), ' ', fg, bg);
     if (height() >= 2 && width() >= 2) p.box(0, 0, height(), width(), fg, bg);
-    if (caption_.empty() || width() < 3) return;
+    if (caption().empty() || width() < 3) return;
     // " Caption " on the top border, cut to fit between the corners.
     const int room = width() - 2;
     p.put(0, 1, ' ', fg, bg);
-    const int used = p.caption(0, 2, caption_, fg, bg, enabledAlong(*this), room - 2);
+    const int used = p.caption(0, 2, caption(), fg, bg, enabledAlong(*this), room - 2);
     if (used + 2 < room + 1) p.put(0, 2 + used, ' ', fg, bg);
 }
 

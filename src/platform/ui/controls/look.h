@@ -19,6 +19,9 @@ bool enabledAlong(const Control& c);
 int surfaceBack(const Control& c, const Painter& p);
 // The colour of a caption on that surface: its own, grey when disabled, else its form's.
 int surfaceFore(const Control& c, const Painter& p);
+// A check box or option button: its mark ("[X]", "( )") and the caption after it on the
+// middle row, in the focus colour while it has the focus.
+void drawMarked(Painter& p, const CaptionedControl& c, std::string_view mark);
 // The columns a caption takes on the screen (its access-letter marks take none).
 int visibleLength(std::string_view caption);
 

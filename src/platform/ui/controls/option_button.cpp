@@ -9,15 +9,7 @@
 namespace ludrix::ui {
 
 OptionButton::OptionButton(Form& f, std::string name, int index, Frame* container)
-    : Control(f, Kind::OptionButton, std::move(name), index, container) {}
-
-void OptionButton::setCaption(std::string_view c) {
-    setProperty(caption_, c);
-}
-
-char OptionButton::accessKey() const {
-    return accessLetter(caption_);
-}
+    : CaptionedControl(f, Kind::OptionButton, std::move(name), index, container) {}
 
 void OptionButton::accessKeyPressed() {
     setValue(true);
@@ -45,14 +37,7 @@ void OptionButton::setValue(bool v) {
 }
 
 void OptionButton::draw(Painter& p) const {
-    const int bg = pick(backColor(), surfaceBack(*this, p));
-    int fg = surfaceFore(*this, p);
-    const bool on = enabledAlong(*this);
-    if (hasFocus() && on) fg = p.theme().focusFore;
-    p.fill(0, 0, height(), width(), ' ', fg, bg);
-    const int row = (height() - 1) / 2;
-    p.text(row, 0, value_ ? "(\x07)" : "( )", fg, bg);
-    p.caption(row, 4, caption_, fg, bg, on, width() - 4);
+    drawMarked(p, *this, value_ ? "(\x07)" : "( )");
 }
 
 bool OptionButton::handleKey(const KeyInput& k) {

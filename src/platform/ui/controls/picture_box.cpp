@@ -4,45 +4,25 @@
 #include "platform/ui.h"
 #include "platform/ui/controls/look.h"
 #include "platform/ui/painter.h"
+#include "platform/ui/surface.h"
 
 namespace ludrix::ui {
-
-// Cells printed with the box's default colours keep a marker instead of a colour, so that
-// they follow the screen's colours when those change.
-namespace {
-constexpr uint8_t kOwnColor = 0xFF;
-uint8_t colourOf(int c) {
-    return c == kDefaultColor ? kOwnColor : static_cast<uint8_t>(c & 15);
-}
-}  // namespace
 
 PictureBox::PictureBox(Form& f, std::string name, int index, Frame* container)
     : Control(f, Kind::PictureBox, std::move(name), index, container) {}
 
-void PictureBox::ensureSize() const {
-    const size_t want = static_cast<size_t>(std::max(0, height())) * std::max(0, width());
-    if (cells_.size() != want) cells_.assign(want, Cell{' ', kOwnColor, kOwnColor});
-}
-
 void PictureBox::cls() {
-    ensureSize();
-    std::fill(cells_.begin(), cells_.end(), Cell{' ', kOwnColor, colourOf(backColor())});
+    cells_.fit(height(), width());
+    cells_.fill(Cell{' ', Surface::kOwnColour, Surface::colourOf(backColor())});
     currentX = currentY = 0;
     invalidate();
 }
 
 void PictureBox::printAt(int row, int col, std::string_view text, int fg, int bg) {
-    ensureSize();
+    cells_.fit(height(), width());
     if (fg == kDefaultColor) fg = foreColor();
     if (bg == kDefaultColor) bg = backColor();
-    if (row < 0 || row >= height()) return;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const long long c = static_cast<long long>(col) + static_cast<long long>(i);
-        if (c < 0) continue;
-        if (c >= width()) break;
-        cells_[static_cast<size_t>(row) * width() + c] =
-            Cell{static_cast<uint8_t>(text[i]), colourOf(fg), colourOf(bg)};
-    }
+    cells_.putText(row, col, text, Surface::colourOf(fg), Surface::colourOf(bg));
     invalidate();
 }
 
@@ -57,13 +37,10 @@ void PictureBox::print(std::string_view text, bool newLine) {
 }
 
 Cell PictureBox::cellAt(int row, int col) const {
-    ensureSize();
-    if (row < 0 || col < 0 || row >= height() || col >= width()) return Cell{};
-    Cell c = cells_[static_cast<size_t>(row) * width() + col];
+    cells_.fit(height(), width());
     const Theme defaults;
-    if (c.fg == kOwnColor) c.fg = static_cast<uint8_t>(pick(foreColor(), defaults.windowFore));
-    if (c.bg == kOwnColor) c.bg = static_cast<uint8_t>(pick(backColor(), defaults.windowBack));
-    return c;
+    return cells_.at(row, col, pick(foreColor(), defaults.windowFore),
+                     pick(backColor(), defaults.windowBack));
 }
 
 bool PictureBox::focusable() const {
@@ -71,15 +48,9 @@ bool PictureBox::focusable() const {
 }
 
 void PictureBox::draw(Painter& p) const {
-    ensureSize();
-    const int fg = pick(foreColor(), p.theme().windowFore);
-    const int bg = pick(backColor(), p.theme().windowBack);
-    for (int r = 0; r < height(); ++r)
-        for (int c = 0; c < width(); ++c) {
-            const Cell& cell = cells_[static_cast<size_t>(r) * width() + c];
-            p.put(r, c, cell.ch, cell.fg == kOwnColor ? fg : cell.fg,
-                  cell.bg == kOwnColor ? bg : cell.bg);
-        }
+    cells_.fit(height(), width());
+    cells_.draw(p, pick(foreColor(), p.theme().windowFore),
+                pick(backColor(), p.theme().windowBack));
 }
 
 // Keys reach a picture box only as its KeyDown / KeyPress / KeyUp events.

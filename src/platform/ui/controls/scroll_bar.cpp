@@ -41,32 +41,31 @@ void ScrollBar::draw(Painter& p) const {
 
 bool ScrollBar::handleKey(const KeyInput& k) {
     if (k.ch != 0 || (k.shift & kAltMask) != 0) return false;
-    int v = value_;
+    // The keys act as a press on the part of the bar they stand for.
+    BarPart part = BarPart::Thumb;
     switch (k.keyCode) {
         case key::Up:
         case key::Left:
-            v = stepped(value_, min, max, -smallChange);
+            part = BarPart::Back;
             break;
         case key::Down:
         case key::Right:
-            v = stepped(value_, min, max, smallChange);
+            part = BarPart::Forward;
             break;
         case key::PageUp:
-            v = stepped(value_, min, max, -largeChange);
+            part = BarPart::PageBack;
             break;
         case key::PageDown:
-            v = stepped(value_, min, max, largeChange);
+            part = BarPart::PageForward;
             break;
         case key::Home:
-            v = min;
-            break;
         case key::End:
-            v = max;
-            break;
+            setValue(k.keyCode == key::Home ? min : max);
+            return true;
         default:
             return false;
     }
-    setValue(v);
+    setValue(stepped(value_, min, max, partStep(part, smallChange, largeChange)));
     return true;
 }
 
@@ -86,22 +85,9 @@ void ScrollBar::handleMouse(const MouseInput& m, int row, int col) {
         return;
     }
     if (m.action != A::Press || m.button != 1) return;
-    switch (barPartAt(at, length, pos, range)) {
-        case BarPart::Back:
-            setValue(stepped(value_, min, max, -smallChange));
-            break;
-        case BarPart::Forward:
-            setValue(stepped(value_, min, max, smallChange));
-            break;
-        case BarPart::PageBack:
-            setValue(stepped(value_, min, max, -largeChange));
-            break;
-        case BarPart::PageForward:
-            setValue(stepped(value_, min, max, largeChange));
-            break;
-        case BarPart::Thumb:
-            break;
-    }
+    const BarPart part = barPartAt(at, length, pos, range);
+    if (part != BarPart::Thumb)
+        setValue(stepped(value_, min, max, partStep(part, smallChange, largeChange)));
 }
 
 }  // namespace ludrix::ui

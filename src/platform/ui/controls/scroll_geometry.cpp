@@ -40,6 +40,22 @@ BarPart barPartAt(int at, int length, long long pos, long long range) {
     return BarPart::Thumb;
 }
 
+long long partStep(BarPart part, long long smallStep, long long largeStep) {
+    switch (part) {
+        case BarPart::Back:
+            return -smallStep;
+        case BarPart::Forward:
+            return smallStep;
+        case BarPart::PageBack:
+            return -largeStep;
+        case BarPart::PageForward:
+            return largeStep;
+        case BarPart::Thumb:
+            break;
+    }
+    return 0;
+}
+
 long long barPosAt(int at, int length, long long range) {
     const int track = length - 2;
     if (track <= 1 || range <= 0) return 0;
@@ -71,19 +87,9 @@ int barScroll(const MouseInput& m, int at, int height, int top, int count) {
     const int range = std::max(0, count - height);
     if (m.action == MouseInput::Action::Drag)
         return clampTop(static_cast<int>(barPosAt(at, height, range)), count, height);
-    switch (barPartAt(at, height, top, range)) {
-        case BarPart::Back:
-            return clampTop(top - 1, count, height);
-        case BarPart::Forward:
-            return clampTop(top + 1, count, height);
-        case BarPart::PageBack:
-            return clampTop(top - height, count, height);
-        case BarPart::PageForward:
-            return clampTop(top + height, count, height);
-        case BarPart::Thumb:
-            break;
-    }
-    return top;
+    const BarPart part = barPartAt(at, height, top, range);
+    if (part == BarPart::Thumb) return top;
+    return clampTop(top + static_cast<int>(partStep(part, 1, height)), count, height);
 }
 
 }  // namespace ludrix::ui

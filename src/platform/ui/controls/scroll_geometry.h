@@ -21,6 +21,9 @@ void drawBar(Painter& p, int row, int col, int length, bool vertical, long long 
 enum class BarPart { Back, PageBack, Thumb, PageForward, Forward };
 // The part of a bar of `length` cells at cell `at` (0 the first arrow).
 BarPart barPartAt(int at, int length, long long pos, long long range);
+// What a press on a part moves by: an arrow a small step, the track beside the thumb a
+// large one (negative towards the start), the thumb nothing.
+long long partStep(BarPart part, long long smallStep, long long largeStep);
 // The position 0..range that dragging the thumb to cell `at` reaches.
 long long barPosAt(int at, int length, long long range);
 

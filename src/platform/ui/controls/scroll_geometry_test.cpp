@@ -40,6 +40,14 @@ TEST(ScrollGeometry, PartsOfABar) {
     EXPECT_EQ(barPartAt(1, 10, 0, 4), BarPart::Thumb);
 }
 
+TEST(ScrollGeometry, WhatAPressOnEachPartMovesBy) {
+    EXPECT_EQ(partStep(BarPart::Back, 2, 9), -2);
+    EXPECT_EQ(partStep(BarPart::Forward, 2, 9), 2);
+    EXPECT_EQ(partStep(BarPart::PageBack, 2, 9), -9);
+    EXPECT_EQ(partStep(BarPart::PageForward, 2, 9), 9);
+    EXPECT_EQ(partStep(BarPart::Thumb, 2, 9), 0);
+}
+
 TEST(ScrollGeometry, DraggingTheThumbToACellReachesThePositionShownThere) {
     for (long long range : {1LL, 7LL, 100LL, 32767LL})
         for (int at = 1; at <= 8; ++at) {

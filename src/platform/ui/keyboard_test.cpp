@@ -34,13 +34,13 @@ public:
     std::vector<std::string> log;
 };
 
-class ReviewTest : public ::testing::Test {
+class KeyboardTest : public ::testing::Test {
 protected:
     Harness h;
 };
 
 // Alt with a function key is no access letter (F1-F11 have the codes of "p"-"z").
-TEST_F(ReviewTest, AltWithAFunctionKeyPressesNoAccessLetter) {
+TEST_F(KeyboardTest, AltWithAFunctionKeyPressesNoAccessLetter) {
     Win w(h.rt, "w", 2, 2);
     w.show();
     for (int code = key::F1; code <= key::F12; ++code) h.press(code, kAltMask);
@@ -56,7 +56,7 @@ TEST_F(ReviewTest, AltWithAFunctionKeyPressesNoAccessLetter) {
     EXPECT_EQ(w.chkPaid.value(), 1);
 }
 
-TEST_F(ReviewTest, AltWithAFunctionKeyInAMessageBoxAnswersNothing) {
+TEST_F(KeyboardTest, AltWithAFunctionKeyInAMessageBoxAnswersNothing) {
     Win w(h.rt, "w", 2, 2);
     w.show();
     int answer = 0;
@@ -80,7 +80,7 @@ public:
     std::vector<std::string> log;
 };
 
-TEST_F(ReviewTest, AltWithAFunctionKeyInAnOpenMenuRunsNoEntry) {
+TEST_F(KeyboardTest, AltWithAFunctionKeyInAnOpenMenuRunsNoEntry) {
     MenuWin m(h.rt);
     m.show();
     h.press(key::F10);
@@ -96,7 +96,7 @@ TEST_F(ReviewTest, AltWithAFunctionKeyInAnOpenMenuRunsNoEntry) {
 
 // A disabled "&Save" still owns Alt+S in its window: the menu's "&Setup" does not open, and
 // nothing is clicked; a hidden control owns no letter.
-TEST_F(ReviewTest, ADisabledControlsLetterDoesNotOpenTheMenu) {
+TEST_F(KeyboardTest, ADisabledControlsLetterDoesNotOpenTheMenu) {
     MenuWin m(h.rt);
     m.show();
     Win w(h.rt, "w", 4, 4);
@@ -114,7 +114,7 @@ TEST_F(ReviewTest, ADisabledControlsLetterDoesNotOpenTheMenu) {
     EXPECT_EQ(m.log, std::vector<std::string>{"mnuSetup"});
 }
 
-TEST_F(ReviewTest, F6AndShiftF6GoRoundEveryWindow) {
+TEST_F(KeyboardTest, F6AndShiftF6GoRoundEveryWindow) {
     Win a(h.rt, "a", 1, 1), b(h.rt, "b", 3, 10), c(h.rt, "c", 5, 20);
     a.show();
     b.show();
@@ -134,7 +134,7 @@ TEST_F(ReviewTest, F6AndShiftF6GoRoundEveryWindow) {
     EXPECT_EQ(backward, (std::vector<std::string>{"b", "a", "c"}));
 }
 
-TEST_F(ReviewTest, CtrlF4AndTheCloseBoxCloseTheActiveWindow) {
+TEST_F(KeyboardTest, CtrlF4AndTheCloseBoxCloseTheActiveWindow) {
     Win a(h.rt, "a", 1, 1), b(h.rt, "b", 3, 10);
     a.show();
     b.show();
@@ -150,7 +150,7 @@ TEST_F(ReviewTest, CtrlF4AndTheCloseBoxCloseTheActiveWindow) {
 
 // KeyDown and KeyUp for keys that type nothing, KeyPress only for characters; Enter and
 // Esc reach the control as KeyPress 13 / 27 when the form has no default / cancel button.
-TEST_F(ReviewTest, KeyEventsOfEveryKeystroke) {
+TEST_F(KeyboardTest, KeyEventsOfEveryKeystroke) {
     Win w(h.rt, "w", 2, 2);
     w.show();
     h.press(key::Left);
@@ -163,7 +163,7 @@ TEST_F(ReviewTest, KeyEventsOfEveryKeystroke) {
                                                "Press 27", "Up 27"}));
 }
 
-TEST_F(ReviewTest, EnterPressesTheFocusedButtonBeforeTheDefault) {
+TEST_F(KeyboardTest, EnterPressesTheFocusedButtonBeforeTheDefault) {
     Win w(h.rt, "w", 2, 2);
     CommandButton& other = w.add<CommandButton>("cmdOther", 3, 20, 3, 12);
     other.setDefault(true);
@@ -177,7 +177,7 @@ TEST_F(ReviewTest, EnterPressesTheFocusedButtonBeforeTheDefault) {
                                                "Save.Click"}));
 }
 
-TEST_F(ReviewTest, MessageBoxDefaultButtonHasTheFocusAndLettersAnswer) {
+TEST_F(KeyboardTest, MessageBoxDefaultButtonHasTheFocusAndLettersAnswer) {
     Win w(h.rt, "w", 2, 2);
     w.show();
     std::vector<int> answers;
@@ -200,7 +200,7 @@ TEST_F(ReviewTest, MessageBoxDefaultButtonHasTheFocusAndLettersAnswer) {
 
 // A window shown from a LostFocus takes the focus on its own: the move that ran the
 // LostFocus still ends on its own window's control, and each control gets one GotFocus.
-TEST_F(ReviewTest, AWindowShownFromLostFocusKeepsBothFocusMovesApart) {
+TEST_F(KeyboardTest, AWindowShownFromLostFocusKeepsBothFocusMovesApart) {
     Win a(h.rt, "a", 1, 1), b(h.rt, "b", 12, 30);
     a.show();
     std::vector<std::string> got;
