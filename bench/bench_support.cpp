@@ -88,7 +88,7 @@ void Results::add(const Row& row) {
     char bar[32];
     std::snprintf(bar, sizeof bar, row.kind == Bar::Ratio ? "%.2f" : "%.0f ms", row.bar);
     const char* verdict = options_.small ? "(small run)" : past ? "PAST THE BAR" : "ok";
-    std::printf("%-40s %7d %11.3f %11.3f %7.2f %9s  %s\n", row.what.c_str(), row.players,
+    std::printf("%-40s %7d %11.4f %11.4f %7.2f %9s  %s\n", row.what.c_str(), row.players,
                 programMs, floorMs, ratio, bar, verdict);
     std::fflush(stdout);
     if (past && !options_.small) failed_ = true;
@@ -165,7 +165,7 @@ void buildLeague(db::League& league, LeagueSize size) {
 // ---- the floors' SQLite -------------------------------------------------------------------
 
 RawDb::RawDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         throw std::runtime_error("cannot open " + path);
     }
     exec("PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE; PRAGMA cache_size=-32768");

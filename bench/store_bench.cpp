@@ -1,8 +1,12 @@
 // The table store against raw SQLite on the same league file: seeks by name and by
 // number that find a record and that find none, and a walk of every player by name with
-// each record retrieved. The floor runs raw prepared statements that produce the same
-// record bytes with the same text conversion; the store must stay within 1.3 times it.
+// each record retrieved; each once with every statement its own read, and once with the
+// run in one read transaction (a store::ReadTransaction; BEGIN and COMMIT for the floor).
+// The floor runs raw prepared statements that produce the same record bytes with the same
+// text conversion; the store must stay within 1.3 times it.
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -106,8 +110,23 @@ std::vector<store::Value> values(const std::vector<T>& v) {
     return std::vector<store::Value>(v.begin(), v.end());
 }
 
+// Runs f, in one read transaction when `oneRead`.
+void storeRun(Fixture& f, bool oneRead, const std::function<void()>& run) {
+    std::optional<store::ReadTransaction> read;
+    if (oneRead) read.emplace(f.league.database());
+    run();
+}
+void rawRun(const bench::RawDb& raw, bool oneRead, const std::function<void()>& run) {
+    if (oneRead) raw.exec("BEGIN");
+    run();
+    if (oneRead) raw.exec("COMMIT");
+}
+std::string named(const char* what, bool oneRead) {
+    return std::string(what) + (oneRead ? ", one read" : "");
+}
+
 void benchSeeks(Fixture& f, const bench::RawDb& raw, bench::Results& results,
-                const bench::Options& o, int players) {
+                const bench::Options& o, int players, bool oneRead) {
     store::Table& player = f.league.player.table();
     const auto& layout = player.layout();
     struct Case {
@@ -128,9 +147,10 @@ void benchSeeks(Fixture& f, const bench::RawDb& raw, bench::Results& results,
         RawSide floor(raw, layout, c.where);
         checkSame(ours, floor, c.keys, c.what);
         const auto t = bench::timeBoth(
-            o.repetitions, [&] { seekAll(ours, c.keys, nullptr); },
-            [&] { seekAll(floor, c.keys, nullptr); });
-        results.add({c.what, players, t, bench::Bar::Ratio, kBar, double(c.keys.size())});
+            o.repetitions, [&] { storeRun(f, oneRead, [&] { seekAll(ours, c.keys, nullptr); }); },
+            [&] { rawRun(raw, oneRead, [&] { seekAll(floor, c.keys, nullptr); }); });
+        results.add({named(c.what, oneRead), players, t, bench::Bar::Ratio, kBar,
+                     double(c.keys.size())});
     }
 }
 
@@ -156,7 +176,7 @@ long long walkRaw(RawSide& raw, Record& bytes) {
 }
 
 void benchWalk(Fixture& f, const bench::RawDb& raw, bench::Results& results,
-               const bench::Options& o, int players) {
+               const bench::Options& o, int players, bool oneRead) {
     store::Table& player = f.league.player.table();
     RawSide floor(raw, player.layout(), "ORDER BY Name");
     Record a(player.layout().length), b(player.layout().length);
@@ -165,9 +185,10 @@ void benchWalk(Fixture& f, const bench::RawDb& raw, bench::Results& results,
     }
     long long sink = 0;
     const auto t = bench::timeBoth(
-        o.repetitions, [&] { sink += walkStore(player, a); }, [&] { sink += walkRaw(floor, b); });
+        o.repetitions, [&] { storeRun(f, oneRead, [&] { sink += walkStore(player, a); }); },
+        [&] { rawRun(raw, oneRead, [&] { sink += walkRaw(floor, b); }); });
     if (sink == 0) throw std::runtime_error("the walk read nothing");
-    results.add({"store: walk by name", players, t, bench::Bar::Ratio, kBar});
+    results.add({named("store: walk by name", oneRead), players, t, bench::Bar::Ratio, kBar});
 }
 
 }  // namespace
@@ -178,8 +199,10 @@ int main(int argc, char** argv) {
         for (int players : o.sizes) {
             Fixture f(players);
             bench::RawDb raw(db::kDatabaseName);
-            benchSeeks(f, raw, results, o, players);
-            benchWalk(f, raw, results, o, players);
+            for (bool oneRead : {false, true}) {
+                benchSeeks(f, raw, results, o, players, oneRead);
+                benchWalk(f, raw, results, o, players, oneRead);
+            }
         }
         return results.finish();
     });

@@ -185,19 +185,13 @@ struct RoundFloor {
     }
 };
 
-// The players of a match Add enters: a pair of players of paired teams that have no round
-// record yet, a new pair each time (from the end of the rosters, which the week's rounds
-// have not reached).
-struct Pairs {
-    int teams, perTeam, next = 0;
-    std::pair<int16_t, int16_t> take() {
-        const int pair = next % (teams / 2), slot = perTeam - 1 - next / (teams / 2);
-        ++next;
-        if (slot < perTeam / 2) throw std::runtime_error("no players without a round are left");
-        const int a = (2 * pair) * perTeam + slot + 1, b = (2 * pair + 1) * perTeam + slot + 1;
-        return {static_cast<int16_t>(a), static_cast<int16_t>(b)};
-    }
-};
+// The players of a match Add enters: two players of paired teams without a round record
+// (from the end of the rosters, which the week's rounds have not reached).
+std::pair<int16_t, int16_t> freshPair(int players, int turn) {
+    const int teams = bench::teamsFor(players), perTeam = players / teams;
+    const int a = perTeam - turn, b = perTeam + perTeam - turn;
+    return {static_cast<int16_t>(a), static_cast<int16_t>(b)};
+}
 
 void enterMatch(Fixture& f, RoundEntryForm& form, std::pair<int16_t, int16_t> players) {
     form.TxtName1.setText(db::Text<30>(bench::playerName(players.first)).str());
@@ -256,20 +250,25 @@ void benchRoundEntry(Fixture& f, const bench::Options& o, bench::Results& result
     results.add(
         {"window: Round Entry name letter", f.players, letter, bench::Bar::Milliseconds, kKeyBar});
 
-    Pairs pairs{bench::teamsFor(f.players), f.players / bench::teamsFor(f.players)};
+    // Each Add is taken back afterwards (outside the time), so the week stays as it was.
+    const auto program = freshPair(f.players, 1), floorPair = freshPair(f.players, 2);
     const auto add = bench::timeEach(
         o.repetitions,
         [&] {
-            enterMatch(f, *form, pairs.take());
+            enterMatch(f, *form, program);
             f.h.alt('a');
-            return bench::secondsOf([&] { f.h.runUntilIdle(); });
+            const double s = bench::secondsOf([&] { f.h.runUntilIdle(); });
+            deleteMatch(f.league, program.first);
+            return s;
         },
         [&] {
-            const auto p = pairs.take();
-            return bench::secondsOf([&] { floor.add(p.first, p.second); });
+            const double s = bench::secondsOf([&] { floor.add(floorPair.first, floorPair.second); });
+            floor.raw.exec("DELETE FROM Round WHERE Playerid IN (" + std::to_string(floorPair.first) +
+                           "," + std::to_string(floorPair.second) + ")");
+            return s;
         });
     const long long rounds = f.league.round.table().count();
-    enterMatch(f, *form, pairs.take());
+    enterMatch(f, *form, program);
     f.h.alt('a');
     f.h.runUntilIdle();
     f.check(f.league.round.table().count() == rounds + 2 &&

@@ -190,10 +190,15 @@ public:
     sqlite3* handle();
     const std::string& path() const;
 
+    // Ends the read transaction of a ReadTransaction now, if one is open (see there): the
+    // caller is about to wait for the user. Later lookups in its scope begin a new one.
+    void endRead();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     friend class Transaction;
+    friend class ReadTransaction;
 };
 
 // Makes multi-record work atomic: commit() keeps it; leaving the scope without commit()
@@ -210,6 +215,26 @@ private:
     Database& db_;
     std::string savepoint_;
     bool done_ = false;
+};
+
+// Makes the lookups of one piece of work (an event, a list fill, a report) share one read
+// of the file, so that SQLite takes its locks and checks for a journal once rather than
+// at every seek and move. While one is in scope, the first lookup begins a read
+// transaction, which lasts until the scope ends, Database::endRead, or a write: before
+// any write (a Transaction, or an insert, update or remove outside one) the store ends
+// it, so the write is never part of it and commits as it would without it; a lookup
+// after the write begins a new one. Inside a Transaction the lookups are already one read
+// and nothing more happens. Scopes nest: the outermost one ends the read. The lookups'
+// results are the same with or without it.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& db_;
 };
 
 }  // namespace ludrix::store

@@ -64,7 +64,15 @@ struct Connection {
     std::string path;
     uint64_t generation = 0;
     int transactionDepth = 0;
+    int readScopes = 0;    // ReadTransactions in scope
+    bool readOpen = false;  // a read transaction of theirs is open
 };
+
+// The read transaction of the ReadTransactions in scope (read_transaction.cpp):
+// beforeRead begins it when one is wanted and none is open (outside a Transaction);
+// endRead ends it, if open, before a write or a wait.
+void beforeRead(Connection& c);
+void endRead(Connection& c);
 
 struct Stamp {
     uint64_t generation = 0;
@@ -134,6 +142,9 @@ struct Table::Impl {
     bool rekey = false;  // the index changed: the current row's key must be read again
     detail::Stamp stamp;
     int nextLimit = 1;
+    // The last time the table was seen holding a record: a seek that finds nothing then
+    // knows without a query that the table is not empty, while nothing has changed since.
+    detail::Stamp heldRecordsAt;
 
     Impl(detail::Connection* c, const Layout& l);
     void openOrCreateTable();
@@ -166,6 +177,7 @@ struct Table::Impl {
     const detail::Row& currentRow();
     void requireRow(std::string_view what);
     void setEmptyOrEnd(bool eofSide);
+    bool holdsRecords();  // the table has a record (known since the last change, or asked)
 };
 
 }  // namespace ludrix::store

@@ -173,7 +173,10 @@ private:
     std::mt19937 rng_;
 };
 
-void runScript(unsigned seed, int steps) {
+// With `readScopes`, a second random sequence opens and closes read transactions between
+// the steps (and ends one early now and then), so the same scripts also run with their
+// lookups sharing reads and their writes ending them.
+void runScript(unsigned seed, int steps, bool readScopes = false) {
     testing::TempDir dir;
     Database db("m.mdb");
     sqlite3_exec(db.handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);  // speed only
@@ -182,7 +185,15 @@ void runScript(unsigned seed, int steps) {
     Model m;
     m.land({}, 0, true);
     Script s(seed);
+    std::mt19937 scopes(seed * 7919u);
+    std::optional<ReadTransaction> read;
     for (int step = 0; step < steps; ++step) {
+        if (readScopes) {
+            const unsigned r = scopes() % 20;
+            if (r == 0) read.reset();
+            if (r == 1) read.emplace(db);
+            if (r == 2) db.endRead();
+        }
         int op = s.pick(100);
         std::string what;
         if (op < 28) {
@@ -259,6 +270,13 @@ void runScript(unsigned seed, int steps) {
 TEST(StoreModelTest, RandomScriptsAgreeWithTheModel) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         runScript(seed, 4000);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(StoreModelTest, RandomScriptsAgreeWithTheModelInsideReadTransactions) {
+    for (unsigned seed : {5u, 6u}) {
+        runScript(seed, 4000, true);
         if (HasFatalFailure()) return;
     }
 }

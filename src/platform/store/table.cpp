@@ -61,11 +61,12 @@ void toField(const unsigned char* p, size_t n, uint8_t* out, int size) {
     put(pc.data(), pc.size());
 }
 
-// A PC text without trailing blanks, bound as UTF-8.
+// A PC text without trailing blanks, bound as UTF-8. Plain ASCII is bound where it stands:
+// every caller's text outlives the statement's use, which clears its bindings (Use).
 void bindPcText(sqlite3_stmt* st, int param, const char* p, size_t n) {
     while (n > 0 && p[n - 1] == ' ') --n;
     if (plainAscii(reinterpret_cast<const unsigned char*>(p), n)) {
-        sqlite3_bind_text(st, param, p, static_cast<int>(n), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, param, p, static_cast<int>(n), SQLITE_STATIC);
     } else {
         std::string utf8 = cp437::toUtf8(std::string_view(p, n));
         sqlite3_bind_text(st, param, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
@@ -471,6 +472,7 @@ int Table::Impl::compareKeys(const Row& a, const Row& b) const {
 }
 
 size_t Table::Impl::fetch(sqlite3_stmt* st, int limit, bool descending, const Row* from) {
+    detail::beforeRead(*conn);
     sqlite3_bind_int(st, sqlite3_bind_parameter_count(st), limit);
     size_t n = 0;
     int rc;
@@ -499,6 +501,7 @@ size_t Table::Impl::fetch(sqlite3_stmt* st, int limit, bool descending, const Ro
     if (descending) std::reverse(batch.begin(), batch.begin() + n);
     batchSize = n;
     stamp = detail::stampOf(*conn);
+    if (n > 0) heldRecordsAt = stamp;
     rekey = false;
     return n;
 }
@@ -552,13 +555,20 @@ void Table::Impl::setEmptyOrEnd(bool eofSide) {
     onRow = false;
     batchSize = 0;
     rekey = false;
+    const bool empty = !holdsRecords();
+    atEof = empty || eofSide;
+    atBof = empty || !eofSide;
+}
+
+bool Table::Impl::holdsRecords() {
+    if (heldRecordsAt == detail::stampOf(*conn)) return true;
+    detail::beforeRead(*conn);
     Use u(*anyStmt);
     int rc = sqlite3_step(*u);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         detail::fail(conn->db, "Cannot read " + layout.table);
-    bool empty = rc == SQLITE_DONE;
-    atEof = empty || eofSide;
-    atBof = empty || !eofSide;
+    if (rc == SQLITE_ROW) heldRecordsAt = detail::stampOf(*conn);
+    return rc == SQLITE_ROW;
 }
 
 void Table::Impl::notFound(bool eofSide) {
@@ -573,6 +583,7 @@ void Table::Impl::land(size_t n, bool atStart) {
 }
 
 bool Table::Impl::refreshCurrent() {
+    detail::beforeRead(*conn);
     sqlite3_int64 rowid = batch[pos].rowid;
     Use u(*byRowid);
     sqlite3_bind_int64(*u, 1, rowid);
@@ -587,7 +598,7 @@ bool Table::Impl::refreshCurrent() {
     if (n == 0) return false;
     batchSize = 1;
     pos = 0;
-    stamp = detail::stampOf(*conn);
+    stamp = heldRecordsAt = detail::stampOf(*conn);
     rekey = false;
     return true;
 }
@@ -637,6 +648,7 @@ void Table::createIndex(std::string_view name, bool unique,
         ix->columns.push_back(static_cast<int>(it - m.columns.begin()));
         cols += (cols.empty() ? "" : ",") + quoted(it->name);
     }
+    detail::endRead(*m.conn);
     detail::exec(m.conn->db, std::string("CREATE ") + (unique ? "UNIQUE " : "") +
                                  "INDEX IF NOT EXISTS " + quoted(m.layout.table + "_" + ix->name) +
                                  " ON " + quoted(m.layout.table) + " (" + cols + ")");
@@ -763,6 +775,7 @@ void Table::update(std::span<const uint8_t> record) {
     Impl& m = *impl_;
     m.requireRow("update");
     sqlite3_int64 rowid = m.batch[m.pos].rowid;
+    detail::endRead(*m.conn);
     {
         Use u(*m.updateStmt);
         m.bindRecord(*u, record);
@@ -778,11 +791,13 @@ void Table::update(std::span<const uint8_t> record) {
 
 void Table::insert(std::span<const uint8_t> record) {
     Impl& m = *impl_;
+    detail::endRead(*m.conn);
     Use u(*m.insertStmt);
     m.bindRecord(*u, record);
     if (sqlite3_step(*u) != SQLITE_DONE) {
         detail::fail(m.conn->db, "Cannot add the record to " + m.layout.table);
     }
+    m.heldRecordsAt = detail::stampOf(*m.conn);
 }
 
 void Table::remove() {
@@ -795,6 +810,7 @@ void Table::remove() {
     Row gone;
     gone.rowid = m.batch[m.pos].rowid;
     gone.key = m.batch[m.pos].key;
+    detail::endRead(*m.conn);
     {
         Use u(*m.deleteStmt);
         sqlite3_bind_int64(*u, 1, gone.rowid);
@@ -821,6 +837,7 @@ void Table::remove() {
 
 long long Table::count() {
     Impl& m = *impl_;
+    detail::beforeRead(*m.conn);
     Use u(*m.countStmt);
     if (sqlite3_step(*u) != SQLITE_ROW) detail::fail(m.conn->db, "Cannot count " + m.layout.table);
     return sqlite3_column_int64(*u, 0);
