@@ -77,7 +77,7 @@ void CoursesForm::Form_Load() {
 }
 
 void CoursesForm::FillCourseList() {
-    while (CmbName.listCount() > 0) CmbName.removeItem(0);
+    CmbName.clear();
     auto& course = league_.course;
     course.setIndex("IdIndex");
     course.moveFirst();

@@ -123,7 +123,7 @@ void PlayersForm::FilterPlayerList(const std::string& prefix) {
     player.buf.Name = "";
     player.setIndex("NameIndex");
     player.seek(store::Compare::GreaterOrEqual, {key});
-    while (LstPlayers.listCount() > 0) LstPlayers.removeItem(0);
+    LstPlayers.clear();
     while (!player.eof()) {
         // The stop test looks at the player read in the previous pass, so the list ends
         // once the first name beyond the prefix has been read.

@@ -172,7 +172,7 @@ void RoundEntryForm::FillPlayerList(const std::string& prefix, int n) {
     const std::string wanted = upper(prefix);
     player.seek(store::Compare::GreaterOrEqual, {wanted});
     ui::ListBox& list = *LstPlayers[n];
-    while (list.listCount() > 0) list.removeItem(0);
+    list.clear();
     const bool oldMode = OptUpdate.value();
     while (!player.eof()) {
         player.retrieve();

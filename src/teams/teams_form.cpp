@@ -74,7 +74,7 @@ void TeamsForm::FillTeamList() {
     auto& team = league_.team;
     team.setIndex("IdIndex");
     team.moveFirst();
-    while (LstTeams.listCount() > 0) LstTeams.removeItem(0);
+    LstTeams.clear();
     while (!team.eof()) {
         team.retrieve();
         LstTeams.addItem(team.buf.Name.str());
