@@ -103,8 +103,11 @@ void benchPlayers(Fixture& f, const bench::Options& o, bench::Results& results) 
     const auto letter = bench::timeEach(
         o.repetitions,
         [&] {
-            form->TxtName.setFocus();
+            // The name box gets the focus anew, which lists every player, as the user
+            // finds it before the first letter.
             form->TxtName.setText("");
+            form->LstPlayers.setFocus();
+            form->TxtName.setFocus();
             f.h.runUntilIdle();
             f.h.type(std::string(1, kLetters[typed++ % 10]));
             return bench::secondsOf([&] { f.h.runUntilIdle(); });
@@ -235,8 +238,7 @@ void benchRoundEntry(Fixture& f, const bench::Options& o, bench::Results& result
     const auto letter = bench::timeEach(
         o.repetitions,
         [&] {
-            form->TxtName1.setFocus();
-            form->TxtName1.setText("");
+            form->ResetMatchEntry();  // every player listed, as after an Add
             f.h.runUntilIdle();
             f.h.type(std::string(1, kLetters[typed++ % 10]));
             return bench::secondsOf([&] { f.h.runUntilIdle(); });

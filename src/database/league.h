@@ -47,6 +47,16 @@ public:
         t().insert(bytes_);
     }
     void remove() { t().remove(); }
+    // The named fields of each record from `from` on into the buffer, whose other fields
+    // keep their values, then `visit`: see store::Table::walkFields.
+    void walkFields(std::initializer_list<store::Value> from, const std::vector<std::string>& fields,
+                    const std::function<bool()>& visit) {
+        pack(buf, bytes_);
+        t().walkFields(std::span(from.begin(), from.size()), fields, bytes_, [&] {
+            unpack(bytes_, buf);
+            return visit();
+        });
+    }
     store::Table& table() { return t(); }
     bool isOpen() const { return table_ != nullptr; }
 

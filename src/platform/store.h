@@ -12,6 +12,7 @@
 // SQLite's own text; a unique index refusing a record throws DuplicateKey and writes nothing.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -140,6 +141,16 @@ public:
 
     const Layout& layout() const;
     long long count();  // number of records
+
+    // A walk of a few fields, for a list that needs the name and number of many records
+    // rather than whole records: along the current index from the first record whose key
+    // is not less than `from` (a key or a prefix, as for seek; empty: from the first
+    // record), the named fields of each record (matched without regard to case) are copied
+    // into `record`, whose other bytes are left as they are, and `visit` is called, until it
+    // returns false or the records end. The cursor does not move; `visit` must not write.
+    // StoreError when no index is chosen or the table has no such field.
+    void walkFields(std::span<const Value> from, const std::vector<std::string>& fields,
+                    std::span<uint8_t> record, const std::function<bool()>& visit);
 
     ~Table();
     struct Impl;

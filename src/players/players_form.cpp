@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/names.h"
 #include "common/numbers.h"
+#include "database/name_walk.h"
 #include "players/player_stats.h"
 
 namespace ludrix {
@@ -121,19 +122,14 @@ void PlayersForm::FilterPlayerList(const std::string& prefix) {
     const std::string key = upper(prefix);
     const std::size_t n = prefix.size();
     player.buf.Name = "";
-    player.setIndex("NameIndex");
-    player.seek(store::Compare::GreaterOrEqual, {key});
     LstPlayers.clear();
-    while (!player.eof()) {
-        // The stop test looks at the player read in the previous pass, so the list ends
-        // once the first name beyond the prefix has been read.
-        if (n > 0 && upper(player.buf.Name.view().substr(0, n)) > key) break;
-        player.retrieve();
-        if (n == 0 || upper(player.buf.Name.view().substr(0, n)) == key) {
-            LstPlayers.addItem(player.buf.Name.str());
-        }
-        player.moveNext();
-    }
+    // The list ends once the first name beyond the prefix has been read.
+    db::walkPlayerNames(league_, key, {}, [&] {
+        const std::string start = upper(player.buf.Name.view().substr(0, n));
+        if (n > 0 && start > key) return false;
+        if (n == 0 || start == key) LstPlayers.addItem(player.buf.Name.str());
+        return true;
+    });
 }
 
 void PlayersForm::TxtName_GotFocus() {

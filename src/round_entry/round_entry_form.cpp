@@ -1,8 +1,11 @@
 #include "round_entry/round_entry_form.h"
 
 #include <cctype>
+#include <set>
+#include <unordered_map>
 
 #include "common/numbers.h"
+#include "database/name_walk.h"
 #include "platform/store.h"
 #include "substitutes/substitute_team.h"
 
@@ -17,6 +20,15 @@ std::string upper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
+}
+
+// A name as NameIndex compares it: without trailing blanks, letter case folded.
+std::string nameKey(std::string_view name) {
+    std::size_t n = name.size();
+    while (n > 0 && name[n - 1] == ' ') --n;
+    std::string key(name.substr(0, n));
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
 }
 
 bool isLetter(int ch) {
@@ -167,22 +179,20 @@ void RoundEntryForm::Form_Load() {
 void RoundEntryForm::FillPlayerList(const std::string& prefix, int n) {
     auto& player = league_.player;
     player.buf.Name = "";
-    player.setIndex("NameIndex");
     league_.round.setIndex("IdIndex");
     const std::string wanted = upper(prefix);
-    player.seek(store::Compare::GreaterOrEqual, {wanted});
     ui::ListBox& list = *LstPlayers[n];
     list.clear();
     const bool oldMode = OptUpdate.value();
-    while (!player.eof()) {
-        player.retrieve();
+    const std::set<int16_t> stored = playersWithRounds(league_);
+    db::walkPlayerNames(league_, wanted, {"ID"}, [&] {
         const std::string name = player.buf.Name.str();
         const std::string key = upper(name);
-        if (!wanted.empty() && key.substr(0, wanted.size()) > wanted) break;
-        const bool stored = seekRound(league_, player.buf.ID);
-        if (stored == oldMode && (wanted.empty() || key.starts_with(wanted))) list.addItem(name);
-        player.moveNext();
-    }
+        if (!wanted.empty() && key.substr(0, wanted.size()) > wanted) return false;
+        if (stored.contains(player.buf.ID) == oldMode && (wanted.empty() || key.starts_with(wanted)))
+            list.addItem(name);
+        return true;
+    });
 }
 
 void RoundEntryForm::LstPlayers_DblClick(int n) {
@@ -523,15 +533,30 @@ void RoundEntryForm::ResetMatchEntry() {
 }
 
 void RoundEntryForm::PreselectTeamMates(int16_t team1, int16_t team2) {
-    league_.player.setIndex("NameIndex");
-    int position1 = -1, position2 = -1;
     ui::ListBox& list1 = *LstPlayers[1];
+    league_.player.setIndex("NameIndex");
+    if (list1.listCount() == 0) return;
+    // Every player's team, from one walk of the names rather than a seek per list item.
+    std::unordered_map<std::string, int16_t> teamOf;
+    auto& player = league_.player;
+    db::walkPlayerNames(league_, "", {"Team"}, [&] {
+        teamOf.emplace(nameKey(player.buf.Name.view()), player.buf.Team);
+        return true;
+    });
+    int position1 = -1, position2 = -1, lastFound = -1;
     for (int i = 0; i < list1.listCount(); ++i) {
-        if (!findPlayerByName(league_, list1.list(i))) continue;
-        const int16_t team = league_.player.buf.Team;
+        const auto found = teamOf.find(nameKey(list1.list(i)));
+        if (found == teamOf.end()) continue;
+        lastFound = i;
+        const int16_t team = found->second;
         if (team == team1 && team1 != 0) position1 = i;
         if (team == team2 && team2 != 0) position2 = i;
     }
+    // The Player buffer and cursor as a seek per item leaves them: the last player found
+    // read, then the last item's name sought.
+    const int last = list1.listCount() - 1;
+    if (lastFound >= 0) findPlayerByName(league_, list1.list(lastFound));
+    if (lastFound != last) findPlayerByName(league_, list1.list(last));
     if (position1 >= 0) list1.setListIndex(position1);
     if (position2 >= 0 && position2 < LstPlayers[2]->listCount())
         LstPlayers[2]->setListIndex(position2);

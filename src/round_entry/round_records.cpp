@@ -63,6 +63,19 @@ bool seekRound(db::League& league, int16_t playerId) {
     return !round.eof();
 }
 
+std::set<int16_t> playersWithRounds(db::League& league) {
+    std::set<int16_t> players;
+    auto& round = league.round;
+    const db::RoundRecord kept = round.buf;  // a lookup, not a read into the buffer
+    round.setIndex("IdIndex");
+    round.walkFields({}, {"Playerid"}, [&] {
+        players.insert(round.buf.Playerid);
+        return true;
+    });
+    round.buf = kept;
+    return players;
+}
+
 bool findCourseById(db::League& league, int16_t id) {
     auto& course = league.course;
     course.setIndex("IdIndex");

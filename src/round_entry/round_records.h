@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "database/league.h"
@@ -20,6 +21,9 @@ bool findPlayerByName(db::League& league, std::string_view name);
 bool findPlayerById(db::League& league, int16_t id);
 // Seeks the player's Round record (IdIndex, equal). Found: it is current, not retrieved.
 bool seekRound(db::League& league, int16_t playerId);
+// The players who have a Round record, from one walk of the records' player numbers;
+// IdIndex is left current, the Round buffer and cursor as they were.
+std::set<int16_t> playersWithRounds(db::League& league);
 // Finds a course by number (IdIndex); found: retrieved into the Course buffer.
 bool findCourseById(db::League& league, int16_t id);
 // Walks the courses with IDs above 0 in ID order for the first whose Name, all 20

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,10 @@ struct Column {
     int size;  // bytes of one element (text: its length)
 };
 
+// The column's value in the current row of the statement (column c) into its place in the
+// packed record, converted as the store converts every field.
+void readColumn(sqlite3_stmt* st, int c, const Column& col, uint8_t* record);
+
 // A stored key value, exactly as the file holds it (so that a keyset query continues
 // from the very row it left).
 struct KeyValue {
@@ -145,6 +150,8 @@ struct Table::Impl {
     // The last time the table was seen holding a record: a seek that finds nothing then
     // knows without a query that the table is not empty, while nothing has changed since.
     detail::Stamp heldRecordsAt;
+    // The statements of walkFields (field_walk.cpp), by their SQL.
+    std::map<std::string, std::unique_ptr<detail::Statement>> fieldWalks;
 
     Impl(detail::Connection* c, const Layout& l);
     void openOrCreateTable();
@@ -167,6 +174,7 @@ struct Table::Impl {
     size_t fetch(sqlite3_stmt* st, int limit, bool descending, const detail::Row* from = nullptr);
     int compareKeys(const detail::Row& a, const detail::Row& b) const;  // along `current`
     void readRow(sqlite3_stmt* st, detail::Row& row) const;
+    void bindSeekKey(sqlite3_stmt* st, std::span<const Value> key) const;  // along `current`
     void bindKey(sqlite3_stmt* st, const detail::Row& row) const;
     void bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const;
     int growLimit();

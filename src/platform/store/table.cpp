@@ -415,6 +415,44 @@ Statement& Table::Impl::seekStatement(Index& ix, Compare cmp, size_t prefix) {
 
 // ---- the cursor -------------------------------------------------------------------------
 
+void Table::Impl::bindSeekKey(sqlite3_stmt* st, std::span<const Value> key) const {
+    for (size_t i = 0; i < key.size(); ++i) {
+        int p = static_cast<int>(i) + 1;
+        const auto& col = columns[current->columns[i]];
+        if (auto* text = std::get_if<std::string>(&key[i])) {
+            // A key text is a field value: cut to the field's width like the field itself.
+            size_t n = col.type == FieldType::Text
+                           ? std::min(text->size(), static_cast<size_t>(col.size))
+                           : text->size();
+            bindPcText(st, p, text->data(), n);
+        } else if (auto* i64 = std::get_if<long long>(&key[i])) {
+            sqlite3_bind_int64(st, p, *i64);
+        } else {
+            sqlite3_bind_double(st, p, std::get<double>(key[i]));
+        }
+    }
+}
+
+void detail::readColumn(sqlite3_stmt* st, int c, const Column& col, uint8_t* record) {
+    switch (col.type) {
+        case FieldType::Int16: {
+            // Only an edit from outside the program stores a number that does not fit;
+            // the nearest that does keeps walks and lists going (the open names it).
+            sqlite3_int64 v =
+                std::clamp<sqlite3_int64>(sqlite3_column_int64(st, c), INT16_MIN, INT16_MAX);
+            putInt16(record + col.offset, static_cast<int16_t>(v));
+            break;
+        }
+        case FieldType::Double:
+            putDouble(record + col.offset, sqlite3_column_double(st, c));
+            break;
+        case FieldType::Text:
+            toField(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c), record + col.offset,
+                    col.size);
+            break;
+    }
+}
+
 void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
     // The key first: sqlite3_column_type describes a value only before it is converted.
     row.key.resize(current->columns.size());
@@ -438,29 +476,8 @@ void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
     }
     row.rowid = sqlite3_column_int64(st, 0);
     if (row.bytes.size() != static_cast<size_t>(layout.length)) row.bytes.assign(layout.length, 0);
-    uint8_t* out = row.bytes.data();
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const auto& col = columns[i];
-        int c = static_cast<int>(i) + 1;
-        switch (col.type) {
-            case FieldType::Int16: {
-                // Only an edit from outside the program stores a number that does not fit;
-                // the nearest that does keeps walks and lists going (the open names it).
-                sqlite3_int64 v =
-                    std::clamp<sqlite3_int64>(sqlite3_column_int64(st, c), INT16_MIN, INT16_MAX);
-                putInt16(out + col.offset, static_cast<int16_t>(v));
-                break;
-            }
-            case FieldType::Double:
-                putDouble(out + col.offset, sqlite3_column_double(st, c));
-                break;
-            case FieldType::Text: {
-                const unsigned char* p = sqlite3_column_text(st, c);
-                toField(p, sqlite3_column_bytes(st, c), out + col.offset, col.size);
-                break;
-            }
-        }
-    }
+    for (size_t i = 0; i < columns.size(); ++i)
+        detail::readColumn(st, static_cast<int>(i) + 1, columns[i], row.bytes.data());
 }
 
 int Table::Impl::compareKeys(const Row& a, const Row& b) const {
@@ -677,21 +694,7 @@ void Table::seek(Compare cmp, std::span<const Value> key) {
     }
     Statement& s = m.seekStatement(*ix, cmp, key.size());
     Use u(s);
-    for (size_t i = 0; i < key.size(); ++i) {
-        int p = static_cast<int>(i) + 1;
-        const auto& col = m.columns[ix->columns[i]];
-        if (auto* text = std::get_if<std::string>(&key[i])) {
-            // A key text is a field value: cut to the field's width like the field itself.
-            size_t n = col.type == FieldType::Text
-                           ? std::min(text->size(), static_cast<size_t>(col.size))
-                           : text->size();
-            bindPcText(*u, p, text->data(), n);
-        } else if (auto* i64 = std::get_if<long long>(&key[i])) {
-            sqlite3_bind_int64(*u, p, *i64);
-        } else {
-            sqlite3_bind_double(*u, p, std::get<double>(key[i]));
-        }
-    }
+    m.bindSeekKey(*u, key);
     size_t n = m.fetch(*u, kSeekLimit, false);
     m.nextLimit = 8;
     m.land(n, true);
