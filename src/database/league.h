@@ -51,9 +51,10 @@ public:
     // keep their values, then `visit`: see store::Table::walkFields.
     void walkFields(std::initializer_list<store::Value> from, const std::vector<std::string>& fields,
                     const std::function<bool()>& visit) {
+        const FieldSubset<R> read(fields);
         pack(buf, bytes_);
         t().walkFields(std::span(from.begin(), from.size()), fields, bytes_, [&] {
-            unpack(bytes_, buf);
+            read.unpack(bytes_, buf);
             return visit();
         });
     }

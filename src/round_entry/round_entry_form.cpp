@@ -2,7 +2,7 @@
 
 #include <cctype>
 #include <set>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "common/numbers.h"
 #include "database/name_walk.h"
@@ -532,31 +532,41 @@ void RoundEntryForm::ResetMatchEntry() {
     TxtName1.setFocus();
 }
 
+// The names (as nameKey gives them) of the players of a team, from a walk of the team's
+// part of TeamNameIndex; none for team 0.
+std::unordered_set<std::string> RoundEntryForm::namesOnTeam(int16_t team) {
+    std::unordered_set<std::string> names;
+    if (team == 0) return names;
+    auto& player = league_.player;
+    player.setIndex("TeamNameIndex");
+    player.walkFields({static_cast<long long>(team)}, {"Team", "Name"}, [&] {
+        if (player.buf.Team != team) return false;
+        names.insert(nameKey(player.buf.Name.view()));
+        return true;
+    });
+    return names;
+}
+
 void RoundEntryForm::PreselectTeamMates(int16_t team1, int16_t team2) {
     ui::ListBox& list1 = *LstPlayers[1];
     league_.player.setIndex("NameIndex");
     if (list1.listCount() == 0) return;
-    // Every player's team, from one walk of the names rather than a seek per list item.
-    std::unordered_map<std::string, int16_t> teamOf;
-    auto& player = league_.player;
-    db::walkPlayerNames(league_, "", {"Team"}, [&] {
-        teamOf.emplace(nameKey(player.buf.Name.view()), player.buf.Team);
-        return true;
-    });
-    int position1 = -1, position2 = -1, lastFound = -1;
+    const db::PlayerRecord kept = league_.player.buf;
+    const auto mates1 = namesOnTeam(team1), mates2 = namesOnTeam(team2);
+    league_.player.buf = kept;
+    int position1 = -1, position2 = -1;
     for (int i = 0; i < list1.listCount(); ++i) {
-        const auto found = teamOf.find(nameKey(list1.list(i)));
-        if (found == teamOf.end()) continue;
-        lastFound = i;
-        const int16_t team = found->second;
-        if (team == team1 && team1 != 0) position1 = i;
-        if (team == team2 && team2 != 0) position2 = i;
+        if (mates1.empty() && mates2.empty()) break;
+        const std::string key = nameKey(list1.list(i));
+        if (mates1.contains(key)) position1 = i;
+        if (mates2.contains(key)) position2 = i;
     }
-    // The Player buffer and cursor as a seek per item leaves them: the last player found
-    // read, then the last item's name sought.
+    // The Player buffer and cursor as a seek per listed name leaves them: the last player
+    // found read, then the last name sought.
     const int last = list1.listCount() - 1;
-    if (lastFound >= 0) findPlayerByName(league_, list1.list(lastFound));
-    if (lastFound != last) findPlayerByName(league_, list1.list(last));
+    int found = last;
+    while (found >= 0 && !findPlayerByName(league_, list1.list(found))) --found;
+    if (found != last) findPlayerByName(league_, list1.list(last));
     if (position1 >= 0) list1.setListIndex(position1);
     if (position2 >= 0 && position2 < LstPlayers[2]->listCount())
         LstPlayers[2]->setListIndex(position2);

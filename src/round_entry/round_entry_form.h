@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "database/league.h"
 #include "platform/ui.h"
@@ -127,6 +128,7 @@ private:
     // closed without a choice.
     std::optional<int16_t> substituteTeam(int s, int16_t playerId);
     void setButtons(bool add, bool update, bool remove);
+    std::unordered_set<std::string> namesOnTeam(int16_t team);
 
     db::League& league_;
     RoundEntryState& state_;
