@@ -100,6 +100,15 @@ public:
     bool isOpen() const;
     store::Database& database();
 
+    // The lookups of one event, list fill or report share one read of the file while the
+    // returned scope lives (store::ReadTransaction; writes end it first). beforeWait ends
+    // the read before the program waits for the user (a message box, an input box, a
+    // modal window); later lookups in the scope read anew.
+    store::ReadTransaction reading() { return store::ReadTransaction(database()); }
+    void beforeWait() {
+        if (db_) db_->endRead();
+    }
+
     TableOf<PlayerRecord> player;
     TableOf<CourseRecord> course;
     TableOf<TeamRecord> team;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -104,14 +105,30 @@ PlayersForm::PlayersForm(ui::Runtime& rt, db::League& league)
     CmdDelete.onClick = [this] { CmdDelete_Click(); };
     CmdStats.onClick = [this] { CmdStats_Click(); };
     CmdExit.onClick = [this] { CmdExit_Click(); };
+    // The lookups of each event share one read of the league file.
+    wrapEvents([this](const std::function<void()>& procedure) {
+        const auto read = league_.reading();
+        procedure();
+    });
+}
+
+int PlayersForm::ask(std::string_view text, int buttons, std::string_view title) {
+    league_.beforeWait();  // no read of the league file is held while the user decides
+    return runtime().msgBox(text, buttons, title);
+}
+
+std::string PlayersForm::askText(std::string_view prompt) {
+    league_.beforeWait();
+    return runtime().inputBox(prompt);
 }
 
 void PlayersForm::Form_Load() {
+    const auto read = league_.reading();
     league_.player.setIndex("NameIndex");
     FilterPlayerList(TxtName.text());
     // The file collects the tables chosen while this window is open.
     if (files::exists(kStatisticsFile) && !files::remove(kStatisticsFile)) {
-        runtime().msgBox(std::string("Cannot delete ") + kStatisticsFile +
+        ask(std::string("Cannot delete ") + kStatisticsFile +
                          ": new statistics will follow the old ones.");
     }
     setButtons(false, false, false, false);
@@ -121,6 +138,7 @@ void PlayersForm::FilterPlayerList(const std::string& prefix) {
     auto& player = league_.player;
     const std::string key = upper(prefix);
     const std::size_t n = prefix.size();
+    const auto read = league_.reading();
     player.buf.Name = "";
     LstPlayers.clear();
     // The list ends once the first name beyond the prefix has been read.
@@ -229,7 +247,7 @@ void PlayersForm::CmdAdd_Click() {
         p.RcdType = "P";
         player.insert();
     } else {
-        runtime().msgBox("This Player Already Exists!");
+        ask("This Player Already Exists!");
     }
 
     FilterPlayerList(TxtName.text());
@@ -243,7 +261,7 @@ void PlayersForm::CmdAdd_Click() {
 void PlayersForm::CmdUpdate_Click() {
     if (!nameIsDescriptive()) return;
     if (!seekName()) {
-        runtime().msgBox("This Player Doesn't Exist");
+        ask("This Player Doesn't Exist");
     } else {
         auto& player = league_.player;
         player.retrieve();
@@ -267,7 +285,7 @@ void PlayersForm::CmdUpdate_Click() {
 }
 
 void PlayersForm::CmdDelete_Click() {
-    const int answer = runtime().msgBox("Do you Really Want To Delete This Player?",
+    const int answer = ask("Do you Really Want To Delete This Player?",
                                         ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) {
         LstPlayers.setFocus();
@@ -282,7 +300,7 @@ void PlayersForm::CmdDelete_Click() {
         FilterPlayerList("");
         TxtName.setFocus();  // its GotFocus clears the other boxes and turns the buttons off
     } else {
-        runtime().msgBox("This Player Doesn't Exist");
+        ask("This Player Doesn't Exist");
         txtPhone.setText("");
         txtHandicap.setText("");
         TxtTeam.setText("");
@@ -292,24 +310,24 @@ void PlayersForm::CmdDelete_Click() {
 
 void PlayersForm::CmdStats_Click() {
     if (!seekName()) {
-        runtime().msgBox("Invalid Player Selected");
+        ask("Invalid Player Selected");
         return;
     }
     auto& player = league_.player;
     player.retrieve();
     const db::PlayerRecord p = player.buf;
     if (!hasStatistics(p)) {
-        runtime().msgBox("Insufficient Data For Statistics On This Player");
+        ask("Insufficient Data For Statistics On This Player");
         return;
     }
-    const int answer = runtime().msgBox(statisticsText(p), ui::kYesNo | ui::kDefaultButton2,
+    const int answer = ask(statisticsText(p), ui::kYesNo | ui::kDefaultButton2,
                                         p.Name.trimmed() + " Statistics");
     TxtAddress1.setFocus();
     if (answer != ui::kYes) return;
     try {
         appendStatisticsPage(p);
     } catch (const FileError& e) {
-        runtime().msgBox(e.what());
+        ask(e.what());
     }
 }
 
@@ -327,7 +345,7 @@ bool PlayersForm::NextPlayerId() {
     }
     player.retrieve();
     if (player.buf.ID == std::numeric_limits<int16_t>::max()) {
-        runtime().msgBox(
+        ask(
             "No Player Can Be Added: Player Number 32767, The Highest There Can Be, "
             "Is In Use.");
         return false;
@@ -342,7 +360,7 @@ void PlayersForm::SetHandicapHistory(double zeroRounds) {
     if (!txtHandicap.text().empty()) {
         p.Handicap = val(txtHandicap.text());
         established =
-            runtime().msgBox("Is this Player's handicap Established?",
+            ask("Is this Player's handicap Established?",
                              ui::kYesNo | ui::kDefaultButton1, "Established Handicap") == ui::kYes;
     } else {
         p.Handicap = db::kNoValue;
@@ -353,7 +371,7 @@ void PlayersForm::SetHandicapHistory(double zeroRounds) {
     }
     std::optional<int> rounds;
     while (!rounds) {
-        rounds = roundsAnswer(runtime().inputBox("Number of Rounds Handicap Is Based On (0 - 20)"));
+        rounds = roundsAnswer(askText("Number of Rounds Handicap Is Based On (0 - 20)"));
     }
     if (*rounds == 0) p.Handicap = zeroRounds;
     for (int i = 0; i < static_cast<int>(p.history.size()); ++i) {
@@ -363,7 +381,7 @@ void PlayersForm::SetHandicapHistory(double zeroRounds) {
 
 bool PlayersForm::nameIsDescriptive() {
     if (!sortsBeforeA(TxtName.text())) return true;
-    runtime().msgBox("Player's Name Should Be More Descriptive");
+    ask("Player's Name Should Be More Descriptive");
     TxtName.setFocus();
     return false;
 }
@@ -372,7 +390,7 @@ std::optional<int16_t> PlayersForm::teamNumber() {
     try {
         return toInt16(val(TxtTeam.text()), "Team");
     } catch (const FieldOverflow& e) {
-        runtime().msgBox(e.what());
+        ask(e.what());
         TxtTeam.setFocus();
         return std::nullopt;
     }
@@ -380,7 +398,7 @@ std::optional<int16_t> PlayersForm::teamNumber() {
 
 bool PlayersForm::handicapIsFinite() {
     if (std::isfinite(val(txtHandicap.text()))) return true;
-    runtime().msgBox("Handicap: the number is too large to be stored");
+    ask("Handicap: the number is too large to be stored");
     txtHandicap.setFocus();
     return false;
 }

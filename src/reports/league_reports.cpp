@@ -115,6 +115,7 @@ void writeStandingsTeam(db::League& league, Report& report) {
 }  // namespace
 
 void writeStats(db::League& league) {
+    const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
     Report report("stats.prt", config, [&](ReportWriter& out) {
         writeTitleLine(out, config.Title.view(), 15);
@@ -137,6 +138,7 @@ void writeStats(db::League& league) {
 }
 
 void writePlayers(db::League& league) {
+    const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
     Report report("players.prt", config, [&](ReportWriter& out) {
         writeTitleLine(out, config.Title.view(), 8);
@@ -163,6 +165,7 @@ void writePlayers(db::League& league) {
 }
 
 void writeTeams(db::League& league) {
+    const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
     Report report("Teams.Prt", config, [&](ReportWriter& out) {
         writeTitleLine(out, config.Title.view(), 16);
@@ -202,6 +205,7 @@ void writeTeams(db::League& league) {
 }
 
 void writeHandicap(db::League& league) {
+    const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
     auto columnOf = [](int k) { return 7 * k + 25; };  // k = 1 to 5
     Report report("Handicap.prt", config, [&](ReportWriter& out) {

@@ -1,6 +1,7 @@
 #include "round_entry/round_entry_form.h"
 
 #include <cctype>
+#include <functional>
 #include <set>
 #include <unordered_set>
 
@@ -152,6 +153,16 @@ RoundEntryForm::RoundEntryForm(ui::Runtime& rt, db::League& league, RoundEntrySt
     CmdClear.onClick = [this] { CmdClear_Click(); };
     CmdReset.onClick = [this] { CmdReset_Click(); };
     CmdExit.onClick = [this] { CmdExit_Click(); };
+    // The lookups of each event share one read of the league file.
+    wrapEvents([this](const std::function<void()>& procedure) {
+        const auto read = league_.reading();
+        procedure();
+    });
+}
+
+int RoundEntryForm::ask(std::string_view text, int buttons, std::string_view title) {
+    league_.beforeWait();  // no read of the league file is held while the user decides
+    return runtime().msgBox(text, buttons, title);
 }
 
 RoundEntryForm::Side RoundEntryForm::side(int s) {
@@ -164,6 +175,7 @@ RoundEntryForm::Side RoundEntryForm::side(int s) {
 // ---- opening and the player lists
 
 void RoundEntryForm::Form_Load() {
+    const auto read = league_.reading();
     FillPlayerList("", 1);
     FillPlayerList("", 2);
     auto& course = league_.course;
@@ -177,6 +189,7 @@ void RoundEntryForm::Form_Load() {
 }
 
 void RoundEntryForm::FillPlayerList(const std::string& prefix, int n) {
+    const auto read = league_.reading();
     auto& player = league_.player;
     player.buf.Name = "";
     league_.round.setIndex("IdIndex");
@@ -323,6 +336,7 @@ void RoundEntryForm::CmbCourses_KeyPress(int& ch) {
 // ---- recalling a stored match
 
 void RoundEntryForm::RecallMatch(int s) {
+    const auto read = league_.reading();
     const int o = 3 - s;
     Side mine = side(s), other = side(o);
     if ((*mine.holes)[1]->text() > kTwoBlanks) return;  // a score is there already
@@ -376,11 +390,11 @@ std::optional<std::array<int16_t, kHoles>> RoundEntryForm::scoreCheckPasses(int 
             return check.holes;
         case ScoreCheck::Fault::InvalidHole:
         case ScoreCheck::Fault::HoleTooLarge:
-            runtime().msgBox(check.message);
+            ask(check.message);
             (*sd.holes)[check.hole]->setFocus();
             return std::nullopt;
         case ScoreCheck::Fault::TotalMismatch:
-            runtime().msgBox(check.message);
+            ask(check.message);
             *sd.rejectedTotal = check.rejectedTotal;
             sd.total->setFocus();
             return std::nullopt;
@@ -389,9 +403,10 @@ std::optional<std::array<int16_t, kHoles>> RoundEntryForm::scoreCheckPasses(int 
 }
 
 std::optional<int16_t> RoundEntryForm::substituteTeam(int s, int16_t playerId) {
+    league_.beforeWait();  // the substitute window waits for the user
     auto team = chooseSubstituteTeam(runtime(), league_, playerId);
     if (!team) {
-        runtime().msgBox(std::string("No Team Was Chosen For Player ") + (s == 1 ? "One" : "Two") +
+        ask(std::string("No Team Was Chosen For Player ") + (s == 1 ? "One" : "Two") +
                          ".  Nothing Was Stored.");
         side(s).name->setFocus();
     }
@@ -403,14 +418,14 @@ std::optional<Match> RoundEntryForm::ValidateMatch() {
 
     const auto course = findCourseByName(league_, CmbCourses.text());
     if (!course) {
-        runtime().msgBox("You Must Choose A Course");
+        ask("You Must Choose A Course");
         CmbCourses.setFocus();
         return std::nullopt;
     }
     m.courseId = *course;
 
     if (!findPlayerByName(league_, TxtName1.text())) {
-        runtime().msgBox("Player One Does Not Exist");
+        ask("Player One Does Not Exist");
         TxtName1.setFocus();
         return std::nullopt;
     }
@@ -428,10 +443,10 @@ std::optional<Match> RoundEntryForm::ValidateMatch() {
         if (!holes2) return std::nullopt;
         m.two.holes = *holes2;
         if (m.one.playerId == m.two.playerId) {
-            runtime().msgBox("A Player is not Allowed to Play against Himself");
+            ask("A Player is not Allowed to Play against Himself");
             return std::nullopt;
         }
-    } else if (runtime().msgBox("This Player Didn't Play AnyOne?", ui::kYesNo | ui::kDefaultButton1,
+    } else if (ask("This Player Didn't Play AnyOne?", ui::kYesNo | ui::kDefaultButton1,
                                 "No Opponent") != ui::kYes) {
         TxtName2.setFocus();
         return std::nullopt;
@@ -443,10 +458,10 @@ std::optional<Match> RoundEntryForm::ValidateMatch() {
         case LinkFault::None:
             break;
         case LinkFault::PlayerOne:
-            runtime().msgBox("Link Already Made to Player One.  You Must Delete Before Changing");
+            ask("Link Already Made to Player One.  You Must Delete Before Changing");
             return std::nullopt;
         case LinkFault::PlayerTwo:
-            runtime().msgBox("Link Already Made to Player Two.  You Must Delete Before Changing");
+            ask("Link Already Made to Player Two.  You Must Delete Before Changing");
             return std::nullopt;
     }
 
@@ -472,7 +487,7 @@ void RoundEntryForm::CmdAdd_Click() {
         insertMatch(league_, *m);
     } catch (const store::DuplicateKey&) {
         // Reachable by typing a stored player's full name in New mode.
-        runtime().msgBox("This Match Is Already Entered.  Choose Old To Change It.");
+        ask("This Match Is Already Entered.  Choose Old To Change It.");
         return;
     }
     ResetMatchEntry();
@@ -493,11 +508,11 @@ void RoundEntryForm::CmdDelete_Click() {
     }
     const int16_t playerId = league_.player.buf.ID;
     if (!seekRound(league_, playerId)) {
-        runtime().msgBox("No Valid Match Selected.");
+        ask("No Valid Match Selected.");
         ResetMatchEntry();
         return;
     }
-    if (runtime().msgBox("Do you Really Want To Delete This Match?",
+    if (ask("Do you Really Want To Delete This Match?",
                          ui::kYesNo | ui::kDefaultButton2, "Double Check") != ui::kYes) {
         TxtName1.setFocus();
         return;
@@ -507,7 +522,7 @@ void RoundEntryForm::CmdDelete_Click() {
 }
 
 void RoundEntryForm::CmdClear_Click() {
-    if (runtime().msgBox("Do You Really Want To Clear This Entire Round?",
+    if (ask("Do You Really Want To Clear This Entire Round?",
                          ui::kYesNo | ui::kDefaultButton2, "Double Check") != ui::kYes)
         return;
     clearRound(league_);
@@ -548,6 +563,7 @@ std::unordered_set<std::string> RoundEntryForm::namesOnTeam(int16_t team) {
 }
 
 void RoundEntryForm::PreselectTeamMates(int16_t team1, int16_t team2) {
+    const auto read = league_.reading();
     ui::ListBox& list1 = *LstPlayers[1];
     league_.player.setIndex("NameIndex");
     if (list1.listCount() == 0) return;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "database/league.h"
@@ -129,6 +130,8 @@ private:
     std::optional<int16_t> substituteTeam(int s, int16_t playerId);
     void setButtons(bool add, bool update, bool remove);
     std::unordered_set<std::string> namesOnTeam(int16_t team);
+    // A message box, once the event's read of the league file has ended.
+    int ask(std::string_view text, int buttons = ui::kOkOnly, std::string_view title = {});
 
     db::League& league_;
     RoundEntryState& state_;
