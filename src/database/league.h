@@ -49,11 +49,11 @@ public:
     void remove() { t().remove(); }
     // The named fields of each record from `from` on into the buffer, whose other fields
     // keep their values, then `visit`: see store::Table::walkFields.
-    void walkFields(std::initializer_list<store::Value> from, const std::vector<std::string>& fields,
+    void walkFields(const std::vector<store::Value>& from, const std::vector<std::string>& fields,
                     const std::function<bool()>& visit) {
         const FieldSubset<R> read(fields);
         pack(buf, bytes_);
-        t().walkFields(std::span(from.begin(), from.size()), fields, bytes_, [&] {
+        t().walkFields(from, fields, bytes_, [&] {
             read.unpack(bytes_, buf);
             return visit();
         });

@@ -4,11 +4,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/files.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/report_writer.h"
+#include "database/name_walk.h"
 #include "reports/report_page.h"
 
 namespace ludrix {
@@ -149,18 +151,15 @@ void writePlayers(db::League& league) {
         out.line("   -------------------    ----------------     ----------       --------");
         return 5;
     });
-    league.player.setIndex("NameIndex");
-    league.player.moveFirst();
     const db::PlayerRecord& p = league.player.buf;
-    while (!league.player.eof()) {
-        league.player.retrieve();
+    db::walkPlayerNames(league, "", {"Phone", "Team", "Handicap"}, [&] {
         report.checkPage();
         std::string team = p.Team > 0 ? "Team #" + str(int(p.Team)) : std::string("Substitute");
         report.out().line(
             printUsing(kListingLine, {p.Name.str(), p.Phone.str(), team, p.Handicap}));
         ++report.count;
-        league.player.moveNext();
-    }
+        return true;
+    });
     report.finish();
 }
 
@@ -175,12 +174,10 @@ void writeTeams(db::League& league) {
         out.line("       ------   -------------------      ----------      --------");
         return 4;
     });
-    league.player.setIndex("TeamNameIndex");
-    league.player.seek(store::Compare::Greater, {0LL, std::string("ZZZZZZZZZZZZZZZZ")});
     const db::PlayerRecord& p = league.player.buf;
     int previous = 0;
-    while (!league.player.eof()) {
-        league.player.retrieve();
+    db::walkPlayers(league, "TeamNameIndex", {0LL, std::string("ZZZZZZZZZZZZZZZZ")},
+                    {"Phone", "Handicap"}, [&] {
         // A substitute whose name sorts after the Z key (a letter beyond Z) is still team 0:
         // the substitutes belong to no team group.
         if (p.Team > 0) {
@@ -199,8 +196,8 @@ void writeTeams(db::League& league) {
             }
             ++report.count;
         }
-        league.player.moveNext();
-    }
+        return true;
+    });
     report.finish();
 }
 
@@ -226,12 +223,11 @@ void writeHandicap(db::League& league) {
         out.line(" ------");
         return 5;
     });
-    league.player.setIndex("NameIndex");
-    league.player.moveFirst();
     const db::PlayerRecord& p = league.player.buf;
     const int entries = std::min<int>(config.hcapnumber, static_cast<int>(p.history.size()));
-    while (!league.player.eof()) {
-        league.player.retrieve();
+    std::vector<std::string> fields{"Handicap"};
+    for (int i = 1; i <= entries; ++i) fields.push_back("history_" + std::to_string(i));
+    db::walkPlayerNames(league, "", fields, [&] {
         report.checkPage();
         ReportWriter& out = report.out();
         out.write(p.Name.view());
@@ -253,8 +249,8 @@ void writeHandicap(db::League& league) {
             ++report.count;
         }
         ++report.count;
-        league.player.moveNext();
-    }
+        return true;
+    });
     report.finish();
 }
 
