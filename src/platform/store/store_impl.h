@@ -162,7 +162,8 @@ struct Table::Impl {
     int namingColumn() const;
     std::string storedText(sqlite3_int64 rowid, int column);
     detail::Index* findIndex(std::string_view name);
-    void prepareIndex(detail::Index& ix);
+    enum class Move { First, Last, After, Before };
+    detail::Statement& moveStatement(detail::Index& ix, Move move);
     std::unique_ptr<detail::Statement> query(const detail::Index& ix, const std::string& where,
                                              bool descending);
     detail::Statement& seekStatement(detail::Index& ix, Compare cmp, size_t prefix);

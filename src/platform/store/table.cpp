@@ -382,24 +382,32 @@ std::unique_ptr<Statement> Table::Impl::query(const Index& ix, const std::string
     return std::make_unique<Statement>(conn->db, sql);
 }
 
-void Table::Impl::prepareIndex(Index& ix) {
-    if (ix.first) return;
-    std::string keys, params;
-    for (size_t i = 0; i < ix.columns.size(); ++i) {
-        keys += quoted(columns[ix.columns[i]].name) + ",";
-        params += "?" + std::to_string(i + 1) + ",";
+// Each statement is prepared when first needed: most indexes are only sought or walked
+// forwards, and preparing a statement costs more than running it.
+Statement& Table::Impl::moveStatement(Index& ix, Move move) {
+    const bool descending = move == Move::Last || move == Move::Before;
+    auto& slot = move == Move::First  ? ix.first
+                 : move == Move::Last ? ix.last
+                 : move == Move::After ? ix.after
+                                       : ix.before;
+    if (slot) return *slot;
+    std::string where;
+    if (move == Move::After || move == Move::Before) {
+        std::string keys, params;
+        for (size_t i = 0; i < ix.columns.size(); ++i) {
+            keys += quoted(columns[ix.columns[i]].name) + ",";
+            params += "?" + std::to_string(i + 1) + ",";
+        }
+        keys += "rowid";
+        params += "?" + std::to_string(ix.columns.size() + 1);
+        where = "(" + keys + ")" + (move == Move::After ? " > " : " < ") + "(" + params + ")";
     }
-    keys += "rowid";
-    params += "?" + std::to_string(ix.columns.size() + 1);
-    ix.first = query(ix, "", false);
-    ix.last = query(ix, "", true);
-    ix.after = query(ix, "(" + keys + ") > (" + params + ")", false);
-    ix.before = query(ix, "(" + keys + ") < (" + params + ")", true);
-    for (auto& v : ix.seek) v.resize(ix.columns.size());
+    slot = query(ix, where, descending);
+    return *slot;
 }
 
 Statement& Table::Impl::seekStatement(Index& ix, Compare cmp, size_t prefix) {
-    prepareIndex(ix);
+    for (auto& v : ix.seek) v.resize(ix.columns.size());
     auto& slot = ix.seek[static_cast<int>(cmp)][prefix - 1];
     if (!slot) {
         std::string keys, params;
@@ -702,16 +710,14 @@ void Table::seek(Compare cmp, std::span<const Value> key) {
 
 void Table::moveFirst() {
     Impl& m = *impl_;
-    m.prepareIndex(*m.current);
-    Use u(*m.current->first);
+    Use u(m.moveStatement(*m.current, Impl::Move::First));
     m.nextLimit = kEndLimit;
     m.land(m.fetch(*u, m.growLimit(), false), true);
 }
 
 void Table::moveLast() {
     Impl& m = *impl_;
-    m.prepareIndex(*m.current);
-    Use u(*m.current->last);
+    Use u(m.moveStatement(*m.current, Impl::Move::Last));
     m.nextLimit = kEndLimit;
     m.land(m.fetch(*u, m.growLimit(), true), false);
 }
@@ -730,8 +736,7 @@ void Table::moveNext() {
     Row from;
     from.rowid = m.batch[m.pos].rowid;
     from.key = m.batch[m.pos].key;
-    m.prepareIndex(*m.current);
-    Use u(*m.current->after);
+    Use u(m.moveStatement(*m.current, Impl::Move::After));
     m.bindKey(*u, from);
     m.land(m.fetch(*u, m.growLimit(), false, &from), true);
 }
@@ -750,8 +755,7 @@ void Table::movePrevious() {
     Row from;
     from.rowid = m.batch[m.pos].rowid;
     from.key = m.batch[m.pos].key;
-    m.prepareIndex(*m.current);
-    Use u(*m.current->before);
+    Use u(m.moveStatement(*m.current, Impl::Move::Before));
     m.bindKey(*u, from);
     m.land(m.fetch(*u, m.growLimit(), true, &from), false);
 }
@@ -832,8 +836,7 @@ void Table::remove() {
         m.stamp = detail::stampOf(*m.conn);
         if (m.pos < m.batchSize) return;
     }
-    m.prepareIndex(*m.current);
-    Use u(*m.current->after);
+    Use u(m.moveStatement(*m.current, Impl::Move::After));
     m.bindKey(*u, gone);
     m.land(m.fetch(*u, m.growLimit(), false, &gone), true);
 }
