@@ -105,11 +105,7 @@ PlayersForm::PlayersForm(ui::Runtime& rt, db::League& league)
     CmdDelete.onClick = [this] { CmdDelete_Click(); };
     CmdStats.onClick = [this] { CmdStats_Click(); };
     CmdExit.onClick = [this] { CmdExit_Click(); };
-    // The lookups of each event share one read of the league file.
-    wrapEvents([this](const std::function<void()>& procedure) {
-        const auto read = league_.reading();
-        procedure();
-    });
+    wrapEvents(league_.eachEventReads());  // each event's lookups in one read of the file
 }
 
 int PlayersForm::ask(std::string_view text, int buttons, std::string_view title) {

@@ -153,11 +153,7 @@ RoundEntryForm::RoundEntryForm(ui::Runtime& rt, db::League& league, RoundEntrySt
     CmdClear.onClick = [this] { CmdClear_Click(); };
     CmdReset.onClick = [this] { CmdReset_Click(); };
     CmdExit.onClick = [this] { CmdExit_Click(); };
-    // The lookups of each event share one read of the league file.
-    wrapEvents([this](const std::function<void()>& procedure) {
-        const auto read = league_.reading();
-        procedure();
-    });
+    wrapEvents(league_.eachEventReads());  // each event's lookups in one read of the file
 }
 
 int RoundEntryForm::ask(std::string_view text, int buttons, std::string_view title) {
