@@ -181,9 +181,11 @@ public:
     // the read before the program waits for the user (a message box, an input box, a
     // modal window); later lookups in the scope read anew.
     store::ReadTransaction reading() { return store::ReadTransaction(database()); }
-    // For a window's event procedures (ui::Form::wrapEvents): each runs in its own reading().
+    // For a window's event procedures (ui::Form::wrapEvents): each runs in its own reading()
+    // (a procedure run while the league is closed runs as it is).
     std::function<void(const std::function<void()>&)> eachEventReads() {
         return [this](const std::function<void()>& procedure) {
+            if (!isOpen()) return procedure();
             const auto read = reading();
             procedure();
         };

@@ -294,7 +294,7 @@ private:
 // it, so the write is never part of it and commits as it would without it; a lookup
 // after the write begins a new one. Inside a Transaction the lookups are already one read
 // and nothing more happens. Scopes nest: the outermost one ends the read. The lookups'
-// results are the same with or without it.
+// results are the same with or without it. The database must outlive the scope.
 class ReadTransaction {
 public:
     explicit ReadTransaction(Database& db);
