@@ -15,7 +15,7 @@ define configure
 	  cmake -S . -B $(1) -DLUDRIX_WERROR=ON; fi
 endef
 
-.PHONY: run test build deps asan-test fuzz-build fuzz-test fuzz clean $(FUZZ_TARGETS:%=fuzz-%)
+.PHONY: run test build bench deps asan-test fuzz-build fuzz-test fuzz clean $(FUZZ_TARGETS:%=fuzz-%)
 
 # Set-up: install what is missing (the script only asks dpkg when everything is there).
 deps:
@@ -33,6 +33,14 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) asan-test
 	$(MAKE) fuzz-test
+
+# Every benchmark in full on the release build, as one table; never under the sanitizers
+# (their builds leave the benchmarks out). Fails when a row is past its bar.
+bench: build
+	@grep -Eq '^CMAKE_BUILD_TYPE:STRING=(RelWithDebInfo|Release)$$' $(BUILD)/CMakeCache.txt && \
+	  grep -q '^LUDRIX_SANITIZE:BOOL=OFF$$' $(BUILD)/CMakeCache.txt || \
+	  { echo "make bench needs a release build without sanitizers in $(BUILD)"; exit 1; }
+	cmake --build $(BUILD) --target bench
 
 asan-test: deps
 	$(call configure,$(ASAN),-DCMAKE_BUILD_TYPE=Debug -DLUDRIX_SANITIZE=ON -DLUDRIX_BENCH=OFF)

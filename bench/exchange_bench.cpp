@@ -4,50 +4,31 @@
 // export's sizes (each synced, as the export syncs them); for the import, inserting the
 // same players through SQLite in one transaction, with one name lookup each. Both floors
 // grow linearly with the players, so a ratio that stays within its bar at every size shows
-// linear growth. Prints each size's times and ratios; exits 1 when a ratio passes its bar,
-// or when the ratio at 10,000 players is more than twice the one at 1,000.
+// linear growth. Each size is a row of the benchmark table (the best of three runs); a
+// ratio past its bar fails, and so does a ratio at 10,000 players more than twice the one
+// at 1,000. --small: 100 players, one run.
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "database/league.h"
 #include "exchange/export_files.h"
 #include "exchange/import_players.h"
 #include "platform/store.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
 constexpr int kTeams = 100;
 constexpr double kExportBar = 4, kImportBar = 4;
-
-// A fresh folder made current, removed at the end.
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "ludrix-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder");
-        path = pattern;
-        fs::current_path(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::current_path(fs::temp_directory_path(), ec);
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
 
 std::string playerName(int id) {
     char name[32];
@@ -84,12 +65,6 @@ void fillLeague(ludrix::db::League& league, int players) {
     tx.commit();
 }
 
-double seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // Every row of a query stepped through, each column read as SQLite gives it.
 void walk(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
@@ -107,22 +82,23 @@ void writeSynced(const std::string& name, const std::string& bytes) {
         throw std::runtime_error("cannot write " + name);
 }
 
-struct Ratio {
-    double measured = 0, floor = 0;
-    double ratio() const { return measured / floor; }
-};
+using ludrix::bench::Timing;
 
-Ratio exportAt(int players) {
-    Folder folder;
+double ratioOf(const Timing& t) {
+    return t.program / t.floor;
+}
+
+Timing exportAt(int players, int runs) {
+    ludrix::testing::TempDir folder;
     ludrix::db::League league;
     league.openOrCreate();
     fillLeague(league, players);
-    Ratio r{1e9, 1e9};
+    Timing r{1e9, 1e9};
     std::vector<std::size_t> sizes;
     for (const auto& f : ludrix::exportContents(league)) sizes.push_back(f.bytes.size());
-    for (int run = 0; run < 3; ++run) {
-        r.measured = std::min(r.measured, seconds([&] { ludrix::writeExport(league, "export"); }));
-        r.floor = std::min(r.floor, seconds([&] {
+    for (int run = 0; run < runs; ++run) {
+        r.program = std::min(r.program, ludrix::bench::secondsOf([&] { ludrix::writeExport(league, "export"); }));
+        r.floor = std::min(r.floor, ludrix::bench::secondsOf([&] {
             sqlite3* db = league.database().handle();
             walk(db, "SELECT * FROM Player ORDER BY Name");
             walk(db, "SELECT * FROM Player ORDER BY Team, Name");
@@ -183,18 +159,18 @@ void importFloor(ludrix::db::League& league, int players) {
 
 // Each time on a league of teams only, so that every player is new.
 double onFreshLeague(const std::function<void(ludrix::db::League&)>& work) {
-    Folder folder;
+    ludrix::testing::TempDir folder;
     ludrix::db::League league;
     league.openOrCreate();
     addTeams(league);
-    return seconds([&] { work(league); });
+    return ludrix::bench::secondsOf([&] { work(league); });
 }
 
-Ratio importAt(int players) {
+Timing importAt(int players, int runs) {
     const std::string csv = roster(players);
-    Ratio r{1e9, 1e9};
-    for (int run = 0; run < 3; ++run) {
-        r.measured = std::min(r.measured, onFreshLeague([&](ludrix::db::League& league) {
+    Timing r{1e9, 1e9};
+    for (int run = 0; run < runs; ++run) {
+        r.program = std::min(r.program, onFreshLeague([&](ludrix::db::League& league) {
             if (ludrix::importPlayers(league, csv).added != players)
                 throw std::runtime_error("the roster was refused");
         }));
@@ -203,31 +179,37 @@ Ratio importAt(int players) {
     return r;
 }
 
+// Linear growth: the ratio at the largest size stays within twice the smallest's.
+bool growsLinearly(const std::vector<int>& sizes, const std::vector<Timing>& series,
+                   const char* what) {
+    if (ratioOf(series.back()) <= 2 * ratioOf(series.front())) return true;
+    std::printf("%s grows faster than the players: ratio %.2f at %d, %.2f at %d\n", what,
+                ratioOf(series.front()), sizes.front(), ratioOf(series.back()), sizes.back());
+    return false;
+}
+
+int run(const ludrix::bench::Options& options) {
+    using ludrix::bench::Bar;
+    const std::vector<int> sizes =
+        options.small ? std::vector<int>{100} : std::vector<int>{1000, 2500, 5000, 10000};
+    const int runs = options.small ? 1 : 3;
+    ludrix::bench::Results results(options);
+    std::vector<Timing> exports, imports;
+    for (int players : sizes) {
+        exports.push_back(exportAt(players, runs));
+        results.add({"exchange: export", players, exports.back(), Bar::Ratio, kExportBar});
+        imports.push_back(importAt(players, runs));
+        results.add({"exchange: import players", players, imports.back(), Bar::Ratio, kImportBar});
+    }
+    const bool exportLinear = growsLinearly(sizes, exports, "the export");
+    const bool importLinear = growsLinearly(sizes, imports, "the import");
+    const bool linear = exportLinear && importLinear;
+    if (!linear && !options.small) return 2;
+    return results.finish();
+}
+
 }  // namespace
 
-int main() {
-    const int sizes[] = {1000, 2500, 5000, 10000};
-    bool ok = true;
-    std::vector<Ratio> exports, imports;
-    for (int players : sizes) {
-        exports.push_back(exportAt(players));
-        imports.push_back(importAt(players));
-        const Ratio& e = exports.back();
-        const Ratio& i = imports.back();
-        std::printf("%6d players: export %7.1f ms, floor %7.1f ms, ratio %.2f (bar %.0f); "
-                    "import %7.1f ms, floor %7.1f ms, ratio %.2f (bar %.0f)\n",
-                    players, e.measured * 1e3, e.floor * 1e3, e.ratio(), kExportBar,
-                    i.measured * 1e3, i.floor * 1e3, i.ratio(), kImportBar);
-        ok = ok && e.ratio() <= kExportBar && i.ratio() <= kImportBar;
-    }
-    // Linear growth: the ratio at the largest size stays within twice the smallest's.
-    for (const auto* series : {&exports, &imports}) {
-        if (series->back().ratio() > 2 * series->front().ratio()) {
-            std::printf("the cost grows faster than the players: ratio %.2f at %d, %.2f at %d\n",
-                        series->front().ratio(), sizes[0], series->back().ratio(), sizes[3]);
-            ok = false;
-        }
-    }
-    std::printf(ok ? "exchange: within the bars\n" : "exchange: past a bar\n");
-    return ok ? 0 : 1;
+int main(int argc, char** argv) {
+    return ludrix::bench::runMain(argc, argv, run);
 }

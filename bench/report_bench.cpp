@@ -1,118 +1,287 @@
-// The four league reports on a large league: 100 teams, and 1,000 or 10,000 players.
-// Each run reports the time per report and, as the counter per_1000_players, the time for
-// each 1,000 players; the latter stays flat when the cost grows linearly.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <cstdio>
-#include <filesystem>
+// The four league reports at each league size, each against a floor: direct SQL that
+// reads only the columns the report shows, in one read transaction, and the same
+// formatting (the same templates, the same writer, written aside and put in place). The
+// floor's file must be the report's byte for byte; each report must stay within 1.5
+// times its floor.
 #include <functional>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "database/league.h"
-#include "platform/store.h"
+#include "bench/bench_support.h"
+#include "common/files.h"
+#include "common/numbers.h"
+#include "common/print_using.h"
+#include "common/report_writer.h"
 #include "reports/league_reports.h"
+#include "reports/report_page.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
-constexpr int kTeams = 100;
+using namespace ludrix;
+using bench::RawStatement;
 
-// A league in a folder of its own under the temporary folder, removed at the end.
-struct BenchLeague {
-    BenchLeague() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ludrix-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder");
-        folder = pattern;
-        std::filesystem::current_path(folder);
-        league.openOrCreate();
+constexpr double kBar = 1.5;
+
+// The page rule of the reports: a header on each page, a new page once the running count
+// has passed Lines - 4, a closing form feed after more than 20 bytes.
+class FloorReport {
+public:
+    FloorReport(const char* name, const db::ConfigRecord& c, std::function<int(ReportWriter&)> h)
+        : aside_(name), out_(aside_.writingName()), lines_(c.Lines), header_(std::move(h)) {
+        count = header_(out_);
     }
-    ~BenchLeague() {
-        league.close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+    void checkPage() {
+        if (count > lines_ - 4) {
+            out_.formFeed();
+            count = header_(out_);
+        }
     }
-    void putPlayer(const ludrix::db::PlayerRecord& p) {
-        league.player.buf = p;
-        league.player.insert();
+    void finish() {
+        if (out_.size() > 20) out_.formFeed();
+        out_.close();
+        aside_.finish();
+        aside_.place();
     }
-    void addTeam(int id, const std::string& name, int player1, int player2, double total,
-                 double week) {
-        ludrix::db::TeamRecord t;
-        t.ID = static_cast<int16_t>(id);
-        t.Name = name;
-        t.Player1 = static_cast<int16_t>(player1);
-        t.Player2 = static_cast<int16_t>(player2);
-        t.TotalPoints = total;
-        t.WeekPoints = week;
-        league.team.buf = t;
-        league.team.insert();
-    }
-    std::filesystem::path folder;
-    ludrix::db::League league;
+    ReportWriter& out() { return out_; }
+    int count = 0;
+
+private:
+    files::AsideFile aside_;
+    ReportWriter out_;
+    int lines_;
+    std::function<int(ReportWriter&)> header_;
 };
 
-// One league per size, built once: players spread over the teams (every tenth a
-// substitute), with full histories; each team names two of its players as last played.
-BenchLeague& leagueOf(int players) {
-    static std::map<int, std::unique_ptr<BenchLeague>> leagues;
-    auto& slot = leagues[players];
-    if (slot) return *slot;
-    slot = std::make_unique<BenchLeague>();
-    // Reports go to the folder of the league they are run on.
-    std::filesystem::current_path(slot->folder);
-    ludrix::store::Transaction tx(slot->league.database());
-    for (int id = 1; id <= players; ++id) {
-        ludrix::db::PlayerRecord p;
-        p.ID = static_cast<int16_t>(id);
-        char name[32];
-        std::snprintf(name, sizeof name, "Player %05d", (id * 7919) % 100003);
-        p.Name = name;
-        p.Phone = "555-0100";
-        p.Team = static_cast<int16_t>(id % 10 == 0 ? 0 : id % kTeams + 1);
-        p.Handicap = (id % 300) / 10.0;
-        p.OldGross = 40 + id % 20;
-        p.OldHcap = static_cast<int16_t>(id % 15);
-        for (int i = 0; i < 20; ++i) p.history[i] = (id + i) % 30 + 0.5;
-        slot->putPlayer(p);
+// A read transaction around the floor's statements.
+struct ReadAll {
+    const bench::RawDb& db;
+    explicit ReadAll(const bench::RawDb& d) : db(d) { db.exec("BEGIN"); }
+    ~ReadAll() { db.exec("COMMIT"); }
+};
+
+double real(sqlite3_stmt* st, int c) {
+    return sqlite3_column_double(st, c);
+}
+
+void floorStats(const bench::RawDb& db, const db::ConfigRecord& config) {
+    FloorReport report("stats.prt", config, [&](ReportWriter& out) {
+        writeTitleLine(out, config.Title.view(), 15);
+        writeCentred(out, "Team Standings Report");
+        out.line(" ");
+        out.line("    Player                   GROSS       HDCP    NET     POINTS     TOTAL");
+        out.line("    ------                   -----       ----    ---     ------     -----");
+        return 5;
+    });
+    ReadAll tx(db);
+    RawStatement teams(db,
+                       "SELECT ID, Player1, Player2, WeekPoints, TotalPoints FROM Team "
+                       "ORDER BY TotalPoints DESC, rowid DESC");
+    RawStatement player(db, "SELECT Name, OldGross, OldHcap FROM Player WHERE ID = ?1");
+    auto find = [&](int id) {
+        player.reset();
+        sqlite3_bind_int(player.get(), 1, id);
+        return player.step();
+    };
+    ReportWriter& out = report.out();
+    while (teams.step()) {
+        report.checkPage();
+        const double id = real(teams.get(), 0), week = real(teams.get(), 3),
+                     total = real(teams.get(), 4);
+        const int first = sqlite3_column_int(teams.get(), 1);
+        const int second = sqlite3_column_int(teams.get(), 2);
+        if (first != 0) {
+            if (find(first)) {
+                const double gross = real(player.get(), 1), hcap = real(player.get(), 2);
+                out.line(printUsing("##. \\                       \\  ###        ###    ###     "
+                                    "###.##    ###.##",
+                                    {id, bench::textColumn<30>(player.get(), 0).str(), gross,
+                                     hcap, gross - hcap, week, total}));
+            } else {
+                out.write(printUsing("##. \\                       \\",
+                                     {id, std::string(kPlayerDeleted)}));
+                out.writeAt(58);
+                out.line(printUsing("###.##    ###.##", {week, total}));
+            }
+            ++report.count;
+        }
+        if (second != 0) {
+            const char* line = "    \\                       \\  ###        ###    ###     ###.##    "
+                               "###.##";
+            if (find(second)) {
+                const double gross = real(player.get(), 1), hcap = real(player.get(), 2);
+                out.line(printUsing(line, {bench::textColumn<30>(player.get(), 0).str(), gross,
+                                           hcap, gross - hcap}));
+            } else {
+                out.line(printUsing(line, {std::string(kPlayerDeleted)}));
+            }
+            ++report.count;
+        }
+        if (first != 0 || second != 0) out.line();
+        ++report.count;
     }
-    for (int team = 1; team <= kTeams; ++team)
-        slot->addTeam(team, "Team " + std::to_string(team), team, team + 1, team % 17, team % 5);
-    tx.commit();
-    return *slot;
+    player.reset();
+    teams.reset();
+    report.finish();
 }
 
-void runReport(benchmark::State& state, const std::function<void(ludrix::db::League&)>& write) {
-    const int players = static_cast<int>(state.range(0));
-    BenchLeague& f = leagueOf(players);
-    std::filesystem::current_path(f.folder);
-    for (auto _ : state) write(f.league);
-    state.counters["per_1000_players"] =
-        benchmark::Counter(players / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                 benchmark::Counter::kInvert);
+void floorPlayers(const bench::RawDb& db, const db::ConfigRecord& config) {
+    FloorReport report("players.prt", config, [&](ReportWriter& out) {
+        writeTitleLine(out, config.Title.view(), 8);
+        out.writeAt(27);
+        out.line("Player Listing");
+        out.line(" ");
+        out.line("        Player                 Phone              Team          Handicap");
+        out.line("   -------------------    ----------------     ----------       --------");
+        return 5;
+    });
+    ReadAll tx(db);
+    RawStatement st(db, "SELECT Name, Phone, Team, Handicap FROM Player ORDER BY Name, rowid");
+    while (st.step()) {
+        report.checkPage();
+        const int team = sqlite3_column_int(st.get(), 2);
+        report.out().line(printUsing(
+            "   \\                       \\   \\              \\  \\         \\     ####.##",
+            {bench::textColumn<30>(st.get(), 0).str(), bench::textColumn<16>(st.get(), 1).str(),
+             team > 0 ? "Team #" + str(team) : std::string("Substitute"), real(st.get(), 3)}));
+        ++report.count;
+    }
+    st.reset();
+    report.finish();
 }
 
-void BM_Stats(benchmark::State& s) {
-    runReport(s, ludrix::writeStats);
-}
-void BM_Players(benchmark::State& s) {
-    runReport(s, ludrix::writePlayers);
-}
-void BM_Teams(benchmark::State& s) {
-    runReport(s, ludrix::writeTeams);
-}
-void BM_Handicap(benchmark::State& s) {
-    runReport(s, ludrix::writeHandicap);
+void floorTeams(const bench::RawDb& db, const db::ConfigRecord& config) {
+    FloorReport report("Teams.Prt", config, [&](ReportWriter& out) {
+        writeTitleLine(out, config.Title.view(), 16);
+        out.line("                           Teams Report");
+        out.line(" ");
+        out.line("       Team #   Player                   Phone           Handicap");
+        out.line("       ------   -------------------      ----------      --------");
+        return 4;
+    });
+    ReadAll tx(db);
+    RawStatement st(db,
+                    "SELECT Team, Name, Phone, Handicap FROM Player WHERE (Team, Name) > "
+                    "(0, 'ZZZZZZZZZZZZZZZZ') ORDER BY Team, Name, rowid");
+    int previous = 0;
+    while (st.step()) {
+        const int team = sqlite3_column_int(st.get(), 0);
+        if (team <= 0) continue;
+        const std::string name = bench::textColumn<30>(st.get(), 1).str();
+        const std::string phone = bench::textColumn<16>(st.get(), 2).str();
+        const double handicap = real(st.get(), 3);
+        if (team != previous) {
+            report.checkPage();
+            if (report.count != 4) {
+                report.out().line(" ");
+                ++report.count;
+            }
+            report.out().line(
+                printUsing("         ##     \\                       \\\\              \\  ###.##",
+                           {double(team), name, phone, handicap}));
+            previous = team;
+        } else {
+            report.out().line(
+                printUsing("                \\                       \\\\              \\  ###.##",
+                           {name, phone, handicap}));
+        }
+        ++report.count;
+    }
+    st.reset();
+    report.finish();
 }
 
-BENCHMARK(BM_Stats)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Players)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Teams)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Handicap)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void floorHandicap(const bench::RawDb& db, const db::ConfigRecord& config) {
+    auto columnOf = [](int k) { return 7 * k + 25; };
+    FloorReport report("Handicap.prt", config, [&](ReportWriter& out) {
+        writeTitleLine(out, config.Title.view(), 15);
+        out.line("                    Player Handicap Report");
+        out.line(" ");
+        out.write("Player                 ");
+        for (int k = 1; k <= 5; ++k) {
+            out.writeAt(columnOf(k));
+            out.write(" HIST");
+        }
+        out.line("  HCap");
+        out.write("------------------ ");
+        for (int k = 1; k <= 5; ++k) {
+            out.writeAt(columnOf(k));
+            out.write("------ ");
+        }
+        out.line(" ------");
+        return 5;
+    });
+    const int entries = std::min<int>(config.hcapnumber, 20);
+    std::string columns = "Name, Handicap";
+    for (int i = 1; i <= entries; ++i) columns += ", history_" + std::to_string(i);
+    ReadAll tx(db);
+    RawStatement st(db, "SELECT " + columns + " FROM Player ORDER BY Name, rowid");
+    while (st.step()) {
+        report.checkPage();
+        ReportWriter& out = report.out();
+        out.write(bench::textColumn<30>(st.get(), 0).view());
+        int written = 0;
+        for (int i = 0; i < entries; ++i) {
+            const double h = real(st.get(), 2 + i);
+            if (h < 0) continue;
+            out.writeAt(columnOf(written % 5 + 1));
+            out.item(h);
+            if (++written % 5 == 0) {
+                out.line();
+                ++report.count;
+            }
+        }
+        const double handicap = real(st.get(), 1);
+        out.writeAt(67);
+        out.line(handicap >= 0 ? listForm(handicap) : std::string(" None"));
+        if (config.hcapnumber > 5) {
+            out.line();
+            ++report.count;
+        }
+        ++report.count;
+    }
+    st.reset();
+    report.finish();
+}
+
+void benchSize(int players, const bench::Options& o, bench::Results& results) {
+    testing::TempDir dir;
+    db::League league;
+    league.openOrCreate();
+    bench::buildLeague(league, {players, 0});
+    bench::RawDb raw(db::kDatabaseName);
+    const db::ConfigRecord& config = league.config.buf;
+    struct Case {
+        const char* what;
+        const char* file;
+        void (*program)(db::League&);
+        void (*floor)(const bench::RawDb&, const db::ConfigRecord&);
+    };
+    const Case cases[] = {
+        {"report: team standings", "stats.prt", writeStats, floorStats},
+        {"report: player listing", "players.prt", writePlayers, floorPlayers},
+        {"report: teams", "Teams.Prt", writeTeams, floorTeams},
+        {"report: player handicaps", "Handicap.prt", writeHandicap, floorHandicap},
+    };
+    for (const Case& c : cases) {
+        c.program(league);
+        const std::string expected = files::readAll(c.file);
+        c.floor(raw, config);
+        if (files::readAll(c.file) != expected) {
+            throw std::runtime_error(std::string(c.what) + ": the floor's file is not the report's");
+        }
+        const auto t = bench::timeBoth(
+            o.repetitions, [&] { c.program(league); }, [&] { c.floor(raw, config); });
+        results.add({c.what, players, t, bench::Bar::Ratio, kBar});
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runMain(argc, argv, [](const bench::Options& o) {
+        bench::Results results(o);
+        for (int players : o.sizes) benchSize(players, o, results);
+        return results.finish();
+    });
+}

@@ -1,76 +1,297 @@
-// The windowing runtime on the headless backend: 10,000 keystrokes into a text box on a
-// window of 30 controls, and 1,000 selection moves in a list of 1,000 items. Prints the
-// time per keystroke and the cells sent to the backend per keystroke.
-#include <chrono>
-#include <cstdio>
+// The real windows on the headless backend with a real league, in milliseconds per
+// action: a letter in the Players name box, a move in the Players list, opening Players,
+// a letter in a Round Entry name box, opening Round Entry, and Round Entry's Add. Beside
+// each, its floor: the same lists (or the same records) got directly from SQLite with
+// one query each. A key must answer within 16 ms (one frame), an open or an Add within
+// 50 ms.
+#include <cctype>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "platform/ui.h"
+#include "bench/bench_support.h"
 #include "platform/ui/headless.h"
+#include "players/players_form.h"
+#include "round_entry/round_entry_form.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
-using namespace ludrix::ui;
+using namespace ludrix;
+using bench::RawStatement;
 
-class Busy : public Form {
-public:
-    explicit Busy(Runtime& rt) : Form(rt, "frmBusy", "Thirty Controls", 1, 2, 22, 76) {
-        for (int i = 0; i < 10; ++i) {
-            auto& l = add<Label>("lbl", 1 + 2 * i, 1, 1, 10, nullptr, i);
-            l.setCaption("Field " + std::to_string(i));
-            add<TextBox>("txt", 1 + 2 * i, 12, 1, 20, nullptr, i);
-            auto& b = add<CommandButton>("cmd", 1 + 2 * i, 40, 1, 12, nullptr, i);
-            b.setCaption("Button " + std::to_string(i));
-        }
-        list = &add<ListBox>("lst", 1, 55, 18, 18);
+constexpr double kKeyBar = 16, kOpenBar = 50;
+constexpr const char* kLetters = "SBMHWCDPRT";  // the first letters typed, in turn
+
+using Names = std::vector<std::string>;
+
+// The floor of a list: names from a statement (its parameter 1 the prefix, if it has one)
+// as long as they begin with the prefix.
+Names listNames(RawStatement& st, const std::string& prefix) {
+    Names names;
+    if (!prefix.empty())
+        sqlite3_bind_text(st.get(), 1, prefix.data(), static_cast<int>(prefix.size()),
+                          SQLITE_STATIC);
+    while (st.step()) {
+        std::string name = bench::textColumn<30>(st.get(), 0).str();
+        if (sqlite3_strnicmp(name.c_str(), prefix.c_str(), static_cast<int>(prefix.size())) != 0)
+            break;
+        names.push_back(std::move(name));
     }
-    ListBox* list;
+    st.reset();
+    return names;
+}
+
+const char* const kAllNames = "SELECT Name FROM Player ORDER BY Name, rowid";
+const char* const kNamesFrom = "SELECT Name FROM Player WHERE Name >= ?1 ORDER BY Name, rowid";
+// New mode: the players without a round record.
+const char* const kNewNames =
+    "SELECT Name FROM Player AS p WHERE NOT EXISTS (SELECT 1 FROM Round AS r WHERE "
+    "r.Playerid = p.ID) ORDER BY Name, rowid";
+const char* const kNewNamesFrom =
+    "SELECT Name FROM Player AS p WHERE Name >= ?1 AND NOT EXISTS (SELECT 1 FROM Round AS r "
+    "WHERE r.Playerid = p.ID) ORDER BY Name, rowid";
+
+struct Fixture {
+    testing::TempDir dir;
+    db::League league;
+    int players;
+    bench::RawDb* raw = nullptr;
+    ui::Harness h{25, 80};
+
+    explicit Fixture(int n) : players(n) {
+        league.openOrCreate();
+        bench::buildLeague(league, {n, std::min(400, n / 2)});
+    }
+    void check(bool ok, const std::string& what) {
+        if (!ok) throw std::runtime_error(what + ": the floor's list is not the window's");
+        if (!h.messages().empty()) throw std::runtime_error(what + ": " + h.messages().back());
+    }
 };
 
-struct Result {
-    double microsPerKey;
-    double cellsPerKey;
+void benchPlayers(Fixture& f, const bench::Options& o, bench::Results& results) {
+    const bench::RawDb& raw = *f.raw;
+    RawStatement all(raw, kAllNames), from(raw, kNamesFrom);
+    std::unique_ptr<PlayersForm> form;
+    auto open = [&] {
+        form = std::make_unique<PlayersForm>(f.h.rt, f.league);
+        form->show();
+        f.h.runUntilIdle();
+    };
+    auto close = [&] {
+        if (form) form->unload();
+        f.h.runUntilIdle();
+        form.reset();
+    };
+    const auto opening = bench::timeEach(
+        o.repetitions,
+        [&] {
+            close();
+            return bench::secondsOf(open);
+        },
+        [&] {
+            return bench::secondsOf([&] {
+                listNames(all, "");
+                listNames(all, "");
+            });
+        });
+    f.check(form->LstPlayers.items() == listNames(all, ""), "Players open");
+    results.add({"window: Players open", f.players, opening, bench::Bar::Milliseconds, kOpenBar});
+
+    int typed = 0, floorTyped = 0;
+    const auto letter = bench::timeEach(
+        o.repetitions,
+        [&] {
+            // The name box gets the focus anew, which lists every player, as the user
+            // finds it before the first letter.
+            form->TxtName.setText("");
+            form->LstPlayers.setFocus();
+            form->TxtName.setFocus();
+            f.h.runUntilIdle();
+            f.h.type(std::string(1, kLetters[typed++ % 10]));
+            return bench::secondsOf([&] { f.h.runUntilIdle(); });
+        },
+        [&] {
+            const std::string prefix(1, kLetters[floorTyped++ % 10]);
+            return bench::secondsOf([&] { listNames(from, prefix); });
+        });
+    f.check(form->LstPlayers.items() == listNames(from, form->TxtName.text()), "Players letter");
+    results.add(
+        {"window: Players name letter", f.players, letter, bench::Bar::Milliseconds, kKeyBar});
+
+    // A move in the list shows the player chosen: one seek by name.
+    RawStatement one(raw, "SELECT " + bench::columnList(db::layoutOf<db::PlayerRecord>()) +
+                              " FROM Player WHERE Name = ?1");
+    std::vector<uint8_t> record(db::PlayerRecord::kLength);
+    form->LstPlayers.setFocus();
+    form->LstPlayers.setListIndex(0);
+    f.h.runUntilIdle();
+    int moved = 0;
+    const auto move = bench::timeEach(
+        o.repetitions,
+        [&] {
+            f.h.press(ui::key::Down);
+            return bench::secondsOf([&] { f.h.runUntilIdle(); });
+        },
+        [&] {
+            const std::string& name = form->LstPlayers.list(++moved);
+            sqlite3_bind_text(one.get(), 1, name.data(), static_cast<int>(name.size()),
+                              SQLITE_STATIC);
+            return bench::secondsOf([&] {
+                if (one.step()) bench::readRecord(one.get(), 0, db::layoutOf<db::PlayerRecord>(),
+                                                  record.data());
+                one.reset();
+            });
+        });
+    results.add({"window: Players list move", f.players, move, bench::Bar::Milliseconds, kKeyBar});
+    close();
+}
+
+// Round Entry -----------------------------------------------------------------------------
+
+struct RoundFloor {
+    const bench::RawDb& raw;
+    RawStatement fresh, freshFrom, courses, insert;
+    RoundFloor(const bench::RawDb& r)
+        : raw(r),
+          fresh(r, kNewNames),
+          freshFrom(r, kNewNamesFrom),
+          courses(r, "SELECT Name FROM Course WHERE ID >= 0 ORDER BY ID, rowid"),
+          insert(r, "INSERT INTO Round (" + bench::columnList(db::layoutOf<db::RoundRecord>()) +
+                        ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14)") {}
+    void open() {
+        listNames(fresh, "");
+        listNames(fresh, "");
+        while (courses.step()) bench::textColumn<20>(courses.get(), 0);
+        courses.reset();
+    }
+    // The two records of a match in one transaction, then both lists anew.
+    void add(int16_t a, int16_t b) {
+        raw.exec("BEGIN IMMEDIATE");
+        for (int16_t p : {a, b}) {
+            db::RoundRecord r;
+            r.Courseid = 1;
+            r.Playerid = p;
+            r.Opponentid = p == a ? b : a;
+            r.Teamid = 1;
+            r.Hole.fill(4);
+            std::array<uint8_t, db::RoundRecord::kLength> bytes{};
+            db::pack(r, bytes);
+            bench::bindRecord(insert.get(), 1, db::layoutOf<db::RoundRecord>(), bytes.data());
+            insert.step();
+            insert.reset();
+        }
+        raw.exec("COMMIT");
+        listNames(fresh, "");
+        listNames(fresh, "");
+    }
 };
 
-template <class Script>
-Result measure(Harness& h, int keys, Script script) {
-    h.runUntilIdle();
-    script();
-    const long long cells = h.backend.cellsWritten();
-    const auto t0 = std::chrono::steady_clock::now();
-    h.runUntilIdle();
-    const auto t1 = std::chrono::steady_clock::now();
-    const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-    return {us / keys, static_cast<double>(h.backend.cellsWritten() - cells) / keys};
+// The players of a match Add enters: two players of paired teams without a round record
+// (from the end of the rosters, which the week's rounds have not reached).
+std::pair<int16_t, int16_t> freshPair(int players, int turn) {
+    const int teams = bench::teamsFor(players), perTeam = players / teams;
+    const int a = perTeam - turn, b = perTeam + perTeam - turn;
+    return {static_cast<int16_t>(a), static_cast<int16_t>(b)};
+}
+
+void enterMatch(Fixture& f, RoundEntryForm& form, std::pair<int16_t, int16_t> players) {
+    form.TxtName1.setText(db::Text<30>(bench::playerName(players.first)).str());
+    form.TxtName2.setText(db::Text<30>(bench::playerName(players.second)).str());
+    for (int hole = 1; hole <= kHoles; ++hole) {
+        form.TxtScore1[hole]->setText("4");
+        form.TxtScore2[hole]->setText("5");
+    }
+    form.TxtTotal1.setText("36");
+    form.TxtTotal2.setText("45");
+    form.CmbCourses.setText(form.CmbCourses.list(0));
+    f.h.runUntilIdle();
+}
+
+void benchRoundEntry(Fixture& f, const bench::Options& o, bench::Results& results) {
+    RoundFloor floor(*f.raw);
+    RoundEntryState state;
+    std::unique_ptr<RoundEntryForm> form;
+    auto open = [&] {
+        form = std::make_unique<RoundEntryForm>(f.h.rt, f.league, state);
+        form->show();
+        f.h.runUntilIdle();
+    };
+    auto close = [&] {
+        if (form) form->unload();
+        f.h.runUntilIdle();
+        form.reset();
+    };
+    const auto opening = bench::timeEach(
+        o.repetitions,
+        [&] {
+            close();
+            return bench::secondsOf(open);
+        },
+        [&] { return bench::secondsOf([&] { floor.open(); }); });
+    f.check(form->LstPlayers[1]->items() == listNames(floor.fresh, ""), "Round Entry open");
+    results.add(
+        {"window: Round Entry open", f.players, opening, bench::Bar::Milliseconds, kOpenBar});
+
+    int typed = 0, floorTyped = 0;
+    const auto letter = bench::timeEach(
+        o.repetitions,
+        [&] {
+            form->ResetMatchEntry();  // every player listed, as after an Add
+            f.h.runUntilIdle();
+            f.h.type(std::string(1, kLetters[typed++ % 10]));
+            return bench::secondsOf([&] { f.h.runUntilIdle(); });
+        },
+        [&] {
+            const std::string prefix(1, kLetters[floorTyped++ % 10]);
+            return bench::secondsOf([&] { listNames(floor.freshFrom, prefix); });
+        });
+    f.check(form->LstPlayers[1]->items() == listNames(floor.freshFrom, form->TxtName1.text()),
+            "Round Entry letter");
+    results.add(
+        {"window: Round Entry name letter", f.players, letter, bench::Bar::Milliseconds, kKeyBar});
+
+    // Each Add is taken back afterwards (outside the time), so the week stays as it was.
+    const auto program = freshPair(f.players, 1), floorPair = freshPair(f.players, 2);
+    const auto add = bench::timeEach(
+        o.repetitions,
+        [&] {
+            enterMatch(f, *form, program);
+            f.h.alt('a');
+            const double s = bench::secondsOf([&] { f.h.runUntilIdle(); });
+            deleteMatch(f.league, program.first);
+            return s;
+        },
+        [&] {
+            const double s = bench::secondsOf([&] { floor.add(floorPair.first, floorPair.second); });
+            floor.raw.exec("DELETE FROM Round WHERE Playerid IN (" + std::to_string(floorPair.first) +
+                           "," + std::to_string(floorPair.second) + ")");
+            return s;
+        });
+    const long long rounds = f.league.round.table().count();
+    enterMatch(f, *form, program);
+    f.h.alt('a');
+    f.h.runUntilIdle();
+    f.check(f.league.round.table().count() == rounds + 2 &&
+                form->LstPlayers[1]->items() == listNames(floor.fresh, ""),
+            "Round Entry Add");
+    results.add({"window: Round Entry Add", f.players, add, bench::Bar::Milliseconds, kOpenBar});
+    close();
 }
 
 }  // namespace
 
-int main() {
-    constexpr int kKeys = 10000, kMoves = 1000, kItems = 1000;
-    Harness h;
-    Busy f(h.rt);
-    for (int i = 0; i < kItems; ++i) f.list->addItem("Player " + std::to_string(i));
-    f.show();
-    static_cast<TextBox*>(f.control("txt", 0))->setFocus();
-    const Result typing = measure(h, kKeys, [&] {
-        for (int i = 0; i < kKeys; ++i) {
-            if (i % 20 == 19)
-                h.press(key::Back);  // keeps the text within the box
-            else
-                h.type(std::string(1, static_cast<char>('a' + i % 26)));
+int main(int argc, char** argv) {
+    return bench::runMain(argc, argv, [](const bench::Options& o) {
+        bench::Results results(o);
+        for (int players : o.sizes) {
+            Fixture f(players);
+            bench::RawDb raw(db::kDatabaseName);
+            f.raw = &raw;
+            benchPlayers(f, o, results);
+            benchRoundEntry(f, o, results);
         }
+        return results.finish();
     });
-    std::printf("typing: %d keystrokes, %.1f us per keystroke, %.1f cells sent per keystroke\n",
-                kKeys, typing.microsPerKey, typing.cellsPerKey);
-
-    f.list->setFocus();
-    f.list->setListIndex(0);
-    const Result moving = measure(h, kMoves, [&] {
-        for (int i = 0; i < kMoves; ++i) h.press(i < kMoves / 2 ? key::Down : key::PageDown);
-    });
-    std::printf(
-        "list: %d selection moves in %d items, %.1f us per move, %.1f cells sent per move\n",
-        kMoves, kItems, moving.microsPerKey, moving.cellsPerKey);
-    return 0;
 }

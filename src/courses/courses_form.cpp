@@ -62,7 +62,7 @@ void CoursesForm::Form_Load() {
 }
 
 void CoursesForm::FillCourseList() {
-    while (CmbName.listCount() > 0) CmbName.removeItem(0);
+    CmbName.clear();
     for (const std::string& name : courseNamesById(league_)) CmbName.addItem(name);
     setButtons(false, false, false);
 }

@@ -122,6 +122,18 @@ public:
                              std::initializer_list<store::Value> key) {
         return {t().walk(index, cmp, key), *this};
     }
+
+    // The named fields of each record from `from` on into the buffer, whose other fields
+    // keep their values, then `visit`: see store::Table::walkFields.
+    void walkFields(const std::vector<store::Value>& from, const std::vector<std::string>& fields,
+                    const std::function<bool()>& visit) {
+        const FieldSubset<R> read(fields);
+        pack(buf, bytes_);
+        t().walkFields(from, fields, bytes_, [&] {
+            read.unpack(bytes_, buf);
+            return visit();
+        });
+    }
     store::Table& table() { return t(); }
     bool isOpen() const { return table_ != nullptr; }
 
@@ -163,6 +175,24 @@ public:
     void close();
     bool isOpen() const;
     store::Database& database();
+
+    // The lookups of one event, list fill or report share one read of the file while the
+    // returned scope lives (store::ReadTransaction; writes end it first). beforeWait ends
+    // the read before the program waits for the user (a message box, an input box, a
+    // modal window); later lookups in the scope read anew.
+    store::ReadTransaction reading() { return store::ReadTransaction(database()); }
+    // For a window's event procedures (ui::Form::wrapEvents): each runs in its own reading()
+    // (a procedure run while the league is closed runs as it is).
+    std::function<void(const std::function<void()>&)> eachEventReads() {
+        return [this](const std::function<void()>& procedure) {
+            if (!isOpen()) return procedure();
+            const auto read = reading();
+            procedure();
+        };
+    }
+    void beforeWait() {
+        if (db_) db_->endRead();
+    }
 
     TableOf<PlayerRecord> player;
     TableOf<CourseRecord> course;

@@ -1,6 +1,8 @@
 #include "database/records.h"
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -238,5 +240,50 @@ void unpack(std::span<const uint8_t> in, RoundRecord& r) {
 void unpack(std::span<const uint8_t> in, ConfigRecord& r) {
     unpackFields(in, r);
 }
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The field a column belongs to: its own name, or <name>_<n> for an array element.
+bool columnOf(const store::Field& f, std::string_view column) {
+    if (sameName(f.name, column)) return true;
+    return f.count > 1 && column.size() > f.name.size() + 1 &&
+           sameName(column.substr(0, f.name.size()), f.name) && column[f.name.size()] == '_';
+}
+
+}  // namespace
+
+template <class R>
+FieldSubset<R>::FieldSubset(const std::vector<std::string>& names) {
+    const auto& all = fieldsOf<R>();
+    for (const auto& name : names) {
+        const auto it = std::find_if(all.begin(), all.end(),
+                                     [&](const FieldDef<R>& f) { return columnOf(f.field, name); });
+        if (it == all.end()) throw std::invalid_argument("no field " + name);
+        fields_.push_back(static_cast<std::size_t>(it - all.begin()));
+    }
+}
+
+template <class R>
+void FieldSubset<R>::unpack(std::span<const uint8_t> in, R& r) const {
+    checkSize(in.size(), R::kLength);
+    const auto& all = fieldsOf<R>();
+    for (std::size_t i : fields_) {
+        const auto& f = all[i];
+        std::memcpy(f.data(r), in.data() + f.field.offset, f.field.size());
+    }
+}
+
+template class FieldSubset<PlayerRecord>;
+template class FieldSubset<CourseRecord>;
+template class FieldSubset<TeamRecord>;
+template class FieldSubset<RoundRecord>;
+template class FieldSubset<ConfigRecord>;
 
 }  // namespace ludrix::db

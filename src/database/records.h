@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "database/text.h"
 #include "platform/store.h"
@@ -118,5 +120,19 @@ void unpack(std::span<const uint8_t> in, CourseRecord& r);
 void unpack(std::span<const uint8_t> in, TeamRecord& r);
 void unpack(std::span<const uint8_t> in, RoundRecord& r);
 void unpack(std::span<const uint8_t> in, ConfigRecord& r);
+
+// A few fields of a record type, chosen once by their names (matched without regard to
+// case; an array element's column name, "Hole_3", stands for its whole array), unpacked
+// on their own: for walks that read a few fields of many records. An unknown name throws
+// std::invalid_argument.
+template <class R>
+class FieldSubset {
+public:
+    explicit FieldSubset(const std::vector<std::string>& names);
+    void unpack(std::span<const uint8_t> in, R& r) const;
+
+private:
+    std::vector<std::size_t> fields_;  // positions in the field table
+};
 
 }  // namespace ludrix::db

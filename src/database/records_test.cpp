@@ -191,5 +191,39 @@ TEST(RecordsTest, AShortBufferIsRefused) {
     EXPECT_THROW(unpack(b, p), std::length_error);
 }
 
+// A subset unpacks its fields and leaves every other field of the record as it was.
+TEST(FieldSubset, UnpacksOnlyItsFields) {
+    RoundRecord source;
+    source.Courseid = 3;
+    source.Playerid = 41;
+    source.Teamid = 7;
+    source.Opponentid = 42;
+    source.Hole = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<uint8_t> bytes(RoundRecord::kLength);
+    pack(source, bytes);
+    struct Case {
+        std::vector<std::string> names;
+        RoundRecord expected;
+    };
+    RoundRecord untouched;  // every field 0 but RcdType
+    RoundRecord player = untouched, holesAndTeam = untouched;
+    player.Playerid = 41;
+    holesAndTeam.Hole = source.Hole;
+    holesAndTeam.Teamid = 7;
+    const Case cases[] = {
+        {{}, untouched},
+        {{"playerid"}, player},
+        {{"Hole_4", "TEAMID"}, holesAndTeam},
+        {{"RcdType", "Courseid", "Playerid", "Teamid", "Opponentid", "Hole"}, source},
+    };
+    for (const Case& c : cases) {
+        RoundRecord r;
+        FieldSubset<RoundRecord>(c.names).unpack(bytes, r);
+        EXPECT_EQ(r, c.expected) << (c.names.empty() ? "" : c.names[0]);
+    }
+    EXPECT_THROW(FieldSubset<RoundRecord>({"Hole_"}), std::invalid_argument);
+    EXPECT_THROW(FieldSubset<RoundRecord>({"Holes"}), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace ludrix::db

@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "common/report_writer.h"
+#include "database/name_walk.h"
 #include "labels/label_sheet.h"
 
 namespace ludrix {
@@ -52,9 +53,12 @@ void LabelsForm::Form_Load() {
 
 void LabelsForm::appendPlayers(ui::ListBox& list,
                                const std::function<bool(const db::PlayerRecord&)>& wanted) {
-    for (const db::PlayerRecord& p : league_.player.records("NameIndex")) {
+    const auto read = league_.reading();
+    const db::PlayerRecord& p = league_.player.buf;
+    db::walkPlayerNames(league_, "", {"Team"}, [&] {
         if (wanted(p)) list.addItem(p.Name.view());
-    }
+        return true;
+    });
 }
 
 void LabelsForm::LstPlayers_DblClick() {

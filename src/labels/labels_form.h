@@ -42,7 +42,8 @@ private:
     void CmdGenerate_Click();
     void CmdExit_Click();
 
-    // Appends to the list, in name order, the names of the players that pass the test.
+    // Appends to the list, in name order, the names of the players that pass the test
+    // (which is given each player's Name and Team; the other fields are not read).
     void appendPlayers(ui::ListBox& list,
                        const std::function<bool(const db::PlayerRecord&)>& wanted);
 

@@ -13,6 +13,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -199,6 +200,16 @@ public:
     const Layout& layout() const;
     long long count();  // number of records
 
+    // A walk of a few fields, for a list that needs the name and number of many records
+    // rather than whole records: along the current index from the first record whose key
+    // is not less than `from` (a key or a prefix, as for seek; empty: from the first
+    // record), the named fields of each record (matched without regard to case) are copied
+    // into `record`, whose other bytes are left as they are, and `visit` is called, until it
+    // returns false or the records end. The cursor does not move; `visit` must not write.
+    // StoreError when no index is chosen or the table has no such field.
+    void walkFields(std::span<const Value> from, const std::vector<std::string>& fields,
+                    std::span<uint8_t> record, const std::function<bool()>& visit);
+
     ~Table();
     struct Impl;
 
@@ -248,10 +259,15 @@ public:
     sqlite3* handle();
     const std::string& path() const;
 
+    // Ends the read transaction of a ReadTransaction now, if one is open (see there): the
+    // caller is about to wait for the user. Later lookups in its scope begin a new one.
+    void endRead();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     friend class Transaction;
+    friend class ReadTransaction;
 };
 
 // Makes multi-record work atomic: commit() keeps it; leaving the scope without commit()
@@ -268,6 +284,26 @@ private:
     Database& db_;
     std::string savepoint_;
     bool done_ = false;
+};
+
+// Makes the lookups of one piece of work (an event, a list fill, a report) share one read
+// of the file, so that SQLite takes its locks and checks for a journal once rather than
+// at every seek and move. While one is in scope, the first lookup begins a read
+// transaction, which lasts until the scope ends, Database::endRead, or a write: before
+// any write (a Transaction, or an insert, update or remove outside one) the store ends
+// it, so the write is never part of it and commits as it would without it; a lookup
+// after the write begins a new one. Inside a Transaction the lookups are already one read
+// and nothing more happens. Scopes nest: the outermost one ends the read. The lookups'
+// results are the same with or without it. The database must outlive the scope.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& db_;
 };
 
 }  // namespace ludrix::store

@@ -561,6 +561,11 @@ public:
     }
     Control* control(std::string_view name, int index = -1) const;  // name without case
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    // Runs every event procedure attached so far to the form's controls and menus inside
+    // `around` (which calls the procedure it is given): for work that each event shares,
+    // such as one read of the league file. Attach the procedures first.
+    using EventScope = std::function<void(const std::function<void()>& procedure)>;
+    void wrapEvents(const EventScope& around);
     Control* activeControl() const { return focus_; }
     CommandButton* defaultButton() const { return default_; }
     CommandButton* cancelButton() const { return cancel_; }

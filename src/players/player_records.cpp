@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/ascii.h"
+#include "database/name_walk.h"
 #include "players/player_checks.h"
 
 namespace ludrix {
@@ -14,12 +15,17 @@ std::vector<std::string> playerNamesBeginning(db::League& league, std::string_vi
     const std::size_t n = prefix.size();
     auto beginning = [&] { return ascii::upper(player.buf.Name.view().substr(0, n)); };
     std::vector<std::string> names;
+    bool pastPrefix = false;
     player.buf.Name = "";
-    for (auto& at : player.walk("NameIndex", store::Compare::GreaterOrEqual, {key})) {
-        if (n > 0 && beginning() > key) break;
-        at.retrieve();
+    // Only the names are read; the walk ends with the last player read whole in the buffer.
+    db::walkPlayerNames(league, key, {}, [&] {
+        pastPrefix = n > 0 && beginning() > key;
+        if (pastPrefix) return false;
         if (n == 0 || beginning() == key) names.push_back(player.buf.Name.str());
-    }
+        return true;
+    });
+    // The name past the prefix was read in a pass that went on to the next player.
+    if (pastPrefix) player.moveNext();
     return names;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,16 @@ std::vector<std::string> trimmed(const std::vector<std::string>& names) {
     std::vector<std::string> out;
     for (const auto& n : names) out.push_back(db::Text<30>(n).trimmed());
     return out;
+}
+
+// The name of the current player, without touching the buffer ("" at eof).
+std::string currentName(db::League& league) {
+    if (league.player.eof()) return "";
+    std::array<uint8_t, db::PlayerRecord::kLength> bytes{};
+    league.player.table().retrieve(bytes);
+    db::PlayerRecord p;
+    db::unpack(bytes, p);
+    return p.Name.trimmed();
 }
 
 class PlayerRecords : public ::testing::Test {
@@ -33,15 +45,17 @@ TEST_F(PlayerRecords, TheListHoldsTheNamesBeginningWithThePrefixAndStopsPastThem
         const char* prefix;
         std::vector<std::string> names;
         const char* bufferAfter;  // the last player read: past the prefix, or the last
+        const char* currentAfter;  // the player after the last one read ("": none, eof)
     };
     const std::vector<Case> cases = {
-        {"", {"Abe Ames", "Deb Dale", "Dee Dunn", "Fay Ford"}, "Fay Ford"},
-        {"de", {"Deb Dale", "Dee Dunn"}, "Fay Ford"},
-        {"DEE", {"Dee Dunn"}, "Fay Ford"},
-        {"Deb Dale", {"Deb Dale"}, "Dee Dunn"},
-        {"B", {}, "Deb Dale"},  // the first name past the prefix is read, then the walk stops
-        {"Fay", {"Fay Ford"}, "Fay Ford"},
-        {"Z", {}, ""},  // nobody read: the Name blanked first stays
+        {"", {"Abe Ames", "Deb Dale", "Dee Dunn", "Fay Ford"}, "Fay Ford", ""},
+        {"de", {"Deb Dale", "Dee Dunn"}, "Fay Ford", ""},
+        {"DEE", {"Dee Dunn"}, "Fay Ford", ""},
+        {"Deb Dale", {"Deb Dale"}, "Dee Dunn", "Fay Ford"},
+        // The first name past the prefix is read, then the walk stops.
+        {"B", {}, "Deb Dale", "Dee Dunn"},
+        {"Fay", {"Fay Ford"}, "Fay Ford", ""},
+        {"Z", {}, "", ""},  // nobody read: the Name blanked first stays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("[") + c.prefix + "]");
@@ -50,6 +64,7 @@ TEST_F(PlayerRecords, TheListHoldsTheNamesBeginningWithThePrefixAndStopsPastThem
         EXPECT_EQ(trimmed(names), c.names);
         for (const auto& n : names) EXPECT_EQ(n.size(), 30u);
         EXPECT_EQ(league.player.buf.Name.trimmed(), c.bufferAfter);
+        EXPECT_EQ(currentName(league), c.currentAfter);
     }
 }
 

@@ -73,22 +73,36 @@ PlayersForm::PlayersForm(ui::Runtime& rt, db::League& league)
                                       {.onClick = [this] { CmdStats_Click(); }})),
       CmdExit(add<ui::CommandButton>({"CmdExit", 16, 60, 3, 11, "E&xit", 13},
                                      {.onClick = [this] { CmdExit_Click(); }})),
-      league_(league) {}
+      league_(league) {
+    wrapEvents(league_.eachEventReads());  // each event's lookups in one read of the file
+}
+
+int PlayersForm::ask(std::string_view text, int buttons, std::string_view title) {
+    league_.beforeWait();  // no read of the league file is held while the user decides
+    return runtime().msgBox(text, buttons, title);
+}
+
+std::string PlayersForm::askText(std::string_view prompt) {
+    league_.beforeWait();
+    return runtime().inputBox(prompt);
+}
 
 void PlayersForm::Form_Load() {
+    const auto read = league_.reading();
     league_.player.setIndex("NameIndex");
     FilterPlayerList(TxtName.text());
     // The file collects the tables chosen while this window is open.
     if (files::exists(kStatisticsFile) && !files::remove(kStatisticsFile)) {
-        runtime().msgBox(std::string("Cannot delete ") + kStatisticsFile +
+        ask(std::string("Cannot delete ") + kStatisticsFile +
                          ": new statistics will follow the old ones.");
     }
     setButtons(false, false, false, false);
 }
 
 void PlayersForm::FilterPlayerList(const std::string& prefix) {
+    const auto read = league_.reading();
     const std::vector<std::string> names = playerNamesBeginning(league_, prefix);
-    while (LstPlayers.listCount() > 0) LstPlayers.removeItem(0);
+    LstPlayers.clear();
     for (const std::string& name : names) LstPlayers.addItem(name);
 }
 
@@ -175,7 +189,7 @@ void PlayersForm::CmdAdd_Click() {
         SetHandicapHistory(db::kNoValue);
         insertPlayer(league_);
     } else {
-        runtime().msgBox(kPlayerExists);
+        ask(kPlayerExists);
     }
 
     FilterPlayerList(TxtName.text());
@@ -201,7 +215,7 @@ void PlayersForm::takeBoxes(db::PlayerRecord& p, int16_t team) const {
 void PlayersForm::CmdUpdate_Click() {
     if (!nameIsDescriptive()) return;
     if (!findPlayerNamed(league_, TxtName.text())) {
-        runtime().msgBox("This Player Doesn't Exist");
+        ask("This Player Doesn't Exist");
     } else {
         auto& player = league_.player;
         const auto team = teamNumber();
@@ -218,7 +232,7 @@ void PlayersForm::CmdUpdate_Click() {
 }
 
 void PlayersForm::CmdDelete_Click() {
-    const int answer = runtime().msgBox("Do you Really Want To Delete This Player?",
+    const int answer = ask("Do you Really Want To Delete This Player?",
                                         ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) {
         LstPlayers.setFocus();
@@ -231,7 +245,7 @@ void PlayersForm::CmdDelete_Click() {
         FilterPlayerList("");
         TxtName.setFocus();  // its GotFocus clears the other boxes and turns the buttons off
     } else {
-        runtime().msgBox("This Player Doesn't Exist");
+        ask("This Player Doesn't Exist");
         txtPhone.setText("");
         txtHandicap.setText("");
         TxtTeam.setText("");
@@ -241,22 +255,22 @@ void PlayersForm::CmdDelete_Click() {
 
 void PlayersForm::CmdStats_Click() {
     if (!findPlayerNamed(league_, TxtName.text())) {
-        runtime().msgBox("Invalid Player Selected");
+        ask("Invalid Player Selected");
         return;
     }
     const db::PlayerRecord p = league_.player.buf;
     if (!hasStatistics(p)) {
-        runtime().msgBox("Insufficient Data For Statistics On This Player");
+        ask("Insufficient Data For Statistics On This Player");
         return;
     }
-    const int answer = runtime().msgBox(statisticsText(p), ui::kYesNo | ui::kDefaultButton2,
+    const int answer = ask(statisticsText(p), ui::kYesNo | ui::kDefaultButton2,
                                         p.Name.trimmed() + " Statistics");
     TxtAddress1.setFocus();
     if (answer != ui::kYes) return;
     try {
         appendStatisticsPage(p);
     } catch (const FileError& e) {
-        runtime().msgBox(e.what());
+        ask(e.what());
     }
 }
 
@@ -266,7 +280,7 @@ void PlayersForm::CmdExit_Click() {
 
 bool PlayersForm::NextPlayerId() {
     if (nextPlayerId(league_)) return true;
-    runtime().msgBox(kNoPlayerNumberLeft);
+    ask(kNoPlayerNumberLeft);
     return false;
 }
 
@@ -276,7 +290,7 @@ void PlayersForm::SetHandicapHistory(double zeroRounds) {
     if (!txtHandicap.text().empty()) {
         p.Handicap = val(txtHandicap.text());
         established =
-            runtime().msgBox("Is this Player's handicap Established?",
+            ask("Is this Player's handicap Established?",
                              ui::kYesNo | ui::kDefaultButton1, "Established Handicap") == ui::kYes;
     } else {
         p.Handicap = db::kNoValue;
@@ -287,7 +301,7 @@ void PlayersForm::SetHandicapHistory(double zeroRounds) {
     }
     std::optional<int> rounds;
     while (!rounds) {
-        rounds = roundsAnswer(runtime().inputBox("Number of Rounds Handicap Is Based On (0 - 20)"));
+        rounds = roundsAnswer(askText("Number of Rounds Handicap Is Based On (0 - 20)"));
     }
     seedHandicapHistory(p, *rounds == 0 ? zeroRounds : p.Handicap, *rounds);
 }
@@ -295,7 +309,7 @@ void PlayersForm::SetHandicapHistory(double zeroRounds) {
 bool PlayersForm::nameIsDescriptive() {
     const std::string refusal = checkPlayerName(TxtName.text());
     if (refusal.empty()) return true;
-    runtime().msgBox(refusal);
+    ask(refusal);
     TxtName.setFocus();
     return false;
 }
@@ -304,7 +318,7 @@ std::optional<int16_t> PlayersForm::teamNumber() {
     int16_t team = 0;
     const std::string refusal = checkTeamNumber(TxtTeam.text(), team);
     if (refusal.empty()) return team;
-    runtime().msgBox(refusal);
+    ask(refusal);
     TxtTeam.setFocus();
     return std::nullopt;
 }
@@ -312,7 +326,7 @@ std::optional<int16_t> PlayersForm::teamNumber() {
 bool PlayersForm::handicapIsFinite() {
     const std::string refusal = checkHandicap(txtHandicap.text());
     if (refusal.empty()) return true;
-    runtime().msgBox(refusal);
+    ask(refusal);
     txtHandicap.setFocus();
     return false;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "database/league.h"
 #include "platform/ui.h"
@@ -90,6 +91,9 @@ private:
     void showAddress(const db::PlayerRecord& p);
     void clearPlayerBoxes();
     void setButtons(bool add, bool update, bool remove, bool stats);
+    // A message box or input box, once the event's read of the league file has ended.
+    int ask(std::string_view text, int buttons = ui::kOkOnly, std::string_view title = {});
+    std::string askText(std::string_view prompt);
 
     db::League& league_;
 };

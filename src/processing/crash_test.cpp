@@ -94,7 +94,7 @@ TEST(CrashSafety, AKilledRunLeavesTheLeagueBeforeOrAfter) {
     testing::TempDir dir;
     {
         testing::LeagueFiles f;
-        testing::buildLargeLeague(f);
+        testing::buildLargeLeague(f.league);
     }
     const fs::path pristine = dir.path() / "pristine.mdb";
     fs::copy_file(db::kDatabaseName, pristine);

@@ -116,6 +116,7 @@ void writeStandingsTeam(db::League& league, Report& report) {
 }  // namespace
 
 void writeStats(db::League& league) {
+    const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
     Report report("stats.prt", config, [&](ReportWriter& out) {
         writeTitleLine(out, config.Title.view(), 15);
@@ -134,6 +135,7 @@ void writeStats(db::League& league) {
 }
 
 void writePlayers(db::League& league) {
+    const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
     Report report("players.prt", config, [&](ReportWriter& out) {
         writeTitleLine(out, config.Title.view(), 8);
@@ -144,7 +146,7 @@ void writePlayers(db::League& league) {
         out.line("   -------------------    ----------------     ----------       --------");
         return 5;
     });
-    forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
+    forEachPlayerByName(league, {"Phone", "Team", "Handicap"}, [&](const db::PlayerRecord& p) {
         report.checkPage();
         std::string team = p.Team > 0 ? "Team #" + str(int(p.Team)) : std::string("Substitute");
         report.out().line(
@@ -155,6 +157,7 @@ void writePlayers(db::League& league) {
 }
 
 void writeTeams(db::League& league) {
+    const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
     Report report("Teams.Prt", config, [&](ReportWriter& out) {
         writeTitleLine(out, config.Title.view(), 16);
@@ -165,7 +168,7 @@ void writeTeams(db::League& league) {
         return 4;
     });
     int previous = 0;
-    forEachTeamPlayer(league, [&](const db::PlayerRecord& p) {
+    forEachTeamPlayer(league, {"Phone", "Handicap"}, [&](const db::PlayerRecord& p) {
         if (p.Team != previous) {
             report.checkPage();
             if (report.count != 4) {
@@ -184,6 +187,7 @@ void writeTeams(db::League& league) {
 }
 
 void writeHandicap(db::League& league) {
+    const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
     auto columnOf = [](int k) { return 7 * k + 25; };  // k = 1 to 5
     Report report("Handicap.prt", config, [&](ReportWriter& out) {
@@ -206,7 +210,9 @@ void writeHandicap(db::League& league) {
     });
     const int entries =
         std::min<int>(config.hcapnumber, static_cast<int>(db::PlayerRecord().history.size()));
-    forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
+    std::vector<std::string> fields{"Handicap"};
+    for (int i = 1; i <= entries; ++i) fields.push_back("history_" + std::to_string(i));
+    forEachPlayerByName(league, fields, [&](const db::PlayerRecord& p) {
         report.checkPage();
         ReportWriter& out = report.out();
         out.write(p.Name.view());

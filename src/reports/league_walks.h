@@ -5,6 +5,8 @@
 // only when it puts the walk's index back before it returns).
 #pragma once
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "database/league.h"
 
@@ -22,6 +24,15 @@ void forEachPlayerByName(db::League& league,
 // The players of the teams (team 1 and up; substitutes are left out), by team and by name
 // within a team (TeamNameIndex, which is current afterwards).
 void forEachTeamPlayer(db::League& league,
+                       const std::function<void(const db::PlayerRecord&)>& visit);
+
+// The same two walks reading only the index's key fields and the named `fields` of each
+// player into the buffer (its other fields keep their values), for a report that prints
+// a few fields of every player; they end with the buffer and the cursor as the walks above
+// end (see db::walkPlayers).
+void forEachPlayerByName(db::League& league, const std::vector<std::string>& fields,
+                         const std::function<void(const db::PlayerRecord&)>& visit);
+void forEachTeamPlayer(db::League& league, const std::vector<std::string>& fields,
                        const std::function<void(const db::PlayerRecord&)>& visit);
 
 }  // namespace ludrix

@@ -90,6 +90,12 @@ RoundEntryForm::RoundEntryForm(ui::Runtime& rt, db::League& league, RoundEntrySt
     // set before the option's Click procedure is attached.
     OptAdd.setValue(true);
     OptAdd.onClick = [this] { OptAdd_Click(); };
+    wrapEvents(league_.eachEventReads());  // each event's lookups in one read of the file
+}
+
+int RoundEntryForm::ask(std::string_view text, int buttons, std::string_view title) {
+    league_.beforeWait();  // no read of the league file is held while the user decides
+    return runtime().msgBox(text, buttons, title);
 }
 
 ui::Events RoundEntryForm::nameEvents(int n) {
@@ -129,15 +135,17 @@ RoundEntryForm::Side RoundEntryForm::side(int s) {
 // ---- opening and the player lists
 
 void RoundEntryForm::Form_Load() {
+    const auto read = league_.reading();
     FillPlayerList("", 1);
     FillPlayerList("", 2);
     for (const std::string& name : courseNamesFromZero(league_)) CmbCourses.addItem(name);
 }
 
 void RoundEntryForm::FillPlayerList(const std::string& prefix, int n) {
+    const auto read = league_.reading();
     const std::vector<std::string> names = playerNamesForEntry(league_, prefix, OptUpdate.value());
     ui::ListBox& list = *LstPlayers[n];
-    while (list.listCount() > 0) list.removeItem(0);
+    list.clear();
     for (const std::string& name : names) list.addItem(name);
 }
 
@@ -269,6 +277,7 @@ void RoundEntryForm::CmbCourses_KeyPress(int& ch) {
 // ---- recalling a stored match
 
 void RoundEntryForm::RecallMatch(int s) {
+    const auto read = league_.reading();
     const int o = 3 - s;
     Side mine = side(s), other = side(o);
     if ((*mine.holes)[1]->text() > kTwoBlanks) return;  // a score is there already
@@ -322,11 +331,11 @@ std::optional<std::array<int16_t, kHoles>> RoundEntryForm::scoreCheckPasses(int 
             return check.holes;
         case ScoreCheck::Fault::InvalidHole:
         case ScoreCheck::Fault::HoleTooLarge:
-            runtime().msgBox(check.message);
+            ask(check.message);
             (*sd.holes)[check.hole]->setFocus();
             return std::nullopt;
         case ScoreCheck::Fault::TotalMismatch:
-            runtime().msgBox(check.message);
+            ask(check.message);
             *sd.rejectedTotal = check.rejectedTotal;
             sd.total->setFocus();
             return std::nullopt;
@@ -335,9 +344,10 @@ std::optional<std::array<int16_t, kHoles>> RoundEntryForm::scoreCheckPasses(int 
 }
 
 std::optional<int16_t> RoundEntryForm::substituteTeam(int s, int16_t playerId) {
+    league_.beforeWait();  // the substitute window waits for the user
     auto team = chooseSubstituteTeam(runtime(), league_, playerId);
     if (!team) {
-        runtime().msgBox(std::string("No Team Was Chosen For Player ") + (s == 1 ? "One" : "Two") +
+        ask(std::string("No Team Was Chosen For Player ") + (s == 1 ? "One" : "Two") +
                          ".  Nothing Was Stored.");
         side(s).name->setFocus();
     }
@@ -353,7 +363,7 @@ std::optional<Match> RoundEntryForm::ValidateMatch() {
 }
 
 bool RoundEntryForm::refuse(std::string_view message, ui::Control* focus) {
-    runtime().msgBox(message);
+    ask(message);
     if (focus != nullptr) focus->setFocus();
     return false;
 }
@@ -386,7 +396,7 @@ bool RoundEntryForm::checkPlayerOne(Match& m) {
 
 bool RoundEntryForm::checkOpponent(Match& m) {
     if (!readPlayer(2, m.two)) {
-        const int answer = runtime().msgBox("This Player Didn't Play AnyOne?",
+        const int answer = ask("This Player Didn't Play AnyOne?",
                                             ui::kYesNo | ui::kDefaultButton1, "No Opponent");
         if (answer == ui::kYes) return true;
         TxtName2.setFocus();
@@ -433,7 +443,7 @@ void RoundEntryForm::CmdAdd_Click() {
         insertMatch(league_, *m);
     } catch (const store::DuplicateKey&) {
         // Reachable by typing a stored player's full name in New mode.
-        runtime().msgBox("This Match Is Already Entered.  Choose Old To Change It.");
+        ask("This Match Is Already Entered.  Choose Old To Change It.");
         return;
     }
     ResetMatchEntry();
@@ -454,11 +464,11 @@ void RoundEntryForm::CmdDelete_Click() {
     }
     const int16_t playerId = league_.player.buf.ID;
     if (!seekRound(league_, playerId)) {
-        runtime().msgBox("No Valid Match Selected.");
+        ask("No Valid Match Selected.");
         ResetMatchEntry();
         return;
     }
-    if (runtime().msgBox("Do you Really Want To Delete This Match?",
+    if (ask("Do you Really Want To Delete This Match?",
                          ui::kYesNo | ui::kDefaultButton2, "Double Check") != ui::kYes) {
         TxtName1.setFocus();
         return;
@@ -468,7 +478,7 @@ void RoundEntryForm::CmdDelete_Click() {
 }
 
 void RoundEntryForm::CmdClear_Click() {
-    if (runtime().msgBox("Do You Really Want To Clear This Entire Round?",
+    if (ask("Do You Really Want To Clear This Entire Round?",
                          ui::kYesNo | ui::kDefaultButton2, "Double Check") != ui::kYes)
         return;
     clearRound(league_);
@@ -494,18 +504,12 @@ void RoundEntryForm::ResetMatchEntry() {
 }
 
 void RoundEntryForm::PreselectTeamMates(int16_t team1, int16_t team2) {
-    league_.player.setIndex("NameIndex");
-    int position1 = -1, position2 = -1;
+    const auto read = league_.reading();
     ui::ListBox& list1 = *LstPlayers[1];
-    for (int i = 0; i < list1.listCount(); ++i) {
-        if (!findPlayerByName(league_, list1.list(i))) continue;
-        const int16_t team = league_.player.buf.Team;
-        if (team == team1 && team1 != 0) position1 = i;
-        if (team == team2 && team2 != 0) position2 = i;
-    }
-    if (position1 >= 0) list1.setListIndex(position1);
-    if (position2 >= 0 && position2 < LstPlayers[2]->listCount())
-        LstPlayers[2]->setListIndex(position2);
+    const TeamMates mates = findTeamMates(league_, list1.items(), team1, team2);
+    if (mates.position1 >= 0) list1.setListIndex(mates.position1);
+    if (mates.position2 >= 0 && mates.position2 < LstPlayers[2]->listCount())
+        LstPlayers[2]->setListIndex(mates.position2);
 }
 
 // ---- modes

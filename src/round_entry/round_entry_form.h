@@ -134,6 +134,8 @@ private:
     // closed without a choice.
     std::optional<int16_t> substituteTeam(int s, int16_t playerId);
     void setButtons(bool add, bool update, bool remove);
+    // A message box, once the event's read of the league file has ended.
+    int ask(std::string_view text, int buttons = ui::kOkOnly, std::string_view title = {});
 
     // The steps of ValidateMatch, in its order; each gives false once it has refused.
     bool checkCourse(Match& m);

@@ -1,9 +1,11 @@
 #include "round_entry/round_entry_form.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1008,6 +1010,46 @@ TEST_F(RoundWindow, ResetEmptiesBothSidesAndKeepsTheCourse) {
     form->CmbCourses.setFocus();
     press(ui::key::Return);
     EXPECT_EQ(form->activeControl(), &form->CmdAdd);
+}
+
+// A headless backend that notes, at each wait for the user, whether a read of the league
+// file is open (another program could not write the file meanwhile).
+class WatchingBackend : public ui::HeadlessBackend {
+public:
+    sqlite3* db = nullptr;
+    int waits = 0, waitsInARead = 0;
+    std::optional<ui::Input> nextInput(bool wait) override {
+        if (wait && db && !idle()) {
+            ++waits;
+            if (sqlite3_get_autocommit(db) == 0) ++waitsInARead;
+        }
+        return HeadlessBackend::nextInput(wait);
+    }
+};
+
+TEST(RoundWindowReads, NoReadOfTheLeagueIsHeldWhileADialogWaits) {
+    testing::TestLeague db;
+    db.addTeam(1, "Eagles");
+    db.addPlayer(1, "Smith John", 1);
+    db.addPlayer(2, "Brown Bob", 1);
+    db.addCourse(1, "Oak Hills");
+    WatchingBackend backend;
+    ui::Runtime rt(backend);
+    RoundEntryState state;
+    RoundEntryForm form(rt, db.league, state);
+    form.show();
+    rt.run();
+    backend.db = db.league.database().handle();
+    backend.type("s");           // a lookup in the event, then...
+    backend.alt('a');            // ...Add without a course: "You Must Choose A Course"
+    backend.alt('o');
+    backend.alt('c');            // Clear: "Do You Really Want To Clear ...", No
+    backend.alt('n');
+    rt.run();
+    ASSERT_EQ(rt.dialogLog().size(), 2u);
+    EXPECT_EQ(rt.dialogLog()[0].text, "You Must Choose A Course");
+    EXPECT_GE(backend.waits, 2);
+    EXPECT_EQ(backend.waitsInARead, 0);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "round_entry/round_records.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/ascii.h"
+#include "database/name_walk.h"
 
 namespace ludrix {
 
@@ -65,6 +67,19 @@ bool seekRound(db::League& league, int16_t playerId) {
     return !round.eof();
 }
 
+std::set<int16_t> playersWithRounds(db::League& league) {
+    std::set<int16_t> players;
+    auto& round = league.round;
+    const db::RoundRecord kept = round.buf;  // a lookup, not a read into the buffer
+    round.setIndex("IdIndex");
+    round.walkFields({}, {"Playerid"}, [&] {
+        players.insert(round.buf.Playerid);
+        return true;
+    });
+    round.buf = kept;
+    return players;
+}
+
 bool findCourseById(db::League& league, int16_t id) {
     auto& course = league.course;
     course.setIndex("IdIndex");
@@ -98,18 +113,68 @@ std::vector<std::string> playerNamesForEntry(db::League& league, std::string_vie
     const std::string wanted = ascii::upper(prefix);
     std::vector<std::string> names;
     player.buf.Name = "";
-    league.round.setIndex("IdIndex");
-    for (const db::PlayerRecord& p :
-         player.records("NameIndex", store::Compare::GreaterOrEqual, {wanted})) {
-        const std::string name = p.Name.str();
+    // One read of the round records' player numbers, not a seek per player listed.
+    const std::set<int16_t> stored = playersWithRounds(league);
+    db::walkPlayerNames(league, wanted, {"ID"}, [&] {
+        const std::string name = player.buf.Name.str();
         const std::string key = ascii::upper(name);
-        if (!wanted.empty() && key.substr(0, wanted.size()) > wanted) break;
-        const bool stored = seekRound(league, p.ID);
-        if (stored == withRecord && (wanted.empty() || key.starts_with(wanted))) {
+        if (!wanted.empty() && key.substr(0, wanted.size()) > wanted) return false;
+        if (stored.contains(player.buf.ID) == withRecord &&
+            (wanted.empty() || key.starts_with(wanted))) {
             names.push_back(name);
         }
-    }
+        return true;
+    });
     return names;
+}
+
+namespace {
+
+// A name as NameIndex compares it: without trailing blanks, letter case folded.
+std::string nameKey(std::string_view name) {
+    const std::size_t end = name.find_last_not_of(' ');
+    return ascii::lower(name.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+// The names (as nameKey gives them) of the players of a team, from a walk of the team's
+// part of TeamNameIndex; none for team 0.
+std::unordered_set<std::string> namesOnTeam(db::League& league, int16_t team) {
+    std::unordered_set<std::string> names;
+    if (team == 0) return names;
+    auto& player = league.player;
+    player.setIndex("TeamNameIndex");
+    player.walkFields({key(team)}, {"Team", "Name"}, [&] {
+        if (player.buf.Team != team) return false;
+        names.insert(nameKey(player.buf.Name.view()));
+        return true;
+    });
+    return names;
+}
+
+}  // namespace
+
+TeamMates findTeamMates(db::League& league, const std::vector<std::string>& names, int16_t team1,
+                        int16_t team2) {
+    auto& player = league.player;
+    player.setIndex("NameIndex");
+    TeamMates found;
+    if (names.empty()) return found;
+    const db::PlayerRecord kept = player.buf;
+    const auto mates1 = namesOnTeam(league, team1), mates2 = namesOnTeam(league, team2);
+    player.buf = kept;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        if (mates1.empty() && mates2.empty()) break;
+        const std::string k = nameKey(names[i]);
+        if (mates1.contains(k)) found.position1 = i;
+        if (mates2.contains(k)) found.position2 = i;
+    }
+    // The Player buffer and cursor as a seek per listed name leaves them: the last player
+    // found read, then the last name sought.
+    const int last = static_cast<int>(names.size()) - 1;
+    int read = last;
+    while (read >= 0 && !findPlayerByName(league, names[read])) --read;
+    if (read != last) findPlayerByName(league, names[last]);
+    return found;
 }
 
 LinkFault checkLinks(db::League& league, int16_t player1, int16_t player2) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ bool findPlayerByName(db::League& league, std::string_view name);
 bool findPlayerById(db::League& league, int16_t id);
 // Seeks the player's Round record (IdIndex, equal). Found: it is current, not retrieved.
 bool seekRound(db::League& league, int16_t playerId);
+// The players who have a Round record, from one walk of the records' player numbers;
+// IdIndex is left current, the Round buffer and cursor as they were.
+std::set<int16_t> playersWithRounds(db::League& league);
 // Finds a course by number (IdIndex); found: retrieved into the Course buffer.
 bool findCourseById(db::League& league, int16_t id);
 // Walks the courses with IDs above 0 in ID order for the first whose Name, all 20
@@ -36,9 +40,23 @@ std::vector<std::string> courseNamesFromZero(db::League& league);
 // prefix (ASCII letter case ignored; an empty prefix takes everyone) and who have a Round
 // record (withRecord) or have none (!withRecord). NameIndex from the first name not below
 // the prefix; the walk stops at the first name beyond it, which is read. The Player
-// buffer's Name is blanked first; afterwards the buffer holds the last player read.
+// buffer's Name is blanked first; afterwards the buffer holds the last player read (whole),
+// as when each player was retrieved. Reads only the names and numbers of the players.
 std::vector<std::string> playerNamesForEntry(db::League& league, std::string_view prefix,
                                              bool withRecord);
+
+// Where the players of two teams stand in a list of names (all 30 characters, as the
+// player lists hold them): the index of the last name of a team1 player and of the last
+// name of a team2 player, -1 when there is none (team 0 has nobody). Reads each team's
+// part of TeamNameIndex once; the Player buffer and cursor are then as seeking each name
+// in turn with findPlayerByName leaves them (the last player found retrieved, the cursor
+// where the seek of the last name left it), NameIndex current.
+struct TeamMates {
+    int position1 = -1;
+    int position2 = -1;
+};
+TeamMates findTeamMates(db::League& league, const std::vector<std::string>& names, int16_t team1,
+                        int16_t team2);
 
 // One match as round entry stores it: each side a card (player, team, hole scores).
 // two.playerId 0: player 1 played nobody.

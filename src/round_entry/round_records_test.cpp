@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,6 +180,92 @@ TEST_F(RoundRecords, ThePlayerListsTakeThePrefixAndTheModeAndStopPastThePrefix) 
         }
         EXPECT_EQ(names, c.names);
         EXPECT_EQ(db.league.player.buf.Name.trimmed(), c.bufferAfter);
+    }
+}
+
+TEST_F(RoundRecords, ThePlayersWithRoundsComeFromOneWalkThatLeavesTheRoundBufferAndCursor) {
+    EXPECT_TRUE(playersWithRounds(db.league).empty());
+    add(record(17, 1, 5, 12, kHolesB));
+    add(record(12, 1, 3, 17, kHolesA));
+    add(record(8, 2, 1, 0, kHolesB));
+    ASSERT_TRUE(seekRound(db.league, 12));
+    db.league.round.retrieve();
+    const RoundRecord before = db.league.round.buf;
+    EXPECT_EQ(playersWithRounds(db.league), (std::set<int16_t>{8, 12, 17}));
+    EXPECT_EQ(db.league.round.buf, before);
+    ASSERT_FALSE(db.league.round.eof());
+    db.league.round.retrieve();  // still on player 12's record
+    EXPECT_EQ(db.league.round.buf, before);
+}
+
+// What a seek per listed name gives: the positions, and the Player buffer and cursor.
+struct Found {
+    int position1 = -1, position2 = -1;
+    db::PlayerRecord buffer;
+    std::string current;  // the current player's name; "" at eof
+    bool operator==(const Found&) const = default;
+};
+
+Found stateAfter(db::League& league, int position1, int position2) {
+    Found f{position1, position2, league.player.buf, ""};
+    if (!league.player.eof()) {
+        std::array<uint8_t, db::PlayerRecord::kLength> bytes{};
+        league.player.table().retrieve(bytes);
+        db::PlayerRecord p;
+        db::unpack(bytes, p);
+        f.current = p.Name.trimmed();
+    }
+    return f;
+}
+
+Found bySeekingEachName(db::League& league, const std::vector<std::string>& names, int16_t team1,
+                        int16_t team2) {
+    league.player.setIndex("NameIndex");
+    int position1 = -1, position2 = -1;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        if (!findPlayerByName(league, names[i])) continue;
+        const int16_t team = league.player.buf.Team;
+        if (team == team1 && team1 != 0) position1 = i;
+        if (team == team2 && team2 != 0) position2 = i;
+    }
+    return stateAfter(league, position1, position2);
+}
+
+TEST_F(RoundRecords, TeamMatesAreFoundAsASeekPerListedNameFindsThem) {
+    db.addPlayer(1, "Abe Ames", 1);
+    db.addPlayer(2, "Deb Dale", 2);
+    db.addPlayer(3, "Dee Dunn", 1);
+    db.addPlayer(4, "Fay Ford", 0);
+    db.addPlayer(5, "Gus Grey", 2);
+    auto listed = [](std::vector<std::string> names) {
+        for (auto& n : names) n = db::Text<30>(n).str();  // as the lists hold them
+        return names;
+    };
+    struct Case {
+        std::vector<std::string> names;
+        int16_t team1, team2;
+    };
+    const std::vector<Case> cases = {
+        {{"Abe Ames", "Deb Dale", "Dee Dunn", "Fay Ford", "Gus Grey"}, 1, 2},
+        {{"Abe Ames", "Deb Dale", "Dee Dunn", "Fay Ford", "Gus Grey"}, 2, 0},
+        {{"Abe Ames", "Fay Ford"}, 0, 0},                // nobody is on team 0
+        {{"Deb Dale", "Gus Grey", "Nobody Known"}, 2, 1},  // the last name finds nobody
+        {{"Nobody Known"}, 1, 2},
+        {{"abe ames", "GUS GREY"}, 1, 2},  // letter case does not count
+        {{}, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.names) + " teams " + std::to_string(c.team1) + ", " +
+                     std::to_string(c.team2));
+        const std::vector<std::string> names = listed(c.names);
+        db.league.player.setIndex("IdIndex");
+        ASSERT_TRUE(findPlayerById(db.league, 4));
+        const Found expected = bySeekingEachName(db.league, names, c.team1, c.team2);
+        db.league.player.setIndex("IdIndex");
+        ASSERT_TRUE(findPlayerById(db.league, 4));
+        const TeamMates mates = findTeamMates(db.league, names, c.team1, c.team2);
+        EXPECT_EQ(stateAfter(db.league, mates.position1, mates.position2), expected);
+        EXPECT_EQ(db.league.player.table().currentIndex(), "NameIndex");
     }
 }
 

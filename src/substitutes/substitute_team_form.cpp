@@ -23,7 +23,7 @@ SubstituteTeamForm::SubstituteTeamForm(ui::Runtime& rt, db::League& league)
 
 void SubstituteTeamForm::Form_Load() {
     const std::vector<std::string> names = teamNamesByNumber(league_);
-    while (LstTeams.listCount() > 0) LstTeams.removeItem(0);
+    LstTeams.clear();
     for (const std::string& name : names) LstTeams.addItem(name);
     TxtPlayer.setText(league_.player.buf.Name.str());
     TxtPlayer.setSelStart(0);  // the name fills 30 cells of the 24 shown: show its start

@@ -52,7 +52,7 @@ void TeamsForm::Form_Load() {
 
 void TeamsForm::FillTeamList() {
     const std::vector<std::string> names = teamNamesByNumber(league_);
-    while (LstTeams.listCount() > 0) LstTeams.removeItem(0);
+    LstTeams.clear();
     for (const std::string& name : names) LstTeams.addItem(name);
 }
 

@@ -185,7 +185,8 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     checkWritable(path, exists);
 
     sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
+    // One thread uses a connection: SQLite need not lock its mutex at every call.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
         sqlite3_close(db);
@@ -239,6 +240,7 @@ bool Database::created() const {
 Table& Database::openTable(int fileNumber, const Layout& layout) {
     auto& tables = impl_->tables;
     impl_->db();
+    detail::endRead(impl_->conn);  // opening may create the table
     if (auto it = tables.find(fileNumber); it != tables.end()) {
         if (it->second->layout().table == layout.table) return *it->second;
         throw StoreError("File number " + std::to_string(fileNumber) + " is already open on " +
@@ -277,6 +279,7 @@ void Database::close() {
         sqlite3_close_v2(impl_->conn.db);
         impl_->conn.db = nullptr;
     }
+    impl_->conn.readOpen = false;
 }
 
 sqlite3* Database::handle() {
@@ -292,6 +295,7 @@ const std::string& Database::path() const {
 Transaction::Transaction(Database& db) : db_(db) {
     detail::Connection& c = db_.impl_->conn;
     sqlite3* h = db_.impl_->db();
+    detail::endRead(c);  // a write never becomes part of a read transaction
     if (sqlite3_get_autocommit(h)) {
         detail::exec(h, "BEGIN IMMEDIATE");
     } else {
@@ -337,6 +341,21 @@ Transaction::~Transaction() {
     }
     ++c.generation;
     --c.transactionDepth;
+}
+
+// ---- ReadTransaction ----------------------------------------------------------------------
+
+ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+    ++db_.impl_->conn.readScopes;
+}
+
+ReadTransaction::~ReadTransaction() {
+    detail::Connection& c = db_.impl_->conn;
+    if (--c.readScopes == 0) detail::endRead(c);
+}
+
+void Database::endRead() {
+    detail::endRead(impl_->conn);
 }
 
 }  // namespace ludrix::store

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,7 +65,15 @@ struct Connection {
     std::string path;
     uint64_t generation = 0;
     int transactionDepth = 0;
+    int readScopes = 0;    // ReadTransactions in scope
+    bool readOpen = false;  // a read transaction of theirs is open
 };
+
+// The read transaction of the ReadTransactions in scope (read_transaction.cpp):
+// beforeRead begins it when one is wanted and none is open (outside a Transaction);
+// endRead ends it, if open, before a write or a wait.
+void beforeRead(Connection& c);
+void endRead(Connection& c);
 
 struct Stamp {
     uint64_t generation = 0;
@@ -83,6 +92,10 @@ struct Column {
     int offset;
     int size;  // bytes of one element (text: its length)
 };
+
+// The column's value in the current row of the statement (column c) into its place in the
+// packed record, converted as the store converts every field.
+void readColumn(sqlite3_stmt* st, int c, const Column& col, uint8_t* record);
 
 // A stored key value, exactly as the file holds it (so that a keyset query continues
 // from the very row it left).
@@ -134,6 +147,11 @@ struct Table::Impl {
     bool rekey = false;  // the index changed: the current row's key must be read again
     detail::Stamp stamp;
     int nextLimit = 1;
+    // The last time the table was seen holding a record: a seek that finds nothing then
+    // knows without a query that the table is not empty, while nothing has changed since.
+    detail::Stamp heldRecordsAt;
+    // The statements of walkFields (field_walk.cpp), by their SQL.
+    std::map<std::string, std::unique_ptr<detail::Statement>> fieldWalks;
 
     Impl(detail::Connection* c, const Layout& l);
     // Opens the SQL table, creating it when the file has none of the name, and prepares
@@ -151,7 +169,8 @@ struct Table::Impl {
     int namingColumn() const;
     std::string storedText(sqlite3_int64 rowid, int column);
     detail::Index* findIndex(std::string_view name);
-    void prepareIndex(detail::Index& ix);
+    enum class Move { First, Last, After, Before };
+    detail::Statement& moveStatement(detail::Index& ix, Move move);
     std::unique_ptr<detail::Statement> query(const detail::Index& ix, const std::string& where,
                                              bool descending);
     detail::Statement& seekStatement(detail::Index& ix, Compare cmp, size_t prefix);
@@ -163,6 +182,7 @@ struct Table::Impl {
     size_t fetch(sqlite3_stmt* st, int limit, bool descending, const detail::Row* from = nullptr);
     int compareKeys(const detail::Row& a, const detail::Row& b) const;  // along `current`
     void readRow(sqlite3_stmt* st, detail::Row& row) const;
+    void bindSeekKey(sqlite3_stmt* st, std::span<const Value> key) const;  // along `current`
     void bindKey(sqlite3_stmt* st, const detail::Row& row) const;
     void bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const;
     int growLimit();
@@ -173,6 +193,7 @@ struct Table::Impl {
     const detail::Row& currentRow();
     void requireRow(std::string_view what);
     void setEmptyOrEnd(bool eofSide);
+    bool holdsRecords();  // the table has a record (known since the last change, or asked)
 };
 
 }  // namespace ludrix::store

@@ -222,7 +222,16 @@ std::string randomWalk(Script& s, Table& t, Model& m) {
     return std::string("walk ") + name + " from " + std::to_string(static_cast<int>(start));
 }
 
-void runScript(unsigned seed, int steps, bool withWalks = false) {
+// What a script does besides its inserts, updates, removes, seeks and moves: `walks` adds
+// walks between the other steps; with `readScopes`, a second random sequence opens and
+// closes read transactions between the steps (and ends one early now and then), so the
+// same scripts also run with their lookups sharing reads and their writes ending them.
+struct Extras {
+    bool walks = false;
+    bool readScopes = false;
+};
+
+void runScript(unsigned seed, int steps, Extras extras = {}) {
     testing::TempDir dir;
     Database db("m.mdb");
     sqlite3_exec(db.handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);  // speed only
@@ -231,10 +240,18 @@ void runScript(unsigned seed, int steps, bool withWalks = false) {
     Model m;
     m.land({}, 0, true);
     Script s(seed);
+    std::mt19937 scopes(seed * 7919u);
+    std::optional<ReadTransaction> read;
     for (int step = 0; step < steps; ++step) {
+        if (extras.readScopes) {
+            const unsigned r = scopes() % 20;
+            if (r == 0) read.reset();
+            if (r == 1) read.emplace(db);
+            if (r == 2) db.endRead();
+        }
         int op = s.pick(100);
         std::string what;
-        if (withWalks && s.pick(10) == 0) {
+        if (extras.walks && s.pick(10) == 0) {
             what = randomWalk(s, t, m);
         } else if (op < 28) {
             Item item = s.item();
@@ -316,7 +333,22 @@ TEST(StoreModelTest, RandomScriptsAgreeWithTheModel) {
 // cursor where they leave it.
 TEST(StoreModelTest, RandomScriptsWithWalksAgreeWithTheModel) {
     for (unsigned seed : {5u, 6u}) {
-        runScript(seed, 4000, true);
+        runScript(seed, 4000, {.walks = true});
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(StoreModelTest, RandomScriptsAgreeWithTheModelInsideReadTransactions) {
+    for (unsigned seed : {5u, 6u}) {
+        runScript(seed, 4000, {.readScopes = true});
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Walks inside read transactions, as a list fill walks inside its event's read.
+TEST(StoreModelTest, RandomScriptsWithWalksAgreeWithTheModelInsideReadTransactions) {
+    for (unsigned seed : {7u, 8u}) {
+        runScript(seed, 4000, {.walks = true, .readScopes = true});
         if (HasFatalFailure()) return;
     }
 }

@@ -56,11 +56,12 @@ void toField(const unsigned char* p, size_t n, uint8_t* out, int size) {
     put(pc.data(), pc.size());
 }
 
-// A PC text without trailing blanks, bound as UTF-8.
+// A PC text without trailing blanks, bound as UTF-8. Plain ASCII is bound where it stands:
+// every caller's text outlives the statement's use, which clears its bindings (Use).
 void bindPcText(sqlite3_stmt* st, int param, const char* p, size_t n) {
     while (n > 0 && p[n - 1] == ' ') --n;
     if (plainAscii(reinterpret_cast<const unsigned char*>(p), n)) {
-        sqlite3_bind_text(st, param, p, static_cast<int>(n), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, param, p, static_cast<int>(n), SQLITE_STATIC);
     } else {
         std::string utf8 = cp437::toUtf8(std::string_view(p, n));
         sqlite3_bind_text(st, param, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
@@ -385,24 +386,32 @@ std::unique_ptr<Statement> Table::Impl::query(const Index& ix, const std::string
     return std::make_unique<Statement>(conn->db, sql);
 }
 
-void Table::Impl::prepareIndex(Index& ix) {
-    if (ix.first) return;
-    std::string keys, params;
-    for (size_t i = 0; i < ix.columns.size(); ++i) {
-        keys += quoted(columns[ix.columns[i]].name) + ",";
-        params += "?" + std::to_string(i + 1) + ",";
+// Each statement is prepared when first needed: most indexes are only sought or walked
+// forwards, and preparing a statement costs more than running it.
+Statement& Table::Impl::moveStatement(Index& ix, Move move) {
+    const bool descending = move == Move::Last || move == Move::Before;
+    auto& slot = move == Move::First  ? ix.first
+                 : move == Move::Last ? ix.last
+                 : move == Move::After ? ix.after
+                                       : ix.before;
+    if (slot) return *slot;
+    std::string where;
+    if (move == Move::After || move == Move::Before) {
+        std::string keys, params;
+        for (size_t i = 0; i < ix.columns.size(); ++i) {
+            keys += quoted(columns[ix.columns[i]].name) + ",";
+            params += "?" + std::to_string(i + 1) + ",";
+        }
+        keys += "rowid";
+        params += "?" + std::to_string(ix.columns.size() + 1);
+        where = "(" + keys + ")" + (move == Move::After ? " > " : " < ") + "(" + params + ")";
     }
-    keys += "rowid";
-    params += "?" + std::to_string(ix.columns.size() + 1);
-    ix.first = query(ix, "", false);
-    ix.last = query(ix, "", true);
-    ix.after = query(ix, "(" + keys + ") > (" + params + ")", false);
-    ix.before = query(ix, "(" + keys + ") < (" + params + ")", true);
-    for (auto& v : ix.seek) v.resize(ix.columns.size());
+    slot = query(ix, where, descending);
+    return *slot;
 }
 
 Statement& Table::Impl::seekStatement(Index& ix, Compare cmp, size_t prefix) {
-    prepareIndex(ix);
+    for (auto& v : ix.seek) v.resize(ix.columns.size());
     auto& slot = ix.seek[static_cast<int>(cmp)][prefix - 1];
     if (!slot) {
         std::string keys, params;
@@ -417,6 +426,44 @@ Statement& Table::Impl::seekStatement(Index& ix, Compare cmp, size_t prefix) {
 }
 
 // ---- the cursor -------------------------------------------------------------------------
+
+void Table::Impl::bindSeekKey(sqlite3_stmt* st, std::span<const Value> key) const {
+    for (size_t i = 0; i < key.size(); ++i) {
+        int p = static_cast<int>(i) + 1;
+        const auto& col = columns[current->columns[i]];
+        if (auto* text = std::get_if<std::string>(&key[i])) {
+            // A key text is a field value: cut to the field's width like the field itself.
+            size_t n = col.type == FieldType::Text
+                           ? std::min(text->size(), static_cast<size_t>(col.size))
+                           : text->size();
+            bindPcText(st, p, text->data(), n);
+        } else if (auto* i64 = std::get_if<long long>(&key[i])) {
+            sqlite3_bind_int64(st, p, *i64);
+        } else {
+            sqlite3_bind_double(st, p, std::get<double>(key[i]));
+        }
+    }
+}
+
+void detail::readColumn(sqlite3_stmt* st, int c, const Column& col, uint8_t* record) {
+    switch (col.type) {
+        case FieldType::Int16: {
+            // Only an edit from outside the program stores a number that does not fit;
+            // the nearest that does keeps walks and lists going (the open names it).
+            sqlite3_int64 v =
+                std::clamp<sqlite3_int64>(sqlite3_column_int64(st, c), INT16_MIN, INT16_MAX);
+            putInt16(record + col.offset, static_cast<int16_t>(v));
+            break;
+        }
+        case FieldType::Double:
+            putDouble(record + col.offset, sqlite3_column_double(st, c));
+            break;
+        case FieldType::Text:
+            toField(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c), record + col.offset,
+                    col.size);
+            break;
+    }
+}
 
 void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
     // The key first: sqlite3_column_type describes a value only before it is converted.
@@ -441,29 +488,8 @@ void Table::Impl::readRow(sqlite3_stmt* st, Row& row) const {
     }
     row.rowid = sqlite3_column_int64(st, 0);
     if (row.bytes.size() != static_cast<size_t>(layout.length)) row.bytes.assign(layout.length, 0);
-    uint8_t* out = row.bytes.data();
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const auto& col = columns[i];
-        int c = static_cast<int>(i) + 1;
-        switch (col.type) {
-            case FieldType::Int16: {
-                // Only an edit from outside the program stores a number that does not fit;
-                // the nearest that does keeps walks and lists going (the open names it).
-                sqlite3_int64 v =
-                    std::clamp<sqlite3_int64>(sqlite3_column_int64(st, c), INT16_MIN, INT16_MAX);
-                putInt16(out + col.offset, static_cast<int16_t>(v));
-                break;
-            }
-            case FieldType::Double:
-                putDouble(out + col.offset, sqlite3_column_double(st, c));
-                break;
-            case FieldType::Text: {
-                const unsigned char* p = sqlite3_column_text(st, c);
-                toField(p, sqlite3_column_bytes(st, c), out + col.offset, col.size);
-                break;
-            }
-        }
-    }
+    for (size_t i = 0; i < columns.size(); ++i)
+        detail::readColumn(st, static_cast<int>(i) + 1, columns[i], row.bytes.data());
 }
 
 int Table::Impl::compareKeys(const Row& a, const Row& b) const {
@@ -475,6 +501,7 @@ int Table::Impl::compareKeys(const Row& a, const Row& b) const {
 }
 
 size_t Table::Impl::fetch(sqlite3_stmt* st, int limit, bool descending, const Row* from) {
+    detail::beforeRead(*conn);
     sqlite3_bind_int(st, sqlite3_bind_parameter_count(st), limit);
     size_t n = 0;
     int rc;
@@ -503,6 +530,7 @@ size_t Table::Impl::fetch(sqlite3_stmt* st, int limit, bool descending, const Ro
     if (descending) std::reverse(batch.begin(), batch.begin() + n);
     batchSize = n;
     stamp = detail::stampOf(*conn);
+    if (n > 0) heldRecordsAt = stamp;
     rekey = false;
     return n;
 }
@@ -556,13 +584,20 @@ void Table::Impl::setEmptyOrEnd(bool eofSide) {
     onRow = false;
     batchSize = 0;
     rekey = false;
+    const bool empty = !holdsRecords();
+    atEof = empty || eofSide;
+    atBof = empty || !eofSide;
+}
+
+bool Table::Impl::holdsRecords() {
+    if (heldRecordsAt == detail::stampOf(*conn)) return true;
+    detail::beforeRead(*conn);
     Use u(*anyStmt);
     int rc = sqlite3_step(*u);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         detail::fail(conn->db, "Cannot read " + layout.table);
-    bool empty = rc == SQLITE_DONE;
-    atEof = empty || eofSide;
-    atBof = empty || !eofSide;
+    if (rc == SQLITE_ROW) heldRecordsAt = detail::stampOf(*conn);
+    return rc == SQLITE_ROW;
 }
 
 void Table::Impl::notFound(bool eofSide) {
@@ -577,6 +612,7 @@ void Table::Impl::land(size_t n, bool atStart) {
 }
 
 bool Table::Impl::refreshCurrent() {
+    detail::beforeRead(*conn);
     sqlite3_int64 rowid = batch[pos].rowid;
     Use u(*byRowid);
     sqlite3_bind_int64(*u, 1, rowid);
@@ -591,7 +627,7 @@ bool Table::Impl::refreshCurrent() {
     if (n == 0) return false;
     batchSize = 1;
     pos = 0;
-    stamp = detail::stampOf(*conn);
+    stamp = heldRecordsAt = detail::stampOf(*conn);
     rekey = false;
     return true;
 }
@@ -641,6 +677,7 @@ void Table::createIndex(std::string_view name, bool unique,
         ix->columns.push_back(static_cast<int>(it - m.columns.begin()));
         cols += (cols.empty() ? "" : ",") + quoted(it->name);
     }
+    detail::endRead(*m.conn);
     detail::exec(m.conn->db, std::string("CREATE ") + (unique ? "UNIQUE " : "") +
                                  "INDEX IF NOT EXISTS " + quoted(m.layout.table + "_" + ix->name) +
                                  " ON " + quoted(m.layout.table) + " (" + cols + ")");
@@ -669,21 +706,7 @@ void Table::seek(Compare cmp, std::span<const Value> key) {
     }
     Statement& s = m.seekStatement(*ix, cmp, key.size());
     Use u(s);
-    for (size_t i = 0; i < key.size(); ++i) {
-        int p = static_cast<int>(i) + 1;
-        const auto& col = m.columns[ix->columns[i]];
-        if (auto* text = std::get_if<std::string>(&key[i])) {
-            // A key text is a field value: cut to the field's width like the field itself.
-            size_t n = col.type == FieldType::Text
-                           ? std::min(text->size(), static_cast<size_t>(col.size))
-                           : text->size();
-            bindPcText(*u, p, text->data(), n);
-        } else if (auto* i64 = std::get_if<long long>(&key[i])) {
-            sqlite3_bind_int64(*u, p, *i64);
-        } else {
-            sqlite3_bind_double(*u, p, std::get<double>(key[i]));
-        }
-    }
+    m.bindSeekKey(*u, key);
     size_t n = m.fetch(*u, kSeekLimit, false);
     m.nextLimit = 8;
     m.land(n, true);
@@ -691,16 +714,14 @@ void Table::seek(Compare cmp, std::span<const Value> key) {
 
 void Table::moveFirst() {
     Impl& m = *impl_;
-    m.prepareIndex(*m.current);
-    Use u(*m.current->first);
+    Use u(m.moveStatement(*m.current, Impl::Move::First));
     m.nextLimit = kEndLimit;
     m.land(m.fetch(*u, m.growLimit(), false), true);
 }
 
 void Table::moveLast() {
     Impl& m = *impl_;
-    m.prepareIndex(*m.current);
-    Use u(*m.current->last);
+    Use u(m.moveStatement(*m.current, Impl::Move::Last));
     m.nextLimit = kEndLimit;
     m.land(m.fetch(*u, m.growLimit(), true), false);
 }
@@ -719,8 +740,7 @@ void Table::moveNext() {
     Row from;
     from.rowid = m.batch[m.pos].rowid;
     from.key = m.batch[m.pos].key;
-    m.prepareIndex(*m.current);
-    Use u(*m.current->after);
+    Use u(m.moveStatement(*m.current, Impl::Move::After));
     m.bindKey(*u, from);
     m.land(m.fetch(*u, m.growLimit(), false, &from), true);
 }
@@ -739,8 +759,7 @@ void Table::movePrevious() {
     Row from;
     from.rowid = m.batch[m.pos].rowid;
     from.key = m.batch[m.pos].key;
-    m.prepareIndex(*m.current);
-    Use u(*m.current->before);
+    Use u(m.moveStatement(*m.current, Impl::Move::Before));
     m.bindKey(*u, from);
     m.land(m.fetch(*u, m.growLimit(), true, &from), false);
 }
@@ -767,6 +786,7 @@ void Table::update(std::span<const uint8_t> record) {
     Impl& m = *impl_;
     m.requireRow("update");
     sqlite3_int64 rowid = m.batch[m.pos].rowid;
+    detail::endRead(*m.conn);
     {
         Use u(*m.updateStmt);
         m.bindRecord(*u, record);
@@ -782,11 +802,13 @@ void Table::update(std::span<const uint8_t> record) {
 
 void Table::insert(std::span<const uint8_t> record) {
     Impl& m = *impl_;
+    detail::endRead(*m.conn);
     Use u(*m.insertStmt);
     m.bindRecord(*u, record);
     if (sqlite3_step(*u) != SQLITE_DONE) {
         detail::fail(m.conn->db, "Cannot add the record to " + m.layout.table);
     }
+    m.heldRecordsAt = detail::stampOf(*m.conn);
 }
 
 void Table::remove() {
@@ -799,6 +821,7 @@ void Table::remove() {
     Row gone;
     gone.rowid = m.batch[m.pos].rowid;
     gone.key = m.batch[m.pos].key;
+    detail::endRead(*m.conn);
     {
         Use u(*m.deleteStmt);
         sqlite3_bind_int64(*u, 1, gone.rowid);
@@ -817,14 +840,14 @@ void Table::remove() {
         m.stamp = detail::stampOf(*m.conn);
         if (m.pos < m.batchSize) return;
     }
-    m.prepareIndex(*m.current);
-    Use u(*m.current->after);
+    Use u(m.moveStatement(*m.current, Impl::Move::After));
     m.bindKey(*u, gone);
     m.land(m.fetch(*u, m.growLimit(), false, &gone), true);
 }
 
 long long Table::count() {
     Impl& m = *impl_;
+    detail::beforeRead(*m.conn);
     Use u(*m.countStmt);
     if (sqlite3_step(*u) != SQLITE_ROW) detail::fail(m.conn->db, "Cannot count " + m.layout.table);
     return sqlite3_column_int64(*u, 0);

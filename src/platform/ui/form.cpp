@@ -151,6 +151,36 @@ Control* Form::control(std::string_view name, int index) const {
     return nullptr;
 }
 
+namespace {
+
+// The procedure, if any, run inside the scope: with its arguments passed through.
+template <class... Args>
+void wrapOne(std::function<void(Args...)>& f, const Form::EventScope& around) {
+    if (!f) return;
+    f = [inner = std::move(f), around](Args... args) {
+        around([&] { inner(std::forward<Args>(args)...); });
+    };
+}
+
+void wrapMenu(Menu& m, const Form::EventScope& around) {
+    wrapOne(m.onClick, around);
+    for (Menu& item : m.items) wrapMenu(item, around);
+}
+
+}  // namespace
+
+void Form::wrapEvents(const EventScope& around) {
+    for (const auto& c : controls_) {
+        for (auto* f : {&c->onClick, &c->onDblClick, &c->onChange, &c->onGotFocus, &c->onLostFocus})
+            wrapOne(*f, around);
+        wrapOne(c->onKeyPress, around);
+        wrapOne(c->onKeyDown, around);
+        wrapOne(c->onKeyUp, around);
+        wrapOne(c->onMouseUp, around);
+    }
+    wrapMenu(menuBar_, around);
+}
+
 // ---- drawing
 
 namespace {

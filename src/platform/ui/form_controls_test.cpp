@@ -2,6 +2,7 @@
 // driven with scripted keys and clicks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,31 @@ TEST_F(FormControlsTest, FocusedButtonIsMarked) {
     EXPECT_EQ(shown(f.cancel, 1), "\x10 Cancel \x11");
     const Theme th;
     EXPECT_EQ(cellOf(f.cancel, 1, 2).fg, th.focusFore);
+}
+
+// Every procedure runs inside the scope, with its arguments as the runtime passes them
+// (a KeyPress that sets the key to 0 still discards it); procedures attached later do not.
+TEST_F(FormControlsTest, WrappedEventsRunInsideTheirScope) {
+    std::vector<std::string> log;
+    f.txt.onKeyPress = [&](int& ch) {
+        log.push_back("key " + std::string(1, static_cast<char>(ch)));
+        if (ch == 'x') ch = 0;
+    };
+    f.ok.onClick = [&] { log.push_back("click"); };
+    f.wrapEvents([&](const std::function<void()>& procedure) {
+        log.push_back("(");
+        procedure();
+        log.push_back(")");
+    });
+    f.cancel.onClick = [&] { log.push_back("cancel"); };
+    f.txt.setFocus();
+    h.type("ax");
+    h.click(f.ok);
+    h.click(f.cancel);
+    h.runUntilIdle();
+    EXPECT_EQ(f.txt.text(), "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"(", "key a", ")", "(", "key x", ")", "(", "click",
+                                             ")", "cancel"}));
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+#include "bench/bench_support.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+#include "common/cp437.h"
+#include "testing/large_league.h"
+
+namespace ludrix::bench {
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--small") {
+            o.small = true;
+        } else if (a == "--rows") {
+            o.rowsOnly = true;
+        } else if (a == "--heading") {
+            o.headingOnly = true;
+        } else {
+            throw std::invalid_argument("unknown option " + a + " (--small, --rows, --heading)");
+        }
+    }
+    o.sizes = o.small ? std::vector<int>{100} : std::vector<int>{100, 1000, 10000};
+    if (o.small) o.repetitions = 2;
+    return o;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+double secondsOf(const std::function<void()>& f) {
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+Timing timeEach(int repetitions, const std::function<double()>& program,
+                const std::function<double()>& floor) {
+    program();
+    floor();
+    std::vector<double> a, b;
+    for (int i = 0; i < repetitions; ++i) {
+        a.push_back(program());
+        b.push_back(floor());
+    }
+    return {median(a), median(b)};
+}
+
+Timing timeBoth(int repetitions, const std::function<void()>& program,
+                const std::function<void()>& floor, const std::function<void()>& prepare) {
+    auto timed = [&](const std::function<void()>& f) {
+        return [&] {
+            if (prepare) prepare();
+            return secondsOf(f);
+        };
+    };
+    return timeEach(repetitions, timed(program), timed(floor));
+}
+
+Results::Results(const Options& options) : options_(options) {
+    if (options_.rowsOnly) return;
+    std::printf("%-40s %7s %11s %11s %7s %9s  %s\n", "benchmark", "players", "program ms",
+                "floor ms", "ratio", "bar", "");
+}
+
+void Results::add(const Row& row) {
+    const double programMs = row.seconds.program * 1e3 / row.perAction;
+    const double floorMs = row.seconds.floor * 1e3 / row.perAction;
+    const double ratio = row.seconds.floor > 0 ? row.seconds.program / row.seconds.floor : 0;
+    const double measured = row.kind == Bar::Ratio ? ratio : programMs;
+    const bool past = measured > row.bar;
+    char bar[32];
+    std::snprintf(bar, sizeof bar, row.kind == Bar::Ratio ? "%.2f" : "%.0f ms", row.bar);
+    const char* verdict = options_.small ? "(small run)" : past ? "PAST THE BAR" : "ok";
+    std::printf("%-40s %7d %11.4f %11.4f %7.2f %9s  %s\n", row.what.c_str(), row.players,
+                programMs, floorMs, ratio, bar, verdict);
+    std::fflush(stdout);
+    if (past && !options_.small) failed_ = true;
+}
+
+int Results::finish() const {
+    return failed_ ? 2 : 0;
+}
+
+int runMain(int argc, char** argv, const std::function<int(const Options&)>& body) {
+    const char* name = argc > 0 ? argv[0] : "benchmark";
+    try {
+        const Options options = parseOptions(argc, argv);
+        if (options.headingOnly) {
+            Results heading(options);
+            return 0;
+        }
+        return body(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 1;
+    }
+}
+
+// ---- the league -------------------------------------------------------------------------
+
+int teamsFor(int players) {
+    return std::clamp(players / 10, 1, 100);
+}
+
+std::string playerName(int id) {
+    // Two surnames for each letter, so that a first letter narrows a list to about 1/26.
+    static const char* const kSurnames[] = {
+        "Abbott",  "Avery",   "Barlow",  "Brennan", "Carver",  "Colby",   "Dalton",  "Drake",
+        "Easton",  "Ellis",   "Fenwick", "Foster",  "Garner",  "Grady",   "Hale",    "Hutton",
+        "Ingram",  "Irwin",   "Jarvis",  "Joyce",   "Keller",  "Kirby",   "Lang",    "Lowell",
+        "Mercer",  "Morrow",  "Nash",    "Norris",  "Oakley",  "Orton",   "Parrish", "Porter",
+        "Quinlan", "Quimby",  "Radley",  "Rowe",    "Sawyer",  "Stroud",  "Talbot",  "Tucker",
+        "Upton",   "Usher",   "Vance",   "Vickers", "Walsh",   "Wheeler", "Xavier",  "Xiong",
+        "Yates",   "York",    "Zeller",  "Zimmer"};
+    static const char* const kFirst[] = {
+        "Ada",   "Ben",  "Cora", "Dale", "Edna", "Finn", "Gail", "Hugh", "Iris", "Jack",
+        "Kay",   "Leon", "Mara", "Ned",  "Opal", "Pete", "Rita", "Sam",  "Tess", "Ulf",
+        "Vera",  "Walt", "Yvon", "Zane", "Alma", "Bart", "Cleo", "Dirk", "Eva",  "Fred",
+        "Greta", "Hank", "Ines", "Joel", "Kurt", "Lena", "Milo", "Nora", "Otto", "Paula"};
+    constexpr int kS = std::size(kSurnames), kF = std::size(kFirst);
+    const int i = id - 1;
+    const char initial = static_cast<char>('A' + (i / (kS * kF)) % 26);
+    return std::string(kSurnames[i % kS]) + ", " + kFirst[(i / kS) % kF] + " " + initial + ".";
+}
+
+void buildLeague(db::League& league, LeagueSize size) {
+    const int teams = teamsFor(size.players);
+    testing::LargeLeagueSize s;
+    s.teams = teams;
+    s.playersPerTeam = size.players / teams;
+    s.rounds = std::min(size.rounds, s.playersPerTeam * teams);
+    s.name = playerName;
+    testing::buildLargeLeague(league, s);
+    // Each team names its first two players as those of its last processed round, as the
+    // standings show them.
+    store::Transaction tx(league.database());
+    league.team.setIndex("IDIndex");
+    for (league.team.moveFirst(); !league.team.eof(); league.team.moveNext()) {
+        league.team.retrieve();
+        const int first = (league.team.buf.ID - 1) * s.playersPerTeam + 1;
+        league.team.buf.Player1 = static_cast<int16_t>(first);
+        league.team.buf.Player2 = static_cast<int16_t>(s.playersPerTeam > 1 ? first + 1 : 0);
+        league.team.update();
+    }
+    tx.commit();
+}
+
+// ---- the floors' SQLite -------------------------------------------------------------------
+
+RawDb::RawDb(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    exec("PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE; PRAGMA cache_size=-32768");
+}
+
+RawDb::~RawDb() {
+    sqlite3_close_v2(db_);
+}
+
+void RawDb::exec(const std::string& sql) const {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(sql + ": " + sqlite3_errmsg(db_));
+    }
+}
+
+RawStatement::RawStatement(const RawDb& db, const std::string& sql) {
+    if (sqlite3_prepare_v3(db.get(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr) !=
+        SQLITE_OK) {
+        throw std::runtime_error(sql + ": " + sqlite3_errmsg(db.get()));
+    }
+}
+
+RawStatement::~RawStatement() {
+    sqlite3_finalize(st_);
+}
+
+bool RawStatement::step() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(sqlite3_db_handle(st_)));
+}
+
+void RawStatement::reset() {
+    sqlite3_reset(st_);
+}
+
+std::string columnList(const store::Layout& layout) {
+    std::string s;
+    for (const auto& f : layout.fields) {
+        for (int i = 0; i < f.count; ++i) {
+            if (!s.empty()) s += ",";
+            s += "\"" + (f.count == 1 ? f.name : f.name + "_" + std::to_string(i + 1)) + "\"";
+        }
+    }
+    return s;
+}
+
+void textInto(sqlite3_stmt* st, int column, char* out, int size) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    const std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(st, column));
+    std::string_view text(p ? p : "", p ? n : 0);
+    std::string pc;
+    if (std::any_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F;
+        })) {
+        pc = cp437::fromUtf8(text);
+        text = pc;
+    }
+    const std::size_t k = std::min(text.size(), static_cast<std::size_t>(size));
+    std::memcpy(out, text.data(), k);
+    std::memset(out + k, ' ', static_cast<std::size_t>(size) - k);
+}
+
+void bindRecord(sqlite3_stmt* st, int first, const store::Layout& layout, const uint8_t* in) {
+    int p = first;
+    for (const auto& f : layout.fields) {
+        if (f.type == store::FieldType::Text) {
+            const char* text = reinterpret_cast<const char*>(in + f.offset);
+            std::size_t n = static_cast<std::size_t>(f.textLength);
+            while (n > 0 && text[n - 1] == ' ') --n;
+            const std::string utf8 = cp437::toUtf8(std::string_view(text, n));
+            sqlite3_bind_text(st, p++, utf8.data(), static_cast<int>(utf8.size()),
+                              SQLITE_TRANSIENT);
+            continue;
+        }
+        for (int i = 0; i < f.count; ++i, ++p) {
+            if (f.type == store::FieldType::Int16) {
+                int16_t v;
+                std::memcpy(&v, in + f.offset + 2 * i, 2);
+                sqlite3_bind_int(st, p, v);
+            } else {
+                double v;
+                std::memcpy(&v, in + f.offset + 8 * i, 8);
+                sqlite3_bind_double(st, p, v);
+            }
+        }
+    }
+}
+
+void readRecord(sqlite3_stmt* st, int first, const store::Layout& layout, uint8_t* out) {
+    int c = first;
+    for (const auto& f : layout.fields) {
+        if (f.type == store::FieldType::Text) {
+            textInto(st, c++, reinterpret_cast<char*>(out + f.offset), f.textLength);
+            continue;
+        }
+        for (int i = 0; i < f.count; ++i, ++c) {
+            if (f.type == store::FieldType::Int16) {
+                const auto v = static_cast<int16_t>(sqlite3_column_int(st, c));
+                std::memcpy(out + f.offset + 2 * i, &v, 2);
+            } else {
+                const double v = sqlite3_column_double(st, c);
+                std::memcpy(out + f.offset + 8 * i, &v, 8);
+            }
+        }
+    }
+}
+
+}  // namespace ludrix::bench

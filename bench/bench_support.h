@@ -1,0 +1,135 @@
+// What every benchmark shares: its options, the leagues it runs on, the timing of the
+// program against its floor in the same run, and the one table of results.
+//
+// A benchmark measures an operation of the program and a floor: the least work that gives
+// the same result (the same record bytes, the same file bytes), done directly on SQLite.
+// Each row is either a ratio (program / floor, failing above its bar) or milliseconds per
+// action (failing above its bar); the floor is shown beside it either way.
+//
+//   --small  one small league, few repetitions: only shows that the benchmark works (a
+//            floor that does not give the program's result still fails; the bars do not)
+//   --rows   the rows only, without the heading (make bench prints one heading for all)
+//   --heading  the heading only
+#pragma once
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/league.h"
+#include "platform/store.h"
+
+namespace ludrix::bench {
+
+struct Options {
+    bool small = false;
+    bool rowsOnly = false;
+    bool headingOnly = false;
+    std::vector<int> sizes;  // players per league: 100, 1,000, 10,000 (--small: 100)
+    int repetitions = 15;    // --small: 2
+};
+Options parseOptions(int argc, char** argv);
+
+// Median seconds of each of two operations, run in turn `repetitions` times after one
+// warm-up run each, so that both see the same machine and the same page cache.
+// `prepare` runs before each run of either, outside the time.
+struct Timing {
+    double program = 0, floor = 0;
+};
+Timing timeBoth(int repetitions, const std::function<void()>& program,
+                const std::function<void()>& floor, const std::function<void()>& prepare = {});
+// The same for operations that need work of their own before and after the part that is
+// timed: each returns the seconds of that part.
+Timing timeEach(int repetitions, const std::function<double()>& program,
+                const std::function<double()>& floor);
+// The seconds that f takes.
+double secondsOf(const std::function<void()>& f);
+
+enum class Bar { Ratio, Milliseconds };
+struct Row {
+    std::string what;
+    int players = 0;
+    Timing seconds;
+    Bar kind = Bar::Ratio;
+    double bar = 0;  // the highest ratio, or the most milliseconds per action
+    double perAction = 1;  // actions in one timed run (milliseconds are per action)
+};
+
+// Collects the rows and prints each as it comes; finish() gives the exit status: 2 when
+// a row is past its bar (never in --small runs), else 0.
+class Results {
+public:
+    explicit Results(const Options& options);
+    void add(const Row& row);
+    int finish() const;
+
+private:
+    const Options& options_;
+    bool failed_ = false;
+};
+
+// Parses the options and runs the benchmark body with them; a fault (an exception, a floor
+// that disagrees with the program) is printed and gives exit status 1.
+int runMain(int argc, char** argv, const std::function<int(const Options&)>& body);
+
+// A league in the current folder: 4 courses, teams of equal size (100 teams, or one per
+// 10 players in smaller leagues), players with full histories and names spread over the
+// alphabet ("Quinlan, Mara B."), and `rounds` round records (two per match, paired teams;
+// at most one per player).
+struct LeagueSize {
+    int players = 1000;
+    int rounds = 400;
+};
+int teamsFor(int players);
+std::string playerName(int id);
+void buildLeague(db::League& league, LeagueSize size);
+
+// The floors' own SQLite: a connection to the league file with the store's settings.
+class RawDb {
+public:
+    explicit RawDb(const std::string& path);
+    ~RawDb();
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+    sqlite3* get() const { return db_; }
+    void exec(const std::string& sql) const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class RawStatement {
+public:
+    RawStatement(const RawDb& db, const std::string& sql);
+    ~RawStatement();
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+    sqlite3_stmt* get() const { return st_; }
+    bool step();  // true for a row; throws on an error
+    void reset();
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// "Name","Address1",...: every column of the layout in field order.
+std::string columnList(const store::Layout& layout);
+// A row of columnList(layout) from column `first` on, into the record's packed bytes,
+// with the store's conversion: integers and doubles as they are, text from UTF-8 to the
+// PC character set (plain ASCII copied), blank-padded to its field.
+void readRecord(sqlite3_stmt* st, int first, const store::Layout& layout, uint8_t* out);
+// The record's packed bytes bound as parameters first, first + 1, ... in columnList order,
+// as the store binds them (text without trailing blanks, as UTF-8).
+void bindRecord(sqlite3_stmt* st, int first, const store::Layout& layout, const uint8_t* in);
+// A text column as a PC text field.
+void textInto(sqlite3_stmt* st, int column, char* out, int size);
+template <std::size_t N>
+db::Text<N> textColumn(sqlite3_stmt* st, int column) {
+    db::Text<N> t;
+    textInto(st, column, t.data(), static_cast<int>(N));
+    return t;
+}
+
+}  // namespace ludrix::bench

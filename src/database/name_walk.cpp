@@ -1,0 +1,42 @@
+#include "database/name_walk.h"
+
+namespace ludrix::db {
+
+void walkPlayers(League& league, const std::string& index, std::vector<store::Value> from,
+                 const std::vector<std::string>& moreFields, const std::function<bool()>& visit) {
+    auto& player = league.player;
+    player.setIndex(index);
+    const bool byTeam = index == "TeamNameIndex";
+    std::vector<std::string> fields = byTeam ? std::vector<std::string>{"Team", "Name"}
+                                             : std::vector<std::string>{"Name"};
+    fields.insert(fields.end(), moreFields.begin(), moreFields.end());
+    bool visited = false, stopped = false;
+    std::vector<store::Value> last;
+    player.walkFields(from, fields, [&] {
+        visited = true;
+        last = byTeam ? std::vector<store::Value>{static_cast<long long>(player.buf.Team), player.buf.Name.str()}
+                      : std::vector<store::Value>{player.buf.Name.str()};
+        stopped = !visit();
+        return !stopped;
+    });
+    if (!visited) {  // nobody from there on: the seek that finds nobody leaves eof
+        if (from.empty())
+            player.moveFirst();
+        else
+            player.table().seek(store::Compare::GreaterOrEqual, from);
+        return;
+    }
+    // The last player visited, whole: a name is unique, so its key finds only him.
+    player.table().seek(store::Compare::Equal, last);
+    player.retrieve();
+    if (!stopped) player.moveNext();
+}
+
+void walkPlayerNames(League& league, const std::string& from,
+                     const std::vector<std::string>& moreFields, const std::function<bool()>& visit) {
+    walkPlayers(league, "NameIndex", from.empty() ? std::vector<store::Value>{}
+                                                  : std::vector<store::Value>{from},
+                moreFields, visit);
+}
+
+}  // namespace ludrix::db
