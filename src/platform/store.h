@@ -216,6 +216,7 @@ public:
 private:
     friend class Database;
     explicit Table(std::unique_ptr<Impl> impl);
+    void step(bool forward);  // moveNext (true) or movePrevious (false)
     std::unique_ptr<Impl> impl_;
 };
 

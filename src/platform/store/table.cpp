@@ -726,42 +726,40 @@ void Table::moveLast() {
     m.land(m.fetch(*u, m.growLimit(), true), false);
 }
 
-void Table::moveNext() {
+// One step along the index, forward (moveNext) or backward (movePrevious): within the
+// batch already read while nothing has changed, else by a keyset query from the current key.
+// Off the records, a step from the far end comes back onto them: a step forward from bof()
+// lands on the first record, a step backward from eof() on the last.
+void Table::step(bool forward) {
     Impl& m = *impl_;
     if (!m.onRow) {
-        if (m.atBof && !m.atEof) moveFirst();
+        if (forward && m.atBof && !m.atEof) moveFirst();
+        if (!forward && m.atEof && !m.atBof) moveLast();
         return;
     }
-    if (m.rekey && !m.refreshCurrent()) return m.notFound(true);
-    if (m.fresh() && m.pos + 1 < m.batchSize) {
-        ++m.pos;
+    if (m.rekey && !m.refreshCurrent()) return m.notFound(forward);
+    if (m.fresh() && (forward ? m.pos + 1 < m.batchSize : m.pos > 0)) {
+        if (forward) {
+            ++m.pos;
+        } else {
+            --m.pos;
+        }
         return;
     }
     Row from;
     from.rowid = m.batch[m.pos].rowid;
     from.key = m.batch[m.pos].key;
-    Use u(m.moveStatement(*m.current, Impl::Move::After));
+    Use u(m.moveStatement(*m.current, forward ? Impl::Move::After : Impl::Move::Before));
     m.bindKey(*u, from);
-    m.land(m.fetch(*u, m.growLimit(), false, &from), true);
+    m.land(m.fetch(*u, m.growLimit(), !forward, &from), forward);
+}
+
+void Table::moveNext() {
+    step(true);
 }
 
 void Table::movePrevious() {
-    Impl& m = *impl_;
-    if (!m.onRow) {
-        if (m.atEof && !m.atBof) moveLast();
-        return;
-    }
-    if (m.rekey && !m.refreshCurrent()) return m.notFound(false);
-    if (m.fresh() && m.pos > 0) {
-        --m.pos;
-        return;
-    }
-    Row from;
-    from.rowid = m.batch[m.pos].rowid;
-    from.key = m.batch[m.pos].key;
-    Use u(m.moveStatement(*m.current, Impl::Move::Before));
-    m.bindKey(*u, from);
-    m.land(m.fetch(*u, m.growLimit(), true, &from), false);
+    step(false);
 }
 
 bool Table::eof() const {
