@@ -306,29 +306,26 @@ void PlayersForm::SetHandicapHistory(double zeroRounds) {
     seedHandicapHistory(p, *rounds == 0 ? zeroRounds : p.Handicap, *rounds);
 }
 
-bool PlayersForm::nameIsDescriptive() {
-    const std::string refusal = checkPlayerName(TxtName.text());
+// A refusal from a box's check is said and the box gets the focus; true when there is none.
+bool PlayersForm::accepted(const std::string& refusal, ui::TextBox& box) {
     if (refusal.empty()) return true;
     ask(refusal);
-    TxtName.setFocus();
+    box.setFocus();
     return false;
+}
+
+bool PlayersForm::nameIsDescriptive() {
+    return accepted(checkPlayerName(TxtName.text()), TxtName);
 }
 
 std::optional<int16_t> PlayersForm::teamNumber() {
     int16_t team = 0;
-    const std::string refusal = checkTeamNumber(TxtTeam.text(), team);
-    if (refusal.empty()) return team;
-    ask(refusal);
-    TxtTeam.setFocus();
-    return std::nullopt;
+    if (!accepted(checkTeamNumber(TxtTeam.text(), team), TxtTeam)) return std::nullopt;
+    return team;
 }
 
 bool PlayersForm::handicapIsFinite() {
-    const std::string refusal = checkHandicap(txtHandicap.text());
-    if (refusal.empty()) return true;
-    ask(refusal);
-    txtHandicap.setFocus();
-    return false;
+    return accepted(checkHandicap(txtHandicap.text()), txtHandicap);
 }
 
 void PlayersForm::showName(const std::string& name) {

@@ -76,6 +76,7 @@ private:
     // question repeats until an acceptable answer. zeroRounds is the Handicap for 0 rounds.
     void SetHandicapHistory(double zeroRounds);
     void takeBoxes(db::PlayerRecord& p, int16_t team) const;
+    bool accepted(const std::string& refusal, ui::TextBox& box);
 
     // The name check of Add and Update, with its message and focus; false when it failed.
     bool nameIsDescriptive();

@@ -14,17 +14,6 @@ constexpr long long key(int16_t id) {
     return id;
 }
 
-db::RoundRecord recordOf(int16_t courseId, const CardSide& side, int16_t opponentId) {
-    db::RoundRecord r;
-    r.RcdType = "R";
-    r.Courseid = courseId;
-    r.Playerid = side.playerId;
-    r.Opponentid = opponentId;
-    r.Teamid = side.teamId;
-    r.Hole = side.holes;
-    return r;
-}
-
 // The fields round entry sets on a stored record; the rest of the buffer stays as read.
 void rewrite(db::RoundRecord& r, int16_t courseId, const CardSide& side, int16_t opponentId) {
     r.Courseid = courseId;
@@ -32,6 +21,23 @@ void rewrite(db::RoundRecord& r, int16_t courseId, const CardSide& side, int16_t
     r.Opponentid = opponentId;
     r.Teamid = side.teamId;
     r.Hole = side.holes;
+}
+
+db::RoundRecord recordOf(int16_t courseId, const CardSide& side, int16_t opponentId) {
+    db::RoundRecord r;
+    r.RcdType = "R";
+    rewrite(r, courseId, side, opponentId);
+    return r;
+}
+
+// Seeks the record with the ID through IdIndex; found: retrieved into the buffer.
+template <class Table>
+bool retrieveById(Table& table, int16_t id) {
+    table.setIndex("IdIndex");
+    table.seekEqual({key(id)});
+    if (table.eof()) return false;
+    table.retrieve();
+    return true;
 }
 
 bool isBlank(std::string_view s) {
@@ -52,12 +58,7 @@ bool findPlayerByName(db::League& league, std::string_view name) {
 }
 
 bool findPlayerById(db::League& league, int16_t id) {
-    auto& player = league.player;
-    player.setIndex("IdIndex");
-    player.seekEqual({key(id)});
-    if (player.eof()) return false;
-    player.retrieve();
-    return true;
+    return retrieveById(league.player, id);
 }
 
 bool seekRound(db::League& league, int16_t playerId) {
@@ -81,12 +82,7 @@ std::set<int16_t> playersWithRounds(db::League& league) {
 }
 
 bool findCourseById(db::League& league, int16_t id) {
-    auto& course = league.course;
-    course.setIndex("IdIndex");
-    course.seekEqual({key(id)});
-    if (course.eof()) return false;
-    course.retrieve();
-    return true;
+    return retrieveById(league.course, id);
 }
 
 std::optional<int16_t> findCourseByName(db::League& league, std::string_view name) {
