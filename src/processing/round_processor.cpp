@@ -4,13 +4,13 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <span>
-#include <unordered_map>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/clock.h"
@@ -396,12 +396,12 @@ private:
     RunReports reports_;
     std::vector<db::RoundRecord> rounds_;  // Playerid > 0, in Playerid order
     std::map<int, std::size_t> byPlayer_;  // Playerid -> index in rounds_
-    SetRecords set_;                                    // the backup set's records
-    std::unordered_map<int, std::size_t> players_;      // ID -> first record in set_.players
-    std::map<int, db::PlayerRecord> scored_;            // players as the run stored them
-    std::map<int, db::CourseRecord> courses_;           // the first record of each ID
+    SetRecords set_;                                // the backup set's records
+    std::unordered_map<int, std::size_t> players_;  // ID -> first record in set_.players
+    std::map<int, db::PlayerRecord> scored_;        // players as the run stored them
+    std::map<int, db::CourseRecord> courses_;       // the first record of each ID
     bool unfitTeamNumber_ = false;  // a team's number may stand for another stored value
-    std::vector<int> allTeamids_;                       // every round record's Teamid
+    std::vector<int> allTeamids_;   // every round record's Teamid
     std::map<int, db::TeamRecord> teams_;  // by ID, from the clearing of the week
     std::set<int> handled_;                // records marked as handled
     int lastPar_ = 0;
