@@ -54,16 +54,6 @@ int recordLength(uint8_t type) {
     return k < 0 ? 0 : kRecordKinds[k].length;
 }
 
-// Appends every record of a table in IDIndex order, as stored.
-template <class R>
-void appendTable(db::TableOf<R>& table, std::string& out) {
-    std::array<uint8_t, R::kLength> bytes{};
-    for (store::Table& at : table.table().walk("IDIndex")) {
-        at.retrieve(bytes);
-        out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    }
-}
-
 // Fills a freshly created league file with the records, each into the table of its type
 // (parseBackupSet has checked every type); false when a table refuses one (a duplicate
 // key, a value no field takes).
@@ -117,14 +107,26 @@ int nextBackupNumber(int keep) {
     return keep < n && replace > 0 ? replace : n;
 }
 
-int writeBackupSet(db::League& league) {
+SetRecords readSetRecords(db::League& league) {
+    SetRecords records;
+    const auto none = [](std::span<const uint8_t>) {};
+    appendRecords(league.player, records.players, none);
+    appendRecords(league.team, records.teams, none);
+    appendRecords(league.course, records.courses, none);
+    appendRecords(league.round, records.rounds, none);
+    return records;
+}
+
+int writeBackupSet(db::League& league, const SetRecords& records) {
     const int number = nextBackupNumber(league.config.buf.Bufiles);
     std::string bytes = backupHeader(number, clock::dateText(), clock::timeText());
     bytes.resize(kBackupHeaderLength, ' ');
-    appendTable(league.player, bytes);
-    appendTable(league.team, bytes);
-    appendTable(league.course, bytes);
-    appendTable(league.round, bytes);
+    bytes.reserve(bytes.size() + records.players.size() + records.teams.size() +
+                  records.courses.size() + records.rounds.size() + db::ConfigRecord::kLength);
+    for (const std::string* table :
+         {&records.players, &records.teams, &records.courses, &records.rounds}) {
+        bytes += *table;
+    }
     std::array<uint8_t, db::ConfigRecord::kLength> config{};
     league.config.setIndex("IDIndex");
     league.config.seekEqual({std::string("X")});
@@ -134,6 +136,10 @@ int writeBackupSet(db::League& league) {
     }
     files::writeAtomically(files::resolve(backupFileName(number)), bytes);
     return number;
+}
+
+int writeBackupSet(db::League& league) {
+    return writeBackupSet(league, readSetRecords(league));
 }
 
 std::optional<BackupContents> parseBackupSet(std::string_view bytes) {

@@ -3,8 +3,10 @@
 // league byte for byte in its packed layout: players, teams, courses and rounds in ID
 // order, then the configuration record. Each record is known by its first byte.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +34,44 @@ std::optional<std::string> backupStamp(std::string_view header);
 // than an equal one below 10.
 int nextBackupNumber(int keep);
 
-// Writes a set of the whole league with the clock's date and time, replacing the file of
-// that number (written beside it first, then renamed, so a failed write loses no set).
-// Leaves the IDIndex current on the four ID-ordered tables; the record buffers are not
-// changed. Returns the set's number. Throws FileError / store::StoreError.
+// The records of a set before its configuration record: each table's records byte for
+// byte as stored, in IDIndex order.
+struct SetRecords {
+    std::string players, teams, courses, rounds;
+};
+
+// Appends every record of the table in IDIndex order, as stored, to `out`, and gives each
+// to `visit` as its bytes (the table's buffer is not changed).
+template <class R, class Visit>
+void appendRecords(db::TableOf<R>& table, std::string& out, Visit&& visit) {
+    std::array<uint8_t, R::kLength> bytes{};
+    for (store::Table& at : table.table().walk("IDIndex")) {
+        at.retrieve(bytes);
+        out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        visit(std::span<const uint8_t>(bytes));
+    }
+}
+
+// The same, giving each record to `visit` unpacked.
+template <class R, class Visit>
+void appendUnpacked(db::TableOf<R>& table, std::string& out, Visit&& visit) {
+    appendRecords(table, out, [&](std::span<const uint8_t> bytes) {
+        R record;
+        db::unpack(bytes, record);
+        visit(record);
+    });
+}
+
+// The records of the four ID-ordered tables as they are now.
+SetRecords readSetRecords(db::League& league);
+
+// Writes a set of the records and the configuration record with the clock's date and time,
+// replacing the file of that number (written beside it first, then renamed, so a failed
+// write loses no set). Returns the set's number. Throws FileError / store::StoreError.
+int writeBackupSet(db::League& league, const SetRecords& records);
+
+// A set of the whole league as it is (readSetRecords). Leaves the IDIndex current on the
+// four ID-ordered tables; the record buffers are not changed.
 int writeBackupSet(db::League& league);
 
 // A set's file read and checked as a whole: every record of a known type and complete.

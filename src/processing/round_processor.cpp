@@ -1,11 +1,16 @@
 #include "processing/round_processor.h"
 
+#include <array>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/clock.h"
@@ -87,11 +92,33 @@ private:
     ReportWriter round_, handCalc_;
 };
 
-// One run's working state. The round records, courses and teams are read once and kept
-// here while the run works on them: nothing else changes them during the run (it is one
+// Whether a number read from the file may stand for another stored value: a number too
+// large for its field (an edit from outside) is read as the nearest one that fits, and a
+// seek for it finds only a record that holds it exactly.
+bool mayStandForAnother(int id) {
+    return id == std::numeric_limits<int16_t>::max() || id == std::numeric_limits<int16_t>::min();
+}
+
+// The ID of a player record's bytes (unpacking only that field: a run may read many).
+int playerNumber(std::span<const uint8_t> record) {
+    static const int offset = [] {
+        for (const store::Field& f : db::layoutOf<db::PlayerRecord>().fields) {
+            if (f.name == "ID") return f.offset;
+        }
+        throw std::logic_error("A player record has no ID");
+    }();
+    int16_t id;
+    std::memcpy(&id, record.data() + offset, sizeof id);
+    return id;
+}
+
+// One run's working state. Every table is read once, in one walk, and kept here while
+// the run works on it: nothing else changes the league during the run (it is one
 // transaction inside one event), the round records are deleted at its end, and the teams
-// are written back once, after the team points. Players are read and written one by one
-// as they are scored. Every step works on the tables' IDIndex, chosen here.
+// are written back once, after the team points. The walks give the backup set its records
+// too; its teams are the ones read with their week fields cleared, as the scoring starts
+// from them. Players are written one by one as they are scored. Every step works on the
+// tables' IDIndex, chosen here.
 class Run {
 public:
     explicit Run(db::League& league) : L(league), cfg(league.config.buf) {
@@ -101,14 +128,23 @@ public:
         }
     }
 
-    // Reads the teams and the round records (Playerid > 0, in Playerid order).
-    // (Updating during a walk would make every step of it fetch anew.)
+    // Reads every table. (Updating during a walk would make every step of it fetch anew.)
     void read() {
-        for (const db::TeamRecord& t : L.team.records("IDIndex")) teams_[t.ID] = t;
-        for (const db::RoundRecord& r : L.round.records("IDIndex", Compare::Greater, {0LL})) {
+        appendRecords(L.player, set_.players, [&](std::span<const uint8_t> p) {
+            players_.emplace(playerNumber(p), set_.players.size() - p.size());
+        });
+        appendUnpacked(L.team, set_.teams, [&](const db::TeamRecord& t) {
+            unfitTeamNumber_ = unfitTeamNumber_ || mayStandForAnother(t.ID);
+            teams_[t.ID] = t;
+        });
+        appendUnpacked(L.course, set_.courses,
+                      [&](const db::CourseRecord& c) { courses_.emplace(c.ID, c); });
+        appendUnpacked(L.round, set_.rounds, [&](const db::RoundRecord& r) {
+            allTeamids_.push_back(r.Teamid);
+            if (r.Playerid <= 0) return;  // the run works on the records from Playerid 1 on
             byPlayer_[r.Playerid] = rounds_.size();
             rounds_.push_back(r);
-        }
+        });
     }
 
     // The first round record that names something missing decides. Within one record a
@@ -133,13 +169,26 @@ public:
         return Incompatibility::None;
     }
 
-    // Writes every team with its week fields cleared; TotalPoints stays.
+    // Clears every team's week fields; TotalPoints stays. The teams are stored at the end.
     void clearWeekFields() {
         for (auto& [id, t] : teams_) {
             t.Net = t.Player1 = t.Player2 = t.Opponent = 0;
             t.WeekPoints = 0.0;
         }
-        writeTeams();
+    }
+
+    // The set of the league as it stands once the week is cleared.
+    int writeBackupSet() {
+        if (unfitTeamNumber_) {
+            // A seek by such a number may find another record than the walk gave it for:
+            // the teams are stored now and read back as the table holds them.
+            writeTeams();
+            set_.teams.clear();
+            appendRecords(L.team, set_.teams, [](std::span<const uint8_t>) {});
+        } else {
+            set_.teams = clearedTeamRecords();
+        }
+        return processing::writeBackupSet(L, set_);
     }
 
     // The highest team number, 0 without teams.
@@ -150,8 +199,7 @@ public:
         const int highest = highestTeam();
         std::vector<int> counts(static_cast<std::size_t>(highest) + 1, 0);
         // Every record counts here, whatever its Playerid.
-        for (const db::RoundRecord& r : L.round.records("IDIndex")) {
-            const int t = r.Teamid;
+        for (const int t : allTeamids_) {
             if (t >= 1 && t <= highest) ++counts[t];
         }
         std::vector<std::pair<int, int>> odd;
@@ -226,21 +274,49 @@ public:
     }
 
 private:
-    const db::CourseRecord* course(int id) {
-        auto it = courses_.find(id);
-        if (it == courses_.end()) {
-            if (!lookup(L.course, id)) return nullptr;
-            it = courses_.emplace(id, L.course.buf).first;
+    // The team records as the table holds them once the run has stored its teams: one
+    // record for each number, in ID order (the numbers are as stored).
+    std::string clearedTeamRecords() const {
+        std::string records;
+        std::array<uint8_t, db::TeamRecord::kLength> bytes{};
+        for (const auto& [id, team] : teams_) {
+            db::pack(team, bytes);
+            records.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
-        return &it->second;
+        return records;
     }
 
+    // The course as a seek by its number finds it; nullptr when it finds none.
+    const db::CourseRecord* course(int id) {
+        if (mayStandForAnother(id)) {
+            if (!lookup(L.course, id)) return nullptr;
+            return &(courses_[id] = L.course.buf);
+        }
+        const auto it = courses_.find(id);
+        return it == courses_.end() ? nullptr : &it->second;
+    }
+
+    // Whether a seek by the number finds a player.
     bool playerExists(int id) {
-        if (players_.contains(id)) return true;
+        if (!mayStandForAnother(id)) return players_.contains(id);
         L.player.seekEqual({static_cast<long long>(id)});
-        if (L.player.eof()) return false;
-        players_.insert(id);
-        return true;
+        return !L.player.eof();
+    }
+
+    // The player as the table holds him now: as read, or as the run last stored him.
+    db::PlayerRecord storedPlayer(int id) {
+        if (const auto s = scored_.find(id); s != scored_.end()) return s->second;
+        if (mayStandForAnother(id)) {
+            if (!lookup(L.player, id)) throw std::runtime_error("Player" + str(id) + " is missing");
+            return L.player.buf;
+        }
+        const auto at = players_.find(id);
+        if (at == players_.end()) throw std::runtime_error("Player" + str(id) + " is missing");
+        db::PlayerRecord p;
+        db::unpack(std::span(reinterpret_cast<const uint8_t*>(set_.players.data()) + at->second,
+                             db::PlayerRecord::kLength),
+                   p);
+        return p;
     }
 
     void setOpponent(int team, int opponent) {
@@ -257,11 +333,16 @@ private:
     // Scores the player of a round record on the course, stores the player and writes
     // the player's lines to both reports.
     MatchSide scoreRound(const db::RoundRecord& r, const db::CourseRecord& c) {
-        if (!lookup(L.player, r.Playerid)) {
+        db::PlayerRecord& player = L.player.buf;
+        player = storedPlayer(r.Playerid);
+        const PlayerScore s = scorePlayer(player, r, c, cfg);
+        L.player.seekEqual({static_cast<long long>(r.Playerid)});
+        if (L.player.eof()) {
             throw std::runtime_error("Player" + str(int(r.Playerid)) + " is missing");
         }
-        const PlayerScore s = scorePlayer(L.player.buf, r, c, cfg);
         L.player.update();
+        L.player.retrieve();  // as stored, should he be scored again
+        scored_[r.Playerid] = player;
         // Handled records are those whose opponent number the run has negated; a course
         // round keeps its 0 and so is not passed over when the pass reaches it.
         if (r.Opponentid != 0) handled_.insert(r.Playerid);
@@ -315,8 +396,12 @@ private:
     RunReports reports_;
     std::vector<db::RoundRecord> rounds_;  // Playerid > 0, in Playerid order
     std::map<int, std::size_t> byPlayer_;  // Playerid -> index in rounds_
-    std::map<int, db::CourseRecord> courses_;
-    std::set<int> players_;                // player numbers known to exist
+    SetRecords set_;                                // the backup set's records
+    std::unordered_map<int, std::size_t> players_;  // ID -> first record in set_.players
+    std::map<int, db::PlayerRecord> scored_;        // players as the run stored them
+    std::map<int, db::CourseRecord> courses_;       // the first record of each ID
+    bool unfitTeamNumber_ = false;  // a team's number may stand for another stored value
+    std::vector<int> allTeamids_;   // every round record's Teamid
     std::map<int, db::TeamRecord> teams_;  // by ID, from the clearing of the week
     std::set<int> handled_;                // records marked as handled
     int lastPar_ = 0;
@@ -386,7 +471,7 @@ RunOutcome RoundProcessor::runInTransaction() {
     // Only a run that goes ahead clears the week, before the backup set, so that the set
     // holds the teams as the scoring starts from them.
     run.clearWeekFields();
-    writeBackupSet(league_);
+    run.writeBackupSet();
     run.pairOpponents();
     run.openReports();
     run.playMatches();

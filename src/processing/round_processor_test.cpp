@@ -156,6 +156,41 @@ TEST_F(TwoTeams, RefusedRecordsChangeNothing) {
     }
 }
 
+// A number edited from outside that does not fit its field is read as 32767, but a seek
+// for 32767 does not find it: the run judges such records by what a seek finds.
+TEST_F(TwoTeams, ANumberThatDoesNotFitIsJudgedByWhatASeekFinds) {
+    struct Case {
+        const char* edit;  // SQL on the league file
+        RunOutcome outcome;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Player 3 stored as 70000; the round records name 32767, as he reads.
+        {"UPDATE Player SET ID = 70000 WHERE ID = 3;"
+         "UPDATE Round SET Playerid = 32767 WHERE Playerid = 3;"
+         "UPDATE Round SET Opponentid = 32767 WHERE Opponentid = 3",
+         RunOutcome::Incompatible, "File Incompatability on Players"},
+        // Team 2 stored as 70000: clearing its week finds no team 32767, before the set.
+        {"UPDATE Team SET ID = 70000 WHERE ID = 2;"
+         "UPDATE Round SET Teamid = 32767 WHERE Teamid = 2",
+         RunOutcome::Failed,
+         "Rounds Not Processed: Team 32767 is missing. The league is as it was before the run."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        store::Transaction edit(league().database());
+        ASSERT_EQ(sqlite3_exec(league().database().handle(), c.edit, nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        const auto before = testing::leagueBytes(league());
+        ScriptedDialogs d;
+        EXPECT_EQ(RoundProcessor(league(), d).run(), c.outcome);
+        EXPECT_EQ(d.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(testing::leagueBytes(league()), before);
+        EXPECT_FALSE(files::exists("1.buf"));
+        EXPECT_FALSE(files::exists("Round.Prt"));
+    }  // each edit is rolled back
+}
+
 TEST_F(TwoTeams, AMutualPairIsOneMatch) {
     EXPECT_EQ(run(), RunOutcome::Processed);
     EXPECT_TRUE(dialogs.messages.empty());
