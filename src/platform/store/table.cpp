@@ -72,20 +72,14 @@ void bindPcText(sqlite3_stmt* st, int param, const char* p, size_t n) {
 // field is copied as it stands.
 static_assert(std::endian::native == std::endian::little);
 
-void putInt16(uint8_t* p, int16_t v) {
-    std::memcpy(p, &v, 2);
+template <class T>
+void storeField(uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof v);
 }
-int16_t getInt16(const uint8_t* p) {
-    int16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-void putDouble(uint8_t* p, double v) {
-    std::memcpy(p, &v, 8);
-}
-double getDouble(const uint8_t* p) {
-    double v;
-    std::memcpy(&v, p, 8);
+template <class T>
+T loadField(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
     return v;
 }
 
@@ -452,11 +446,11 @@ void detail::readColumn(sqlite3_stmt* st, int c, const Column& col, uint8_t* rec
             // the nearest that does keeps walks and lists going (the open names it).
             sqlite3_int64 v =
                 std::clamp<sqlite3_int64>(sqlite3_column_int64(st, c), INT16_MIN, INT16_MAX);
-            putInt16(record + col.offset, static_cast<int16_t>(v));
+            storeField<int16_t>(record + col.offset, static_cast<int16_t>(v));
             break;
         }
         case FieldType::Double:
-            putDouble(record + col.offset, sqlite3_column_double(st, c));
+            storeField<double>(record + col.offset, sqlite3_column_double(st, c));
             break;
         case FieldType::Text:
             toField(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c), record + col.offset,
@@ -551,10 +545,10 @@ void Table::Impl::bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) 
         int p = static_cast<int>(i) + 1;
         switch (col.type) {
             case FieldType::Int16:
-                sqlite3_bind_int(st, p, getInt16(in + col.offset));
+                sqlite3_bind_int(st, p, loadField<int16_t>(in + col.offset));
                 break;
             case FieldType::Double: {
-                double v = getDouble(in + col.offset);
+                double v = loadField<double>(in + col.offset);
                 // SQLite would store it as NULL, which the column refuses.
                 if (std::isnan(v)) {
                     throw BadValue(layout.table + "." + col.name +
