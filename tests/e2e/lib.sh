@@ -84,7 +84,20 @@ create_league() {
     wait_for "Exit Ludrix"
     keys x
     wait_for "[exit 0]"
-    $T kill-session -t e2e
+    end_session
+}
+
+# end_session: ends the terminal and its tmux server, and waits until the server is gone:
+# a new session started while the old server is still shutting down would connect to it
+# and fail with "server exited unexpectedly".
+end_session() {
+    $T kill-server 2>/dev/null || true
+    local i
+    for ((i = 0; i < 200; i++)); do
+        $T list-sessions >/dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    fail "the tmux server did not end"
 }
 
 keys() { $T send-keys -t e2e "$@"; sleep 0.15; }

@@ -14,6 +14,6 @@ for signal in TERM HUP INT; do
     case $signal in TERM) code=143 ;; HUP) code=129 ;; INT) code=130 ;; esac
     wait_for "[exit $code]"
     screen | grep -q "Generate Reports" && fail "the program's screen is still shown after SIG$signal"
-    $T kill-session -t e2e
+    end_session
 done
 echo "signals: ok"

@@ -22,7 +22,7 @@ grep -qF "ludrix: the locale's character set is ISO-8859-1; this program needs U
     "$WORK/err" || fail "no clear message: $(cat "$WORK/err")"
 screen | grep -q "Files" && fail "the program showed its screen"
 [ ! -e "$dir/ludrix.mdb" ] || fail "the league was opened"
-$T kill-session -t e2e
+end_session
 
 run LANG=C LC_ALL=C
 wait_for "Generate Reports"

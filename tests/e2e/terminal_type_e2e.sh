@@ -19,6 +19,6 @@ for term in ludrix-no-such-term xterm; do
     else
         [ ! -s "$WORK/err" ] || fail "TERM=xterm gave messages: $(cat "$WORK/err")"
     fi
-    $T kill-session -t e2e
+    end_session
 done
 echo "terminal type: ok"
