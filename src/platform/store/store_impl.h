@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +138,8 @@ struct Table::Impl {
     detail::Index rowidOrder;  // the order before any index is chosen
     detail::Index* current = nullptr;
     bool existed = false;  // the table was in the file before this open
+    // Every column has the type createTable gives it, so a value is stored as it is bound.
+    bool storesAsBound = false;
 
     // The cursor: a window of rows in index order fetched by the last keyset query, and
     // the current one among them. The window is trusted only while `stamp` matches.
@@ -190,6 +193,11 @@ struct Table::Impl {
     void land(size_t n, bool atStart);  // after a fetch: current row or eof/bof
     void notFound(bool eofSide);
     bool refreshCurrent();  // re-read the current row by rowid
+    // After an update of the row by rowid that changed nothing else: the row as a re-read
+    // would give it, made current from the record written, when its bytes read back as
+    // they are (readsBackAsWritten). False, with nothing changed, when they may not.
+    bool takeWritten(sqlite3_int64 rowid, std::span<const uint8_t> record);
+    bool readsBackAsWritten(std::span<const uint8_t> record) const;
     const detail::Row& currentRow();
     void requireRow(std::string_view what);
     void setEmptyOrEnd(bool eofSide);

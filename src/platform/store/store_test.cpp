@@ -312,6 +312,73 @@ TEST_F(StoreTest, UpdateKeepsTheRecordCurrentByItsNewKey) {
     EXPECT_EQ(current(t).name, "carl");
 }
 
+// After an update the record is current as written; it must be exactly what reading it
+// from the file gives, whatever the text and the numbers (the store may keep the bytes it
+// wrote rather than read them again).
+TEST_F(StoreTest, AnUpdatedRecordIsWhatTheFileGivesBack) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Item> cases = {
+        {"plain", 7, 2.5},         {"padded  ", -1, -0.0},   {"Jos\x82", 3, 0.0},
+        {"tab\there", 4, inf},     {"\x01\x7F\xFF", 5, -inf}, {"ten chars!", 32767, 1e300},
+        {"", -32768, 5e-324},      {"int", 2, 9007199254740993.0}, {"neg", 2, -3.0},
+        {"big", 2, 1152921504606846976.0}, {"tenth", 2, 0.1}, {std::string("a\0b", 3), 6, 1.0},
+        {"trail\x82   ", 8, 1.0},
+    };
+    fill();
+    for (const Item& item : cases) {
+        SCOPED_TRACE(item.name);
+        Table& t = table();
+        t.setIndex("NumName");
+        t.seek(Compare::Equal, {2LL, std::string("carl")});
+        ASSERT_FALSE(t.eof());
+        std::vector<uint8_t> written(26), reread(26);
+        t.update(test::bytesOf(item));
+        t.retrieve(written);
+        db.emplace("t.mdb");  // a fresh open reads the record from the file
+        Table& again = table();
+        again.setIndex("NumName");
+        again.seek(Compare::Equal, {static_cast<long long>(item.num), std::string(item.name)});
+        ASSERT_FALSE(again.eof());
+        again.retrieve(reread);
+        EXPECT_EQ(written, reread);
+        // Put it back as it was for the next case, and the walk from it must still hold.
+        again.update(test::bytesOf({"carl", 2, 1.5}));
+        again.moveNext();
+        again.movePrevious();
+        EXPECT_EQ(current(again).name, "carl");
+    }
+}
+
+// A table made elsewhere with other column types may store a value otherwise than it was
+// bound: an updated record is still what the file holds.
+TEST(StoreFileTest, AnUpdatedRecordOfAForeignTypedTableIsWhatTheFileHolds) {
+    testing::TempDir dir;
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open("t.mdb", &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "PRAGMA application_id=1279545944;"
+                               "CREATE TABLE Item (Name NUMERIC, Num INTEGER, Score INTEGER,"
+                               " Tags_1 INTEGER, Tags_2 INTEGER, Tags_3 INTEGER);"
+                               "INSERT INTO Item VALUES ('x', 1, 1.5, 0, 0, 0)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    std::vector<uint8_t> written(26), reread(26);
+    Database db("t.mdb");
+    Table& t = db.openTable(1, test::itemLayout());
+    t.createIndex("NumIdx", false, {"Num"});
+    t.setIndex("NumIdx");
+    t.seek(Compare::Equal, {1LL});
+    t.update(test::bytesOf({"1e2", 1, 2.0}));  // stored as the numbers 100 and 2
+    t.retrieve(written);
+    t.seek(Compare::Equal, {1LL});
+    t.retrieve(reread);
+    EXPECT_EQ(written, reread);
+    EXPECT_EQ(test::itemOf(reread).name, "100");
+}
+
 TEST_F(StoreTest, AUniqueIndexRefusalWritesNothing) {
     fill();
     Table& t = table();

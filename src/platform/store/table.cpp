@@ -25,6 +25,10 @@ constexpr int kSeekLimit = 1;
 constexpr int kEndLimit = 16;
 constexpr int kMaxLimit = 256;
 
+// The column type of each field type (by FieldType): with these affinities SQLite stores a
+// bound value as it was bound.
+constexpr const char* kDeclaredType[] = {"TEXT", "INTEGER", "REAL"};
+
 bool isIdentifier(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
@@ -195,22 +199,14 @@ bool Table::Impl::tableExists() {
 }
 
 void Table::Impl::createTable() {
+    storesAsBound = true;
     std::string sql = "CREATE TABLE " + quoted(layout.table) + " (";
     for (size_t i = 0; i < columns.size(); ++i) {
         const auto& col = columns[i];
         if (i) sql += ", ";
         sql += quoted(col.name);
-        switch (col.type) {
-            case FieldType::Text:
-                sql += " TEXT NOT NULL DEFAULT '' COLLATE NOCASE";
-                break;
-            case FieldType::Int16:
-                sql += " INTEGER NOT NULL DEFAULT 0";
-                break;
-            case FieldType::Double:
-                sql += " REAL NOT NULL DEFAULT 0";
-                break;
-        }
+        sql += std::string(" ") + kDeclaredType[static_cast<int>(col.type)] + " NOT NULL DEFAULT ";
+        sql += col.type == FieldType::Text ? "'' COLLATE NOCASE" : "0";
     }
     detail::exec(conn->db, sql + ")");
 }
@@ -218,19 +214,24 @@ void Table::Impl::createTable() {
 // A table of the file is trusted to be ours, but a missing column is named here rather
 // than as an obscure failure of the first query.
 void Table::Impl::checkColumns() {
-    std::vector<std::string> have;
-    Statement s(conn->db, "SELECT name FROM pragma_table_info(?1)");
+    std::vector<std::pair<std::string, std::string>> have;  // name, declared type
+    Statement s(conn->db, "SELECT name, type FROM pragma_table_info(?1)");
     Use u(s);
     sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(*u) == SQLITE_ROW) {
-        have.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(*u, 0)));
+        auto type = reinterpret_cast<const char*>(sqlite3_column_text(*u, 1));
+        have.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(*u, 0)),
+                          type ? type : "");
     }
+    storesAsBound = true;
     for (const auto& col : columns) {
-        if (std::none_of(have.begin(), have.end(),
-                         [&](const std::string& h) { return equalNoCase(h, col.name); })) {
+        auto it = std::find_if(have.begin(), have.end(),
+                               [&](const auto& h) { return equalNoCase(h.first, col.name); });
+        if (it == have.end()) {
             throw DamagedFile(detail::damagedText(conn->path) + ": the table " + layout.table +
                               " has no field " + col.name);
         }
+        storesAsBound = storesAsBound && equalNoCase(it->second, kDeclaredType[int(col.type)]);
     }
 }
 
@@ -626,6 +627,55 @@ bool Table::Impl::refreshCurrent() {
     return true;
 }
 
+// A field's bytes that a re-read gives back unchanged: text of printable ASCII (stored as
+// it stands without its trailing blanks, padded again when read) and any number but -0.0
+// (which SQLite stores in a REAL column as the integer 0, read back as +0.0). A 16-bit
+// number comes back as it went.
+bool Table::Impl::readsBackAsWritten(std::span<const uint8_t> record) const {
+    if (!storesAsBound) return false;
+    for (const auto& col : columns) {
+        const uint8_t* p = record.data() + col.offset;
+        if (col.type == FieldType::Text && !plainAscii(p, static_cast<size_t>(col.size))) {
+            return false;
+        }
+        if (col.type == FieldType::Double) {
+            const double v = loadField<double>(p);
+            if (v == 0 && std::signbit(v)) return false;
+        }
+    }
+    return true;
+}
+
+bool Table::Impl::takeWritten(sqlite3_int64 rowid, std::span<const uint8_t> record) {
+    if (!readsBackAsWritten(record)) return false;
+    Row& row = batch[0];
+    row.rowid = rowid;
+    row.bytes.assign(record.begin(), record.begin() + layout.length);
+    row.key.resize(current->columns.size());
+    for (size_t j = 0; j < current->columns.size(); ++j) {
+        const auto& col = columns[current->columns[j]];
+        const uint8_t* p = record.data() + col.offset;
+        KeyValue& k = row.key[j];
+        if (col.type == FieldType::Int16) {
+            k.type = SQLITE_INTEGER;
+            k.i = loadField<int16_t>(p);
+        } else if (col.type == FieldType::Double) {
+            k.type = SQLITE_FLOAT;
+            k.d = loadField<double>(p);
+        } else {
+            size_t n = static_cast<size_t>(col.size);
+            while (n > 0 && p[n - 1] == ' ') --n;
+            k.type = SQLITE_TEXT;
+            k.s.assign(reinterpret_cast<const char*>(p), n);
+        }
+    }
+    batchSize = 1;
+    pos = 0;
+    stamp = heldRecordsAt = detail::stampOf(*conn);
+    rekey = false;
+    return true;
+}
+
 void Table::Impl::requireRow(std::string_view what) {
     if (!onRow) {
         throw StoreError("No current record of " + layout.table + " to " + std::string(what));
@@ -779,6 +829,7 @@ void Table::update(std::span<const uint8_t> record) {
     m.requireRow("update");
     sqlite3_int64 rowid = m.batch[m.pos].rowid;
     detail::endRead(*m.conn);
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(m.conn->db);
     {
         Use u(*m.updateStmt);
         m.bindRecord(*u, record);
@@ -787,7 +838,15 @@ void Table::update(std::span<const uint8_t> record) {
             detail::fail(m.conn->db, "Cannot update the record of " + m.layout.table);
         }
     }
-    if (sqlite3_changes(m.conn->db) == 0 || !m.refreshCurrent()) {
+    if (sqlite3_changes(m.conn->db) == 0) {
+        throw StoreError("The current record of " + m.layout.table + " no longer exists");
+    }
+    // Only this row changed (no trigger touched another): it holds what was bound.
+    if (changesBefore + 1 == sqlite3_total_changes64(m.conn->db) &&
+        m.takeWritten(rowid, record)) {
+        return;
+    }
+    if (!m.refreshCurrent()) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
     }
 }
