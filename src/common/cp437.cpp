@@ -116,7 +116,15 @@ int fromUnicode(char32_t u) {
     return -1;
 }
 
+bool plainAscii(std::string_view text) {
+    for (char ch : text) {
+        if (ch < 0x20 || ch >= 0x7F) return false;  // char may be signed: >= 0x80 is below 0
+    }
+    return true;
+}
+
 std::string toUtf8(std::string_view pc) {
+    if (plainAscii(pc)) return std::string(pc);
     std::string out;
     out.reserve(pc.size());
     for (char ch : pc) {

@@ -11,6 +11,9 @@ char32_t toUnicode(uint8_t c);            // all 256 codes; 1-31 are their glyph
 int fromUnicode(char32_t u);              // the code, or -1 when the character is not in the set;
                                           // controls U+0000-U+001F map to themselves
 std::string toUtf8(std::string_view pc);  // for text files and the database
+// Printable ASCII (32 to 126 only): the same bytes in this set and in UTF-8, so such text
+// needs no translation either way.
+bool plainAscii(std::string_view text);
 std::string fromUtf8(std::string_view utf8, char missing = '?');
 bool isValidUtf8(std::string_view bytes);
 // PC text in capitals: a-z and the small letters whose capital is in the set (the PC's own

@@ -20,6 +20,23 @@ TEST(Cp437, EveryCodeHasItsOwnCharacterAndComesBack) {
     EXPECT_EQ(cp437::fromUtf8(cp437::toUtf8(allCodes())), allCodes());
 }
 
+// Only printable ASCII is plain: every other code, the controls and DEL included, is
+// translated on its way to UTF-8.
+TEST(Cp437, PlainAsciiIsThePrintableAsciiRange) {
+    const struct {
+        std::string text;
+        bool plain;
+    } cases[] = {{"", true},        {" Smith, J. ~", true}, {"\x1F", false}, {"a\tb", false},
+                 {"\x7F", false},   {"Jos\x82", false},    {"\xFF", false},
+                 {std::string("a\0b", 3), false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(cp437::plainAscii(c.text), c.plain) << c.text;
+        if (c.plain) {
+            EXPECT_EQ(cp437::toUtf8(c.text), c.text);
+        }
+    }
+}
+
 TEST(Cp437, KnownCharacters) {
     struct Case {
         uint8_t code;

@@ -52,6 +52,12 @@ void ReportWriter::put(std::string_view bytes) {
 }
 
 void ReportWriter::write(std::string_view text) {
+    // Most report text is plain ASCII: written as it stands, one column per byte.
+    if (cp437::plainAscii(text)) {
+        put(text);
+        column_ += static_cast<int>(text.size());
+        return;
+    }
     put(cp437::toUtf8(text));
     // One column per PC character; a line end written inside the text starts a new line.
     for (char c : text) column_ = (c == '\r' || c == '\n') ? 1 : column_ + 1;

@@ -39,12 +39,8 @@ std::string quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
 }
 
-// Printable ASCII is the same in the PC character set and in UTF-8.
 bool plainAscii(const unsigned char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        if (p[i] < 0x20 || p[i] >= 0x7F) return false;
-    }
-    return true;
+    return cp437::plainAscii(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 // Stored text (UTF-8, no trailing blanks) into a blank-padded PC text field.
