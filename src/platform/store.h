@@ -196,6 +196,14 @@ public:
     // it was the last, and bof() too when the table is now empty). StoreError when no
     // record is current.
     void remove();
+    // Deletes, in one statement, every record along the current index from the first whose
+    // key is not less than `from` (a key or a prefix, as for seek) to the last: the records
+    // a seek GreaterOrEqual and removes until eof() would delete. Afterwards eof() holds
+    // (and bof() too when the table is now empty). StoreError as for seek.
+    void removeFrom(std::span<const Value> from);
+    void removeFrom(std::initializer_list<Value> from) {
+        removeFrom(std::span<const Value>(from.begin(), from.size()));
+    }
 
     const Layout& layout() const;
     long long count();  // number of records

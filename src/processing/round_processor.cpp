@@ -268,10 +268,7 @@ public:
         }
     }
 
-    void emptyRounds() {
-        L.round.seek(Compare::GreaterOrEqual, {0LL});
-        while (!L.round.eof()) L.round.remove();
-    }
+    void emptyRounds() { L.round.table().removeFrom({0LL}); }
 
 private:
     // The team records as the table holds them once the run has stored its teams: one

@@ -121,6 +121,7 @@ struct Index {
     std::unique_ptr<Statement> first, last, after, before;
     // seek[compare][prefix length - 1]
     std::array<std::vector<std::unique_ptr<Statement>>, 3> seek;
+    std::vector<std::unique_ptr<Statement>> removeFrom;  // [prefix length - 1]
 };
 
 }  // namespace ludrix::store::detail
@@ -177,6 +178,11 @@ struct Table::Impl {
     std::unique_ptr<detail::Statement> query(const detail::Index& ix, const std::string& where,
                                              bool descending);
     detail::Statement& seekStatement(detail::Index& ix, Compare cmp, size_t prefix);
+    detail::Statement& removeFromStatement(detail::Index& ix, size_t prefix);
+    // The columns of the index's first `prefix` columns compared (op) with the parameters.
+    std::string keyCondition(const detail::Index& ix, size_t prefix, const char* op) const;
+    // StoreError unless an index is chosen and the key has 1 to its number of columns.
+    void checkSeekKey(size_t size) const;
 
     // Runs a prepared keyset query whose parameters are bound except the last (LIMIT) and
     // makes its rows the window (ascending order). Returns the number of rows.

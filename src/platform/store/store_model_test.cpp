@@ -120,6 +120,16 @@ public:
         }
         land(v, i, true);
     }
+    void removeFrom(const std::vector<Value>& key) {
+        std::erase_if(rows, [&](const ModelRow& row) {
+            int r = 0;
+            for (size_t k = 0; k < key.size() && r == 0; ++k) {
+                r = compareColumn(row.item, kIndexColumns[index][k], key[k]);
+            }
+            return r >= 0;
+        });
+        land({}, 0, true);
+    }
     bool clashes(const Item& item, long long except) const {
         return std::any_of(rows.begin(), rows.end(), [&](const ModelRow& r) {
             return r.rowid != except && folded(r.item.name) == folded(item.name);
@@ -223,12 +233,13 @@ std::string randomWalk(Script& s, Table& t, Model& m) {
 }
 
 // What a script does besides its inserts, updates, removes, seeks and moves: `walks` adds
-// walks between the other steps; with `readScopes`, a second random sequence opens and
+// walks between the other steps; `removeRanges` deletes the records from a key on; with `readScopes`, a second random sequence opens and
 // closes read transactions between the steps (and ends one early now and then), so the
 // same scripts also run with their lookups sharing reads and their writes ending them.
 struct Extras {
     bool walks = false;
     bool readScopes = false;
+    bool removeRanges = false;  // now and then removeFrom a random key
 };
 
 void runScript(unsigned seed, int steps, Extras extras = {}) {
@@ -253,6 +264,11 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
         std::string what;
         if (extras.walks && s.pick(10) == 0) {
             what = randomWalk(s, t, m);
+        } else if (extras.removeRanges && m.index >= 0 && s.pick(60) == 0) {
+            std::vector<Value> key = randomKey(s, m.index);
+            what = "remove from a key";
+            m.removeFrom(key);
+            t.removeFrom(key);
         } else if (op < 28) {
             Item item = s.item();
             what = "insert " + item.name;
@@ -334,6 +350,14 @@ TEST(StoreModelTest, RandomScriptsAgreeWithTheModel) {
 TEST(StoreModelTest, RandomScriptsWithWalksAgreeWithTheModel) {
     for (unsigned seed : {5u, 6u}) {
         runScript(seed, 4000, {.walks = true});
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Ranges removed at once between the other steps, inside and outside read transactions.
+TEST(StoreModelTest, RandomScriptsRemovingRangesAgreeWithTheModel) {
+    for (unsigned seed : {9u, 10u}) {
+        runScript(seed, 4000, {.walks = true, .readScopes = seed == 10u, .removeRanges = true});
         if (HasFatalFailure()) return;
     }
 }

@@ -401,19 +401,44 @@ Statement& Table::Impl::moveStatement(Index& ix, Move move) {
     return *slot;
 }
 
+std::string Table::Impl::keyCondition(const Index& ix, size_t prefix, const char* op) const {
+    std::string keys, params;
+    for (size_t i = 0; i < prefix; ++i) {
+        keys += (i ? "," : "") + quoted(columns[ix.columns[i]].name);
+        params += (i ? ",?" : "?") + std::to_string(i + 1);
+    }
+    return "(" + keys + ")" + op + "(" + params + ")";
+}
+
 Statement& Table::Impl::seekStatement(Index& ix, Compare cmp, size_t prefix) {
     for (auto& v : ix.seek) v.resize(ix.columns.size());
     auto& slot = ix.seek[static_cast<int>(cmp)][prefix - 1];
     if (!slot) {
-        std::string keys, params;
-        for (size_t i = 0; i < prefix; ++i) {
-            keys += (i ? "," : "") + quoted(columns[ix.columns[i]].name);
-            params += (i ? ",?" : "?") + std::to_string(i + 1);
-        }
         const char* op = cmp == Compare::Equal ? " = " : cmp == Compare::Greater ? " > " : " >= ";
-        slot = query(ix, "(" + keys + ")" + op + "(" + params + ")", false);
+        slot = query(ix, keyCondition(ix, prefix, op), false);
     }
     return *slot;
+}
+
+// The same condition as the seek GreaterOrEqual, so it deletes the records that seek finds
+// and those that follow it.
+Statement& Table::Impl::removeFromStatement(Index& ix, size_t prefix) {
+    ix.removeFrom.resize(ix.columns.size());
+    auto& slot = ix.removeFrom[prefix - 1];
+    if (!slot) {
+        slot = std::make_unique<Statement>(conn->db, "DELETE FROM " + quoted(layout.table) +
+                                                         " WHERE " +
+                                                         keyCondition(ix, prefix, " >= "));
+    }
+    return *slot;
+}
+
+void Table::Impl::checkSeekKey(size_t size) const {
+    if (current == &rowidOrder) throw StoreError("No index is chosen on " + layout.table);
+    if (size == 0 || size > current->columns.size()) {
+        throw StoreError("A key of " + layout.table + "." + current->name + " has 1 to " +
+                         std::to_string(current->columns.size()) + " values");
+    }
 }
 
 // ---- the cursor -------------------------------------------------------------------------
@@ -738,13 +763,8 @@ void Table::setIndex(std::string_view name) {
 
 void Table::seek(Compare cmp, std::span<const Value> key) {
     Impl& m = *impl_;
-    Index* ix = m.current;
-    if (ix == &m.rowidOrder) throw StoreError("No index is chosen on " + m.layout.table);
-    if (key.empty() || key.size() > ix->columns.size()) {
-        throw StoreError("A key of " + m.layout.table + "." + ix->name + " has 1 to " +
-                         std::to_string(ix->columns.size()) + " values");
-    }
-    Statement& s = m.seekStatement(*ix, cmp, key.size());
+    m.checkSeekKey(key.size());
+    Statement& s = m.seekStatement(*m.current, cmp, key.size());
     Use u(s);
     m.bindSeekKey(*u, key);
     size_t n = m.fetch(*u, kSeekLimit, false);
@@ -890,6 +910,21 @@ void Table::remove() {
     Use u(m.moveStatement(*m.current, Impl::Move::After));
     m.bindKey(*u, gone);
     m.land(m.fetch(*u, m.growLimit(), false, &gone), true);
+}
+
+void Table::removeFrom(std::span<const Value> from) {
+    Impl& m = *impl_;
+    m.checkSeekKey(from.size());
+    Statement& s = m.removeFromStatement(*m.current, from.size());
+    detail::endRead(*m.conn);
+    {
+        Use u(s);
+        m.bindSeekKey(*u, from);
+        if (sqlite3_step(*u) != SQLITE_DONE) {
+            detail::fail(m.conn->db, "Cannot delete the records of " + m.layout.table);
+        }
+    }
+    m.setEmptyOrEnd(true);
 }
 
 long long Table::count() {
