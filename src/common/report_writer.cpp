@@ -11,6 +11,8 @@ namespace ludrix {
 
 namespace {
 
+constexpr std::size_t kBufferSize = 64 * 1024;
+
 std::string failure(const char* what, const std::string& name, int error) {
     return std::string(what) + " " + name + ": " + std::strerror(error);
 }
@@ -28,6 +30,9 @@ void ReportWriter::open(std::string_view name, Mode mode) {
     size_ = 0;
     file_ = std::fopen(name_.c_str(), mode == Mode::Create ? "wb" : "ab");
     if (!file_) throw FileError(failure("Cannot open", name_, errno));
+    // A report is written in many short pieces: a larger buffer writes it to the file in
+    // fewer calls. (Setting it may fail; the default buffer then serves.)
+    std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
     if (mode == Mode::Append) {
         // Appending continues after the bytes already there; they count in size().
         if (std::fseek(file_, 0, SEEK_END) != 0) {
