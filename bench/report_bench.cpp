@@ -23,36 +23,6 @@ using bench::RawStatement;
 
 constexpr double kBar = 1.5;
 
-// The page rule of the reports: a header on each page, a new page once the running count
-// has passed Lines - 4, a closing form feed after more than 20 bytes.
-class FloorReport {
-public:
-    FloorReport(const char* name, const db::ConfigRecord& c, std::function<int(ReportWriter&)> h)
-        : aside_(name), out_(aside_.writingName()), lines_(c.Lines), header_(std::move(h)) {
-        count = header_(out_);
-    }
-    void checkPage() {
-        if (count > lines_ - 4) {
-            out_.formFeed();
-            count = header_(out_);
-        }
-    }
-    void finish() {
-        if (out_.size() > 20) out_.formFeed();
-        out_.close();
-        aside_.finish();
-        aside_.place();
-    }
-    ReportWriter& out() { return out_; }
-    int count = 0;
-
-private:
-    files::AsideFile aside_;
-    ReportWriter out_;
-    int lines_;
-    std::function<int(ReportWriter&)> header_;
-};
-
 // A read transaction around the floor's statements.
 struct ReadAll {
     const bench::RawDb& db;
@@ -65,7 +35,7 @@ double real(sqlite3_stmt* st, int c) {
 }
 
 void floorStats(const bench::RawDb& db, const db::ConfigRecord& config) {
-    FloorReport report("stats.prt", config, [&](ReportWriter& out) {
+    Report report("stats.prt", config, [&](ReportWriter& out) {
         writeTitleLine(out, config.Title.view(), 15);
         writeCentred(out, "Team Standings Report");
         out.line(" ");
@@ -126,7 +96,7 @@ void floorStats(const bench::RawDb& db, const db::ConfigRecord& config) {
 }
 
 void floorPlayers(const bench::RawDb& db, const db::ConfigRecord& config) {
-    FloorReport report("players.prt", config, [&](ReportWriter& out) {
+    Report report("players.prt", config, [&](ReportWriter& out) {
         writeTitleLine(out, config.Title.view(), 8);
         out.writeAt(27);
         out.line("Player Listing");
@@ -151,7 +121,7 @@ void floorPlayers(const bench::RawDb& db, const db::ConfigRecord& config) {
 }
 
 void floorTeams(const bench::RawDb& db, const db::ConfigRecord& config) {
-    FloorReport report("Teams.Prt", config, [&](ReportWriter& out) {
+    Report report("Teams.Prt", config, [&](ReportWriter& out) {
         writeTitleLine(out, config.Title.view(), 16);
         out.line("                           Teams Report");
         out.line(" ");
@@ -193,7 +163,7 @@ void floorTeams(const bench::RawDb& db, const db::ConfigRecord& config) {
 
 void floorHandicap(const bench::RawDb& db, const db::ConfigRecord& config) {
     auto columnOf = [](int k) { return 7 * k + 25; };
-    FloorReport report("Handicap.prt", config, [&](ReportWriter& out) {
+    Report report("Handicap.prt", config, [&](ReportWriter& out) {
         writeTitleLine(out, config.Title.view(), 15);
         out.line("                    Player Handicap Report");
         out.line(" ");

@@ -15,47 +15,6 @@
 namespace ludrix {
 namespace {
 
-// A report file with its page header and running line count.
-class Report {
-public:
-    // Creates the file and writes the first header; `header` writes one and returns the
-    // count that follows it.
-    Report(std::string_view fileName, const db::ConfigRecord& config,
-           std::function<int(ReportWriter&)> header)
-        : aside_(std::string(fileName)),
-          out_(aside_.writingName()),
-          lines_(config.Lines),
-          header_(std::move(header)) {
-        count = header_(out_);
-    }
-
-    // Before a unit of output: a new page when the count has passed the page length.
-    void checkPage() {
-        if (count > lines_ - 4) {
-            out_.formFeed();
-            count = header_(out_);
-        }
-    }
-
-    // The closing form feed, then the file is closed (reporting any failure) and replaces
-    // the old one, which a failure before leaves as it was.
-    void finish() {
-        if (out_.size() > 20) out_.formFeed();
-        out_.close();
-        aside_.finish();
-        aside_.place();
-    }
-
-    ReportWriter& out() { return out_; }
-    int count = 0;
-
-private:
-    files::AsideFile aside_;  // before the writer, so that the writer is closed first
-    ReportWriter out_;
-    int lines_;
-    std::function<int(ReportWriter&)> header_;
-};
-
 const char* const kStandingsFirst =
     "##. \\                       \\  ###        ###    ###     ###.##    ###.##";
 const char* const kStandingsSecond =
