@@ -13,6 +13,7 @@
 #include "common/print_using.h"
 #include "common/report_writer.h"
 #include "reports/league_reports.h"
+#include "reports/report_layouts.h"
 #include "reports/report_page.h"
 #include "testing/temp_dir.h"
 
@@ -35,14 +36,8 @@ double real(sqlite3_stmt* st, int c) {
 }
 
 void floorStats(const bench::RawDb& db, const db::ConfigRecord& config) {
-    Report report("stats.prt", config, [&](ReportWriter& out) {
-        writeTitleLine(out, config.Title.view(), 15);
-        writeCentred(out, "Team Standings Report");
-        out.line(" ");
-        out.line("    Player                   GROSS       HDCP    NET     POINTS     TOTAL");
-        out.line("    ------                   -----       ----    ---     ------     -----");
-        return 5;
-    });
+    Report report("stats.prt", config,
+                  [&](ReportWriter& out) { return writeStandingsHeader(out, config); });
     ReadAll tx(db);
     RawStatement teams(db,
                        "SELECT ID, Player1, Player2, WeekPoints, TotalPoints FROM Team "
@@ -63,21 +58,18 @@ void floorStats(const bench::RawDb& db, const db::ConfigRecord& config) {
         if (first != 0) {
             if (find(first)) {
                 const double gross = real(player.get(), 1), hcap = real(player.get(), 2);
-                out.line(printUsing("##. \\                       \\  ###        ###    ###     "
-                                    "###.##    ###.##",
-                                    {id, bench::textColumn<30>(player.get(), 0).str(), gross,
-                                     hcap, gross - hcap, week, total}));
+                out.line(
+                    printUsing(kStandingsFirst, {id, bench::textColumn<30>(player.get(), 0).str(),
+                                                 gross, hcap, gross - hcap, week, total}));
             } else {
-                out.write(printUsing("##. \\                       \\",
-                                     {id, std::string(kPlayerDeleted)}));
-                out.writeAt(58);
-                out.line(printUsing("###.##    ###.##", {week, total}));
+                out.write(printUsing(kStandingsName, {id, std::string(kPlayerDeleted)}));
+                out.writeAt(kStandingsPointsColumn);
+                out.line(printUsing(kStandingsPoints, {week, total}));
             }
             ++report.count;
         }
         if (second != 0) {
-            const char* line = "    \\                       \\  ###        ###    ###     ###.##    "
-                               "###.##";
+            const char* line = kStandingsSecond;
             if (find(second)) {
                 const double gross = real(player.get(), 1), hcap = real(player.get(), 2);
                 out.line(printUsing(line, {bench::textColumn<30>(player.get(), 0).str(), gross,
@@ -96,22 +88,15 @@ void floorStats(const bench::RawDb& db, const db::ConfigRecord& config) {
 }
 
 void floorPlayers(const bench::RawDb& db, const db::ConfigRecord& config) {
-    Report report("players.prt", config, [&](ReportWriter& out) {
-        writeTitleLine(out, config.Title.view(), 8);
-        out.writeAt(27);
-        out.line("Player Listing");
-        out.line(" ");
-        out.line("        Player                 Phone              Team          Handicap");
-        out.line("   -------------------    ----------------     ----------       --------");
-        return 5;
-    });
+    Report report("players.prt", config,
+                  [&](ReportWriter& out) { return writeListingHeader(out, config); });
     ReadAll tx(db);
     RawStatement st(db, "SELECT Name, Phone, Team, Handicap FROM Player ORDER BY Name, rowid");
     while (st.step()) {
         report.checkPage();
         const int team = sqlite3_column_int(st.get(), 2);
         report.out().line(printUsing(
-            "   \\                       \\   \\              \\  \\         \\     ####.##",
+            kListingLine,
             {bench::textColumn<30>(st.get(), 0).str(), bench::textColumn<16>(st.get(), 1).str(),
              team > 0 ? "Team #" + str(team) : std::string("Substitute"), real(st.get(), 3)}));
         ++report.count;
@@ -121,14 +106,8 @@ void floorPlayers(const bench::RawDb& db, const db::ConfigRecord& config) {
 }
 
 void floorTeams(const bench::RawDb& db, const db::ConfigRecord& config) {
-    Report report("Teams.Prt", config, [&](ReportWriter& out) {
-        writeTitleLine(out, config.Title.view(), 16);
-        out.line("                           Teams Report");
-        out.line(" ");
-        out.line("       Team #   Player                   Phone           Handicap");
-        out.line("       ------   -------------------      ----------      --------");
-        return 4;
-    });
+    Report report("Teams.Prt", config,
+                  [&](ReportWriter& out) { return writeTeamsHeader(out, config); });
     ReadAll tx(db);
     RawStatement st(db,
                     "SELECT Team, Name, Phone, Handicap FROM Player WHERE (Team, Name) > "
@@ -146,14 +125,10 @@ void floorTeams(const bench::RawDb& db, const db::ConfigRecord& config) {
                 report.out().line(" ");
                 ++report.count;
             }
-            report.out().line(
-                printUsing("         ##     \\                       \\\\              \\  ###.##",
-                           {double(team), name, phone, handicap}));
+            report.out().line(printUsing(kTeamsFirst, {double(team), name, phone, handicap}));
             previous = team;
         } else {
-            report.out().line(
-                printUsing("                \\                       \\\\              \\  ###.##",
-                           {name, phone, handicap}));
+            report.out().line(printUsing(kTeamsFurther, {name, phone, handicap}));
         }
         ++report.count;
     }
@@ -162,25 +137,8 @@ void floorTeams(const bench::RawDb& db, const db::ConfigRecord& config) {
 }
 
 void floorHandicap(const bench::RawDb& db, const db::ConfigRecord& config) {
-    auto columnOf = [](int k) { return 7 * k + 25; };
-    Report report("Handicap.prt", config, [&](ReportWriter& out) {
-        writeTitleLine(out, config.Title.view(), 15);
-        out.line("                    Player Handicap Report");
-        out.line(" ");
-        out.write("Player                 ");
-        for (int k = 1; k <= 5; ++k) {
-            out.writeAt(columnOf(k));
-            out.write(" HIST");
-        }
-        out.line("  HCap");
-        out.write("------------------ ");
-        for (int k = 1; k <= 5; ++k) {
-            out.writeAt(columnOf(k));
-            out.write("------ ");
-        }
-        out.line(" ------");
-        return 5;
-    });
+    Report report("Handicap.prt", config,
+                  [&](ReportWriter& out) { return writeHandicapHeader(out, config); });
     const int entries = std::min<int>(config.hcapnumber, 20);
     std::string columns = "Name, Handicap";
     for (int i = 1; i <= entries; ++i) columns += ", history_" + std::to_string(i);
@@ -194,7 +152,7 @@ void floorHandicap(const bench::RawDb& db, const db::ConfigRecord& config) {
         for (int i = 0; i < entries; ++i) {
             const double h = real(st.get(), 2 + i);
             if (h < 0) continue;
-            out.writeAt(columnOf(written % 5 + 1));
+            out.writeAt(handicapColumn(written % 5 + 1));
             out.item(h);
             if (++written % 5 == 0) {
                 out.line();
@@ -238,7 +196,8 @@ void benchSize(int players, const bench::Options& o, bench::Results& results) {
         const std::string expected = files::readAll(c.file);
         c.floor(raw, config);
         if (files::readAll(c.file) != expected) {
-            throw std::runtime_error(std::string(c.what) + ": the floor's file is not the report's");
+            throw std::runtime_error(std::string(c.what) +
+                                     ": the floor's file is not the report's");
         }
         const auto t = bench::timeBoth(
             o.repetitions, [&] { c.program(league); }, [&] { c.floor(raw, config); });

@@ -10,26 +10,11 @@
 #include "common/print_using.h"
 #include "common/report_writer.h"
 #include "reports/league_walks.h"
+#include "reports/report_layouts.h"
 #include "reports/report_page.h"
 
 namespace ludrix {
 namespace {
-
-const char* const kStandingsFirst =
-    "##. \\                       \\  ###        ###    ###     ###.##    ###.##";
-const char* const kStandingsSecond =
-    "    \\                       \\  ###        ###    ###     ###.##    ###.##";
-const char* const kStandingsName = "##. \\                       \\";
-const char* const kStandingsPoints = "###.##    ###.##";
-constexpr int kStandingsPointsColumn = 58;
-
-const char* const kListingLine =
-    "   \\                       \\   \\              \\  \\         \\     ####.##";
-
-const char* const kTeamsFirst =
-    "         ##     \\                       \\\\              \\  ###.##";
-const char* const kTeamsFurther =
-    "                \\                       \\\\              \\  ###.##";
 
 // Looks a player up by number into the Player buffer; false when there is none.
 bool findPlayer(db::League& league, int16_t id) {
@@ -77,14 +62,8 @@ void writeStandingsTeam(db::League& league, Report& report) {
 void writeStats(db::League& league) {
     const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
-    Report report("stats.prt", config, [&](ReportWriter& out) {
-        writeTitleLine(out, config.Title.view(), 15);
-        writeCentred(out, "Team Standings Report");
-        out.line(" ");
-        out.line("    Player                   GROSS       HDCP    NET     POINTS     TOTAL");
-        out.line("    ------                   -----       ----    ---     ------     -----");
-        return 5;
-    });
+    Report report("stats.prt", config,
+                  [&](ReportWriter& out) { return writeStandingsHeader(out, config); });
     league.player.setIndex("IDIndex");
     forEachTeamByStandings(league, [&](const db::TeamRecord&) {
         report.checkPage();
@@ -96,15 +75,8 @@ void writeStats(db::League& league) {
 void writePlayers(db::League& league) {
     const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
-    Report report("players.prt", config, [&](ReportWriter& out) {
-        writeTitleLine(out, config.Title.view(), 8);
-        out.writeAt(27);
-        out.line("Player Listing");
-        out.line(" ");
-        out.line("        Player                 Phone              Team          Handicap");
-        out.line("   -------------------    ----------------     ----------       --------");
-        return 5;
-    });
+    Report report("players.prt", config,
+                  [&](ReportWriter& out) { return writeListingHeader(out, config); });
     forEachPlayerByName(league, {"Phone", "Team", "Handicap"}, [&](const db::PlayerRecord& p) {
         report.checkPage();
         std::string team = p.Team > 0 ? "Team #" + str(int(p.Team)) : std::string("Substitute");
@@ -118,14 +90,8 @@ void writePlayers(db::League& league) {
 void writeTeams(db::League& league) {
     const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
-    Report report("Teams.Prt", config, [&](ReportWriter& out) {
-        writeTitleLine(out, config.Title.view(), 16);
-        out.line("                           Teams Report");
-        out.line(" ");
-        out.line("       Team #   Player                   Phone           Handicap");
-        out.line("       ------   -------------------      ----------      --------");
-        return 4;
-    });
+    Report report("Teams.Prt", config,
+                  [&](ReportWriter& out) { return writeTeamsHeader(out, config); });
     int previous = 0;
     forEachTeamPlayer(league, {"Phone", "Handicap"}, [&](const db::PlayerRecord& p) {
         if (p.Team != previous) {
@@ -134,8 +100,8 @@ void writeTeams(db::League& league) {
                 report.out().line(" ");
                 ++report.count;
             }
-            report.out().line(printUsing(
-                kTeamsFirst, {double(p.Team), p.Name.str(), p.Phone.str(), p.Handicap}));
+            report.out().line(
+                printUsing(kTeamsFirst, {double(p.Team), p.Name.str(), p.Phone.str(), p.Handicap}));
             previous = p.Team;
         } else {
             report.out().line(printUsing(kTeamsFurther, {p.Name.str(), p.Phone.str(), p.Handicap}));
@@ -148,25 +114,8 @@ void writeTeams(db::League& league) {
 void writeHandicap(db::League& league) {
     const auto read = league.reading();  // every lookup of the report in one read
     const db::ConfigRecord& config = league.config.buf;
-    auto columnOf = [](int k) { return 7 * k + 25; };  // k = 1 to 5
-    Report report("Handicap.prt", config, [&](ReportWriter& out) {
-        writeTitleLine(out, config.Title.view(), 15);
-        out.line("                    Player Handicap Report");
-        out.line(" ");
-        out.write("Player                 ");
-        for (int k = 1; k <= 5; ++k) {
-            out.writeAt(columnOf(k));
-            out.write(" HIST");
-        }
-        out.line("  HCap");
-        out.write("------------------ ");
-        for (int k = 1; k <= 5; ++k) {
-            out.writeAt(columnOf(k));
-            out.write("------ ");
-        }
-        out.line(" ------");
-        return 5;
-    });
+    Report report("Handicap.prt", config,
+                  [&](ReportWriter& out) { return writeHandicapHeader(out, config); });
     const int entries =
         std::min<int>(config.hcapnumber, static_cast<int>(db::PlayerRecord().history.size()));
     std::vector<std::string> fields{"Handicap"};
@@ -178,7 +127,7 @@ void writeHandicap(db::League& league) {
         int written = 0;
         for (int i = 0; i < entries; ++i) {
             if (p.history[i] < 0) continue;  // an empty entry (-999)
-            out.writeAt(columnOf(written % 5 + 1));
+            out.writeAt(handicapColumn(written % 5 + 1));
             out.item(p.history[i]);
             if (++written % 5 == 0) {
                 // Five values fill a line: the handicap or further values go on the next.
