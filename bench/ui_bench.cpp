@@ -5,6 +5,7 @@
 // one query each. A key must answer within 16 ms (one frame), an open or an Add within
 // 50 ms.
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -70,26 +71,38 @@ struct Fixture {
     }
 };
 
-void benchPlayers(Fixture& f, const bench::Options& o, bench::Results& results) {
-    const bench::RawDb& raw = *f.raw;
-    RawStatement all(raw, kAllNames), from(raw, kNamesFrom);
-    std::unique_ptr<PlayersForm> form;
-    auto open = [&] {
-        form = std::make_unique<PlayersForm>(f.h.rt, f.league);
+// A window of the benchmark: made and shown anew by open(), unloaded by close(), and timed
+// from a closed state by timeOpen().
+template <class F>
+struct Window {
+    Fixture& f;
+    std::function<std::unique_ptr<F>()> make;
+    std::unique_ptr<F> form{};
+
+    void open() {
+        form = make();
         form->show();
         f.h.runUntilIdle();
-    };
-    auto close = [&] {
+    }
+    void close() {
         if (form) form->unload();
         f.h.runUntilIdle();
         form.reset();
-    };
+    }
+    double timeOpen() {
+        close();
+        return bench::secondsOf([this] { open(); });
+    }
+    F* operator->() const { return form.get(); }
+    F& operator*() const { return *form; }
+};
+
+void benchPlayers(Fixture& f, const bench::Options& o, bench::Results& results) {
+    const bench::RawDb& raw = *f.raw;
+    RawStatement all(raw, kAllNames), from(raw, kNamesFrom);
+    Window<PlayersForm> form{f, [&] { return std::make_unique<PlayersForm>(f.h.rt, f.league); }};
     const auto opening = bench::timeEach(
-        o.repetitions,
-        [&] {
-            close();
-            return bench::secondsOf(open);
-        },
+        o.repetitions, [&] { return form.timeOpen(); },
         [&] {
             return bench::secondsOf([&] {
                 listNames(all, "");
@@ -139,13 +152,14 @@ void benchPlayers(Fixture& f, const bench::Options& o, bench::Results& results) 
             sqlite3_bind_text(one.get(), 1, name.data(), static_cast<int>(name.size()),
                               SQLITE_STATIC);
             return bench::secondsOf([&] {
-                if (one.step()) bench::readRecord(one.get(), 0, db::layoutOf<db::PlayerRecord>(),
-                                                  record.data());
+                if (one.step())
+                    bench::readRecord(one.get(), 0, db::layoutOf<db::PlayerRecord>(),
+                                      record.data());
                 one.reset();
             });
         });
     results.add({"window: Players list move", f.players, move, bench::Bar::Milliseconds, kKeyBar});
-    close();
+    form.close();
 }
 
 // Round Entry -----------------------------------------------------------------------------
@@ -212,23 +226,10 @@ void enterMatch(Fixture& f, RoundEntryForm& form, std::pair<int16_t, int16_t> pl
 void benchRoundEntry(Fixture& f, const bench::Options& o, bench::Results& results) {
     RoundFloor floor(*f.raw);
     RoundEntryState state;
-    std::unique_ptr<RoundEntryForm> form;
-    auto open = [&] {
-        form = std::make_unique<RoundEntryForm>(f.h.rt, f.league, state);
-        form->show();
-        f.h.runUntilIdle();
-    };
-    auto close = [&] {
-        if (form) form->unload();
-        f.h.runUntilIdle();
-        form.reset();
-    };
+    Window<RoundEntryForm> form{
+        f, [&] { return std::make_unique<RoundEntryForm>(f.h.rt, f.league, state); }};
     const auto opening = bench::timeEach(
-        o.repetitions,
-        [&] {
-            close();
-            return bench::secondsOf(open);
-        },
+        o.repetitions, [&] { return form.timeOpen(); },
         [&] { return bench::secondsOf([&] { floor.open(); }); });
     f.check(form->LstPlayers[1]->items() == listNames(floor.fresh, ""), "Round Entry open");
     results.add(
@@ -264,9 +265,11 @@ void benchRoundEntry(Fixture& f, const bench::Options& o, bench::Results& result
             return s;
         },
         [&] {
-            const double s = bench::secondsOf([&] { floor.add(floorPair.first, floorPair.second); });
-            floor.raw.exec("DELETE FROM Round WHERE Playerid IN (" + std::to_string(floorPair.first) +
-                           "," + std::to_string(floorPair.second) + ")");
+            const double s =
+                bench::secondsOf([&] { floor.add(floorPair.first, floorPair.second); });
+            floor.raw.exec("DELETE FROM Round WHERE Playerid IN (" +
+                           std::to_string(floorPair.first) + "," +
+                           std::to_string(floorPair.second) + ")");
             return s;
         });
     const long long rounds = f.league.round.table().count();
@@ -277,7 +280,7 @@ void benchRoundEntry(Fixture& f, const bench::Options& o, bench::Results& result
                 form->LstPlayers[1]->items() == listNames(floor.fresh, ""),
             "Round Entry Add");
     results.add({"window: Round Entry Add", f.players, add, bench::Bar::Milliseconds, kOpenBar});
-    close();
+    form.close();
 }
 
 }  // namespace
