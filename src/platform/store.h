@@ -89,6 +89,19 @@ enum class Compare { Equal, GreaterOrEqual, Greater };
 class Database;
 class Table;
 
+// A record's place in its table, taken while the record is current (Table::bookmark), to
+// make it current again later without a seek (Table::goTo). It stays the record's place
+// through updates of it, other records' changes and changes of index, until it is deleted.
+class Bookmark {
+public:
+    bool operator==(const Bookmark&) const = default;
+
+private:
+    friend class Table;
+    explicit Bookmark(long long place) : place_(place) {}
+    long long place_;
+};
+
 // A walk along an index as a range: `for (Table& at : table.walk("IdIndex")) ...` visits
 // the records one by one in index order, each current (not retrieved) while the body runs.
 // The walk begins when the loop does: setIndex, then moveFirst, the seek, or (backward)
@@ -178,6 +191,15 @@ public:
         return walk(index, cmp, std::span<const Value>(key.begin(), key.size()));
     }
     Walk walkBackward(std::string_view index);
+
+    // The current record's place. StoreError when no record is current.
+    Bookmark bookmark() const;
+    // Makes the bookmarked record current, as a seek to it would, without reading it: a
+    // retrieve or a move reads it when it comes, and an update overwrites it by its place
+    // alone (so a run that comes back to many records it walked earlier pays no seek). A
+    // bookmark of a record deleted since is not to be used: its place may have been given
+    // to a record added later.
+    void goTo(Bookmark place);
 
     // Copies the current record into the buffer (layout.length bytes). StoreError when no
     // record is current (or it was deleted behind the cursor's back). A number too large

@@ -109,7 +109,7 @@ int nextBackupNumber(int keep) {
 
 SetRecords readSetRecords(db::League& league) {
     SetRecords records;
-    const auto none = [](std::span<const uint8_t>) {};
+    const auto none = [](std::span<const uint8_t>, store::Bookmark) {};
     appendRecords(league.player, records.players, none);
     appendRecords(league.team, records.teams, none);
     appendRecords(league.course, records.courses, none);

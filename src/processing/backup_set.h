@@ -41,21 +41,21 @@ struct SetRecords {
 };
 
 // Appends every record of the table in IDIndex order, as stored, to `out`, and gives each
-// to `visit` as its bytes (the table's buffer is not changed).
+// to `visit` as its bytes with its bookmark (the table's buffer is not changed).
 template <class R, class Visit>
 void appendRecords(db::TableOf<R>& table, std::string& out, Visit&& visit) {
     std::array<uint8_t, R::kLength> bytes{};
     for (store::Table& at : table.table().walk("IDIndex")) {
         at.retrieve(bytes);
         out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        visit(std::span<const uint8_t>(bytes));
+        visit(std::span<const uint8_t>(bytes), at.bookmark());
     }
 }
 
 // The same, giving each record to `visit` unpacked.
 template <class R, class Visit>
 void appendUnpacked(db::TableOf<R>& table, std::string& out, Visit&& visit) {
-    appendRecords(table, out, [&](std::span<const uint8_t> bytes) {
+    appendRecords(table, out, [&](std::span<const uint8_t> bytes, store::Bookmark) {
         R record;
         db::unpack(bytes, record);
         visit(record);

@@ -117,8 +117,10 @@ int playerNumber(std::span<const uint8_t> record) {
 // transaction inside one event), the round records are deleted at its end, and the teams
 // are written back once, after the team points. The walks give the backup set its records
 // too; its teams are the ones read with their week fields cleared, as the scoring starts
-// from them. Players are written one by one as they are scored. Every step works on the
-// tables' IDIndex, chosen here.
+// from them. Players are written one by one as they are scored. A player or team is
+// written at the place where the walk found it (its bookmark), without a seek; only a
+// number that may stand for another is sought. Every step works on the tables' IDIndex,
+// chosen here.
 class Run {
 public:
     explicit Run(db::League& league) : L(league), cfg(league.config.buf) {
@@ -130,12 +132,15 @@ public:
 
     // Reads every table. (Updating during a walk would make every step of it fetch anew.)
     void read() {
-        appendRecords(L.player, set_.players, [&](std::span<const uint8_t> p) {
-            players_.emplace(playerNumber(p), set_.players.size() - p.size());
+        appendRecords(L.player, set_.players, [&](std::span<const uint8_t> p, store::Bookmark at) {
+            players_.emplace(playerNumber(p), PlayerPlace{set_.players.size() - p.size(), at});
         });
-        appendUnpacked(L.team, set_.teams, [&](const db::TeamRecord& t) {
+        appendRecords(L.team, set_.teams, [&](std::span<const uint8_t> bytes, store::Bookmark at) {
+            db::TeamRecord t;
+            db::unpack(bytes, t);
             unfitTeamNumber_ = unfitTeamNumber_ || mayStandForAnother(t.ID);
             teams_[t.ID] = t;
+            teamPlaces_.insert_or_assign(t.ID, at);
         });
         appendUnpacked(L.course, set_.courses,
                       [&](const db::CourseRecord& c) { courses_.emplace(c.ID, c); });
@@ -184,7 +189,7 @@ public:
             // the teams are stored now and read back as the table holds them.
             writeTeams();
             set_.teams.clear();
-            appendRecords(L.team, set_.teams, [](std::span<const uint8_t>) {});
+            appendRecords(L.team, set_.teams, [](std::span<const uint8_t>, store::Bookmark) {});
         } else {
             set_.teams = clearedTeamRecords();
         }
@@ -261,8 +266,12 @@ public:
     // Stores every team as the run holds it.
     void writeTeams() {
         for (const auto& [id, team] : teams_) {
-            L.team.seekEqual({static_cast<long long>(id)});
-            if (L.team.eof()) throw std::runtime_error("Team" + str(id) + " is missing");
+            if (mayStandForAnother(id)) {
+                L.team.seekEqual({static_cast<long long>(id)});
+                if (L.team.eof()) throw std::runtime_error("Team" + str(id) + " is missing");
+            } else {
+                L.team.table().goTo(teamPlaces_.at(id));
+            }
             L.team.buf = team;
             L.team.update();
         }
@@ -310,10 +319,24 @@ private:
         const auto at = players_.find(id);
         if (at == players_.end()) throw std::runtime_error("Player" + str(id) + " is missing");
         db::PlayerRecord p;
-        db::unpack(std::span(reinterpret_cast<const uint8_t*>(set_.players.data()) + at->second,
+        db::unpack(std::span(reinterpret_cast<const uint8_t*>(set_.players.data()) +
+                                 at->second.offset,
                              db::PlayerRecord::kLength),
                    p);
         return p;
+    }
+
+    // Makes the player current to be stored: the record the walk gave for his number, or,
+    // for a number that may stand for another, the one a seek finds.
+    void goToPlayer(int id) {
+        if (!mayStandForAnother(id)) {
+            if (const auto at = players_.find(id); at != players_.end()) {
+                L.player.table().goTo(at->second.at);
+                return;
+            }
+        }
+        L.player.seekEqual({static_cast<long long>(id)});
+        if (L.player.eof()) throw std::runtime_error("Player" + str(id) + " is missing");
     }
 
     void setOpponent(int team, int opponent) {
@@ -333,10 +356,7 @@ private:
         db::PlayerRecord& player = L.player.buf;
         player = storedPlayer(r.Playerid);
         const PlayerScore s = scorePlayer(player, r, c, cfg);
-        L.player.seekEqual({static_cast<long long>(r.Playerid)});
-        if (L.player.eof()) {
-            throw std::runtime_error("Player" + str(int(r.Playerid)) + " is missing");
-        }
+        goToPlayer(r.Playerid);
         L.player.update();
         L.player.retrieve();  // as stored, should he be scored again
         scored_[r.Playerid] = player;
@@ -394,12 +414,18 @@ private:
     std::vector<db::RoundRecord> rounds_;  // Playerid > 0, in Playerid order
     std::map<int, std::size_t> byPlayer_;  // Playerid -> index in rounds_
     SetRecords set_;                                // the backup set's records
-    std::unordered_map<int, std::size_t> players_;  // ID -> first record in set_.players
+    // Where the first record of a player number is: in set_.players and in the table.
+    struct PlayerPlace {
+        std::size_t offset;
+        store::Bookmark at;
+    };
+    std::unordered_map<int, PlayerPlace> players_;  // by ID
     std::map<int, db::PlayerRecord> scored_;        // players as the run stored them
     std::map<int, db::CourseRecord> courses_;       // the first record of each ID
     bool unfitTeamNumber_ = false;  // a team's number may stand for another stored value
     std::vector<int> allTeamids_;   // every round record's Teamid
     std::map<int, db::TeamRecord> teams_;  // by ID, from the clearing of the week
+    std::map<int, store::Bookmark> teamPlaces_;  // by ID, each team's record in the table
     std::set<int> handled_;                // records marked as handled
     int lastPar_ = 0;
 };

@@ -146,6 +146,14 @@ public:
         find(current).item = item;
         return true;
     }
+    bool holds(long long rowid) const {
+        return std::any_of(rows.begin(), rows.end(), [&](auto& r) { return r.rowid == rowid; });
+    }
+    void goTo(long long rowid) {
+        onRow = true;
+        eof = bof = false;
+        current = rowid;
+    }
     void remove() {
         auto v = ordered();
         size_t i = positionOfCurrent(v);
@@ -232,6 +240,26 @@ std::string randomWalk(Script& s, Table& t, Model& m) {
     return std::string("walk ") + name + " from " + std::to_string(static_cast<int>(start));
 }
 
+// Bookmarks taken during a script, with the model's place of each.
+using Marks = std::vector<std::pair<long long, Bookmark>>;
+
+// Takes the current record's bookmark, or goes to one taken earlier: the record is current
+// as the model's is, for the steps that follow to read, move from, update or remove.
+std::string bookmarkStep(Script& s, Table& t, Model& m, Marks& marks) {
+    if (marks.empty() || s.pick(2)) {
+        if (!m.onRow) {
+            EXPECT_THROW(t.bookmark(), StoreError);
+            return "bookmark without a current record";
+        }
+        marks.emplace_back(m.current, t.bookmark());
+        return "bookmark";
+    }
+    const auto& [rowid, place] = marks[s.pick(static_cast<int>(marks.size()))];
+    m.goTo(rowid);
+    t.goTo(place);
+    return "go to a bookmark";
+}
+
 // What a script does besides its inserts, updates, removes, seeks and moves: `walks` adds
 // walks between the other steps; `removeRanges` deletes the records from a key on; with `readScopes`, a second random sequence opens and
 // closes read transactions between the steps (and ends one early now and then), so the
@@ -240,6 +268,7 @@ struct Extras {
     bool walks = false;
     bool readScopes = false;
     bool removeRanges = false;  // now and then removeFrom a random key
+    bool bookmarks = false;     // now and then take a bookmark or go to one
 };
 
 void runScript(unsigned seed, int steps, Extras extras = {}) {
@@ -253,6 +282,7 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
     Script s(seed);
     std::mt19937 scopes(seed * 7919u);
     std::optional<ReadTransaction> read;
+    Marks marks;
     for (int step = 0; step < steps; ++step) {
         if (extras.readScopes) {
             const unsigned r = scopes() % 20;
@@ -262,7 +292,9 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
         }
         int op = s.pick(100);
         std::string what;
-        if (extras.walks && s.pick(10) == 0) {
+        if (extras.bookmarks && s.pick(8) == 0) {
+            what = bookmarkStep(s, t, m, marks);
+        } else if (extras.walks && s.pick(10) == 0) {
             what = randomWalk(s, t, m);
         } else if (extras.removeRanges && m.index >= 0 && s.pick(60) == 0) {
             std::vector<Value> key = randomKey(s, m.index);
@@ -335,6 +367,7 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
         if (step % 100 == 0) {
             ASSERT_EQ(t.count(), static_cast<long long>(m.rows.size()));
         }
+        std::erase_if(marks, [&](const auto& mark) { return !m.holds(mark.first); });
     }
 }
 
@@ -373,6 +406,15 @@ TEST(StoreModelTest, RandomScriptsAgreeWithTheModelInsideReadTransactions) {
 TEST(StoreModelTest, RandomScriptsWithWalksAgreeWithTheModelInsideReadTransactions) {
     for (unsigned seed : {7u, 8u}) {
         runScript(seed, 4000, {.walks = true, .readScopes = true});
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Bookmarks taken and gone to between the other steps, walks and read transactions among
+// them: the record gone to reads, moves, updates and deletes as the model's does.
+TEST(StoreModelTest, RandomScriptsWithBookmarksAgreeWithTheModel) {
+    for (unsigned seed : {11u, 12u}) {
+        runScript(seed, 4000, {.walks = true, .readScopes = seed == 12u, .bookmarks = true});
         if (HasFatalFailure()) return;
     }
 }

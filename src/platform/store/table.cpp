@@ -829,6 +829,23 @@ bool Table::bof() const {
     return impl_->atBof;
 }
 
+Bookmark Table::bookmark() const {
+    const Impl& m = *impl_;
+    if (!m.onRow) throw StoreError("No current record of " + m.layout.table + " to mark");
+    return Bookmark(m.batch[m.pos].rowid);
+}
+
+void Table::goTo(Bookmark place) {
+    Impl& m = *impl_;
+    if (m.batch.empty()) m.batch.resize(1);
+    m.batch[0].rowid = place.place_;
+    m.batchSize = 1;
+    m.pos = 0;
+    m.onRow = true;
+    m.atEof = m.atBof = false;
+    m.rekey = true;  // neither its bytes nor its key are read yet
+}
+
 void Table::retrieve(std::span<uint8_t> record) {
     Impl& m = *impl_;
     m.requireRow("retrieve");
