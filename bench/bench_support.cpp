@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -22,11 +23,16 @@ Options parseOptions(int argc, char** argv) {
             o.rowsOnly = true;
         } else if (a == "--heading") {
             o.headingOnly = true;
+        } else if (a == "--players" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            o.sizes = {std::atoi(argv[++i])};
         } else {
-            throw std::invalid_argument("unknown option " + a + " (--small, --rows, --heading)");
+            throw std::invalid_argument("unknown option " + a +
+                                        " (--small, --rows, --heading, --players N)");
         }
     }
-    o.sizes = o.small ? std::vector<int>{100} : std::vector<int>{100, 1000, 10000};
+    if (o.sizes.empty()) {
+        o.sizes = o.small ? std::vector<int>{100} : std::vector<int>{100, 1000, 10000};
+    }
     if (o.small) o.repetitions = 2;
     return o;
 }

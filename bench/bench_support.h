@@ -27,7 +27,9 @@ struct Options {
     bool small = false;
     bool rowsOnly = false;
     bool headingOnly = false;
-    std::vector<int> sizes;  // players per league: 100, 1,000, 10,000 (--small: 100)
+    // Players per league: 100, 1,000, 10,000 (--small: 100; --players N: N alone, to
+    // profile one size).
+    std::vector<int> sizes;
     int repetitions = 15;    // --small: 2
 };
 Options parseOptions(int argc, char** argv);

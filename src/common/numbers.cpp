@@ -168,13 +168,26 @@ std::string layout(const Decimal& d, int precision) {
     return out + exp;
 }
 
+// A whole number below 10^precision (and below 2^53, where every whole number is a value
+// of its own) reads back from its digits alone: the general rule gives them unchanged.
+template <typename T>
+bool plainWhole(T magnitude, int precision) {
+    double limit = 1;
+    for (int i = 0; i < precision && i < 15; ++i) limit *= 10;
+    return magnitude < limit && magnitude == std::trunc(magnitude);
+}
+
 template <typename T>
 std::string numberText(T v, int precision) {
     std::string sign = std::signbit(v) && v != 0 ? "-" : " ";
     if (std::isnan(v)) return " NaN";
     if (std::isinf(v)) return sign + "Inf";
     if (v == 0) return " 0";
-    return sign + layout(shortestDigits(std::fabs(v), precision), precision);
+    const T magnitude = std::fabs(v);
+    if (plainWhole(magnitude, precision)) {
+        return sign + std::to_string(static_cast<long long>(magnitude));
+    }
+    return sign + layout(shortestDigits(magnitude, precision), precision);
 }
 
 }  // namespace

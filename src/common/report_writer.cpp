@@ -20,7 +20,10 @@ std::string failure(const char* what, const std::string& name, int error) {
 }  // namespace
 
 ReportWriter::~ReportWriter() {
-    if (file_) std::fclose(file_);
+    if (!file_) return;
+    // What is buffered still goes to the file, as a stream's close would write it.
+    drainBuffer();
+    std::fclose(file_);
 }
 
 void ReportWriter::open(std::string_view name, Mode mode) {
@@ -30,9 +33,11 @@ void ReportWriter::open(std::string_view name, Mode mode) {
     size_ = 0;
     file_ = std::fopen(name_.c_str(), mode == Mode::Create ? "wb" : "ab");
     if (!file_) throw FileError(failure("Cannot open", name_, errno));
-    // A report is written in many short pieces: a larger buffer writes it to the file in
-    // fewer calls. (Setting it may fail; the default buffer then serves.)
-    std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+    // A report is written in many short pieces: they gather in the writer's own buffer,
+    // which goes to the file in one call when full, so the stream needs none of its own.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    buffer_.clear();
+    buffer_.reserve(kBufferSize);
     if (mode == Mode::Append) {
         // Appending continues after the bytes already there; they count in size().
         if (std::fseek(file_, 0, SEEK_END) != 0) {
@@ -48,12 +53,20 @@ void ReportWriter::open(std::string_view name, Mode mode) {
 
 void ReportWriter::put(std::string_view bytes) {
     if (!file_) throw FileError("Cannot write " + name_ + ": the file is not open");
-    if (bytes.empty()) return;
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        throw FileError(failure("Cannot write", name_, errno ? errno : EIO));
-    }
+    buffer_.append(bytes);
     size_ += static_cast<long long>(bytes.size());
+    if (buffer_.size() < kBufferSize) return;
+    if (const int error = drainBuffer(); error != 0) {
+        throw FileError(failure("Cannot write", name_, error));
+    }
+}
+
+int ReportWriter::drainBuffer() {
+    errno = 0;
+    const bool whole = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+    const int error = whole ? 0 : errno ? errno : EIO;
+    buffer_.clear();
+    return error;
 }
 
 void ReportWriter::write(std::string_view text) {
@@ -96,15 +109,13 @@ void ReportWriter::formFeed() {
 
 void ReportWriter::close() {
     if (!file_) return;
+    // Buffered bytes reach the disk only here, so a full disk often shows at this point.
+    int error = drainBuffer();
     std::FILE* f = file_;
     file_ = nullptr;
     errno = 0;
-    // Buffered bytes reach the disk only here, so a full disk often shows at this point.
-    bool flushed = std::fflush(f) == 0;
-    int error = errno;
-    bool closed = std::fclose(f) == 0;
-    if (flushed && !closed) error = errno;
-    if (!flushed || !closed) throw FileError(failure("Cannot write", name_, error ? error : EIO));
+    if (std::fclose(f) != 0 && error == 0) error = errno ? errno : EIO;
+    if (error != 0) throw FileError(failure("Cannot write", name_, error));
 }
 
 }  // namespace ludrix

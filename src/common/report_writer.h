@@ -37,7 +37,11 @@ public:
 
 private:
     void put(std::string_view bytes);
+    // Writes the buffer to the file and empties it: 0, or the error number when not all of
+    // it was written.
+    int drainBuffer();
     std::FILE* file_ = nullptr;
+    std::string buffer_;
     std::string name_;
     int column_ = 1;
     long long size_ = 0;
