@@ -154,12 +154,12 @@ void benchSeeks(Fixture& f, const bench::RawDb& raw, bench::Results& results,
     }
 }
 
-// Every record by name; the records' bytes summed so that no side skips the work.
+// Every record by name, by the store's walk; the records' bytes summed so that no side
+// skips the work.
 long long walkStore(store::Table& t, Record& bytes) {
     long long sum = 0;
-    t.setIndex("NameIndex");
-    for (t.moveFirst(); !t.eof(); t.moveNext()) {
-        t.retrieve(bytes);
+    for (store::Table& at : t.walk("NameIndex")) {
+        at.retrieve(bytes);
         sum += bytes[3] + bytes[bytes.size() - 1];
     }
     return sum;

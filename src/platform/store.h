@@ -88,6 +88,10 @@ enum class Compare { Equal, GreaterOrEqual, Greater };
 
 class Database;
 class Table;
+class ReadTransaction;
+namespace detail {
+struct Connection;
+}
 
 // A record's place in its table, taken while the record is current (Table::bookmark), to
 // make it current again later without a seek (Table::goTo). It stays the record's place
@@ -110,7 +114,8 @@ private:
 // to a record it has given. A forward walk ends at eof(), a backward one at bof() or
 // eof(). After a break the record of that pass stays current. A body that moves the
 // cursor or removes the current record changes where the walk goes on from. A walk is
-// begun once.
+// begun once. Its moves share one read of the file (a ReadTransaction from its beginning
+// to its end), as a run of lookups does.
 class Walk {
 public:
     enum class Start { First, Seek, Last };
@@ -144,6 +149,7 @@ private:
     Start start_;
     Compare cmp_;
     std::vector<Value> key_;
+    std::unique_ptr<ReadTransaction> read_;  // the walk's lookups share one read
 };
 
 class Table {
@@ -245,6 +251,7 @@ public:
 
 private:
     friend class Database;
+    friend class ReadTransaction;
     explicit Table(std::unique_ptr<Impl> impl);
     void step(bool forward);  // moveNext (true) or movePrevious (false)
     std::unique_ptr<Impl> impl_;
@@ -329,12 +336,14 @@ private:
 class ReadTransaction {
 public:
     explicit ReadTransaction(Database& db);
+    explicit ReadTransaction(Table& table);  // of the table's database
     ~ReadTransaction();
     ReadTransaction(const ReadTransaction&) = delete;
     ReadTransaction& operator=(const ReadTransaction&) = delete;
 
 private:
-    Database& db_;
+    explicit ReadTransaction(detail::Connection& c);
+    detail::Connection& conn_;
 };
 
 }  // namespace ludrix::store

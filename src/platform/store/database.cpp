@@ -345,13 +345,14 @@ Transaction::~Transaction() {
 
 // ---- ReadTransaction ----------------------------------------------------------------------
 
-ReadTransaction::ReadTransaction(Database& db) : db_(db) {
-    ++db_.impl_->conn.readScopes;
+ReadTransaction::ReadTransaction(detail::Connection& c) : conn_(c) {
+    ++conn_.readScopes;
 }
 
+ReadTransaction::ReadTransaction(Database& db) : ReadTransaction(db.impl_->conn) {}
+
 ReadTransaction::~ReadTransaction() {
-    detail::Connection& c = db_.impl_->conn;
-    if (--c.readScopes == 0) detail::endRead(c);
+    if (--conn_.readScopes == 0) detail::endRead(conn_);
 }
 
 void Database::endRead() {

@@ -26,4 +26,6 @@ void endRead(Connection& c) {
 
 }  // namespace detail
 
+ReadTransaction::ReadTransaction(Table& table) : ReadTransaction(*table.impl_->conn) {}
+
 }  // namespace ludrix::store

@@ -95,6 +95,31 @@ TEST_F(ReadTransactionTest, EndReadLetsOthersWriteAndTheNextLookupReadsAgain) {
     EXPECT_TRUE(inRead());
 }
 
+// A walk is one run of lookups: it reads the file once from its beginning to its end, and
+// a write in its body still ends that read and commits at once.
+TEST_F(ReadTransactionTest, AWalkIsOneReadEndedWithTheWalk) {
+    std::vector<std::string> names;
+    for (Table& at : table.walk("NameIdx")) {
+        names.push_back(test::current(at).name);
+        EXPECT_TRUE(inRead()) << names.back();
+        EXPECT_FALSE(other.canWrite());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ann", "bob", "cy"}));
+    EXPECT_FALSE(inRead());
+    EXPECT_TRUE(other.canWrite());
+
+    for (Table& at : table.walk("NameIdx")) {
+        Item item = test::current(at);
+        ++item.num;
+        at.update(test::bytesOf(item));
+        EXPECT_FALSE(inRead()) << "the update ended the walk's read";
+        EXPECT_TRUE(other.canWrite()) << "and was committed at once";
+    }
+    EXPECT_FALSE(inRead());
+    table.seek(Compare::Equal, {std::string("cy")});
+    EXPECT_EQ(test::current(table).num, 4);
+}
+
 // Each way of writing, inside a read scope: it is committed (seen by another connection)
 // before the scope ends, and the lookups after it see it too.
 TEST_F(ReadTransactionTest, EveryWriteEndsTheReadAndCommitsAtOnce) {

@@ -8,6 +8,7 @@ Walk::Walk(Table& table, std::string_view index, Start start, Compare cmp, std::
     : table_(&table), index_(index), start_(start), cmp_(cmp), key_(std::move(key)) {}
 
 Walk::Iterator Walk::begin() {
+    read_ = std::make_unique<ReadTransaction>(*table_);
     table_->setIndex(index_);
     switch (start_) {
         case Start::First:
