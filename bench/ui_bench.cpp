@@ -174,9 +174,14 @@ struct RoundFloor {
           courses(r, "SELECT Name FROM Course WHERE ID >= 0 ORDER BY ID, rowid"),
           insert(r, "INSERT INTO Round (" + bench::columnList(db::layoutOf<db::RoundRecord>()) +
                         ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14)") {}
+    Names lists[2];  // what the two lists show
+    // Both lists hold the same names: one query serves them.
+    void bothLists() {
+        lists[0] = listNames(fresh, "");
+        lists[1] = lists[0];
+    }
     void open() {
-        listNames(fresh, "");
-        listNames(fresh, "");
+        bothLists();
         while (courses.step()) bench::textColumn<20>(courses.get(), 0);
         courses.reset();
     }
@@ -197,8 +202,7 @@ struct RoundFloor {
             insert.reset();
         }
         raw.exec("COMMIT");
-        listNames(fresh, "");
-        listNames(fresh, "");
+        bothLists();
     }
 };
 
@@ -231,7 +235,9 @@ void benchRoundEntry(Fixture& f, const bench::Options& o, bench::Results& result
     const auto opening = bench::timeEach(
         o.repetitions, [&] { return form.timeOpen(); },
         [&] { return bench::secondsOf([&] { floor.open(); }); });
-    f.check(form->LstPlayers[1]->items() == listNames(floor.fresh, ""), "Round Entry open");
+    f.check(form->LstPlayers[1]->items() == listNames(floor.fresh, "") &&
+                form->LstPlayers[2]->items() == form->LstPlayers[1]->items(),
+            "Round Entry open");
     results.add(
         {"window: Round Entry open", f.players, opening, bench::Bar::Milliseconds, kOpenBar});
 

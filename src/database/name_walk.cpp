@@ -11,11 +11,13 @@ void walkPlayers(League& league, const std::string& index, std::vector<store::Va
                                              : std::vector<std::string>{"Name"};
     fields.insert(fields.end(), moreFields.begin(), moreFields.end());
     bool visited = false, stopped = false;
-    std::vector<store::Value> last;
+    // The last player's key, kept in place (no allocation per player once it has grown).
+    long long lastTeam = 0;
+    std::string lastName;
     player.walkFields(from, fields, [&] {
         visited = true;
-        last = byTeam ? std::vector<store::Value>{static_cast<long long>(player.buf.Team), player.buf.Name.str()}
-                      : std::vector<store::Value>{player.buf.Name.str()};
+        lastTeam = player.buf.Team;
+        lastName.assign(player.buf.Name.view());
         stopped = !visit();
         return !stopped;
     });
@@ -27,6 +29,8 @@ void walkPlayers(League& league, const std::string& index, std::vector<store::Va
         return;
     }
     // The last player visited, whole: a name is unique, so its key finds only him.
+    const std::vector<store::Value> last =
+        byTeam ? std::vector<store::Value>{lastTeam, lastName} : std::vector<store::Value>{lastName};
     player.table().seek(store::Compare::Equal, last);
     player.retrieve();
     if (!stopped) player.moveNext();

@@ -136,14 +136,24 @@ RoundEntryForm::Side RoundEntryForm::side(int s) {
 
 void RoundEntryForm::Form_Load() {
     const auto read = league_.reading();
-    FillPlayerList("", 1);
-    FillPlayerList("", 2);
+    FillPlayerLists();
     for (const std::string& name : courseNamesFromZero(league_)) CmbCourses.addItem(name);
 }
 
 void RoundEntryForm::FillPlayerList(const std::string& prefix, int n) {
     const auto read = league_.reading();
-    const std::vector<std::string> names = playerNamesForEntry(league_, prefix, OptUpdate.value());
+    fillList(n, playerNamesForEntry(league_, prefix, OptUpdate.value()));
+}
+
+// Both lists hold every player of the mode: one walk of the names serves them.
+void RoundEntryForm::FillPlayerLists() {
+    const auto read = league_.reading();
+    const std::vector<std::string> names = playerNamesForEntry(league_, "", OptUpdate.value());
+    fillList(1, names);
+    fillList(2, names);
+}
+
+void RoundEntryForm::fillList(int n, const std::vector<std::string>& names) {
     ui::ListBox& list = *LstPlayers[n];
     list.clear();
     for (const std::string& name : names) list.addItem(name);
@@ -495,11 +505,10 @@ void RoundEntryForm::CmdExit_Click() {
 
 void RoundEntryForm::ResetMatchEntry() {
     TxtName2.setText("");
-    FillPlayerList("", 2);
     emptyScores(2);
     TxtName1.setText("");
     emptyScores(1);
-    FillPlayerList("", 1);
+    FillPlayerLists();
     TxtName1.setFocus();
 }
 

@@ -10,6 +10,18 @@ namespace ludrix {
 
 namespace {
 
+// How a name's first letters, in capitals, compare with a prefix in capitals: < 0 for a
+// name before those that begin with it, 0 for one that begins with it, > 0 past them.
+int comparePrefix(std::string_view name, std::string_view wanted) {
+    const std::size_t n = std::min(name.size(), wanted.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto a = static_cast<unsigned char>(ascii::upper(name[i]));
+        const auto b = static_cast<unsigned char>(wanted[i]);
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return name.size() < wanted.size() ? -1 : 0;
+}
+
 constexpr long long key(int16_t id) {
     return id;
 }
@@ -112,13 +124,10 @@ std::vector<std::string> playerNamesForEntry(db::League& league, std::string_vie
     // One read of the round records' player numbers, not a seek per player listed.
     const std::set<int16_t> stored = playersWithRounds(league);
     db::walkPlayerNames(league, wanted, {"ID"}, [&] {
-        const std::string name = player.buf.Name.str();
-        const std::string key = ascii::upper(name);
-        if (!wanted.empty() && key.substr(0, wanted.size()) > wanted) return false;
-        if (stored.contains(player.buf.ID) == withRecord &&
-            (wanted.empty() || key.starts_with(wanted))) {
-            names.push_back(name);
-        }
+        const std::string_view name = player.buf.Name.view();
+        const int order = comparePrefix(name, wanted);
+        if (order > 0) return false;  // past the names that begin with the prefix
+        if (order == 0 && stored.contains(player.buf.ID) == withRecord) names.emplace_back(name);
         return true;
     });
     return names;
