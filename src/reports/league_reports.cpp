@@ -1,6 +1,9 @@
 #include "reports/league_reports.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,24 +19,53 @@
 namespace ludrix {
 namespace {
 
-// Looks a player up by number into the Player buffer; false when there is none.
-bool findPlayer(db::League& league, int16_t id) {
-    league.player.seekEqual({static_cast<long long>(id)});
-    if (league.player.eof()) return false;
-    league.player.retrieve();
-    return true;
-}
+// The standings' fields of the player with the number (the Player buffer and cursor are
+// left as they are); false when there is none.
+class StandingsPlayers {
+public:
+    explicit StandingsPlayers(db::League& league) : table_(league.player.table()) {
+        table_.setIndex("IDIndex");
+    }
+    bool find(int16_t id) {
+        const store::Value key[] = {static_cast<long long>(id)};
+        if (id == INT16_MAX || id == INT16_MIN) return findWhole(key);
+        bool found = false;
+        table_.walkFields(key, kFields, bytes_, [&] {
+            fields_.unpack(bytes_, player);
+            found = player.ID == id;
+            return false;
+        });
+        return found;
+    }
+    db::PlayerRecord player;
+
+private:
+    // A number at the edge of its field may stand for a larger one stored from outside (read
+    // as the nearest that fits): only a seek tells whether that number itself is stored.
+    bool findWhole(std::span<const store::Value> key) {
+        table_.seek(store::Compare::Equal, key);
+        if (table_.eof()) return false;
+        table_.retrieve(bytes_);
+        fields_.unpack(bytes_, player);
+        return true;
+    }
+
+    inline static const std::vector<std::string> kFields = {"ID", "Name", "OldGross", "OldHcap"};
+    store::Table& table_;
+    const db::FieldSubset<db::PlayerRecord> fields_{kFields};
+    std::array<uint8_t, db::PlayerRecord::kLength> bytes_{};
+};
 
 // One team of the standings: its players' lines and the empty line after them.
-void writeStandingsTeam(db::League& league, Report& report) {
+void writeStandingsTeam(db::League& league, StandingsPlayers& players, Report& report) {
     ReportWriter& out = report.out();
     const db::TeamRecord& team = league.team.buf;
     const double week = team.WeekPoints, total = team.TotalPoints;
     const double id = team.ID;
     const int16_t first = team.Player1, second = team.Player2;
-    const db::PlayerRecord& p = league.player.buf;
+    const db::PlayerRecord& p = players.player;
     if (first != 0) {
-        if (findPlayer(league, first)) {
+        if (players.find(first)) {
             out.line(printUsing(kStandingsFirst, {id, p.Name.str(), p.OldGross, double(p.OldHcap),
                                                   p.OldGross - p.OldHcap, week, total}));
         } else {
@@ -45,7 +77,7 @@ void writeStandingsTeam(db::League& league, Report& report) {
         ++report.count;
     }
     if (second != 0) {
-        if (findPlayer(league, second)) {
+        if (players.find(second)) {
             out.line(printUsing(kStandingsSecond, {p.Name.str(), p.OldGross, double(p.OldHcap),
                                                    p.OldGross - p.OldHcap}));
         } else {
@@ -64,10 +96,10 @@ void writeStats(db::League& league) {
     const db::ConfigRecord& config = league.config.buf;
     Report report("stats.prt", config,
                   [&](ReportWriter& out) { return writeStandingsHeader(out, config); });
-    league.player.setIndex("IDIndex");
+    StandingsPlayers players(league);
     forEachTeamByStandings(league, [&](const db::TeamRecord&) {
         report.checkPage();
-        writeStandingsTeam(league, report);
+        writeStandingsTeam(league, players, report);
     });
     report.finish();
 }

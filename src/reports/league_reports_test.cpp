@@ -120,6 +120,21 @@ TEST(LeagueReportsStandings, TeamsWithEqualPointsComeInReverseOfTheirIndexOrder)
     EXPECT_LT(six, five) << text;
 }
 
+// The standings find their players by number, also at the ends of the numbers' range.
+TEST(LeagueReportsStandings, PlayersAreFoundByNumberAcrossTheRange) {
+    ReportFixture f;
+    f.addPlayer(32767, "Last, Lou", 5, 0);
+    f.addPlayer(-32768, "First, Flo", 5, 0);
+    f.addPlayer(7, "Middle, Max", 6, 0);
+    f.addTeam(5, "Ends", 32767, -32768, 10);
+    f.addTeam(6, "Middle", 7, 8, 5);  // player 8 is not there
+    writeStats(f.league);
+    const std::string text = f.dir.read("stats.prt");
+    for (const char* shown : {" 5. Last, Lou", "First, Flo", " 6. Middle, Max", kPlayerDeleted}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    }
+}
+
 TEST_F(LeagueReports, TeamsReportBreaksPagesOnlyBeforeATeamGroup) {
     league.config.buf.Lines = 12;
     writeTeams(league);
