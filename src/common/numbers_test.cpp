@@ -114,7 +114,7 @@ TEST(Str, DoublePrecision) {
         {1.5e-7, " .00000015"},
         {1e-16, " .0000000000000001"},
         {1e-17, " 1E-17"},
-        {1.0 / 300, " 3.333333333333334E-03"},  // plain form would need 18 places
+        {1.0 / 300, " 3.333333333333334E-03"},    // plain form would need 18 places
         {999999999999999.0, " 999999999999999"},  // the largest whole number written directly
         {-4096.0, "-4096"},
         {1e15, " 1000000000000000"},

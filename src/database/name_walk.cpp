@@ -29,8 +29,8 @@ void walkPlayers(League& league, const std::string& index, std::vector<store::Va
         return;
     }
     // The last player visited, whole: a name is unique, so its key finds only him.
-    const std::vector<store::Value> last =
-        byTeam ? std::vector<store::Value>{lastTeam, lastName} : std::vector<store::Value>{lastName};
+    const std::vector<store::Value> last = byTeam ? std::vector<store::Value>{lastTeam, lastName}
+                                                  : std::vector<store::Value>{lastName};
     player.table().seek(store::Compare::Equal, last);
     player.retrieve();
     if (!stopped) player.moveNext();

@@ -319,10 +319,10 @@ private:
         const auto at = players_.find(id);
         if (at == players_.end()) throw std::runtime_error("Player" + str(id) + " is missing");
         db::PlayerRecord p;
-        db::unpack(std::span(reinterpret_cast<const uint8_t*>(set_.players.data()) +
-                                 at->second.offset,
-                             db::PlayerRecord::kLength),
-                   p);
+        db::unpack(
+            std::span(reinterpret_cast<const uint8_t*>(set_.players.data()) + at->second.offset,
+                      db::PlayerRecord::kLength),
+            p);
         return p;
     }
 
