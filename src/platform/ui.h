@@ -341,6 +341,8 @@ public:
     void addItem(std::string_view item, int index = -1);  // -1: at the end (or sorted place)
     void removeItem(int index);
     void clear();
+    // The list as clear() and an addItem of each would leave it, in one step.
+    void setItems(std::vector<std::string> items);
     int listCount() const { return list_.count(); }
     const std::string& list(int i) const { return list_.at(i); }             // "" outside the list
     const std::vector<std::string>& items() const { return list_.items(); }  // in order

@@ -101,9 +101,7 @@ void PlayersForm::Form_Load() {
 
 void PlayersForm::FilterPlayerList(const std::string& prefix) {
     const auto read = league_.reading();
-    const std::vector<std::string> names = playerNamesBeginning(league_, prefix);
-    LstPlayers.clear();
-    for (const std::string& name : names) LstPlayers.addItem(name);
+    LstPlayers.setItems(playerNamesBeginning(league_, prefix));
 }
 
 void PlayersForm::TxtName_GotFocus() {

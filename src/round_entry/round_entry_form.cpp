@@ -142,21 +142,15 @@ void RoundEntryForm::Form_Load() {
 
 void RoundEntryForm::FillPlayerList(const std::string& prefix, int n) {
     const auto read = league_.reading();
-    fillList(n, playerNamesForEntry(league_, prefix, OptUpdate.value()));
+    LstPlayers[n]->setItems(playerNamesForEntry(league_, prefix, OptUpdate.value()));
 }
 
 // Both lists hold every player of the mode: one walk of the names serves them.
 void RoundEntryForm::FillPlayerLists() {
     const auto read = league_.reading();
-    const std::vector<std::string> names = playerNamesForEntry(league_, "", OptUpdate.value());
-    fillList(1, names);
-    fillList(2, names);
-}
-
-void RoundEntryForm::fillList(int n, const std::vector<std::string>& names) {
-    ui::ListBox& list = *LstPlayers[n];
-    list.clear();
-    for (const std::string& name : names) list.addItem(name);
+    std::vector<std::string> names = playerNamesForEntry(league_, "", OptUpdate.value());
+    LstPlayers[1]->setItems(names);
+    LstPlayers[2]->setItems(std::move(names));
 }
 
 void RoundEntryForm::LstPlayers_DblClick(int n) {

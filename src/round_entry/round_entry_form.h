@@ -75,7 +75,6 @@ public:
     // the current mode whose names begin with the prefix (letter case does not count).
     void FillPlayerList(const std::string& prefix, int n);
     void FillPlayerLists();  // both, with every player of the mode
-    void fillList(int n, const std::vector<std::string>& names);
     // The checks before a match is stored, in order: course, player 1, his scores, player
     // 2 (or the "No Opponent" question), his scores, the same player twice, the stored
     // links, then a team for each substitute from the substitute window. The first that

@@ -22,9 +22,7 @@ SubstituteTeamForm::SubstituteTeamForm(ui::Runtime& rt, db::League& league)
       league_(league) {}
 
 void SubstituteTeamForm::Form_Load() {
-    const std::vector<std::string> names = teamNamesByNumber(league_);
-    LstTeams.clear();
-    for (const std::string& name : names) LstTeams.addItem(name);
+    LstTeams.setItems(teamNamesByNumber(league_));
     TxtPlayer.setText(league_.player.buf.Name.str());
     TxtPlayer.setSelStart(0);  // the name fills 30 cells of the 24 shown: show its start
 }

@@ -51,9 +51,7 @@ void TeamsForm::Form_Load() {
 }
 
 void TeamsForm::FillTeamList() {
-    const std::vector<std::string> names = teamNamesByNumber(league_);
-    LstTeams.clear();
-    for (const std::string& name : names) LstTeams.addItem(name);
+    LstTeams.setItems(teamNamesByNumber(league_));
 }
 
 void TeamsForm::txtTeamID_LostFocus() {

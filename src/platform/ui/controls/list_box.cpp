@@ -32,6 +32,13 @@ void ListBox::clear() {
     invalidate();
 }
 
+void ListBox::setItems(std::vector<std::string> items) {
+    // An item added to a sorted list goes after those that do not sort after it.
+    if (sorted) std::stable_sort(items.begin(), items.end(), lessNoCase);
+    list_.assign(std::move(items));
+    invalidate();
+}
+
 void ListBox::setList(int i, std::string_view item) {
     list_.set(i, item, name());
     invalidate();

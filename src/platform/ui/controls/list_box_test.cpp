@@ -156,6 +156,27 @@ TEST_F(ControlsTest, AddItemAtIndexAndSorted) {
     EXPECT_THROW(s.setList(5, "x"), std::out_of_range);
 }
 
+// setItems leaves a list as clearing it and adding each item would, sorted or not, and
+// whatever was selected or scrolled before.
+TEST_F(ControlsTest, SetItemsIsClearThenAddItemOfEach) {
+    const std::vector<std::string> items = {"delta", "Bravo", "alpha", "bravo", "Charlie", "BRAVO"};
+    for (bool sorted : {false, true}) {
+        auto& added = form.add<ListBox>(sorted ? "AddedSorted" : "Added", 1, 1, 3, 12);
+        auto& set = form.add<ListBox>(sorted ? "SetSorted" : "Set", 5, 1, 3, 12);
+        for (ListBox* l : {&added, &set}) {
+            l->sorted = sorted;
+            for (const char* x : {"old", "older", "oldest", "very old"}) l->addItem(x);
+            l->setListIndex(3);
+        }
+        added.clear();
+        for (const std::string& x : items) added.addItem(x);
+        set.setItems(items);
+        EXPECT_EQ(set.items(), added.items()) << sorted;
+        EXPECT_EQ(set.listIndex(), -1);
+        EXPECT_EQ(set.topIndex(), 0);
+    }
+}
+
 TEST_F(ControlsTest, ListMouse) {
     auto& l = watch(form.add<ListBox>("Lst", 1, 1, 3, 12));
     for (int i = 0; i < 6; ++i) l.addItem("item " + std::to_string(i));
