@@ -32,13 +32,7 @@ const char* const kQuickA = "453464543";
 const char* const kQuickB = "544545454";
 
 RoundRecord record(int16_t player, int16_t courseId, int16_t team, int16_t opponent, Nine holes) {
-    RoundRecord r;
-    r.Playerid = player;
-    r.Courseid = courseId;
-    r.Teamid = team;
-    r.Opponentid = opponent;
-    r.Hole = holes;
-    return r;
+    return testing::makeRound(courseId, player, team, opponent, holes);
 }
 
 class RoundWindow : public ::testing::Test {

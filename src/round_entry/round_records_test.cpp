@@ -20,13 +20,7 @@ const Nine kHolesA{4, 5, 3, 4, 6, 4, 5, 4, 3};
 const Nine kHolesB{5, 4, 4, 5, 4, 5, 4, 5, 4};
 
 RoundRecord record(int16_t player, int16_t course, int16_t team, int16_t opponent, Nine holes) {
-    RoundRecord r;
-    r.Playerid = player;
-    r.Courseid = course;
-    r.Teamid = team;
-    r.Opponentid = opponent;
-    r.Hole = holes;
-    return r;
+    return testing::makeRound(course, player, team, opponent, holes);
 }
 
 class RoundRecords : public ::testing::Test {

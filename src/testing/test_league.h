@@ -5,10 +5,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/league.h"
+#include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix::testing {
@@ -39,44 +41,23 @@ public:
     // default, kNoValue, makes a new golfer without handicap (history all kNoValue).
     db::PlayerRecord addPlayer(int id, std::string_view name, int team = 0,
                                double handicap = db::kNoValue) {
-        db::PlayerRecord p;
-        p.ID = static_cast<int16_t>(id);
-        p.Name = name;
-        p.Team = static_cast<int16_t>(team);
-        p.Handicap = handicap;
-        p.history.fill(handicap);
-        return insert(league.player, p);
+        return insert(league.player, makePlayer(id, std::string(name), team, handicap, handicap));
     }
 
     db::TeamRecord addTeam(int id, std::string_view name, double totalPoints = 0) {
-        db::TeamRecord t;
-        t.ID = static_cast<int16_t>(id);
-        t.Name = name;
-        t.TotalPoints = totalPoints;
-        return insert(league.team, t);
+        return insert(league.team, makeTeam(id, std::string(name), totalPoints));
     }
 
     // Ranks default to 1 to 9 in hole order, pars to 4.
     db::CourseRecord addCourse(int id, std::string_view name,
                                std::array<int16_t, 9> par = {4, 4, 4, 4, 4, 4, 4, 4, 4},
                                std::array<int16_t, 9> ranks = {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
-        db::CourseRecord c;
-        c.ID = static_cast<int16_t>(id);
-        c.Name = name;
-        c.Par = par;
-        c.Handicap = ranks;
-        return insert(league.course, c);
+        return insert(league.course, makeCourse(id, std::string(name), ranks, par));
     }
 
     db::RoundRecord addRound(int playerid, int courseid, int teamid, int opponentid,
                              std::array<int16_t, 9> holes) {
-        db::RoundRecord r;
-        r.Playerid = static_cast<int16_t>(playerid);
-        r.Courseid = static_cast<int16_t>(courseid);
-        r.Teamid = static_cast<int16_t>(teamid);
-        r.Opponentid = static_cast<int16_t>(opponentid);
-        r.Hole = holes;
-        return insert(league.round, r);
+        return insert(league.round, makeRound(courseid, playerid, teamid, opponentid, holes));
     }
 
 private:
