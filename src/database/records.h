@@ -15,6 +15,13 @@ namespace ludrix::db {
 
 inline constexpr double kNoValue = -999;  // no handicap established / empty history entry
 
+// Whether a number read from a 16-bit field may stand for another stored value: a number too
+// large for its field (an edit from outside) is read as the nearest one that fits, and a
+// seek for it finds only a record that holds it exactly.
+constexpr bool mayStandForAnother(int number) {
+    return number == INT16_MAX || number == INT16_MIN;
+}
+
 struct PlayerRecord {
     Text<1> RcdType{"P"};
     int16_t ID = 0;

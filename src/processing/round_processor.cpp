@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,6 +26,7 @@
 namespace ludrix::processing {
 namespace {
 
+using db::mayStandForAnother;
 using store::Compare;
 
 // A lookup by number on the table's IDIndex: retrieves the record when there is one.
@@ -91,13 +91,6 @@ private:
     std::optional<files::AsideFile> roundAside_, handAside_;
     ReportWriter round_, handCalc_;
 };
-
-// Whether a number read from the file may stand for another stored value: a number too
-// large for its field (an edit from outside) is read as the nearest one that fits, and a
-// seek for it finds only a record that holds it exactly.
-bool mayStandForAnother(int id) {
-    return id == std::numeric_limits<int16_t>::max() || id == std::numeric_limits<int16_t>::min();
-}
 
 // The ID of a player record's bytes (unpacking only that field: a run may read many).
 int playerNumber(std::span<const uint8_t> record) {

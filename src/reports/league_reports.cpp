@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -28,7 +27,7 @@ public:
     }
     bool find(int16_t id) {
         const store::Value key[] = {static_cast<long long>(id)};
-        if (id == INT16_MAX || id == INT16_MIN) return findWhole(key);
+        if (db::mayStandForAnother(id)) return findWhole(key);
         bool found = false;
         table_.walkFields(key, kFields, bytes_, [&] {
             fields_.unpack(bytes_, player);
@@ -40,8 +39,7 @@ public:
     db::PlayerRecord player;
 
 private:
-    // A number at the edge of its field may stand for a larger one stored from outside (read
-    // as the nearest that fits): only a seek tells whether that number itself is stored.
+    // Only a seek tells whether a number that may stand for another is itself stored.
     bool findWhole(std::span<const store::Value> key) {
         table_.seek(store::Compare::Equal, key);
         if (table_.eof()) return false;
