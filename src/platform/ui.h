@@ -656,6 +656,13 @@ public:
     const std::vector<DialogRecord>& dialogLog() const;
     void clearDialogLog();
 
+    // The notice line: one line of PC text on the screen's bottom row, over the windows
+    // (message boxes stay above it), that says what a command did without asking for a key.
+    // It is gone at the next key, paste or mouse press. A second notice before that input is
+    // added after the first ("; "), so a window opened by another keeps its word.
+    void notify(std::string_view pcText);
+    const std::string& notice() const;  // the line shown, "" for none
+
     // Draws what changed and sends the changed cells to the backend.
     void refresh();
     const std::vector<Cell>& screen() const;  // rows() x cols() cells, row by row

@@ -151,6 +151,7 @@ void Runtime::Impl::handle(const Input& in) {
         return;
     }
     invalidate();
+    clearNoticeLine(in);
     if (const auto* m = std::get_if<MouseInput>(&in)) {
         handleMouse(*m);
         return;
@@ -613,6 +614,7 @@ void Runtime::Impl::compose() {
             if (f->loaded() && f->isVisible()) f->draw(p);
         if (const Control* owner = overlayOwner(*this)) owner->drawOverlay(p);
         drawDropDown(p);
+        drawNoticeLine(p);
     }
     for (Dialog* d : dialogs.outermostFirst()) drawDialog(p, *d);
 }

@@ -75,6 +75,11 @@ struct Runtime::Impl {
     void drawDesktop(Painter& p);
     void drawNotice(Painter& p);
 
+    // ---- the notice line (notice_line.cpp)
+    std::string noticeLine;
+    void drawNoticeLine(Painter& p) const;
+    void clearNoticeLine(const Input& in);  // at the user's next key, paste or press
+
     // ---- menus (menu.cpp)
     void openMenu(Form& f, int top, bool dropped);
     void closeMenu();
