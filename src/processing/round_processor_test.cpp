@@ -214,6 +214,36 @@ TEST_F(TwoTeams, AMutualPairIsOneMatch) {
     EXPECT_EQ(al.history[0], 7.2);  // 80 percent of 9
 }
 
+// What the run tells the user: the matches played (one against the course counts), the
+// rounds scored and the set written; a run that does not go ahead did none of it.
+TEST_F(TwoTeams, TheSummaryCountsWhatTheRunDid) {
+    RoundProcessor first(files.league, dialogs);
+    ASSERT_EQ(first.run(), RunOutcome::Processed);
+    EXPECT_EQ(first.summary().matches, 2);
+    EXPECT_EQ(first.summary().rounds, 4);
+    EXPECT_EQ(first.summary().backupSet, 1);
+    EXPECT_TRUE(first.summary().reportsPlaced);
+
+    files.add(makePlayer(5, "Eve", 2, 8, 8));
+    for (const auto& r : {makeRound(1, 1, 1, 3, kFives), makeRound(1, 3, 2, 1, kFives),
+                          makeRound(1, 5, 2, 0, kFives)}) {
+        files.add(r);
+    }
+    RoundProcessor second(files.league, dialogs);
+    ASSERT_EQ(second.run(), RunOutcome::Processed);  // the odd count confirmed
+    EXPECT_EQ(second.summary().matches, 2);
+    EXPECT_EQ(second.summary().rounds, 3);
+    EXPECT_EQ(second.summary().backupSet, 2);
+
+    files.add(makeRound(1, 5, 2, 0, kFives));
+    dialogs.yes = false;
+    ASSERT_EQ(second.run(), RunOutcome::NotConfirmed);
+    EXPECT_EQ(second.summary().matches, 0);
+    EXPECT_EQ(second.summary().rounds, 0);
+    EXPECT_EQ(second.summary().backupSet, 0);
+    EXPECT_FALSE(second.summary().reportsPlaced);
+}
+
 TEST_F(TwoTeams, AnswerNoChangesNothing) {
     files.add(makePlayer(5, "Eve", 2, 8, 8));
     files.add(makeRound(1, 5, 2, 0, kFives));
