@@ -109,6 +109,7 @@ void ConfigForm::CmdUpdate_Click() {
         config.buf = before;  // the settings in use stay those on disk
         throw;
     }
+    runtime().notify("Configuration updated");
     unload();
 }
 
