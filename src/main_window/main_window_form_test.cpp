@@ -8,6 +8,7 @@
 
 #include "platform/ui/headless.h"
 #include "processing/backup_set.h"
+#include "restore/restore_form.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -119,6 +120,57 @@ TEST_F(MainWindow, EachWindowOpensFromItsMenuEntry) {
         EXPECT_EQ(h.rt.activeForm(), &main);
     }
     EXPECT_TRUE(h.dialogs().empty());
+}
+
+// F1 opens the help on the topic of the window in front, from any window; in the help
+// window it shows how to use the help.
+TEST_F(MainWindow, F1OpensTheHelpOnTheTopicOfTheWindowInFront) {
+    main.show();
+    h.runUntilIdle();
+    struct Case {
+        char menu, item;
+        const char* topic;
+    } cases[] = {
+        {0, 0, "Contents"},          {'F', 'C', "Courses"},       {'F', 'P', "Players"},
+        {'F', 'T', "Teams"},         {'R', 'E', "Round Entry"},   {'G', 'A', "Labels"},
+        {'G', 'S', "Schedule"},      {'E', 'R', "Report Editor"}, {'U', 'R', "Backups and Restore"},
+        {'U', 'C', "Configuration"}, {'U', 'S', "Control Panel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.topic);
+        if (c.menu != 0) {
+            h.press(ui::key::F10);
+            h.type(std::string{c.menu, c.item});
+        }
+        h.press(ui::key::F1);
+        h.runUntilIdle();
+        ASSERT_NE(h.rt.activeForm(), nullptr);
+        EXPECT_EQ(h.rt.activeForm()->name(), "frmHelpMain");
+        EXPECT_EQ(h.rt.activeForm()->caption(), std::string("Help: ") + c.topic);
+        h.press(ui::key::F1);
+        h.runUntilIdle();
+        EXPECT_EQ(h.rt.activeForm()->caption(), "Help: Using Help");
+        h.press(ui::key::F4, ui::kCtrlMask);                   // the help window
+        if (c.menu != 0) h.press(ui::key::F4, ui::kCtrlMask);  // the window
+        h.runUntilIdle();
+        EXPECT_EQ(h.rt.activeForm(), &main);
+    }
+    EXPECT_TRUE(h.dialogs().empty());
+}
+
+// Over a window that waits modally, the help is modal too, so that it takes the keys and
+// the mouse until it is closed.
+TEST_F(MainWindow, F1OverAModalWindowShowsTheHelpModally) {
+    main.show();
+    h.runUntilIdle();
+    RestoreForm restore(h.rt, league);
+    h.press(ui::key::F1);
+    try {
+        restore.showModal();
+        ADD_FAILURE() << "the restore window did not wait";
+    } catch (const ui::ModalStall& e) {
+        EXPECT_STREQ(e.what(), "window 'Help: Backups and Restore' waits for input");
+    }
 }
 
 TEST_F(MainWindow, TheMemoryMessageHasItsThreeLabelledLines) {

@@ -618,6 +618,10 @@ public:
     std::string inputBox(std::string_view prompt, std::string_view title = {},
                          std::string_view defaultText = {});  // "" on Cancel
 
+    // F1 in any window or in the menu (which it closes) runs `show`, the program's way to its
+    // help; a message box waiting for its answer keeps the key. Without one F1 does nothing.
+    void setHelpKey(std::function<void()> show);
+
     // Screen settings 0-17 (see setting::); a change redraws at once.
     int screenSetting(int i) const;
     void setScreenSetting(int i, int value);

@@ -128,6 +128,10 @@ void Runtime::doEvents() {
     refresh();
 }
 
+void Runtime::setHelpKey(std::function<void()> show) {
+    impl_->helpKey = std::move(show);
+}
+
 void Runtime::discardInput() {
     impl_->backend.discardInput();
 }
@@ -286,10 +290,15 @@ void formKey(Runtime::Impl& rt, Form& f, const KeyInput& k) {
 
 }  // namespace
 
-// A keystroke goes to the innermost message box, else the open menu, else the windowing
-// keys, else the active window.
+// A keystroke goes to the innermost message box, else F1 to the help, else the open menu,
+// else the windowing keys, else the active window.
 void Runtime::Impl::handleKey(const KeyInput& k) {
     if (!dialogs.empty()) return dialogKey(dialogs.innermost(), k);
+    if (k.keyCode == key::F1 && k.ch == 0 && k.shift == 0 && helpKey) {
+        closeMenu();
+        runEvent(helpKey);
+        return;
+    }
     if (menu.isOpen()) {
         menuKey(k);
         return;

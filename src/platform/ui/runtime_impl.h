@@ -36,6 +36,7 @@ struct Runtime::Impl {
 
     FocusState focus;
     MenuState menu;
+    std::function<void()> helpKey;  // what F1 does (setHelpKey)
     // The mouse: the control that got the last press receives the release and drags.
     Control* captured = nullptr;
 
