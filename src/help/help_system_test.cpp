@@ -412,6 +412,34 @@ TEST_F(HelpEngine, TheDataExchangeEntriesHaveTopicsLinkedFromTheMenuTopic) {
     EXPECT_TRUE(h.messages().empty());
 }
 
+// A new scorekeeper's way in: the contents lead to "Getting Started", which names the
+// set-up windows in the order they depend on each other, then the weekly routine and the
+// undoing of a run; the keys say F1; the schedule names its buttons as they are captioned.
+TEST_F(HelpEngine, GettingStartedKeysAndScheduleTellANewScorekeeperTheWay) {
+    ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
+    auto text = [&](const std::string& topic) {
+        help.HelpShowTopic(topic);
+        std::string all;
+        for (const auto& line : help.topicLines) all += line + "\n";
+        return all;
+    };
+    EXPECT_NE(text("Contents").find(kOpen + "Getting Started" + kClose), std::string::npos);
+    const std::string start = text("Getting Started");
+    std::size_t last = 0;
+    for (const char* step : {"Configuration", "Courses", "Teams", "Players", "Schedule",
+                             "Weekly Routine", "Backups and Restore"}) {
+        const std::size_t at = start.find(kOpen + step + kClose);
+        ASSERT_NE(at, std::string::npos) << step;
+        EXPECT_GT(at, last) << step << " out of order";
+        last = at;
+    }
+    EXPECT_NE(text("Keys").find("  F1 "), std::string::npos);
+    const std::string schedule = text("Schedule");
+    for (const char* button : {"R  Remove Last", "T  Team Proc", "S  Substitutes", "X  Exit"})
+        EXPECT_NE(schedule.find(button), std::string::npos) << button;
+    EXPECT_TRUE(h.messages().empty());
+}
+
 // The settings as the configuration window checks them and round processing uses them.
 TEST_F(HelpEngine, ConfigurationTopicGivesEachSettingsRangeAndUse) {
     ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
