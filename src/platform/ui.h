@@ -81,6 +81,9 @@ struct KeyInput {
     int keyCode = 0;  // key:: code, or the upper-case letter / digit code
     int ch = 0;       // the PC character it types, 0 for none (arrows, F-keys, Alt+letter)
     int shift = 0;    // kShiftMask | kCtrlMask | kAltMask
+    // A typed character the PC character set cannot hold (cp437::foldToPc found no form of
+    // it): no key, only a beep.
+    bool refused = false;
 };
 struct MouseInput {
     enum class Action { Press, Release, WheelUp, WheelDown, Drag };
@@ -97,6 +100,7 @@ struct ResizeInput {
 // focused text field as typed text; it never moves the focus or presses a button.
 struct PasteInput {
     std::string text;
+    int refused = 0;  // characters left out that the PC character set cannot hold: a beep
 };
 using Input = std::variant<KeyInput, MouseInput, ResizeInput, PasteInput>;
 
@@ -118,6 +122,8 @@ public:
     virtual int colors() const { return 16; }
     // Drops input that arrived but was not read yet (type-ahead before an error message).
     virtual void discardInput() {}
+    // The terminal's bell: something typed was refused.
+    virtual void beep() {}
 };
 
 // A modal wait that can never end: headless input ran out while a dialog waited.

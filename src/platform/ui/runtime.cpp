@@ -161,10 +161,16 @@ void Runtime::Impl::handle(const Input& in) {
         return;
     }
     if (const auto* p = std::get_if<PasteInput>(&in)) {
+        if (p->refused > 0) backend.beep();
         handlePaste(p->text);
         return;
     }
-    handleKey(std::get<KeyInput>(in));
+    const KeyInput& k = std::get<KeyInput>(in);
+    if (k.refused) {
+        backend.beep();
+        return;
+    }
+    handleKey(k);
 }
 
 // ---- keys: each stage takes the key or hands it on
