@@ -29,6 +29,8 @@ Folded foldUtf8(std::string_view utf8);
 bool plainAscii(std::string_view text);
 std::string fromUtf8(std::string_view utf8, char missing = '?');
 bool isValidUtf8(std::string_view bytes);
+// One Unicode character (up to U+10FFFF) appended in UTF-8.
+void appendUtf8(std::string& out, char32_t u);
 // PC text in capitals: a-z and the small letters whose capital is in the set (the PC's own
 // upper-case rule: "h\x81" "bner" gives "H\x9A" "BNER"); every other character as it is.
 std::string upper(std::string_view pc);

@@ -105,8 +105,24 @@ TEST_F(Commands, ExitStatusesAndWhatIsSaid) {
 
 TEST_F(Commands, RefusalsGoToStandardErrorWithTheirLines) {
     EXPECT_EQ(run({"import-players", "bad.csv"}), 1);
-    EXPECT_EQ(err, "ludrix: no player added: 1 refusal in " + folder + "/bad.csv\n  Line 2: Team 7 does not exist\n");
+    EXPECT_EQ(err, "ludrix: no player added: 1 refusal in " + folder +
+                       "/bad.csv\n  Line 2: Team 7 does not exist\n  (--create-teams creates "
+                       "the missing teams, named \"Team N\")\n");
     EXPECT_TRUE(out.empty());
+}
+
+// --create-teams makes the teams the file names that the league lacks; how a file of
+// another form was read is said.
+TEST_F(Commands, CreateTeamsMakesTheMissingTeamsAndTheFormIsSaid) {
+    EXPECT_EQ(run({"import-players", "--create-teams", "bad.csv"}), 0) << err;
+    EXPECT_EQ(out, "1 player added, with the new team Team 7.\n");
+    dir.write("semi.csv", "Name;Handicap\r\nM\xFCller;7,5\r\n");
+    out.clear();
+    EXPECT_EQ(run({"import-players", "semi.csv"}), 0) << err;
+    EXPECT_EQ(out,
+              "1 player added (the file was read as Windows-1252 text, separated by "
+              "semicolons).\n");
+    EXPECT_EQ(run({"new-season", "--create-teams"}), 2) << "only import-players has it";
 }
 
 TEST_F(Commands, TheNewSeasonAsksBothQuestionsUnlessToldAndKeepsRoundsSafe) {

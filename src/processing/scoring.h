@@ -24,6 +24,12 @@ namespace ludrix::processing {
 // Scores by handicap rank: entry r-1 holds the score of the hole whose rank is r.
 using RankScores = std::array<int, 9>;
 
+// The largest handicap, either side of 0, whose strokes a run can store in the 16-bit
+// OldHcap at any Hcap Percent the configuration allows: against the course a handicap is
+// divided by the percentage, so at 50 percent it counts twice (2 x 16383 fits, 2 x 16384
+// does not). The history entries it seeds then stay well inside single precision.
+inline constexpr double kLargestHandicap = 16383;
+
 // Every hole rank of the course is 1 to 9 (the scores are kept by rank).
 bool holeRanksValid(const db::CourseRecord& course);
 
