@@ -374,6 +374,23 @@ TEST_F(TwoTeams, ALongNamePushesTeamToTheNextLine) {
               std::string::npos);
 }
 
+// A handicap whose strokes OldHcap cannot hold (edited from outside, or typed in the
+// window) stops the run, which names the player to correct.
+TEST_F(TwoTeams, AHandicapARunCannotStoreNamesThePlayer) {
+    league().player.setIndex("IdIndex");
+    league().player.seekEqual({3LL});
+    league().player.retrieve();
+    league().player.buf.Handicap = 40000;
+    league().player.update();
+    const auto before = testing::leagueBytes(league());
+    EXPECT_EQ(run(), RunOutcome::Failed);
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Rounds Not Processed: Player Cal: OldHcap: 40000 does not "
+                                       "fit (-32768 to 32767). The league is as it was before "
+                                       "the run."});
+    EXPECT_EQ(testing::leagueBytes(league()), before);
+}
+
 TEST_F(TwoTeams, AReportThatCannotBeWrittenStopsTheRunBeforeScoring) {
     std::filesystem::create_directory("Round.Prt");
     const auto before = testing::leagueBytes(league());

@@ -103,8 +103,9 @@ struct PlayerScore {
 // Scores the player's round on the course: result counters, strokes, net, OldHcap, the new
 // handicap. Changes only the player record (the caller stores it and marks the round
 // record as handled). Throws std::invalid_argument for a hole rank outside 1 to 9, and
-// FieldOverflow when a counter or the strokes overflow their 16-bit fields; the record may
-// then be partly changed and must not be stored.
+// std::runtime_error naming the player ("Player Adams Bob: OldHcap: 40000 does not fit
+// (-32768 to 32767)") when a counter or the strokes overflow their 16-bit fields; the
+// record may then be partly changed and must not be stored.
 PlayerScore scorePlayer(db::PlayerRecord& player, const db::RoundRecord& round,
                         const db::CourseRecord& course, const db::ConfigRecord& cfg);
 
