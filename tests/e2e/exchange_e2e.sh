@@ -44,10 +44,10 @@ wait_for "Written to export/:"
 screen | grep -qF "league.html" || fail "the message does not name league.html"
 keys Enter
 wait_gone "Written to export/:"
-for f in standings.csv players.csv handicaps.csv stats.csv league.html; do
+for f in standings.csv players.csv handicaps.csv stats.csv teams.csv courses.csv league.html; do
     [ -s "$dir/export/$f" ] || fail "export/$f was not written"
 done
-grep -q '^1,"Adams, Al",,,,,,555-0101,1,12.40' "$dir/export/players.csv" \
+grep -q $'^1,"Adams, Al",,,,,,555-0101,1,12.4\r$' "$dir/export/players.csv" \
     || fail "players.csv: $(cat "$dir/export/players.csv")"
 grep -q "Renée Dupré" "$dir/export/league.html" || fail "league.html lacks the accents"
 grep -q "^1,Eagles,20.5,6" "$dir/export/standings.csv" || fail "standings.csv"
