@@ -58,6 +58,13 @@ protected:
         }
         dir.write(file, text);
     }
+    // A topic of the registered file shown, its lines joined by line feeds.
+    std::string text(const std::string& topic) {
+        help.HelpShowTopic(topic);
+        std::string all;
+        for (const auto& line : help.topicLines) all += line + "\n";
+        return all;
+    }
     std::vector<std::string> numbered(int n) {
         std::vector<std::string> lines;
         for (int i = 1; i <= n; ++i) lines.push_back("line " + std::to_string(i));
@@ -396,12 +403,6 @@ TEST_F(HelpEngine, ProgramHelpFileIsFoundAndItsLinksResolve) {
 // menu's topic and from the contents.
 TEST_F(HelpEngine, TheDataExchangeEntriesHaveTopicsLinkedFromTheMenuTopic) {
     ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
-    auto text = [&](const std::string& topic) {
-        help.HelpShowTopic(topic);
-        std::string all;
-        for (const auto& line : help.topicLines) all += line + "\n";
-        return all;
-    };
     const std::string menu = text("Main Menu"), contents = text("Contents");
     for (const std::string topic : {"Export", "Import Players", "New Season"}) {
         const std::string link = kOpen + topic + kClose;
@@ -417,12 +418,6 @@ TEST_F(HelpEngine, TheDataExchangeEntriesHaveTopicsLinkedFromTheMenuTopic) {
 // undoing of a run; the keys say F1; the schedule names its buttons as they are captioned.
 TEST_F(HelpEngine, GettingStartedKeysAndScheduleTellANewScorekeeperTheWay) {
     ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
-    auto text = [&](const std::string& topic) {
-        help.HelpShowTopic(topic);
-        std::string all;
-        for (const auto& line : help.topicLines) all += line + "\n";
-        return all;
-    };
     EXPECT_NE(text("Contents").find(kOpen + "Getting Started" + kClose), std::string::npos);
     const std::string start = text("Getting Started");
     std::size_t last = 0;

@@ -15,12 +15,7 @@ start
 wait_for "Files"
 
 # ---- Import Players: the file's name in the input box, then one message.
-keys M-u
-wait_for "Import Players"
-keys i
-wait_for "Players from which CSV file?"
-literal "roster.csv"
-keys Enter
+import_file roster.csv
 wait_for "3 players added."
 keys Enter
 wait_gone "3 players added."

@@ -14,12 +14,7 @@ wait_for "Files"
 
 # ---- Import Players: the question about the missing teams, then what was done and how
 # the file was read.
-keys M-u
-wait_for "Import Players"
-keys i
-wait_for "Players from which CSV file?"
-literal "roster.csv"
-keys Enter
+import_file roster.csv
 wait_for "The file names teams the league does not have: 1, 2."
 keys y
 wait_for "2 players added, with the new teams Team 1 and Team 2."
@@ -34,10 +29,7 @@ wait_gone "2 players added"
     || fail "teams made: $(sql "select ID, Name from Team")"
 
 # ---- Teams: team 1 renamed. ř becomes r; ж and € have no form and ring the bell.
-keys M-f
-wait_for "Exit Ludrix"
-keys t
-wait_for "Points:"
+from_menu f "Exit Ludrix:t" "Points:"
 literal 1
 keys Tab
 keys Home S-End BSpace
