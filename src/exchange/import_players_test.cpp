@@ -201,7 +201,7 @@ TEST_F(ImportPlayers, AnyOtherFileIsToldHowToBeSaved) {
     } cases[] = {
         {"\"Name\"|\"Team\"\r\n\"Baker\"|\"1\"\r\n", "The file is separated by '|'" + save},
         {"Name:Team\r\nBaker:1\r\n", "The file is separated by ':'" + save},
-        {std::string("PK\x03\x04\x14\0\x06\0", 10),
+        {std::string("PK\x03\x04\x14\0\x06\0", 8),
          "The file is a spreadsheet workbook (.xlsx or .ods)" + save},
         {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
          "The file is a workbook of an older spreadsheet (.xls)" + save},
