@@ -358,7 +358,7 @@ ImportResult importPlayers(db::League& league, std::string_view bytes,
     ImportResult result;
     const SheetText text = readSheetText(bytes);
     if (!text.refusal.empty()) {
-        result.refusals.push_back(text.refusal);
+        result.refusals.push_back("Line 1: " + text.refusal);  // seen in its first line
         return result;
     }
     result.readAs = text.readAs();

@@ -18,7 +18,8 @@
 // not a number, a handicap beyond what a processing run can store (kLargestHandicap), a
 // team that does not exist (0 is a substitute), a record with more or fewer fields than
 // the header, and a file that is not well-formed CSV; a file that is no table at all gets
-// one refusal saying what it is and how to save it.
+// one refusal saying what it is and how to save it ("Line 1: the file is separated by
+// '|': save it as CSV UTF-8, comma separated").
 #pragma once
 #include <functional>
 #include <string>

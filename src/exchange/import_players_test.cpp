@@ -199,17 +199,22 @@ TEST_F(ImportPlayers, AnyOtherFileIsToldHowToBeSaved) {
         std::string file;
         std::string refusal;
     } cases[] = {
-        {"\"Name\"|\"Team\"\r\n\"Baker\"|\"1\"\r\n", "The file is separated by '|'" + save},
-        {"Name:Team\r\nBaker:1\r\n", "The file is separated by ':'" + save},
+        {"\"Name\"|\"Team\"\r\n\"Baker\"|\"1\"\r\n", "Line 1: the file is separated by '|'" + save},
+        {"Name:Team\r\nBaker:1\r\n", "Line 1: the file is separated by ':'" + save},
         {std::string("PK\x03\x04\x14\0\x06\0", 8),
-         "The file is a spreadsheet workbook (.xlsx or .ods)" + save},
+         "Line 1: the file is a spreadsheet workbook (.xlsx or .ods)" + save},
         {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
-         "The file is a workbook of an older spreadsheet (.xls)" + save},
+         "Line 1: the file is a workbook of an older spreadsheet (.xls)" + save},
         {std::string("N\0a\0m\0e\0\r\0\n\0", 12),
-         "The file holds NUL bytes: it is no text, or UTF-16 text without its byte-order mark" +
+         "Line 1: the file holds NUL bytes: it is no text, or UTF-16 text without its byte-order "
+         "mark" +
              save},
-        {"\xFF\xFEN\0a\0m", "The file is UTF-16 text that is cut short or damaged" + save},
-        {"\xFF\xFEN\0\x00\xD8", "The file is UTF-16 text that is cut short or damaged" + save},
+        {std::string("\xFF\xFEN\0a\0m", 7),  // half a character at the end
+         "Line 1: the file is UTF-16 text that is cut short or damaged" + save},
+        {std::string("\xFF\xFEN\0\x00\xD8", 6),  // the first half of a pair, alone
+         "Line 1: the file is UTF-16 text that is cut short or damaged" + save},
+        {std::string("\xFF\xFEN\0\x00\xDC" "a\0", 8),  // a second half without the first
+         "Line 1: the file is UTF-16 text that is cut short or damaged" + save},
     };
     const auto before = players();
     for (const Case& c : cases) {

@@ -54,7 +54,7 @@ bool fromUtf16(std::string_view bytes, bool bigEndian, std::string& out) {
 
 SheetText refused(std::string what) {
     SheetText t;
-    t.refusal = "The file " + what + std::string(kHowToSave);
+    t.refusal = "the file " + what + std::string(kHowToSave);
     return t;
 }
 

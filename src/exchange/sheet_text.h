@@ -14,7 +14,7 @@ struct SheetText {
     std::string encoding;  // "UTF-8", "UTF-16" or "Windows-1252"
     char separator = ',';  // ',', ';' or '\t'
     // Set when the file cannot be read as a table: what was found and how to save it
-    // ("The file is separated by '|': save it as CSV UTF-8, comma separated"). utf8 is
+    // ("the file is separated by '|': save it as CSV UTF-8, comma separated"). utf8 is
     // then empty.
     std::string refusal;
 
