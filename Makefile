@@ -30,6 +30,9 @@ build: deps
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The program gets make's environment and command-line variables, so LUDRIX_PRINTER="lp -d
+# Office" make run (or make run LUDRIX_PRINTER=...) chooses the printer. Not exported here:
+# an export of an unset variable would hand the program an empty one.
 run: build
 	@mkdir -p $(LEAGUE)
 	$(BUILD)/ludrix --dir $(LEAGUE)

@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "  export          writes standings, players, handicaps and stats as CSV files and\n"
     "                  league.html into FOLDER (default: export/ in the league folder)\n"
     "  import-players  adds the players of a CSV file (all of them or, when any is\n"
-    "                  refused, none)\n"
+    "                  refused, none); --create-teams makes the teams it names that\n"
+    "                  the league does not have\n"
     "  new-season      sets the standings back to zero after a backup set; --clear-stats\n"
     "                  also clears the results by par, --yes answers the question\n";
 

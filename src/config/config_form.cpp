@@ -89,6 +89,7 @@ void ConfigForm::CmdUpdate_Click() {
     }
 
     league_.storeConfig(typed);  // failing, the settings in use stay those on disk
+    runtime().notify("Configuration updated");
     unload();
 }
 

@@ -1,6 +1,6 @@
 // The league's commands, run from the command line without a terminal:
 //   ludrix export [--dir DIR] [--to FOLDER]
-//   ludrix import-players FILE.csv [--dir DIR]
+//   ludrix import-players FILE.csv [--dir DIR] [--create-teams]
 //   ludrix new-season [--dir DIR] [--clear-stats] [--yes]
 // Each works on the league in DIR (default: the current directory), which must hold a
 // ludrix.mdb, and holds the league folder's lock while it runs: a league open in another

@@ -123,6 +123,8 @@ public:
         }
     }
 
+    RunSummary summary;  // the run's counts and its backup set's number
+
     // Reads every table. (Updating during a walk would make every step of it fetch anew.)
     void read() {
         appendRecords(L.player, set_.players, [&](std::span<const uint8_t> p, store::Bookmark at) {
@@ -353,6 +355,7 @@ private:
         L.player.update();
         L.player.retrieve();  // as stored, should he be scored again
         scored_[r.Playerid] = player;
+        ++summary.rounds;
         // Handled records are those whose opponent number the run has negated; a course
         // round keeps its 0 and so is not passed over when the pass reaches it.
         if (r.Opponentid != 0) handled_.insert(r.Playerid);
@@ -392,6 +395,7 @@ private:
     void playRecord(const db::RoundRecord& r) {
         const db::CourseRecord* c = course(r.Courseid);
         if (!c) throw std::runtime_error("Course" + str(int(r.Courseid)) + " is missing");
+        ++summary.matches;
         const MatchSide a = scoreRound(r, *c);
         const MatchSide b =
             r.Opponentid > 0 ? scoreRound(opponentRound(r), *c) : playCourse(a.team, *c);
@@ -448,6 +452,7 @@ std::string countCheckText(const std::vector<std::pair<int, int>>& teamCounts) {
 }
 
 RunOutcome RoundProcessor::run() {
+    summary_ = {};
     try {
         return runInTransaction();
     } catch (const std::exception& e) {
@@ -487,7 +492,7 @@ RunOutcome RoundProcessor::runInTransaction() {
     // Only a run that goes ahead clears the week, before the backup set, so that the set
     // holds the teams as the scoring starts from them.
     run.clearWeekFields();
-    run.writeBackupSet();
+    run.summary.backupSet = run.writeBackupSet();
     run.pairOpponents();
     run.openReports();
     run.playMatches();
@@ -496,7 +501,10 @@ RunOutcome RoundProcessor::runInTransaction() {
     run.writeTeams();
     run.emptyRounds();
     tx.commit();
+    summary_ = run.summary;
+    summary_.reportsPlaced = true;
     if (const std::string problems = run.placeReports(); !problems.empty()) {
+        summary_.reportsPlaced = false;
         dialogs_.message("The rounds are processed, but a report is not in place: " + problems +
                          " It is put in place at the next start.");
     }

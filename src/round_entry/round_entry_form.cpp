@@ -13,6 +13,12 @@ namespace {
 const std::string kThirtyBlanks(30, ' ');
 const std::string kTwoBlanks(2, ' ');
 
+// A name box's text without its padding blanks.
+std::string shownName(const ui::TextBox& box) {
+    const std::string& t = box.text();
+    return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
 bool isLetter(int ch) {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
@@ -438,14 +444,24 @@ void RoundEntryForm::CmdAdd_Click() {
         ask("This Match Is Already Entered.  Choose Old To Change It.");
         return;
     }
+    runtime().notify(matchNotice(*m) + " added");
     ResetMatchEntry();
     PreselectTeamMates(m->one.teamId, m->two.teamId);
+}
+
+// "Match Adams Bob against Clark Dan", or "... against the course" without an opponent.
+std::string RoundEntryForm::matchNotice(const Match& m) const {
+    return "Match " + shownName(TxtName1) + " against " +
+           (m.two.playerId == 0 ? std::string("the course") : shownName(TxtName2));
 }
 
 void RoundEntryForm::CmdUpdate_Click() {
     const auto m = ValidateMatch();
     if (!m) return;
-    updateMatch(league_, *m);  // a player without a stored record is left alone
+    // A player without a stored record is left alone, and the notice says so.
+    runtime().notify(matchNotice(*m) + (updateMatch(league_, *m)
+                                            ? " updated"
+                                            : " not updated: player 1 has no match entered"));
     ResetMatchEntry();
 }
 
@@ -466,6 +482,7 @@ void RoundEntryForm::CmdDelete_Click() {
         return;
     }
     deleteMatch(league_, playerId);
+    runtime().notify("Match of " + shownName(TxtName1) + " deleted");
     ResetMatchEntry();
 }
 
@@ -474,6 +491,7 @@ void RoundEntryForm::CmdClear_Click() {
                          ui::kYesNo | ui::kDefaultButton2, "Double Check") != ui::kYes)
         return;
     clearRound(league_);
+    runtime().notify("Round cleared: every match of the week deleted");
     ResetMatchEntry();
 }
 

@@ -88,7 +88,9 @@ void TeamsForm::CmdAdd_Click() {
     buf.TotalPoints = val(TxtPoints.text());
     buf.WeekPoints = 0;
     buf.Player1 = buf.Player2 = buf.Opponent = buf.Net = 0;
-    if (!insertTeam(league_)) {
+    if (insertTeam(league_)) {
+        runtime().notify(teamNotice(buf) + " added");
+    } else {
         runtime().msgBox("This Team Already Exists", ui::kOkOnly, "Team Exists");
     }
     FillTeamList();
@@ -105,6 +107,7 @@ void TeamsForm::CmdUpdate_Click() {
         team.buf.Name = txtName.text();
         team.buf.TotalPoints = val(TxtPoints.text());
         team.update();
+        runtime().notify(teamNotice(team.buf) + " updated");
     } else {
         teamMissing();
     }
@@ -120,6 +123,7 @@ void TeamsForm::CmdDelete_Click() {
     if (answer != ui::kYes) return;
 
     if (deleteTeam(league_, *id)) {
+        runtime().notify(teamNotice(league_.team.buf) + " deleted");
         txtTeamID.setText("");
         txtName.setText("");
         TxtPoints.setText("");
