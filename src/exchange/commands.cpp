@@ -100,7 +100,7 @@ int importCommand(db::League& league, const Options& o, const CommandIo& io) {
         for (const std::string& line : r.refusals) text += "\n  " + cp437::toUtf8(line);
         return failed(io, text);
     }
-    io.out(std::to_string(r.added) + (r.added == 1 ? " player" : " players") + " added.\n");
+    io.out(playersText(r.added) + " added.\n");
     return 0;
 }
 

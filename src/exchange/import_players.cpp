@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "exchange/csv.h"
 #include "players/player_checks.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -312,18 +313,23 @@ ImportResult importPlayers(db::League& league, std::string_view bytes) {
         result.refusals = std::move(importer.refusals);
         return result;
     }
-    store::Transaction tx(league.database());
-    for (const db::PlayerRecord& p : importer.players) {
-        league.player.buf = p;
-        league.player.insert();
-    }
-    tx.commit();
     result.added = static_cast<int>(importer.players.size());
+    // The whole import is one step: Undo takes every player of it back.
+    undo::asStep(league, "Import " + playersText(result.added), [&] {
+        for (const db::PlayerRecord& p : importer.players) {
+            league.player.buf = p;
+            league.player.insert();
+        }
+    });
     return result;
 }
 
 ImportResult importPlayersFile(db::League& league, const std::string& name) {
     return importPlayers(league, files::readAll(files::resolve(name)));
+}
+
+std::string playersText(int count) {
+    return std::to_string(count) + (count == 1 ? " player" : " players");
 }
 
 std::string refusalText(const std::vector<std::string>& refusals, std::size_t limit) {

@@ -38,6 +38,9 @@ ImportResult importPlayers(db::League& league, std::string_view bytes);
 // it cannot be read.
 ImportResult importPlayersFile(db::League& league, const std::string& name);
 
+// "1 player", "12 players".
+std::string playersText(int count);
+
 // The refusals for a message: the first `limit` lines, then how many more there are.
 std::string refusalText(const std::vector<std::string>& refusals, std::size_t limit);
 

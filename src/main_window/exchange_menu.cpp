@@ -39,7 +39,7 @@ void importPlayersFromFile(ui::Runtime& rt, db::League& league) {
     try {
         const ImportResult r = importPlayersFile(league, name);
         if (r.refusals.empty()) {
-            text = std::to_string(r.added) + (r.added == 1 ? " player" : " players") + " added.";
+            text = playersText(r.added) + " added.";
         } else {
             text = "No player added. Refused:\r\n" + refusalText(r.refusals, kRefusalsShown);
         }
