@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "config/config_checks.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -100,11 +101,13 @@ void ConfigForm::CmdUpdate_Click() {
         config.seekEqual({std::string("X")});
         bool found = !config.eof();
         config.buf = typed;
-        if (found) {
-            config.update();
-        } else {
-            config.insert();
-        }
+        undo::asStep(league_, "Update configuration", [&] {
+            if (found) {
+                config.update();
+            } else {
+                config.insert();
+            }
+        });
     } catch (...) {
         config.buf = before;  // the settings in use stay those on disk
         throw;

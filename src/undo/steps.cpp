@@ -239,6 +239,12 @@ void Step::commit() {
     tx_.commit();
 }
 
+std::string caption(std::string_view action, std::string_view name) {
+    const auto end = name.find_last_not_of(' ');
+    if (end == name.npos) return std::string(action);
+    return std::string(action) + " " + std::string(name.substr(0, end + 1));
+}
+
 std::vector<StepInfo> listSteps(db::League& league) {
     store::Database& db = league.database();
     std::vector<StepInfo> steps;

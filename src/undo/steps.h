@@ -16,7 +16,9 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -52,6 +54,10 @@ private:
     std::vector<Image> images_;
 };
 
+// A step's caption: what is done and to what ("Delete player", "Adams Bob     "), the name
+// without its trailing blanks.
+std::string caption(std::string_view action, std::string_view name);
+
 // Runs the change as one step and commits it; gives back what the change returns. What the
 // change throws rolls it back and keeps no step.
 template <class Change>
@@ -71,6 +77,10 @@ struct StepInfo {
     std::string caption;  // PC text
     bool undone = false;  // Redo can make it again
     bool operator==(const StepInfo&) const = default;
+    // For test failures.
+    friend std::ostream& operator<<(std::ostream& out, const StepInfo& s) {
+        return out << s.caption << (s.undone ? " (undone)" : "");
+    }
 };
 // Every kept step, newest first (the undone ones come first, being the newest).
 std::vector<StepInfo> listSteps(db::League& league);

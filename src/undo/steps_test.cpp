@@ -334,6 +334,12 @@ TEST_F(Steps, TheSettingsInUseAreThoseUndoPutsBack) {
     EXPECT_EQ(config.buf.HolePoints, 3);
 }
 
+TEST(StepCaption, IsWhatIsDoneAndToWhat) {
+    EXPECT_EQ(caption("Delete player", "Adams Bob" + std::string(21, ' ')),
+              "Delete player Adams Bob");
+    EXPECT_EQ(caption("Update team", "  "), "Update team");
+}
+
 TEST_F(Steps, CaptionsKeepPcTextAndTheTablesTheirIndex) {
     const std::string caption = "Add player M\x81ller J\x94rg";  // ü, ö
     step(caption, [&] { t.addPlayer(3, "M\x81ller J\x94rg"); });
