@@ -7,6 +7,7 @@
 
 #include "database/league.h"
 #include "platform/ui.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -33,6 +34,13 @@ private:
     // and offers the restore window. Returns false when the program must end.
     bool offerRestore(const std::string& problem, bool damaged);
     void mnuUtilMemory_Click();
+    void mnuUtil_Click();
+    // Undo or Redo from the menu: the open windows refilled and what was done on the
+    // notice line, or the reason it was not done in a message.
+    void takeStep(undo::Outcome (*take)(db::League&));
+    void refillWindows();
+    // A line for the user that needs no answer.
+    void notify(const std::string& line);
     template <class W, class... Args>
     void showWindow(std::unique_ptr<W>& window, Args&... args);
 
