@@ -412,6 +412,26 @@ TEST_F(HelpEngine, TheDataExchangeEntriesHaveTopicsLinkedFromTheMenuTopic) {
     EXPECT_TRUE(h.messages().empty());
 }
 
+// Undo and Redo have a topic, reached from the menu's topic and the contents, that says
+// which work starts the steps afresh and gives the commands.
+TEST_F(HelpEngine, TheUndoTopicSaysWhatStartsAfresh) {
+    ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
+    auto text = [&](const std::string& topic) {
+        help.HelpShowTopic(topic);
+        std::string all;
+        for (const auto& line : help.topicLines) all += line + " ";
+        return all;
+    };
+    const std::string link = kOpen + std::string("Undo and Redo") + kClose;
+    EXPECT_NE(text("Main Menu").find(link), std::string::npos);
+    EXPECT_NE(text("Contents").find(link), std::string::npos);
+    const std::string topic = text("Undo and Redo");
+    for (const char* says : {"A processing run, a restore and a new season start the list",
+                             "ludrix undo", "ludrix redo", "--list", "200"})
+        EXPECT_NE(topic.find(says), std::string::npos) << says;
+    EXPECT_TRUE(h.messages().empty());
+}
+
 // The settings as the configuration window checks them and round processing uses them.
 TEST_F(HelpEngine, ConfigurationTopicGivesEachSettingsRangeAndUse) {
     ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
