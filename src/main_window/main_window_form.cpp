@@ -205,6 +205,7 @@ void MainWindowForm::refillWindows() {
 }
 
 void MainWindowForm::notify(const std::string& line) {
+    cls();  // no part of an earlier line stays beside it
     ShowNotice(line);
 }
 
