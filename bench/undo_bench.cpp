@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,6 +143,34 @@ void sameRecords(const std::vector<Bytes>& program, const std::vector<Bytes>& fl
                                                    " does not give the program's records");
 }
 
+// One case: each side after the same preparation, only its own work timed; the table's
+// records as each side left them must be the same (and, when given, the expected ones).
+// `restore` puts the league back after each side.
+struct Case {
+    const char* what;
+    store::Table& table;
+    std::function<void()> prepare, program, floor, restore;
+    const std::vector<Bytes>* expected = nullptr;
+};
+
+Timing timeCase(int repetitions, const Case& c) {
+    std::vector<Bytes> programResult, floorResult;
+    auto side = [&](const std::function<void()>& work, std::vector<Bytes>& result) {
+        return [&, work] {
+            c.prepare();
+            const double s = bench::secondsOf(work);
+            result = recordsOf(c.table);
+            if (c.restore) c.restore();
+            return s;
+        };
+    };
+    const Timing t =
+        bench::timeEach(repetitions, side(c.program, programResult), side(c.floor, floorResult));
+    sameRecords(programResult, floorResult, c.what);
+    if (c.expected) sameRecords(programResult, *c.expected, c.what);
+    return t;
+}
+
 struct Measured {
     Timing undoPlayer, redoPlayer, undoClear;
 };
@@ -156,65 +185,34 @@ Measured measure(int players, int repetitions) {
     Bytes deletedBytes(static_cast<std::size_t>(playerTable.layout().length));
     playerTable.retrieve(deletedBytes);
     const std::vector<Bytes> allRounds = recordsOf(roundTable);
+    const auto undo = [&] { mustBeDone(undo::undoStep(f.league)); };
 
     Measured m;
-    std::vector<Bytes> programResult, floorResult;
-    m.undoPlayer = bench::timeEach(
-        repetitions,
-        [&] {
-            f.deletePlayer();
-            const double s = bench::secondsOf([&] { mustBeDone(undo::undoStep(f.league)); });
-            programResult = recordsOf(playerTable);
-            return s;
-        },
-        [&] {
-            f.deletePlayer();
-            const double s = bench::secondsOf(
-                [&] { f.floorWrite(playerTable.layout(), {deletedBytes}, "ID", 0, true); });
-            floorResult = recordsOf(playerTable);
-            return s;
-        });
-    sameRecords(programResult, allPlayers, "the undo");
-    sameRecords(floorResult, allPlayers, "the undo");
-
-    m.redoPlayer = bench::timeEach(
-        repetitions,
-        [&] {
-            f.deletePlayer();
-            mustBeDone(undo::undoStep(f.league));
-            const double s = bench::secondsOf([&] { mustBeDone(undo::redoStep(f.league)); });
-            programResult = recordsOf(playerTable);
-            mustBeDone(undo::undoStep(f.league));
-            return s;
-        },
-        [&] {
-            f.deletePlayer();
-            mustBeDone(undo::undoStep(f.league));
-            const double s = bench::secondsOf(
-                [&] { f.floorWrite(playerTable.layout(), {}, "ID", f.deleted, false); });
-            floorResult = recordsOf(playerTable);
-            mustBeDone(undo::undoStep(f.league));
-            return s;
-        });
-    sameRecords(programResult, floorResult, "the redo");
-
-    m.undoClear = bench::timeEach(
-        repetitions,
-        [&] {
-            f.clearRounds();
-            const double s = bench::secondsOf([&] { mustBeDone(undo::undoStep(f.league)); });
-            programResult = recordsOf(roundTable);
-            return s;
-        },
-        [&] {
-            f.clearRounds();
-            const double s = bench::secondsOf(
-                [&] { f.floorWrite(roundTable.layout(), allRounds, "Playerid", 0, true); });
-            floorResult = recordsOf(roundTable);
-            return s;
-        });
-    sameRecords(programResult, allRounds, "the round's undo");
-    sameRecords(floorResult, allRounds, "the round's undo");
+    m.undoPlayer = timeCase(
+        repetitions, {"the undo of a deleted player",
+                      playerTable,
+                      [&] { f.deletePlayer(); },
+                      undo,
+                      [&] { f.floorWrite(playerTable.layout(), {deletedBytes}, "ID", 0, true); },
+                      {},
+                      &allPlayers});
+    m.redoPlayer =
+        timeCase(repetitions,
+                 {"the redo of a deleted player", playerTable,
+                  [&] {
+                      f.deletePlayer();
+                      undo();
+                  },
+                  [&] { mustBeDone(undo::redoStep(f.league)); },
+                  [&] { f.floorWrite(playerTable.layout(), {}, "ID", f.deleted, false); }, undo});
+    m.undoClear = timeCase(
+        repetitions, {"the undo of a cleared round",
+                      roundTable,
+                      [&] { f.clearRounds(); },
+                      undo,
+                      [&] { f.floorWrite(roundTable.layout(), allRounds, "Playerid", 0, true); },
+                      {},
+                      &allRounds});
     return m;
 }
 

@@ -58,6 +58,13 @@ protected:
         }
         dir.write(file, text);
     }
+    // The topic's lines, each followed by a line end.
+    std::string topicText(const std::string& topic) {
+        help.HelpShowTopic(topic);
+        std::string all;
+        for (const auto& line : help.topicLines) all += line + "\n";
+        return all;
+    }
     std::vector<std::string> numbered(int n) {
         std::vector<std::string> lines;
         for (int i = 1; i <= n; ++i) lines.push_back("line " + std::to_string(i));
@@ -396,18 +403,12 @@ TEST_F(HelpEngine, ProgramHelpFileIsFoundAndItsLinksResolve) {
 // menu's topic and from the contents.
 TEST_F(HelpEngine, TheDataExchangeEntriesHaveTopicsLinkedFromTheMenuTopic) {
     ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
-    auto text = [&](const std::string& topic) {
-        help.HelpShowTopic(topic);
-        std::string all;
-        for (const auto& line : help.topicLines) all += line + "\n";
-        return all;
-    };
-    const std::string menu = text("Main Menu"), contents = text("Contents");
+    const std::string menu = topicText("Main Menu"), contents = topicText("Contents");
     for (const std::string topic : {"Export", "Import Players", "New Season"}) {
         const std::string link = kOpen + topic + kClose;
         EXPECT_NE(menu.find(link), std::string::npos) << topic;
         EXPECT_NE(contents.find(link), std::string::npos) << topic;
-        EXPECT_NE(text(topic).find("ludrix "), std::string::npos) << topic << ": its command";
+        EXPECT_NE(topicText(topic).find("ludrix "), std::string::npos) << topic << ": its command";
     }
     EXPECT_TRUE(h.messages().empty());
 }
@@ -416,16 +417,10 @@ TEST_F(HelpEngine, TheDataExchangeEntriesHaveTopicsLinkedFromTheMenuTopic) {
 // which work starts the steps afresh and gives the commands.
 TEST_F(HelpEngine, TheUndoTopicSaysWhatStartsAfresh) {
     ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
-    auto text = [&](const std::string& topic) {
-        help.HelpShowTopic(topic);
-        std::string all;
-        for (const auto& line : help.topicLines) all += line + " ";
-        return all;
-    };
     const std::string link = kOpen + std::string("Undo and Redo") + kClose;
-    EXPECT_NE(text("Main Menu").find(link), std::string::npos);
-    EXPECT_NE(text("Contents").find(link), std::string::npos);
-    const std::string topic = text("Undo and Redo");
+    EXPECT_NE(topicText("Main Menu").find(link), std::string::npos);
+    EXPECT_NE(topicText("Contents").find(link), std::string::npos);
+    const std::string topic = topicText("Undo and Redo");
     for (const char* says : {"A processing run, a restore and a new season start the list",
                              "ludrix undo", "ludrix redo", "--list", "200"})
         EXPECT_NE(topic.find(says), std::string::npos) << says;

@@ -1,17 +1,14 @@
 // A step taken, undone or redone in a process killed at any moment leaves the league (its
 // records and its steps) exactly as before that work or as after it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <stdexcept>
-#include <thread>
 
+#include "testing/child_process.h"
 #include "testing/large_league.h"
 #include "testing/temp_dir.h"
 #include "undo/steps.h"
@@ -53,35 +50,18 @@ void resetTo(const fs::path& pristine) {
     fs::copy_file(pristine, db::kDatabaseName, fs::copy_options::overwrite_existing);
 }
 
-// Runs the work in a child, killed after the delay (never, when negative); returns how long
-// the child ran.
+// Runs the work on the league in a child, killed after the delay (never, when negative);
+// returns how long the child ran.
 std::chrono::microseconds runChild(const std::function<void(db::League&)>& work,
                                    std::chrono::microseconds delay) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int status = 1;
-        try {
+    return testing::runChild(
+        [&] {
             db::League league;
             league.openOrCreate();
             work(league);
-            status = 0;
-        } catch (...) {
-            status = 3;
-        }
-        _exit(status);
-    }
-    if (delay.count() >= 0) {
-        std::this_thread::sleep_for(delay);
-        kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (delay.count() < 0) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
+            return 0;
+        },
+        delay);
 }
 
 TEST(CrashSafety, AKilledStepUndoOrRedoLeavesTheLeagueBeforeOrAfter) {

@@ -6,6 +6,15 @@ source "$(dirname "$0")/lib.sh"
 
 create_league
 
+# exit_ludrix: Files, Exit Ludrix, and the terminal ended.
+exit_ludrix() {
+    keys M-f
+    wait_for "Exit Ludrix"
+    keys x
+    wait_for "[exit 0]"
+    end_session
+}
+
 hist_cols=$(for ((i = 1; i <= 20; i++)); do printf 'history_%d,' "$i"; done)
 hist_vals=$(for ((i = 1; i <= 20; i++)); do printf '%s.5,' "$i"; done)
 sql "insert into Course (RcdType, ID, Name, Handicap_1, Handicap_2, Handicap_3, Handicap_4,
@@ -48,11 +57,7 @@ keys y
 wait_sql "select count(*) from Player where ID = 1" 0
 keys M-x
 wait_gone "Player List"
-keys M-f
-wait_for "Exit Ludrix"
-keys x
-wait_for "[exit 0]"
-end_session
+exit_ludrix
 
 listed=$(cd "$dir" && "$LUDRIX" undo --list)
 [ "$listed" = "Delete player Adams Bob" ] || fail "undo --list: '$listed'"
@@ -112,11 +117,7 @@ keys M-u
 wait_for "Redo"
 screen | grep -qF "Undo:" && fail "a step is still offered after the run"
 keys Escape
-keys M-f
-wait_for "Exit Ludrix"
-keys x
-wait_for "[exit 0]"
-end_session
+exit_ludrix
 
 listed=$(cd "$dir" && "$LUDRIX" undo --list)
 [ "$listed" = "There is nothing to undo or redo." ] || fail "undo --list after the run: '$listed'"
