@@ -34,7 +34,9 @@ void createTables(store::Database& db) {
 }
 
 bool hasTables(store::Database& db) {
-    store::Query q(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Step'");
+    store::Query q(
+        db,
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Step' COLLATE NOCASE");
     return q.next() && q.integer(0) > 0;
 }
 
