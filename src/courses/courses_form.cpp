@@ -1,8 +1,8 @@
 #include "courses/courses_form.h"
 
 #include "common/numbers.h"
-#include "courses/course_check.h"
 #include "courses/course_records.h"
+#include "rules/course_check.h"
 #include "undo/steps.h"
 
 namespace ludrix {

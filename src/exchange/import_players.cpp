@@ -8,7 +8,7 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "exchange/csv.h"
-#include "players/player_checks.h"
+#include "rules/player_checks.h"
 #include "undo/steps.h"
 
 namespace ludrix {

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "platform/ui/cell.h"
-#include "platform/ui/controls/item_list.h"
+#include "platform/ui/item_list.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/surface.h"
 
@@ -64,14 +64,7 @@ inline constexpr int kOk = 1, kCancel = 2, kRetry = 4, kYes = 6, kNo = 7;
 // Colours 0-15 (0 black ... 15 white), and kDefaultColor ("as the screen settings say"):
 // in platform/ui/cell.h, with the cells of the screen.
 
-// The eighteen screen settings.
-namespace setting {
-inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore = 2, Shadow = 3,
-                     ButtonFore = 4, DesktopBack = 5, DesktopFore = 6, DesktopPattern = 7,
-                     DisabledFore = 8, MenuBack = 9, MenuFore = 10, MenuSelectedBack = 11,
-                     MenuSelectedFore = 12, ScrollBack = 13, ScrollFore = 14, ThreeD = 15,
-                     TitleBack = 16, TitleFore = 17, Count = 18;
-}
+// The eighteen screen settings (setting::): in platform/ui/cell.h, beside the colours.
 
 // ---- cells, input, backends ------------------------------------------------------------
 

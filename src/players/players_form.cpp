@@ -7,9 +7,9 @@
 #include "common/ascii.h"
 #include "common/files.h"
 #include "common/numbers.h"
-#include "players/player_checks.h"
 #include "players/player_records.h"
 #include "players/player_stats.h"
+#include "rules/player_checks.h"
 #include "undo/steps.h"
 
 namespace ludrix {

@@ -129,9 +129,7 @@ int writeBackupSet(db::League& league, const SetRecords& records) {
         bytes += *table;
     }
     std::array<uint8_t, db::ConfigRecord::kLength> config{};
-    league.config.setIndex("IDIndex");
-    league.config.seekEqual({std::string("X")});
-    if (!league.config.eof()) {
+    if (league.seekConfig()) {
         league.config.table().retrieve(config);
         bytes.append(reinterpret_cast<const char*>(config.data()), config.size());
     }

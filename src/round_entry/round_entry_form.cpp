@@ -290,38 +290,26 @@ void RoundEntryForm::RecallMatch(int s) {
         emptyScores(s);
         return;
     }
-    const int16_t playerId = league_.player.buf.ID;
-    auto& round = league_.round;
-    if (seekRound(league_, playerId)) {
-        round.retrieve();
-        const db::RoundRecord stored = round.buf;
-        showScores(s, stored.Hole);
+    if (const auto stored = storedMatch(league_, league_.player.buf.ID)) {
+        showScores(s, stored->holes);
         mine.lxScore->setText("");
         // The opponent's records are expected (Add and Delete keep them together); should
         // one be missing, the other side is shown empty or without a name.
-        if (stored.Opponentid != 0 && seekRound(league_, stored.Opponentid)) {
-            round.retrieve();
-            showScores(o, round.buf.Hole);
+        if (stored->opponent) {
+            showScores(o, stored->opponent->holes);
             other.lxScore->setText("");
-            other.name->setText(findPlayerById(league_, round.buf.Playerid)
-                                    ? league_.player.buf.Name.str()
-                                    : std::string());
+            other.name->setText(stored->opponent->name);
         } else {
             emptySide(o);
         }
-        if (stored.Courseid != 0 && findCourseById(league_, stored.Courseid))
-            CmbCourses.setText(league_.course.buf.Name.str());
+        if (stored->courseName) CmbCourses.setText(*stored->courseName);
         return;
     }
     if (other.name->text().empty()) {
         emptyScores(s);
         return;
     }
-    if (findPlayerByName(league_, other.name->text()) &&
-        seekRound(league_, league_.player.buf.ID)) {
-        round.retrieve();
-        if (round.buf.Opponentid > 0) emptySide(o);  // he is paired with somebody already
-    }
+    if (pairedWithSomebody(league_, other.name->text())) emptySide(o);
 }
 
 // ---- the checks before storing

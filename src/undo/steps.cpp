@@ -163,7 +163,7 @@ Outcome apply(db::League& league, bool undo) {
     const auto step = nextStep(league, undo);
     if (!step) return {false, std::string("There is nothing to ") + verb + "."};
     const std::string what = std::string("Cannot ") + verb + " " + step->caption + ": ";
-    std::optional<db::ConfigRecord> settings;
+    bool settingsChanged = false;
     try {
         std::vector<StoredImage> images = readImages(league, step->number);
         if (undo) std::reverse(images.begin(), images.end());
@@ -171,9 +171,7 @@ Outcome apply(db::League& league, bool undo) {
             const auto& from = undo ? image.after : image.before;
             const auto& to = undo ? image.before : image.after;
             put(*image.table, from, to);
-            if (image.table == &league.config.table() && !to.empty()) {
-                db::unpack(to, settings.emplace());
-            }
+            settingsChanged |= image.table == &league.config.table();
         }
     } catch (const ChangedSince&) {
         return {false, what +
@@ -189,7 +187,7 @@ Outcome apply(db::League& league, bool undo) {
         .run();
     tx.commit();
     // The Config buffer holds the settings in use: those now stored.
-    if (settings) league.config.buf = *settings;
+    if (settingsChanged) league.loadConfig();
     return {true, (undo ? "Undone: " : "Redone: ") + step->caption};
 }
 
