@@ -16,19 +16,22 @@
 #include "exchange/export_files.h"
 #include "exchange/import_players.h"
 #include "exchange/new_season.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
 const char* const kCommandUsage =
     "       ludrix export [--dir DIR] [--to FOLDER]\n"
     "       ludrix import-players FILE.csv [--dir DIR] [--create-teams]\n"
-    "       ludrix new-season [--dir DIR] [--clear-stats] [--yes]\n";
+    "       ludrix new-season [--dir DIR] [--clear-stats] [--yes]\n"
+    "       ludrix undo [--list] [--dir DIR]\n"
+    "       ludrix redo [--dir DIR]\n";
 
 namespace {
 
 struct Options {
     std::string command, dir, to, file;
-    bool clearStats = false, yes = false, createTeams = false;
+    bool clearStats = false, yes = false, createTeams = false, list = false;
 };
 
 // A path given on the command line, made absolute before the league folder becomes the
@@ -65,6 +68,8 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             o.yes = true;
         } else if (o.command == "import-players" && a == "--create-teams") {
             o.createTeams = true;
+        } else if (o.command == "undo" && a == "--list") {
+            o.list = true;
         } else if (o.command == "import-players" && o.file.empty() && !a.starts_with("-")) {
             o.file = a;
         } else {
@@ -128,6 +133,23 @@ int newSeasonCommand(db::League& league, const Options& o, const CommandIo& io) 
     return 0;
 }
 
+// The steps newest first, each undone one marked: Redo makes those again.
+int listCommand(db::League& league, const CommandIo& io) {
+    const auto steps = undo::listSteps(league);
+    if (steps.empty()) io.out("There is nothing to undo or redo.\n");
+    for (const undo::StepInfo& step : steps)
+        io.out(cp437::toUtf8(step.caption) + (step.undone ? " (undone)" : "") + "\n");
+    return 0;
+}
+
+int undoCommand(db::League& league, const Options& o, const CommandIo& io) {
+    if (o.list) return listCommand(league, io);
+    const undo::Outcome r = o.command == "undo" ? undo::undoStep(league) : undo::redoStep(league);
+    if (!r.done) return failed(io, cp437::toUtf8(r.message));
+    io.out(cp437::toUtf8(r.message) + "\n");
+    return 0;
+}
+
 int runOnLeague(const Options& o, const CommandIo& io) {
     if (!files::exists(db::kDatabaseName)) {
         return failed(io, "there is no league in " + std::filesystem::current_path().string() +
@@ -139,6 +161,7 @@ int runOnLeague(const Options& o, const CommandIo& io) {
     if (o.command == "export") status = exportCommand(league, o, io);
     if (o.command == "import-players") status = importCommand(league, o, io);
     if (o.command == "new-season") status = newSeasonCommand(league, o, io);
+    if (o.command == "undo" || o.command == "redo") status = undoCommand(league, o, io);
     league.close();
     return status;
 }
@@ -146,7 +169,8 @@ int runOnLeague(const Options& o, const CommandIo& io) {
 }  // namespace
 
 bool isCommand(std::string_view name) {
-    return name == "export" || name == "import-players" || name == "new-season";
+    return name == "export" || name == "import-players" || name == "new-season" || name == "undo" ||
+           name == "redo";
 }
 
 int runCommand(const std::vector<std::string>& args, const CommandIo& io) {

@@ -2,6 +2,7 @@
 
 #include "platform/store.h"
 #include "processing/backup_set.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -40,6 +41,7 @@ int startNewSeason(db::League& league, bool clearStats) {
             p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
         });
     }
+    undo::clearSteps(league);  // the old season comes back with Restore Files
     tx.commit();
     return set;
 }

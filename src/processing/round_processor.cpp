@@ -22,6 +22,7 @@
 #include "processing/match.h"
 #include "processing/round_report.h"
 #include "processing/scoring.h"
+#include "undo/steps.h"
 
 namespace ludrix::processing {
 namespace {
@@ -500,6 +501,7 @@ RunOutcome RoundProcessor::runInTransaction() {
     run.closeReports();
     run.writeTeams();
     run.emptyRounds();
+    undo::clearSteps(league_);  // a processed week is taken back with Restore Files only
     tx.commit();
     summary_ = run.summary;
     summary_.reportsPlaced = true;
