@@ -32,9 +32,11 @@ namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-// Bracketed paste, and Alt+key as Esc and the key (not as an 8-bit character).
-constexpr const char* kModesOn = "\x1b[?2004h\x1b[?1036h";
-constexpr const char* kModesOff = "\x1b[?1036l\x1b[?2004l";
+// Bracketed paste, and Alt+key as Esc and the key (not as an 8-bit character). The
+// terminal's own Alt setting is saved first (XTSAVE) and put back on leaving (XTRESTORE),
+// so that a user who has it on keeps it.
+constexpr const char* kModesOn = "\x1b[?1036s\x1b[?2004h\x1b[?1036h";
+constexpr const char* kModesOff = "\x1b[?1036r\x1b[?2004l";
 constexpr int kEscTimeoutMs = 25;
 // A paste may come in many reads with pauses between; one without an end is over after
 // this long without bytes.
@@ -151,7 +153,7 @@ void installTerminalRestore() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
     sa.sa_handler = onCrash;
     sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &sa, nullptr);
     std::atexit([] { restoreTerminalNow(); });
 }
 

@@ -18,8 +18,8 @@ namespace ludrix::ui {
 
 // Installs the handlers that give the terminal back when the program is ended from outside
 // or crashes: SIGINT, SIGTERM and SIGHUP restore it and exit with status 128 + the signal;
-// SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL restore it and then take their default action
-// (a core dump where enabled). Also restores on std::exit. Harmless while no backend lives.
+// SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL restore it and then take their
+// default action (a core dump where enabled). Also restores on std::exit. Harmless while no backend lives.
 void installTerminalRestore();
 
 // Double clicks: a press of the same button on the same cell within 400 ms of the previous
@@ -62,7 +62,8 @@ public:
     // environment's, or to C.UTF-8 when that is not UTF-8 (numbers are not affected).
     // The terminal type is chooseTerminalType(TERM); its warning goes to standard error.
     // At start it turns on bracketed paste (pastes come as PasteInput) and Alt sending Esc
-    // before the key, and turns both off again on every way out.
+    // before the key, having saved the terminal's own Alt setting; on every way out it turns
+    // bracketed paste off and puts the Alt setting back as it was.
     // Throws std::runtime_error when the terminal cannot be used (no terminal, no type).
     explicit TerminalBackend(bool mouse);
     ~TerminalBackend() override;

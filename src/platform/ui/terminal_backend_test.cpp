@@ -256,7 +256,9 @@ TEST(TerminalType, RicherVariantsAndAFallback) {
 // shows, draws one underlined light grey on blue cell, and reports pastes and keys.
 [[noreturn]] void runProbe(int report, const char* term) {
     setenv("TERM", term, 1);
-    installTerminalRestore();  // for SIGTERM
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT would leave a core file behind
+    installTerminalRestore();         // for the signals
     signal(SIGHUP, SIG_IGN);   // the parent closing the terminal must end the input, not us
     auto say = [&](const std::string& line) {
         const std::string l = line + "\n";
@@ -315,8 +317,10 @@ void finishProbe(Probe& p) {
 }
 
 constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kMetaSave = "\x1b[?1036s";  // the terminal's own Alt setting kept
 constexpr const char* kMetaOn = "\x1b[?1036h";
-constexpr const char* kModesOff = "\x1b[?1036l\x1b[?2004l";
+constexpr const char* kMetaOff = "\x1b[?1036l";   // never: it would lose the user's setting
+constexpr const char* kModesOff = "\x1b[?1036r\x1b[?2004l";
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -346,7 +350,8 @@ TEST(TerminalBackend, ColoursModesAndPasteOnAPseudoTerminal) {
         Probe p = startProbe(c.term);
         ASSERT_GT(p.child, 0);
         EXPECT_TRUE(has(p.screen, kPasteOn)) << testing::PrintToString(p.screen);
-        EXPECT_TRUE(has(p.screen, kMetaOn));
+        ASSERT_TRUE(has(p.screen, kMetaSave));
+        EXPECT_LT(p.screen.find(kMetaSave), p.screen.find(kMetaOn)) << "saved before it is set";
         const std::string paste = "\x1b[200~h\xc3\xa9\r\xe2\x82\xac\x1b[201~q";
         ASSERT_EQ(write(p.master, paste.data(), paste.size()), static_cast<ssize_t>(paste.size()));
         const std::size_t before = p.screen.size();
@@ -358,6 +363,7 @@ TEST(TerminalBackend, ColoursModesAndPasteOnAPseudoTerminal) {
             EXPECT_TRUE(has(p.screen, s))
                 << testing::PrintToString(s) << testing::PrintToString(p.screen);
         for (const std::string& s : c.absent) EXPECT_FALSE(has(p.screen, s)) << s;
+        EXPECT_FALSE(has(p.screen, kMetaOff));
         const std::string atEnd = p.screen.substr(before);
         const std::size_t off = atEnd.find(kModesOff), leave = atEnd.find("\x1b[?1049l");
         EXPECT_NE(off, std::string::npos) << testing::PrintToString(atEnd);
@@ -369,18 +375,27 @@ TEST(TerminalBackend, ColoursModesAndPasteOnAPseudoTerminal) {
     }
 }
 
-TEST(TerminalBackend, ATerminationSignalTurnsTheModesOff) {
-    Probe p = startProbe("xterm-256color");
-    ASSERT_GT(p.child, 0);
-    EXPECT_TRUE(has(p.screen, kPasteOn));
-    const std::size_t before = p.screen.size();
-    kill(p.child, SIGTERM);
-    finishProbe(p);
-    EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 128 + SIGTERM) << p.status;
-    const std::string atEnd = p.screen.substr(before);
-    EXPECT_TRUE(has(atEnd, kModesOff)) << testing::PrintToString(atEnd);
-    EXPECT_TRUE(has(atEnd, "\x1b[?1006l"));
-    EXPECT_LT(atEnd.find("\x1b[H\x1b[2J"), atEnd.find("\x1b[?1049l"));
+// A signal from outside gives the terminal back as a normal end does: SIGTERM ends with
+// 128 + the signal, SIGQUIT takes its own default action after the terminal is restored.
+TEST(TerminalBackend, SignalsTurnTheModesOffAndPutAltBack) {
+    for (const int sig : {SIGTERM, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        Probe p = startProbe("xterm-256color");
+        ASSERT_GT(p.child, 0);
+        EXPECT_TRUE(has(p.screen, kPasteOn));
+        const std::size_t before = p.screen.size();
+        kill(p.child, sig);
+        finishProbe(p);
+        if (sig == SIGTERM)
+            EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 128 + SIGTERM) << p.status;
+        else
+            EXPECT_TRUE(WIFSIGNALED(p.status) && WTERMSIG(p.status) == SIGQUIT) << p.status;
+        const std::string atEnd = p.screen.substr(before);
+        EXPECT_TRUE(has(atEnd, kModesOff)) << testing::PrintToString(atEnd);
+        EXPECT_FALSE(has(atEnd, kMetaOff));
+        EXPECT_TRUE(has(atEnd, "\x1b[?1006l"));
+        EXPECT_LT(atEnd.find("\x1b[H\x1b[2J"), atEnd.find("\x1b[?1049l"));
+    }
 }
 
 }  // namespace
