@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -107,14 +108,18 @@ public:
     virtual int rows() const = 0;
     virtual int cols() const = 0;
     virtual void write(int row, int col, const Cell* cells, int count) = 0;
+    // The terminal's cursor: shown there, or hidden and waiting there (where the runtime
+    // draws a caret of its own).
     virtual void setCaret(int row, int col, bool visible) = 0;
     virtual void flush() = 0;
     // The next input. With wait, blocks until there is some (a terminal) or returns
     // nullopt when no more will come (headless, scripted input used up).
     virtual std::optional<Input> nextInput(bool wait) = 0;
     virtual void setClipboard(const std::string& /*pcText*/) {}
-    // How many colours the screen shows: 8, 16 or 256. With 8, the runtime draws fields and
-    // lists so that they stand apart from their window without the bright colours.
+    // How many colours the screen shows: 8, 16 or 256, or 2 for none (only the attributes:
+    // reverse for a light background, bold, underline). With 8, the runtime draws fields
+    // and lists so that they stand apart from their window without the bright colours;
+    // with none it underlines them. Access letters take a colour that stands out at each.
     virtual int colors() const { return 16; }
     // Drops input that arrived but was not read yet (type-ahead before an error message).
     virtual void discardInput() {}
@@ -237,6 +242,10 @@ public:
     virtual void drawOverlay(Painter& /*screen*/) const {}  // the painter covers the screen
     virtual bool overlayMouse(const MouseInput& /*m*/) { return false; }  // true: used there
 
+    // The cell inside the control where it draws its caret (row, column), nullopt while it
+    // draws none: the terminal's own cursor, hidden, waits there.
+    virtual std::optional<std::pair<int, int>> caretCell() const { return std::nullopt; }
+
     // Typed or pasted text goes to a control that takes it (a text box, an editable combo
     // box); tabs and line ends stay characters in a multi-line one.
     virtual bool takesText() const { return false; }
@@ -313,6 +322,7 @@ public:
     void handleMouse(const MouseInput& m, int row, int col) override;
     bool takesText() const override { return true; }
     bool takesLineBreaks() const override { return multiLine; }
+    std::optional<std::pair<int, int>> caretCell() const override;
     TextBox(Form& f, std::string name, int index, Frame* container);
 
 private:
@@ -388,9 +398,11 @@ public:
     void drawOverlay(Painter& screen) const override;
     bool overlayMouse(const MouseInput& m) override;
     bool takesText() const override { return style == Style::DropDownCombo; }
+    std::optional<std::pair<int, int>> caretCell() const override;
     ComboBox(Form& f, std::string name, int index, Frame* container);
 
 private:
+    int firstShown() const;  // the first character the box shows
     void drawBox(Painter& p) const;             // the text row and the arrow
     void drawList(Painter& p, int rows) const;  // the open list, rows below the text row
     void listMouse(const MouseInput& m, int row, int col, int rows);  // row 1.. the items

@@ -37,7 +37,7 @@ public:
     std::optional<Input> nextInput(bool wait) override;
     void setClipboard(const std::string& pcText) override { clipboard = pcText; }
     int colors() const override { return colorCount; }
-    int colorCount = 16;  // 8 plays a terminal without the bright colours
+    int colorCount = 16;  // 8 plays a terminal without the bright colours, 2 one without any
 
     // Scripted input.
     void type(std::string_view pcText);      // each character as a keystroke

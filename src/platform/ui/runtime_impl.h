@@ -56,6 +56,9 @@ struct Runtime::Impl {
     bool tooSmall() const { return screen.rows() < kMinRows || screen.cols() < kMinCols; }
     void invalidate() { screen.invalidate(); }
     bool registered(const Form* f) const;
+    // Where the terminal's hidden cursor waits: on the caret the focused control draws, or
+    // in the screen's last cell.
+    std::pair<int, int> drawnCaret() const;
 
     // ---- forms and focus (form.cpp)
     Form* activeForm() const;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "platform/ui/colours.h"
 
 // ncurses last, without its macros (they would rename members such as timeout()).
 #define NCURSES_NOMACROS 1
@@ -133,11 +134,6 @@ short cursesColor(int pc) {
     return static_cast<short>(kCursesColor[pc & 7] + ((pc & 8) ? 8 : 0));
 }
 
-// The sixteen PC colours as the VGA shows them.
-constexpr std::array<unsigned, 16> kVgaRgb{
-    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
-    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff};
-
 bool hasCap(const char* name) {
     const char* s = tigetstr(const_cast<char*>(name));
     return s != nullptr && s != reinterpret_cast<char*>(-1);
@@ -190,30 +186,6 @@ void installTerminalRestore() {
     sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &sa, nullptr);
     std::atexit([] { restoreTerminalNow(); });
-}
-
-int nearestXterm256(unsigned rgb) {
-    static constexpr std::array<int, 6> kLevels{0, 95, 135, 175, 215, 255};
-    const int r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
-    auto distance = [&](int r2, int g2, int b2) {
-        return (r - r2) * (r - r2) + (g - g2) * (g - g2) + (b - b2) * (b - b2);
-    };
-    int best = 16, bestDistance = distance(0, 0, 0);
-    for (int i = 0; i < 216; ++i) {
-        const int d = distance(kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]);
-        if (d < bestDistance) {
-            best = 16 + i;
-            bestDistance = d;
-        }
-    }
-    for (int i = 0; i < 24; ++i) {
-        const int v = 8 + 10 * i;
-        if (const int d = distance(v, v, v); d < bestDistance) {
-            best = 232 + i;
-            bestDistance = d;
-        }
-    }
-    return best;
 }
 
 namespace {
@@ -379,6 +351,7 @@ TerminalBackend::TerminalBackend(bool mouse) : mouse_(mouse) {
     leaveok(stdscr, FALSE);
     initColors();
     underline_ = hasCap("smul");
+    dim_ = hasCap("dim");
 
     // Given back in the signal handlers as raw bytes: the modes off, the screen cleared
     // (see leaveScreen()), the cursor shown and the shell's screen back.
@@ -468,8 +441,11 @@ short TerminalBackend::pairOf(int fg, int bg, unsigned& attrs) const {
             if (fg >= 8) attrs = A_BOLD;
             return static_cast<short>((fg & 7) * 8 + (bg & 7));
         case Colors::None:
+            // A light background as reverse video; a bright foreground bold, dark grey (the
+            // disabled colour) dim where the terminal can dim, never bold.
             if (bg != 0 && bg != 8) attrs = A_REVERSE;
-            if (fg >= 8) attrs |= A_BOLD;
+            if (fg == 8 && dim_) attrs |= A_DIM;
+            if (fg > 8) attrs |= A_BOLD;
             return 0;
     }
     return 0;
@@ -482,10 +458,11 @@ int TerminalBackend::colors() const {
         case Colors::Sixteen:
             return 16;
         case Colors::Eight:
+            return 8;
         case Colors::None:
             break;
     }
-    return 8;
+    return 2;
 }
 
 int TerminalBackend::rows() const {
@@ -529,6 +506,7 @@ void TerminalBackend::write(int row, int col, const Cell* cells, int count) {
 short TerminalBackend::cellLook(const Cell& c, unsigned& attrs) const {
     const short pair = pairOf(c.fg, c.bg, attrs);
     if ((c.attr & kUnderline) != 0 && underline_) attrs |= A_UNDERLINE;
+    if ((c.attr & kBold) != 0) attrs |= A_BOLD;
     return pair;
 }
 
@@ -542,7 +520,8 @@ void TerminalBackend::flush() {
     const bool inside =
         caretRow_ >= 0 && caretRow_ < rows() && caretCol_ >= 0 && caretCol_ < cols();
     const int show = caretVisible_ && inside ? 1 : 0;
-    if (show) wmove(stdscr, caretRow_, caretCol_);
+    // Hidden, the cursor still goes there: a terminal that cannot hide it shows it there.
+    if (inside) wmove(stdscr, caretRow_, caretCol_);
     wnoutrefresh(stdscr);
     if (show != cursorShown_) {
         curs_set(show);

@@ -42,10 +42,6 @@ std::string base64(std::string_view bytes);
 // The OSC 52 sequence that puts PC text on the terminal's clipboard (as UTF-8).
 std::string osc52(std::string_view pcText);
 
-// The index of the xterm 256-colour palette colour (the cube 16-231 and the greys 232-255)
-// nearest to an RGB value 0xRRGGBB.
-int nearestXterm256(unsigned rgb);
-
 // How a PC character shows on a terminal whose character set is ASCII (the C locale): an
 // ASCII character as itself; a line, corner, shade, block or arrow as the terminal's
 // line-drawing character of that shape (its letter in the terminfo acsc list: 'l' for a
@@ -92,7 +88,9 @@ public:
     int cols() const override;
     // Cells outside the screen are left out; code 0 shows as a blank.
     void write(int row, int col, const Cell* cells, int count) override;
-    void setCaret(int row, int col, bool visible) override;  // takes effect on flush()
+    // Takes effect on flush(); a hidden cursor is also moved there, for a terminal that
+    // cannot hide it.
+    void setCaret(int row, int col, bool visible) override;
     void flush() override;
     // Waits (without spinning) for a key, a mouse event or a size change. A lone Esc is
     // delivered after 25 ms without more bytes. nullopt without wait when nothing is
@@ -100,8 +98,8 @@ public:
     std::optional<Input> nextInput(bool wait) override;
     // Sends the text to the terminal's clipboard (OSC 52); terminals may ignore it.
     void setClipboard(const std::string& pcText) override;
-    // 256 where the PC colours are drawn with their VGA values, 16, or 8 (bright
-    // foregrounds as bold, bright backgrounds as dark ones; also for no colours at all).
+    // 256 where the PC colours are drawn with their VGA values, 16, 8 (bright foregrounds
+    // as bold, bright backgrounds as dark ones), or 2 for a terminal without colours.
     int colors() const override;
     void discardInput() override;
 
@@ -119,6 +117,7 @@ private:
     void* screen_ = nullptr;  // the ncurses SCREEN
     Colors colors_ = Colors::None;
     bool underline_ = false;  // the terminal can underline
+    bool dim_ = false;        // the terminal can show text dim
     bool unicode_ = true;     // the terminal shows UTF-8, else only ASCII
     InputDecoder decoder_;
     ClickCounter clicks_;

@@ -208,18 +208,6 @@ TEST(TerminalBackend, KeysEscResizeAndEndOfInputOnAPseudoTerminal) {
     EXPECT_LT(cpuMs, 400) << "the backend busy-waited";
 }
 
-TEST(TerminalColors, VgaColoursTakeTheNearestOfThe256) {
-    // PC colour 0-15 as the VGA shows it, and the xterm palette entry nearest to it.
-    const std::vector<std::pair<unsigned, int>> cases = {
-        {0x000000, 16},  {0x0000aa, 19},  {0x00aa00, 34},  {0x00aaaa, 37},
-        {0xaa0000, 124}, {0xaa00aa, 127}, {0xaa5500, 130}, {0xaaaaaa, 248},
-        {0x555555, 240}, {0x5555ff, 63},  {0x55ff55, 83},  {0x55ffff, 87},
-        {0xff5555, 203}, {0xff55ff, 207}, {0xffff55, 227}, {0xffffff, 231},
-    };
-    for (const auto& [rgb, index] : cases)
-        EXPECT_EQ(nearestXterm256(rgb), index) << std::hex << rgb;
-}
-
 TEST(TerminalType, RicherVariantsAndAFallback) {
     struct Case {
         const char* term;

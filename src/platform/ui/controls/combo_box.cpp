@@ -81,21 +81,36 @@ void ComboBox::drawBox(Painter& p) const {
     const bool editable = style == Style::DropDownCombo;
     const int tf = focused && !editable ? th.selectedFore : fg;
     const int tb = focused && !editable ? th.selectedBack : bg;
-    p.fill(0, 0, 1, boxWidth, ' ', tf, tb);
-    // The focused editable box scrolls to keep its caret in view; otherwise the text shows
-    // from its start.
-    const int first = editable && focused ? std::max(0, caret_ - (boxWidth - 1)) : 0;
+    const uint8_t attr = th.fieldAttr();
+    p.fill(0, 0, 1, boxWidth, ' ', tf, tb, attr);
+    const int first = firstShown();
     p.text(0, 0, std::string_view(text_).substr(std::min<size_t>(first, text_.size()), boxWidth),
-           tf, tb);
+           tf, tb, attr);
     if (focused && editable && caret_ - first < boxWidth) {
         const int c = caret_ - first;
         const uint8_t ch = caret_ < static_cast<int>(text_.size()) ? text_[caret_] : ' ';
-        p.put(0, c, ch, bg, fg);
+        p.put(0, c, ch, bg, fg, attr);
     }
     // The arrow points up while the list is open.
     if (width() >= 1)
         p.put(0, width() - 1, dropped_ && focused ? 24 : 25, p.setting(setting::ScrollFore),
               p.setting(setting::ScrollBack));
+}
+
+// The focused editable box scrolls to keep its caret in view; otherwise the text shows
+// from its start.
+int ComboBox::firstShown() const {
+    const bool editable = style == Style::DropDownCombo;
+    if (!editable || !hasFocus() || !enabledAlong(*this)) return 0;
+    return std::max(0, caret_ - (std::max(0, width() - 1) - 1));
+}
+
+std::optional<std::pair<int, int>> ComboBox::caretCell() const {
+    const int col = caret_ - firstShown();
+    if (style != Style::DropDownCombo || !hasFocus() || !enabledAlong(*this) ||
+        col >= width() - 1)
+        return std::nullopt;
+    return std::pair{0, col};
 }
 
 void ComboBox::closeList() {
@@ -218,9 +233,7 @@ void ComboBox::handleMouse(const MouseInput& m, int row, int col) {
         invalidate();
         return;
     }
-    const int boxWidth = std::max(0, width() - 1);
-    const int first = hasFocus() ? std::max(0, caret_ - (boxWidth - 1)) : 0;
-    caret_ = std::clamp(first + col, 0, static_cast<int>(text_.size()));
+    caret_ = std::clamp(firstShown() + col, 0, static_cast<int>(text_.size()));
     invalidate();
     if (m.clicks == 2) fire(onDblClick);
 }

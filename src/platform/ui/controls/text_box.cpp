@@ -143,13 +143,23 @@ void TextBox::handleMouse(const MouseInput& m, int row, int col) {
     if (m.action == A::Press && m.clicks == 2) fire(onDblClick);
 }
 
+std::optional<std::pair<int, int>> TextBox::caretCell() const {
+    if (!hasFocus() || !enabledAlong(*this)) return std::nullopt;
+    const TextArea a = textArea(*this);
+    const auto lines = splitLines(text_, multiLine);
+    const int caret = anchor_ == selStart_ ? selStart_ + selLength_ : selStart_;
+    const int line = lineOf(lines, caret);
+    return std::pair{a.top + line - scrollRow_, a.left + caret - lines[line].start - scrollCol_};
+}
+
 // The caret is drawn as a cell in reversed colours while the box has the focus.
 void TextBox::draw(Painter& p) const {
     const Theme& th = p.theme();
     const bool on = enabledAlong(*this);
     const int bg = th.fieldBack(pick(backColor(), th.textBack), surfaceBack(*this, p));
     const int fg = on ? pick(foreColor(), th.textFore) : p.setting(setting::DisabledFore);
-    p.fill(0, 0, height(), width(), ' ', fg, bg);
+    const uint8_t attr = th.fieldAttr();
+    p.fill(0, 0, height(), width(), ' ', fg, bg, attr);
     const TextArea a = textArea(*this);
     if (a.left > 0) p.box(0, 0, height(), width(), fg, bg);
     const auto lines = splitLines(text_, multiLine);
@@ -167,7 +177,7 @@ void TextBox::draw(Painter& p) const {
             const bool selected = inText && pos >= selStart_ && pos < selStart_ + selLength_;
             int cf = selected ? th.selectedFore : fg, cb = selected ? th.selectedBack : bg;
             if (focused && pos == caret && col <= s.length) std::swap(cf, cb);
-            p.put(a.top + r, a.left + c, ch, cf, cb);
+            p.put(a.top + r, a.left + c, ch, cf, cb, attr);
         }
     }
 }
