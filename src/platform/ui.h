@@ -535,7 +535,7 @@ public:
     int left() const { return left_; }
     int height() const { return height_; }
     int width() const { return width_; }
-    void move(int top, int left);
+    void move(int top, int left);        // also where it goes back to after fitting
     void resize(int height, int width);  // runs Form_Resize
     int windowState = 0;                 // 0 normal, 1 minimized, 2 maximized
     int foreColor = kDefaultColor, backColor = kDefaultColor;
@@ -599,6 +599,9 @@ private:
     Runtime& rt_;
     std::string name_, caption_;
     int top_, left_, height_, width_;
+    // Where the window belongs (as made, or as last moved): a window moved up or left to
+    // fit a small screen goes back there when the screen grows.
+    int placeTop_, placeLeft_;
     bool loaded_ = false, visible_ = false;
     int modalDepth_ = 0;
     std::vector<std::unique_ptr<Control>> controls_;

@@ -287,6 +287,33 @@ TEST_F(DrawTest, AFormIsMovedUpAndLeftToFit) {
     EXPECT_EQ(big.left(), 80 - 12);
 }
 
+// A window moved up or left to fit goes back to its place once the screen has room: the
+// report editor's 24 rows cover the menu bar on a 24-row terminal, not on a taller one.
+TEST(SmallTerminal, AWindowMovedToFitGoesBackWhenTheScreenGrows) {
+    Harness h(24, 80);
+    Form editor(h.rt, "frmEdit", "Edit", 1, 0, 24, 80);
+    Form wide(h.rt, "frmWide", "Wide", 2, 75, 5, 12);
+    editor.show();
+    wide.show();
+    const auto place = [&] {
+        h.runUntilIdle();
+        return std::vector<int>{editor.top(), editor.left(), wide.top(), wide.left()};
+    };
+    EXPECT_EQ(place(), (std::vector<int>{0, 0, 2, 68}));
+    h.backend.resize(30, 100);
+    EXPECT_EQ(place(), (std::vector<int>{1, 0, 2, 75}));
+    h.backend.resize(24, 80);
+    EXPECT_EQ(place(), (std::vector<int>{0, 0, 2, 68}));
+    h.backend.resize(10, 40);  // too small: the notice; the windows wait
+    h.backend.resize(25, 90);
+    EXPECT_EQ(place(), (std::vector<int>{1, 0, 2, 75}));
+    wide.move(3, 70);  // a window moved by the program belongs where it was put
+    h.backend.resize(24, 80);
+    EXPECT_EQ(place(), (std::vector<int>{0, 0, 3, 68}));
+    h.backend.resize(25, 82);
+    EXPECT_EQ(place(), (std::vector<int>{1, 0, 3, 70}));
+}
+
 TEST_F(DrawTest, PictureBoxMouseUpWithCellCoordinates) {
     PictureBox& pic = f.add<PictureBox>("pic", 2, 0, 1, 6);
     std::vector<std::string> ups;
