@@ -627,6 +627,10 @@ public:
     bool ended() const;
     void doEvents();      // handles the input already waiting, then returns
     void discardInput();  // drops the input already waiting (type-ahead), unhandled
+    // For a long wait inside an event procedure that Esc may end: takes the input that has
+    // arrived, without waiting; true when an Esc was among it (each Esc is used up). The
+    // rest is handled later, in order, as if it had not been looked at.
+    bool escapePressed();
 
     // Dialogs: each runs a nested loop and returns its answer.
     int msgBox(std::string_view text, int buttons = kOkOnly, std::string_view title = {});

@@ -96,10 +96,17 @@ void Runtime::Impl::forget(const Control& c) {
     focus.forget(c);
 }
 
+std::optional<Input> Runtime::Impl::nextInput(bool wait) {
+    if (held.empty()) return backend.nextInput(wait);
+    Input in = std::move(held.front());
+    held.pop_front();
+    return in;
+}
+
 void Runtime::Impl::waitUntil(const std::function<bool()>& done, const std::string& stallMessage) {
     while (!done() && !ended) {
         rt.refresh();
-        std::optional<Input> in = backend.nextInput(true);
+        std::optional<Input> in = nextInput(true);
         if (!in) throw ModalStall(stallMessage);
         handle(*in);
     }
@@ -109,7 +116,7 @@ void Runtime::run() {
     Impl& m = *impl_;
     while (!m.ended) {
         refresh();
-        std::optional<Input> in = m.backend.nextInput(true);
+        std::optional<Input> in = m.nextInput(true);
         if (!in) break;
         m.handle(*in);
     }
@@ -124,12 +131,26 @@ bool Runtime::ended() const {
 }
 
 void Runtime::doEvents() {
-    while (std::optional<Input> in = impl_->backend.nextInput(false)) impl_->handle(*in);
+    while (std::optional<Input> in = impl_->nextInput(false)) impl_->handle(*in);
     refresh();
 }
 
 void Runtime::discardInput() {
+    impl_->held.clear();
     impl_->backend.discardInput();
+}
+
+bool Runtime::escapePressed() {
+    Impl& m = *impl_;
+    bool escape = false;
+    while (std::optional<Input> in = m.backend.nextInput(false)) {
+        const auto* k = std::get_if<KeyInput>(&*in);
+        if (k != nullptr && k->ch == key::Escape && (k->shift & kAltMask) == 0)
+            escape = true;
+        else
+            m.held.push_back(std::move(*in));
+    }
+    return escape;
 }
 
 void Runtime::Impl::handle(const Input& in) {

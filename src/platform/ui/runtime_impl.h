@@ -4,8 +4,10 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,10 @@ struct Runtime::Impl {
     MenuState menu;
     // The mouse: the control that got the last press receives the release and drags.
     Control* captured = nullptr;
+    // Input taken from the backend ahead of its turn (Runtime::escapePressed), handled
+    // first, in order.
+    std::deque<Input> held;
+    std::optional<Input> nextInput(bool wait);
 
     // A form or control that goes away: nothing of the runtime points to it any more.
     void forget(const Form& f);
