@@ -30,6 +30,7 @@
 
 #include "platform/ui/cell.h"
 #include "platform/ui/controls/item_list.h"
+#include "platform/ui/field_value.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/surface.h"
 
@@ -304,9 +305,10 @@ public:
 
 class TextBox : public Control {
 public:
-    const std::string& text() const { return text_; }
-    // Runs Change when the text changes; the caret goes after the last character that is
-    // not a blank (a padded field is shown from its start when its text fits the box).
+    const std::string& text() const { return field_.value(); }
+    // Runs Change when the text changes; the caret goes after the text. A one-line box's
+    // trailing blanks are the padding of a fixed-length field (FieldValue): End, the caret
+    // and the view stay before them, typing uses them up, and text() keeps its width.
     void setText(std::string_view t);
     bool multiLine = false;  // lines are separated by CR LF in text()
     int maxLength = 0;       // 0: no limit
@@ -326,7 +328,9 @@ public:
     TextBox(Form& f, std::string name, int index, Frame* container);
 
 private:
-    std::string text_;
+    std::string shownText() const;
+    void follow(int caret);
+    FieldValue field_;
     int selStart_ = 0, selLength_ = 0, anchor_ = 0;
     int scrollCol_ = 0, scrollRow_ = 0;
 };
@@ -385,8 +389,10 @@ public:
     const std::vector<std::string>& items() const { return list_.items(); }
     int listIndex() const { return list_.selected(); }
     void setListIndex(int i);  // sets the text to the item (Change), then runs Click
-    const std::string& text() const { return text_; }
-    void setText(std::string_view t);  // runs Change; selects the item equal to it, if any
+    const std::string& text() const { return field_.value(); }
+    // Runs Change; selects the item equal to it, if any. Trailing blanks are padding, as in
+    // a text box.
+    void setText(std::string_view t);
     bool droppedDown() const { return dropped_; }
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
@@ -408,7 +414,7 @@ private:
     void listMouse(const MouseInput& m, int row, int col, int rows);  // row 1.. the items
     int overlayRows() const;
     ItemList list_;  // its top is the first item the open list shows
-    std::string text_;
+    FieldValue field_;
     int caret_ = 0;
     bool dropped_ = false;
 };

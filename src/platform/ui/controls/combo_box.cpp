@@ -41,19 +41,19 @@ void ComboBox::clear() {
 void ComboBox::setListIndex(int i) {
     list_.select(i, kDropRows, name());
     const std::string t = list_.at(i);
-    const bool changed = text_ != t;
-    text_ = t;
-    caret_ = static_cast<int>(text_.size());
+    const bool changed = field_.value() != t;
+    field_.set(t);
+    caret_ = field_.length();
     invalidate();
     if (changed) fire(onChange);
     if (i >= 0) fire(onClick);
 }
 
 void ComboBox::setText(std::string_view t) {
-    const bool changed = text_ != t;
-    text_ = std::string(t);
-    caret_ = static_cast<int>(text_.size());
-    list_.selectEqual(text_);
+    const bool changed = field_.value() != t;
+    field_.set(t);
+    caret_ = field_.length();
+    list_.selectEqual(field_.value());
     invalidate();
     if (changed) fire(onChange);
 }
@@ -84,11 +84,11 @@ void ComboBox::drawBox(Painter& p) const {
     const uint8_t attr = th.fieldAttr();
     p.fill(0, 0, 1, boxWidth, ' ', tf, tb, attr);
     const int first = firstShown();
-    p.text(0, 0, std::string_view(text_).substr(std::min<size_t>(first, text_.size()), boxWidth),
-           tf, tb, attr);
+    const std::string_view text = field_.text();
+    p.text(0, 0, text.substr(std::min<size_t>(first, text.size()), boxWidth), tf, tb, attr);
     if (focused && editable && caret_ - first < boxWidth) {
         const int c = caret_ - first;
-        const uint8_t ch = caret_ < static_cast<int>(text_.size()) ? text_[caret_] : ' ';
+        const uint8_t ch = caret_ < static_cast<int>(text.size()) ? text[caret_] : ' ';
         p.put(0, c, ch, bg, fg, attr);
     }
     // The arrow points up while the list is open.
@@ -182,7 +182,7 @@ bool ComboBox::handleKey(const KeyInput& k) {
         return true;
     }
     if (!editable) return false;
-    Edit e{text_, caret_, caret_};
+    Edit e{std::string(field_.text()), caret_, caret_};
     Runtime& rt = form().runtime();
     const EditResult r = editKey(
         e, k, [&] { return rt.clipboardText(); },
@@ -191,8 +191,8 @@ bool ComboBox::handleKey(const KeyInput& k) {
     caret_ = e.caret;
     invalidate();
     if (r == EditResult::Changed) {
-        text_.swap(e.text);
-        list_.selectEqual(text_);
+        field_.edit(std::move(e.text));
+        list_.selectEqual(field_.value());
         fire(onChange);
     }
     return true;
@@ -233,7 +233,7 @@ void ComboBox::handleMouse(const MouseInput& m, int row, int col) {
         invalidate();
         return;
     }
-    caret_ = std::clamp(firstShown() + col, 0, static_cast<int>(text_.size()));
+    caret_ = std::clamp(firstShown() + col, 0, field_.length());
     invalidate();
     if (m.clicks == 2) fire(onDblClick);
 }
