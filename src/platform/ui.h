@@ -408,7 +408,7 @@ public:
     ComboBox(Form& f, std::string name, int index, Frame* container);
 
 private:
-    int firstShown() const;  // the first character the box shows
+    int firstShown() const;                     // the first character the box shows
     void drawBox(Painter& p) const;             // the text row and the arrow
     void drawList(Painter& p, int rows) const;  // the open list, rows below the text row
     void listMouse(const MouseInput& m, int row, int col, int rows);  // row 1.. the items

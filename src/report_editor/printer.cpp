@@ -204,8 +204,7 @@ std::optional<Outcome> start(Job& job, const std::vector<std::string>& argv, cha
         return fault("Cannot start " + job.program + ": " + std::strerror(errno));
     int error = 0;
     job.pid = spawn(argv, inRead.get(), outWrite.get(), errWrite.get(), envp, error);
-    if (job.pid < 0)
-        return fault("Cannot start " + job.program + ": " + std::strerror(error));
+    if (job.pid < 0) return fault("Cannot start " + job.program + ": " + std::strerror(error));
     for (const Fd* fd : {&job.inWrite, &job.outRead, &job.errRead})
         ::fcntl(fd->get(), F_SETFL, O_NONBLOCK);
     return std::nullopt;
@@ -246,8 +245,7 @@ void readOutputs(Job& job) {
 
 // Feeds the bytes and reads the outputs until the command ends, is lost, is cancelled or
 // the deadline passes (then it is ended with its children).
-void follow(Job& job, std::string_view bytes, Clock::time_point deadline,
-            const Cancel& cancelled) {
+void follow(Job& job, std::string_view bytes, Clock::time_point deadline, const Cancel& cancelled) {
     job.written = bytes.empty();
     if (job.written) job.closed = job.inWrite.close();
     while (true) {
@@ -357,7 +355,8 @@ void addSpoolerState(Outcome& r, const Job& job) {
         const auto state = ask({"lpstat", "-p", queue});
         if (!state) return;
         if (const auto why = stoppedReason(*state))
-            r.notice = "Queued on " + queue + ", which is stopped" + (why->empty() ? "" : ": " + *why);
+            r.notice =
+                "Queued on " + queue + ", which is stopped" + (why->empty() ? "" : ": " + *why);
     } else if (!r.cancelled && !job.timedOut) {
         const auto scheduler = ask({"lpstat", "-r"});
         if (scheduler && scheduler->find("scheduler is not running") != std::string::npos)

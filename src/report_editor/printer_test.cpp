@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -229,8 +229,7 @@ TEST_F(FakeSpooler, AJobQueuedOnAStoppedQueueIsSaidSo) {
     EXPECT_EQ(r.notice, "Queued on Office, which is stopped: Paper jam");
     EXPECT_EQ(dir.read("lpstat-args.txt"), "C -p Office\n");
     // Another command than lp is not asked about.
-    EXPECT_EQ(run({script("other", "cat > /dev/null\necho 'request id is Office-8 (1)'\n")},
-                  "text")
+    EXPECT_EQ(run({script("other", "cat > /dev/null\necho 'request id is Office-8 (1)'\n")}, "text")
                   .notice,
               "");
 }

@@ -48,11 +48,11 @@ TEST(Contrast, TheLeastAScreenMayShow) {
         {15, 7, 16, 1.2, 1.3},   // xterm's white and grey are nearly alike
         {15, 7, 8, 1.0, 1.01},   // bold grey on grey where bold does not brighten
         {4, 7, 256, 3.0, 3.2},   // red on grey
-        {4, 7, 16, 3.3, 3.4},
-        {4, 7, 8, 3.3, 3.4},
+        {4, 7, 16, 3.3, 3.4},    // red on grey, VGA's the lesser
+        {4, 7, 8, 3.3, 3.4},     // the same with 8
         {0, 15, 8, 9.0, 9.1},    // a bright background shows as its dark half
         {14, 1, 8, 2.5, 2.6},    // yellow on blue: bold brown that is not brightened
-        {14, 1, 16, 8.7, 8.8},
+        {14, 1, 16, 8.7, 8.8},   // yellow on blue with 16
         {0, 7, 2, 1.0, 1.01},    // no colours at all
     };
     for (const Case& c : cases) {
@@ -92,7 +92,8 @@ TEST(AccessLetter, TakesAColourThatStandsOutOrBold) {
         for (const int colors : {8, 16, 256}) {
             const LetterLook got = accessLetterLook(4, 0, bg, colors);
             if (!got.bold) {
-                EXPECT_GE(leastContrast(got.fg, bg, colors), kLetterContrast) << bg << " " << colors;
+                EXPECT_GE(leastContrast(got.fg, bg, colors), kLetterContrast)
+                    << bg << " " << colors;
             } else {
                 EXPECT_EQ(got.fg, 0) << "bold keeps the caption's colour";
             }

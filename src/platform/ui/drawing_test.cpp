@@ -585,7 +585,7 @@ std::string checkAccessLetters(const Harness& h, int colors) {
             EXPECT_FALSE(cell.attr & kBold) << where << ": a colour serves";
             EXPECT_GE(leastContrast(cell.fg, cell.bg, colors), kLetterContrast) << where;
             const Cell next = h.backend.cell(r, c + 1);  // the caption's next letter
-            const int shown = colors == 8 ? 7 : 15;  // 8 colours show a colour's dark half
+            const int shown = colors == 8 ? 7 : 15;      // 8 colours show a colour's dark half
             if (next.ch != ' ' && next.attr == 0 && next.bg == cell.bg) {
                 EXPECT_NE(next.fg & shown, cell.fg & shown) << where << ": the caption's colour";
             }

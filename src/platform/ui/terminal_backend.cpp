@@ -141,8 +141,8 @@ bool hasCap(const char* name) {
 
 // What the terminal database says of a type, asked without keeping it.
 struct TypeInfo {
-    bool known = false;  // it has a description
-    int colors = 0;      // 0 for none
+    bool known = false;        // it has a description
+    int colors = 0;            // 0 for none
     bool addressable = false;  // it can place the cursor (cup)
 };
 TypeInfo describeType(const std::string& type) {
@@ -184,7 +184,8 @@ void installTerminalRestore() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
     sa.sa_handler = onCrash;
     sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-    for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        sigaction(sig, &sa, nullptr);
     std::atexit([] { restoreTerminalNow(); });
 }
 
@@ -221,8 +222,9 @@ TerminalType chooseTerminalType(const char* term) {
     const std::string asked = term != nullptr ? term : "";
     const TypeInfo info = asked.empty() ? TypeInfo{} : describeType(asked);
     if (!info.known) {
-        return {kFallbackTerm, "ludrix: no description of the terminal type '" + asked +
-                                   "' was found; using " + kFallbackTerm,
+        return {kFallbackTerm,
+                "ludrix: no description of the terminal type '" + asked + "' was found; using " +
+                    kFallbackTerm,
                 ""};
     }
     if (!info.addressable) {
@@ -484,8 +486,8 @@ void TerminalBackend::write(int row, int col, const Cell* cells, int count) {
             unsigned attrs = 0;
             const short pair = cellLook(cells[i], attrs);
             const AsciiGlyph g = asciiGlyph(cells[i].ch);
-            const chtype ch = g.lineDrawing != 0 ? NCURSES_ACS(g.lineDrawing)
-                                                 : static_cast<chtype>(g.ascii);
+            const chtype ch =
+                g.lineDrawing != 0 ? NCURSES_ACS(g.lineDrawing) : static_cast<chtype>(g.ascii);
             line[static_cast<std::size_t>(i - from)] = ch | attrs | COLOR_PAIR(pair);
         }
         mvwaddchnstr(stdscr, row, col + from, line.data(), to - from);

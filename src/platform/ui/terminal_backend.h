@@ -20,7 +20,8 @@ namespace ludrix::ui {
 // Installs the handlers that give the terminal back when the program is ended from outside
 // or crashes: SIGINT, SIGTERM and SIGHUP restore it and exit with status 128 + the signal;
 // SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL restore it and then take their
-// default action (a core dump where enabled). Also restores on std::exit. Harmless while no backend lives.
+// default action (a core dump where enabled). Also restores on std::exit. Harmless while no backend
+// lives.
 void installTerminalRestore();
 
 // Double clicks: a press of the same button on the same cell within 400 ms of the previous

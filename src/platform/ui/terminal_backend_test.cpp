@@ -318,7 +318,7 @@ void finishProbe(Probe& p) {
 constexpr const char* kPasteOn = "\x1b[?2004h";
 constexpr const char* kMetaSave = "\x1b[?1036s";  // the terminal's own Alt setting kept
 constexpr const char* kMetaOn = "\x1b[?1036h";
-constexpr const char* kMetaOff = "\x1b[?1036l";   // never: it would lose the user's setting
+constexpr const char* kMetaOff = "\x1b[?1036l";  // never: it would lose the user's setting
 constexpr const char* kModesOff = "\x1b[?1036r\x1b[?2004l";
 
 bool has(const std::string& text, const std::string& part) {
@@ -409,9 +409,9 @@ TEST(TerminalBackend, TheCharacterSetOfTheLocaleIsWhatTheTerminalGets) {
         for (const std::string& s : c.shown)
             EXPECT_TRUE(has(plain, s)) << testing::PrintToString(plain);
         if (std::string(c.locale) == "C") {
-            EXPECT_TRUE(std::all_of(p.screen.begin(), p.screen.end(),
-                                    [](char ch) { return static_cast<unsigned char>(ch) < 128; }))
-                << testing::PrintToString(p.screen);
+            EXPECT_TRUE(std::all_of(p.screen.begin(), p.screen.end(), [](char ch) {
+                return static_cast<unsigned char>(ch) < 128;
+            })) << testing::PrintToString(p.screen);
         }
     }
 }
@@ -422,13 +422,19 @@ TEST(TerminalGlyphs, AsciiShowsLinesAsTheLineDrawingSetAndOtherLettersAsAQuestio
         char ascii, lineDrawing;
     };
     const std::vector<Case> cases = {
-        {'A', 'A', 0}, {' ', ' ', 0}, {'~', '~', 0}, {0, ' ', 0},
+        {'A', 'A', 0},    // ASCII as itself
+        {'~', '~', 0},    // to its last character
+        {0, ' ', 0},      // an empty cell
         {218, '?', 'l'},  // ┌
         {201, '?', 'l'},  // ╔ as the single corner
         {188, '?', 'j'},  // ╝
         {205, '?', 'q'},  // ═
         {186, '?', 'x'},  // ║
-        {195, '?', 't'}, {180, '?', 'u'}, {194, '?', 'w'}, {193, '?', 'v'}, {197, '?', 'n'},
+        {195, '?', 't'},  // ├
+        {180, '?', 'u'},  // ┤
+        {194, '?', 'w'},  // ┬
+        {193, '?', 'v'},  // ┴
+        {197, '?', 'n'},  // ┼
         {176, '?', 'a'},  // ░ the desktop
         {219, '?', '0'},  // █
         {220, '?', '0'},  // ▄ a button's shadow edge

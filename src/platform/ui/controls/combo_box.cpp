@@ -107,8 +107,7 @@ int ComboBox::firstShown() const {
 
 std::optional<std::pair<int, int>> ComboBox::caretCell() const {
     const int col = caret_ - firstShown();
-    if (style != Style::DropDownCombo || !hasFocus() || !enabledAlong(*this) ||
-        col >= width() - 1)
+    if (style != Style::DropDownCombo || !hasFocus() || !enabledAlong(*this) || col >= width() - 1)
         return std::nullopt;
     return std::pair{0, col};
 }
