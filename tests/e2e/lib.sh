@@ -76,15 +76,20 @@ wait_sql() {
     fail "query '$query' gave '$got', expected '$want'"
 }
 
+# exit_program: Files, Exit Ludrix, and the program's end with status 0.
+exit_program() {
+    keys M-f
+    wait_for "Exit Ludrix"
+    keys x
+    wait_for "[exit 0]"
+}
+
 # create_league: a first run creates the database, then the program is ended, so that a
 # test can store its league with sqlite3 and start again.
 create_league() {
     start
     wait_for "Files"
-    keys M-f
-    wait_for "Exit Ludrix"
-    keys x
-    wait_for "[exit 0]"
+    exit_program
     end_session
 }
 

@@ -132,22 +132,27 @@ lpadmin -p ludrixpdf -E -v "file://$C/out/job.pdf" -P "$C/pdf.ppd" 2>/dev/null |
     fail "lpadmin could not add the queue: $(tail -3 "$C/log/error_log")"
 lpadmin -d ludrixpdf
 
+# open_report: the program started, Teams.Prt loaded into the report editor.
+open_report() {
+    start
+    wait_for "Files"
+    keys M-e
+    wait_for "Report Editor"
+    keys r
+    wait_for "Teams.Prt"
+    keys Tab Tab
+    literal "Teams.Prt"
+    keys M-l
+    wait_for "Team Standings (2)"
+}
+
 # A report as the program writes them: CR LF lines, a form feed before page 2, and a
 # closing form feed.
 mkdir -p "$dir"
 printf 'Team Standings\r\n\r\n  1 Eagles   30.5\r\n\fTeam Standings (2)\r\n  2 Birdies  22\r\n\f' \
     >"$dir/Teams.Prt"
 
-start
-wait_for "Files"
-keys M-e
-wait_for "Report Editor"
-keys r
-wait_for "Teams.Prt"
-keys Tab Tab
-literal "Teams.Prt"
-keys M-l
-wait_for "Team Standings (2)"
+open_report
 keys M-p
 
 # The job completes and its PDF is written.
@@ -183,25 +188,13 @@ wait_gone "Printer Error"
 
 keys M-x
 wait_gone "Team Standings"
-keys M-f
-wait_for "Exit Ludrix"
-keys x
-wait_for "[exit 0]"
+exit_program
 end_session
 
 # A printer command that keeps the program waiting, with a child of its own: Esc ends both.
 printf 'sleep 300 &\necho $! > "%s/slow.pid"\nwait\n' "$WORK" >"$WORK/slow.sh"
 export LUDRIX_PRINTER="sh $WORK/slow.sh"
-start
-wait_for "Files"
-keys M-e
-wait_for "Report Editor"
-keys r
-wait_for "Teams.Prt"
-keys Tab Tab
-literal "Teams.Prt"
-keys M-l
-wait_for "Team Standings (2)"
+open_report
 keys M-p
 wait_for "Esc cancels"
 for ((i = 0; i < 100; i++)); do [ -s "$WORK/slow.pid" ] && break; sleep 0.05; done
@@ -214,8 +207,5 @@ keys Enter
 wait_gone "Printing cancelled"
 keys M-x
 wait_gone "Team Standings"
-keys M-f
-wait_for "Exit Ludrix"
-keys x
-wait_for "[exit 0]"
+exit_program
 echo "print_cups_e2e: ok"

@@ -18,6 +18,12 @@ run_as() {
         "cd '$dir' && env LC_ALL=C.UTF-8 $* TERM=$term $LUDRIX 2>'$WORK/err'; echo \"[exit \$?]\"; sleep 30"
 }
 cells() { $T capture-pane -p -e -t e2e | python3 "$E2E_DIR/cells.py" "$@"; }
+open_players() {
+    keys M-f
+    wait_for "Exit Ludrix"
+    keys p
+    wait_for "Player List"
+}
 # at TEXT [OFFSET]: the cell OFFSET columns after where TEXT shows.
 at() {
     local pos
@@ -47,10 +53,7 @@ for term in linux vt220 screen xterm; do
 
     # The Players window: the name box and the list on the window; Update disabled, Exit
     # enabled.
-    keys M-f
-    wait_for "Exit Ludrix"
-    keys p
-    wait_for "Player List"
+    open_players
     window=$(at "Name:" -2) field=$(at "Name:" 7) list=$(at "Ren")
     for box in "$field" "$list"; do
         if [ $term = vt220 ]; then
@@ -96,10 +99,7 @@ for term in linux vt220 screen xterm; do
     [ $shown = 9 ] || fail "$term: $shown of the nine hole-score boxes show"
     keys M-x
     wait_gone "Courses:"
-    keys M-f
-    wait_for "Exit Ludrix"
-    keys x
-    wait_for "[exit 0]"
+    exit_program
     [ ! -s "$WORK/err" ] || fail "$term: messages: $(cat "$WORK/err")"
     end_session
 done
@@ -107,20 +107,14 @@ done
 # A terminal that cannot hide its cursor (vt100) shows it on the caret the program draws.
 run_as vt100
 wait_for "Generate Reports"
-keys M-f
-wait_for "Exit Ludrix"
-keys p
-wait_for "Player List"
+open_players
 literal "Ab"
 set -- $(cells find "Name: Ab")
 [ "$($T display -p -t e2e '#{cursor_y} #{cursor_x}')" = "$1 $(($2 + 8))" ] ||
     fail "vt100: the cursor is not after the typed letters"
 keys M-x
 wait_gone "Player List"
-keys M-f
-wait_for "Exit Ludrix"
-keys x
-wait_for "[exit 0]"
+exit_program
 end_session
 
 # No cursor addressing: dumb, and an entry of our own without cup.
@@ -148,10 +142,7 @@ wait_for "Ren?e Dupr?"
 $T capture-pane -p -e -t e2e | LC_ALL=C grep -q $'[\x80-\xff]' && fail "bytes outside ASCII shown"
 keys M-x
 wait_gone "Player List"
-keys M-f
-wait_for "Exit Ludrix"
-keys x
-wait_for "[exit 0]"
+exit_program
 end_session
 
 # A short terminal: the report editor (24 rows from row 1) covers the main window's top
@@ -170,8 +161,5 @@ for ((i = 0; i < 100; i++)); do [ "$(editor_row)" = 1 ] && break; sleep 0.05; do
 screen | head -1 | grep -qF "Ludrix" || fail "the main window's top row is not shown again"
 keys M-x
 wait_gone " Edit "
-keys M-f
-wait_for "Exit Ludrix"
-keys x
-wait_for "[exit 0]"
+exit_program
 echo "terminal kinds: ok"
