@@ -242,6 +242,14 @@ void writeAtomically(std::string_view name, std::string_view bytes) {
     syncFolderOf(target);
 }
 
+void rename(std::string_view from, std::string_view to) {
+    const std::string source(from), target(to);
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        throw FileError(failure("Cannot write", target, errno));
+    }
+    syncFolderOf(target);
+}
+
 std::string asideWriting(std::string_view name) {
     return besideTarget(name, ".part");
 }
@@ -271,10 +279,7 @@ void placeAside(std::string_view name) {
     checkReplaceable(target);
     struct stat old;
     if (::stat(target.c_str(), &old) == 0) ::chmod(finished.c_str(), old.st_mode & 07777);
-    if (::rename(finished.c_str(), target.c_str()) != 0) {
-        throw FileError(failure("Cannot write", target, errno));
-    }
-    syncFolderOf(target);
+    rename(finished, target);
 }
 
 void dropAside(std::string_view name) {

@@ -39,6 +39,9 @@ void checkReplaceable(std::string_view name);
 // into place, keeping the permissions of the file it replaces. On failure the target is
 // untouched, the temporary file removed, and FileError thrown.
 void writeAtomically(std::string_view name, std::string_view bytes);
+// Renames `from` over `to` and makes the rename durable. Throws FileError ("Cannot write
+// TO: ...") when it fails; both files are then as they were.
+void rename(std::string_view from, std::string_view to);
 
 // A file written aside, for text that is written piece by piece and must replace the old
 // file whole or not at all: it is written under asideWriting(name), then finishAside

@@ -148,6 +148,26 @@ private:
     store::Table* table_ = nullptr;
 };
 
+// A league file built under a temporary name beside the league's own (ludrix.mdb.new,
+// ludrix.mdb.restore) and renamed into place, so that the league file changes whole or not
+// at all. A file left under the name from before is removed first; unless placed, the
+// file and its journal are removed when this goes.
+class LeagueFileAside {
+public:
+    LeagueFileAside(std::string target, std::string_view suffix);
+    ~LeagueFileAside();
+    LeagueFileAside(const LeagueFileAside&) = delete;
+    LeagueFileAside& operator=(const LeagueFileAside&) = delete;
+    const std::string& path() const { return path_; }
+    // Renames the file over the target; throws FileError ("Cannot write ludrix.mdb: ...")
+    // and leaves the target as it was when the rename fails.
+    void place();
+
+private:
+    std::string target_, path_;
+    bool placed_ = false;
+};
+
 class League {
 public:
     // Reports a line for the main window ("Creating Ludrix DataBase...One Moment Please.").
@@ -161,9 +181,11 @@ public:
     // Opens ludrix.mdb in the current directory, or creates it (with the notice first)
     // when it does not exist: tables opened in the order Player, Course, Team, Config,
     // Round, indexes created, then the Config record read, or inserted with the defaults
-    // when it is missing. Throws store::NotLeagueFile / store::StoreError; a damaged file
-    // (SQLite finds it inconsistent, a value of another type than its field) throws
-    // store::DamagedFile before anything is written, and the league stays closed.
+    // when it is missing. A new file is made whole beside its place and renamed into it,
+    // so that no start leaves an empty or half-made file. Throws store::NotLeagueFile /
+    // store::StoreError; a damaged file (empty, SQLite finds it inconsistent, a value of
+    // another type than its field) throws store::DamagedFile before anything is written,
+    // and the league stays closed.
     void openOrCreate(const Notice& notice = {});
     // After an open: the records holding a number too large for its field (read as the
     // nearest value that fits), one message each; empty for a sound league.

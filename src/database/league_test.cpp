@@ -78,31 +78,47 @@ void expectNewLeagueSchema(const std::string& path) {
 }
 
 TEST(LeagueTest, FirstStartCreatesTheLeague) {
-    for (bool emptyFileThere : {false, true}) {
-        SCOPED_TRACE(emptyFileThere ? "empty file" : "no file");
-        TempDir dir;
-        if (emptyFileThere) dir.write("ludrix.mdb", "");
-        Notices n;
-        League league;
+    TempDir dir;
+    Notices n;
+    League league;
+    league.openOrCreate(n.notice());
+    EXPECT_EQ(n.lines, std::vector<std::string>{kNotice});
+    ASSERT_TRUE(league.isOpen());
+    EXPECT_EQ(league.config.buf, ConfigRecord{});
+    EXPECT_EQ(league.config.buf.Title.trimmed(), "Marlowby Golf League");
+    league.close();
+    expectNewLeagueSchema("ludrix.mdb");
+    EXPECT_EQ(
+        query("ludrix.mdb",
+              "SELECT RcdType, Title, HolePoints, TeamPoints, Bufiles, hcapnumber, "
+              "hcappercent, HighDrop, LowDrop, HandicapCap, LabelLines, LabelColumns, "
+              "LabelLength, Lines, NoshowPenalty FROM Config"),
+        std::vector<std::string>{"X|Marlowby Golf League|2|4|10|5|80|0|0|99|6|1|40|60|0"});
+    EXPECT_EQ(query("ludrix.mdb",
+                    "SELECT (SELECT count(*) FROM Player) + (SELECT count(*) FROM Course) + "
+                    "(SELECT count(*) FROM Team) + (SELECT count(*) FROM Round)"),
+              std::vector<std::string>{"0"});
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"ludrix.mdb"});
+}
+
+// Only a missing file makes a new league: an empty one has lost its league (a disk fault,
+// a copy cut short) and is left as it is for a backup set to replace.
+TEST(LeagueTest, AnEmptyFileIsADamagedLeague) {
+    TempDir dir;
+    dir.write("ludrix.mdb", "");
+    dir.write("1.buf", "a backup set");
+    Notices n;
+    League league;
+    try {
         league.openOrCreate(n.notice());
-        EXPECT_EQ(n.lines, std::vector<std::string>{kNotice});
-        ASSERT_TRUE(league.isOpen());
-        EXPECT_EQ(league.config.buf, ConfigRecord{});
-        EXPECT_EQ(league.config.buf.Title.trimmed(), "Marlowby Golf League");
-        league.close();
-        expectNewLeagueSchema("ludrix.mdb");
-        EXPECT_EQ(
-            query("ludrix.mdb",
-                  "SELECT RcdType, Title, HolePoints, TeamPoints, Bufiles, hcapnumber, "
-                  "hcappercent, HighDrop, LowDrop, HandicapCap, LabelLines, LabelColumns, "
-                  "LabelLength, Lines, NoshowPenalty FROM Config"),
-            std::vector<std::string>{"X|Marlowby Golf League|2|4|10|5|80|0|0|99|6|1|40|60|0"});
-        EXPECT_EQ(query("ludrix.mdb",
-                        "SELECT (SELECT count(*) FROM Player) + (SELECT count(*) FROM Course) + "
-                        "(SELECT count(*) FROM Team) + (SELECT count(*) FROM Round)"),
-                  std::vector<std::string>{"0"});
-        EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"ludrix.mdb"});
+        ADD_FAILURE() << "opened";
+    } catch (const store::DamagedFile& e) {
+        EXPECT_EQ(std::string(e.what()), "The league file ludrix.mdb is damaged: it is empty");
     }
+    EXPECT_FALSE(league.isOpen());
+    EXPECT_TRUE(n.lines.empty());
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"1.buf", "ludrix.mdb"}));
+    EXPECT_EQ(fs::file_size("ludrix.mdb"), 0u);
 }
 
 TEST(LeagueTest, SecondStartReadsTheSettingsAndChangesNothing) {

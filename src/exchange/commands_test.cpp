@@ -143,6 +143,19 @@ TEST_F(Commands, AFolderWithoutALeagueIsRefusedAndLeftEmpty) {
                        "/missing: No such file or directory\n");
 }
 
+// An empty ludrix.mdb is a league lost, not a new one: no command makes a league in it.
+TEST_F(Commands, AnEmptyLeagueFileIsRefusedAndLeftEmpty) {
+    fs::resize_file("ludrix.mdb", 0);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"export"}, {"import-players", "roster.csv"}, {"new-season", "--yes"}}) {
+        EXPECT_EQ(run(args), 1) << args[0];
+        EXPECT_EQ(err, "ludrix: The league file ludrix.mdb is damaged: it is empty\n") << args[0];
+        EXPECT_EQ(fs::file_size("ludrix.mdb"), 0u) << args[0];
+    }
+    EXPECT_FALSE(fs::exists("export"));
+    EXPECT_FALSE(fs::exists("1.buf"));
+}
+
 // While the league is open in another program, every command says which and does nothing.
 TEST_F(Commands, ALockedLeagueIsLeftAlone) {
     LeagueLock held(folder);

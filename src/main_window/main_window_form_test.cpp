@@ -195,7 +195,11 @@ void makeLeague(bool withBackup, const std::string& edit) {
         if (withBackup) processing::writeBackupSet(l);
         l.close();
     }
-    rawExec(edit);
+    if (edit.empty()) {
+        std::filesystem::resize_file("ludrix.mdb", 0);  // the league lost, its name left
+    } else {
+        rawExec(edit);
+    }
 }
 
 long long rawCount(const char* table) {
@@ -231,6 +235,8 @@ TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
         {"value too large, not restored", unfit.c_str(), true, false, "Player 3: the field Team",
          true},
         {"value too large, no backup set", unfit.c_str(), false, false, "no backup set", true},
+        {"empty file, restored", "", true, true, "ludrix.mdb is damaged: it is empty", true},
+        {"empty file, no backup set", "", false, false, "no backup set", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,7 +273,8 @@ TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
             EXPECT_EQ(caseDir.read("ludrix.mdb"), before);
         }
         l.close();
-        EXPECT_EQ(rawCount("Config"), 1);
+        const bool leftEmpty = *c.edit == '\0' && !c.restore;
+        EXPECT_EQ(rawCount("Config"), leftEmpty ? 0 : 1);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "processing/backup_set.h"
 
-#include <filesystem>
-
 #include "common/clock.h"
 #include "common/files.h"
 #include "common/numbers.h"
@@ -177,43 +175,26 @@ std::optional<int> findBackupSet(std::string_view description) {
     return std::nullopt;
 }
 
-namespace {
-
-// Removes the half-built league file (and its journal) on every way out but the rename.
-struct RestoreFileGuard {
-    std::string path;
-    bool keep = false;
-    ~RestoreFileGuard() {
-        if (keep) return;
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        std::filesystem::remove(path + "-journal", ignored);
-    }
-};
-
-}  // namespace
-
 RestoreResult restoreBackupSet(db::League& league, int number) {
     const auto contents = parseBackupSet(files::readAll(backupFileName(number)));
     if (!contents) return RestoreResult::Corrupted;
 
-    namespace fs = std::filesystem;
     const std::string target =
         league.isOpen() ? league.database().path() : files::resolve(db::kDatabaseName);
-    RestoreFileGuard fresh{target + ".restore"};
-    std::error_code ignored;
-    fs::remove(fresh.path, ignored);
-    db::League::createEmpty(fresh.path);
-    if (!fillLeagueFile(fresh.path, *contents)) return RestoreResult::Corrupted;
+    db::LeagueFileAside fresh(target, ".restore");
+    db::League::createEmpty(fresh.path());
+    if (!fillLeagueFile(fresh.path(), *contents)) return RestoreResult::Corrupted;
 
     // The rename is the one step that switches leagues: before it the old file is whole,
     // after it the new one is.
     league.close();
-    std::error_code renamed;
-    fs::rename(fresh.path, target, renamed);
-    fresh.keep = !renamed;
+    try {
+        fresh.place();
+    } catch (const FileError&) {
+        league.openOrCreate();
+        throw;
+    }
     league.openOrCreate();
-    if (renamed) throw FileError("Cannot replace " + target + ": " + renamed.message());
     return RestoreResult::Restored;
 }
 
