@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ludrix {
@@ -17,6 +18,25 @@ public:
 };
 
 namespace files {
+
+// A descriptor of the file system in use (fileSystem()), closed when it goes unless
+// given away.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    // Closes it now: 0, or the error number of a close that failed.
+    int close();
+
+private:
+    int fd_;
+};
 
 std::string resolve(std::string_view name);  // existing name matched without case, else name
 bool exists(std::string_view name);
@@ -35,10 +55,27 @@ std::string readPrefix(std::string_view name, std::size_t n);
 // Throws FileError ("Cannot write ...: not a regular file") when something other than a
 // regular file has the name; a missing name is fine.
 void checkReplaceable(std::string_view name);
+// The same for a file about to be read: "Cannot read ...: not a regular file".
+void checkReadable(std::string_view name);
+// Opens the file for writing, created when missing, emptied (or, to append, kept) when
+// there, without waiting: a FIFO, device or folder under the name is refused with
+// FileError ("Cannot write Schedule.prt: not a regular file"), whether or not anything
+// reads the FIFO. `name` is used as given.
+Descriptor openForWriting(std::string_view name, bool append);
 // Writes the bytes to a new file beside the target, flushes it to disk, then renames it
 // into place, keeping the permissions of the file it replaces. On failure the target is
 // untouched, the temporary file removed, and FileError thrown.
 void writeAtomically(std::string_view name, std::string_view bytes);
+// Writes all the bytes at the descriptor's position, however many calls it takes; throws
+// FileError ("Cannot write NAME: ...") when one fails.
+void writeAll(int fd, std::string_view bytes, const std::string& name);
+// Makes the folder and any missing folder above it; throws FileError ("Cannot make the
+// folder export: ...").
+void makeFolders(std::string_view path);
+// A failure's message on a file written under a temporary name, naming the file the user
+// knows instead: every "temporary" in it becomes "target".
+std::string namingTarget(std::string message, std::string_view temporary,
+                         std::string_view target);
 // Renames `from` over `to` and makes the rename durable. Throws FileError ("Cannot write
 // TO: ...") when it fails; both files are then as they were.
 void rename(std::string_view from, std::string_view to);

@@ -1,16 +1,15 @@
 #include "common/files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
+#include "common/file_system.h"
+#include "testing/child_process.h"
+#include "testing/faulty_file_system.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -92,25 +91,6 @@ TEST(Files, RemoveAndReadAll) {
     EXPECT_THROW(files::readAll("sub"), FileError);
 }
 
-// Runs the body in a child process and gives its exit status; -1 when it had not ended
-// after five seconds (it hung, and is killed).
-template <class Body>
-int exitOfChild(Body body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-}
-
 // 0 when the call throws FileError with the message, 1 when it returns, 2 for another text.
 template <class Call>
 int refusal(Call call, const std::string& message) {
@@ -142,7 +122,7 @@ TEST(Files, OnlyRegularFilesAreReadOrWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(exitOfChild([&] { return refusal(c.call, c.message); }), 0);
+        EXPECT_EQ(testing::exitOfChild([&] { return refusal(c.call, c.message); }), 0);
         EXPECT_TRUE(std::filesystem::is_fifo("1.buf"));
     }
     dir.write("2.buf", "0123456789");
@@ -199,13 +179,39 @@ TEST(Files, WriteAtomicallyReplacesTheWholeFile) {
     EXPECT_EQ(files::list("*.*"), (std::vector<std::string>{"Controlp.ini", "fresh.txt"}));
 }
 
+// Whichever of its steps fails, and however, the old file stays whole and nothing is
+// left beside it.
 TEST(Files, WriteAtomicallyFailureLeavesTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     TempDir dir;
-    dir.write("keep.txt", "old");
-    chmod(dir.path().c_str(), 0555);
-    EXPECT_THROW(files::writeAtomically("keep.txt", "new"), FileError);
-    EXPECT_EQ(dir.read("keep.txt"), "old");
+    testing::FaultyFileSystem faulty;
+    // A folder that does not allow writing refuses the first step, and every one after.
+    for (testing::Fault fault : {testing::Fault::Error, testing::Fault::DiskFull,
+                                 testing::Fault::ShortWrite, testing::Fault::Denied}) {
+        for (int n = 1; fault != testing::Fault::Denied || n == 1; ++n) {
+            SCOPED_TRACE(std::string(testing::faultName(fault)) + " at " + std::to_string(n));
+            dir.write("keep.txt", "old");
+            faulty.failAt(n, fault);
+            bool thrown = false;
+            {
+                UseFileSystem use(faulty);
+                try {
+                    files::writeAtomically("keep.txt", "new");
+                } catch (const FileError& e) {
+                    thrown = true;
+                    EXPECT_EQ(std::string(e.what()).rfind("Cannot write keep.txt: ", 0), 0u)
+                        << e.what();
+                }
+            }
+            EXPECT_EQ(files::list(".*"), std::vector<std::string>{});
+            if (!faulty.failed()) {
+                EXPECT_FALSE(thrown);
+                EXPECT_EQ(dir.read("keep.txt"), "new");
+                break;
+            }
+            // Only the sync of the folder after the rename may fail without harm.
+            EXPECT_EQ(dir.read("keep.txt"), thrown ? "old" : "new") << faulty.failure();
+        }
+    }
 }
 
 TEST(Files, WriteAtomicallyIntoAMissingFolderThrows) {

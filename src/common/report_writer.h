@@ -6,9 +6,10 @@
 // (files::resolve); a new file gets the name as written. Appending continues at column 1,
 // as the program's files end with a line end.
 #pragma once
-#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "common/files.h"
 
 namespace ludrix {
 
@@ -22,7 +23,7 @@ public:
     ReportWriter& operator=(const ReportWriter&) = delete;
 
     void open(std::string_view name, Mode mode = Mode::Create);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.get() >= 0; }
     void write(std::string_view text);  // text, no line end
     void item(double v);                // a number in list form
     void item(float v);
@@ -37,10 +38,9 @@ public:
 
 private:
     void put(std::string_view bytes);
-    // Writes the buffer to the file and empties it: 0, or the error number when not all of
-    // it was written.
-    int drainBuffer();
-    std::FILE* file_ = nullptr;
+    // Writes the buffer to the file and empties it; throws FileError.
+    void drainBuffer();
+    files::Descriptor file_;
     std::string buffer_;
     std::string name_;
     int column_ = 1;

@@ -86,7 +86,7 @@ void League::openOrCreate(const Notice& notice) {
     if (missing) {
         if (notice) notice(kCreatingNotice);
         LeagueFileAside fresh(name, ".new");
-        createEmpty(fresh.path());
+        fresh.build(createEmpty);
         fresh.place();
     }
     try {

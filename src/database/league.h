@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/files.h"
 #include "database/records.h"
 #include "platform/store.h"
 
@@ -159,6 +160,18 @@ public:
     LeagueFileAside(const LeagueFileAside&) = delete;
     LeagueFileAside& operator=(const LeagueFileAside&) = delete;
     const std::string& path() const { return path_; }
+    // Runs work(path()) and gives back what it gives; a failure is told of the league's
+    // file, the temporary one being no concern of the user's.
+    template <class Work>
+    auto build(Work work) {
+        try {
+            return work(path_);
+        } catch (const store::StoreError& e) {
+            throw store::StoreError(files::namingTarget(e.what(), path_, target_));
+        } catch (const FileError& e) {
+            throw FileError(files::namingTarget(e.what(), path_, target_));
+        }
+    }
     // Renames the file over the target; throws FileError ("Cannot write ludrix.mdb: ...")
     // and leaves the target as it was when the rename fails.
     void place();

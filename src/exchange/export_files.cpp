@@ -128,11 +128,7 @@ void writeAside(files::AsideFile& file, const std::string& bytes) {
         files::writeAtomically(file.writingName(), bytes);
         file.finish();
     } catch (const FileError& e) {
-        std::string message = e.what();
-        const std::string temporary = file.writingName();
-        if (const auto at = message.find(temporary); at != std::string::npos)
-            message.replace(at, temporary.size(), file.name());
-        throw FileError(message);
+        throw FileError(files::namingTarget(e.what(), file.writingName(), file.name()));
     }
 }
 

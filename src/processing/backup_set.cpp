@@ -182,8 +182,11 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
     const std::string target =
         league.isOpen() ? league.database().path() : files::resolve(db::kDatabaseName);
     db::LeagueFileAside fresh(target, ".restore");
-    db::League::createEmpty(fresh.path());
-    if (!fillLeagueFile(fresh.path(), *contents)) return RestoreResult::Corrupted;
+    const bool filled = fresh.build([&](const std::string& path) {
+        db::League::createEmpty(path);
+        return fillLeagueFile(path, *contents);
+    });
+    if (!filled) return RestoreResult::Corrupted;
 
     // The rename is the one step that switches leagues: before it the old file is whole,
     // after it the new one is.

@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "common/file_system.h"
+#include "common/files.h"
 #include "platform/store/store_impl.h"
 
 namespace ludrix::store {
@@ -100,14 +101,10 @@ constexpr char kMagic[16] = "SQLite format 3";  // with its terminating NUL: 16 
 // file is never written (not even by the rollback of a journal beside it).
 // Returns true when the file is empty.
 bool checkHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw StoreError("Cannot read " + path + ": " + std::strerror(errno));
-    unsigned char header[100];
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    std::streamsize n = in.gcount();
-    if (n == 0) return true;
-    if (n < static_cast<std::streamsize>(sizeof header) ||
-        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+    const std::string bytes = files::readPrefix(path, 100);
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.empty()) return true;
+    if (bytes.size() < 100 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
         throw NotLeagueFile(path + " is not a database file");
     }
     int32_t id = static_cast<int32_t>((uint32_t{header[68]} << 24) | (uint32_t{header[69]} << 16) |
@@ -123,12 +120,12 @@ bool checkHeader(const std::string& path) {
 void checkWritable(const std::string& path, bool exists) {
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    if (fileSystem().access(folder.c_str(), W_OK | X_OK) != 0) {
         throw StoreError("Cannot write " + path + ": the folder " +
                          fs::absolute(folder).lexically_normal().string() + " does not allow it (" +
                          std::strerror(errno) + ")");
     }
-    if (exists && access(path.c_str(), R_OK | W_OK) != 0) {
+    if (exists && fileSystem().access(path.c_str(), R_OK | W_OK) != 0) {
         throw StoreError("Cannot write " + path + ": " + std::strerror(errno));
     }
 }
@@ -176,12 +173,15 @@ struct Database::Impl {
 Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     impl_->conn.path = path;
     std::error_code ec;
-    auto status = fs::status(path, ec);
-    bool exists = fs::exists(status);
-    if (exists && fs::is_directory(status)) {
-        throw StoreError(path + " is a folder, not a database file");
+    bool exists = fs::exists(fs::status(path, ec));
+    try {
+        // Only regular files: SQLite's open of a FIFO would wait for ever for its writer.
+        files::checkReadable(path);
+        files::checkReadable(path + "-journal");
+        if (exists) checkHeader(path);
+    } catch (const FileError& e) {
+        throw StoreError(e.what());
     }
-    if (exists) checkHeader(path);
     checkWritable(path, exists);
 
     sqlite3* db = nullptr;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_system.h"
+#include "testing/faulty_file_system.h"
 #include "testing/store_item.h"
 #include "testing/temp_dir.h"
 
@@ -609,16 +611,20 @@ TEST(StoreFileTest, ANewOrEmptyFileBecomesALeagueFile) {
 }
 
 TEST(StoreFileTest, AFolderThatCannotBeWrittenIsReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     testing::TempDir dir;
     std::filesystem::create_directory("ro");
-    std::filesystem::permissions(
-        "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    testing::FaultyFileSystem faulty;
+    UseFileSystem use(faulty);
+    faulty.failAt(1, testing::Fault::Denied);
     try {
         Database db("ro/x.mdb");
         ADD_FAILURE() << "opened";
     } catch (const StoreError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot write ro/x.mdb"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("Cannot write ro/x.mdb: the folder"),
+                  std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("does not allow it (Permission denied)"),
+                  std::string::npos)
             << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists("ro/x.mdb"));
