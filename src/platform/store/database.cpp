@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -8,6 +9,7 @@
 #include "common/file_system.h"
 #include "common/files.h"
 #include "platform/store/store_impl.h"
+#include "platform/store/vfs.h"
 
 namespace ludrix::store {
 
@@ -97,13 +99,17 @@ namespace fs = std::filesystem;
 
 constexpr char kMagic[16] = "SQLite format 3";  // with its terminating NUL: 16 bytes
 
+struct Header {
+    bool empty = false;
+    bool wal = false;  // the file is in WAL mode (its format's read and write versions 2)
+};
+
 // Looks at the file's first bytes without opening it as a database, so that a foreign
 // file is never written (not even by the rollback of a journal beside it).
-// Returns true when the file is empty.
-bool checkHeader(const std::string& path) {
+Header checkHeader(const std::string& path) {
     const std::string bytes = files::readPrefix(path, 100);
     const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.empty()) return true;
+    if (bytes.empty()) return {.empty = true};
     if (bytes.size() < 100 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
         throw NotLeagueFile(path + " is not a database file");
     }
@@ -112,7 +118,7 @@ bool checkHeader(const std::string& path) {
     if (id != Database::kApplicationId) {
         throw NotLeagueFile(path + " is not a Ludrix league database");
     }
-    return false;
+    return {.wal = header[18] == 2 || header[19] == 2};
 }
 
 // Every later write needs the folder (for the journal) and the file; say so now, in
@@ -142,6 +148,13 @@ long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
     return sqlite3_column_int64(*u, 0);
 }
 
+// The check tells a page the disk failed to give ("Page 2: unable to get the page. error
+// code=266", an I/O error) as it tells a damaged one: that file is not damaged.
+bool unreadable(const char* report) {
+    const char* code = std::strstr(report, "error code=");
+    return code && (std::atoi(code + std::strlen("error code=")) & 0xFF) == SQLITE_IOERR;
+}
+
 // SQLite's own check of the file's structure, once per open: a damaged file is found here
 // rather than by a walk that goes wrong later.
 void checkIntegrity(sqlite3* db, const std::string& path) {
@@ -151,7 +164,11 @@ void checkIntegrity(sqlite3* db, const std::string& path) {
     if (rc == SQLITE_ROW) {
         auto text = reinterpret_cast<const char*>(sqlite3_column_text(*u, 0));
         if (text && std::strcmp(text, "ok") == 0) return;
-        throw DamagedFile(detail::damagedText(path) + ": SQLite finds its pages inconsistent");
+        if (text && unreadable(text)) {
+            throw StoreError("The league file " + path +
+                             " could not be read (a fault of the disk)");
+        }
+        throw DamagedFile(detail::damagedText(path) + ": its pages are not consistent");
     }
     detail::fail(db, "Cannot check " + path);
 }
@@ -174,11 +191,12 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     impl_->conn.path = path;
     std::error_code ec;
     bool exists = fs::exists(fs::status(path, ec));
+    bool wal = false;
     try {
         // Only regular files: SQLite's open of a FIFO would wait for ever for its writer.
         files::checkReadable(path);
         files::checkReadable(path + "-journal");
-        if (exists) checkHeader(path);
+        if (exists) wal = checkHeader(path).wal;
     } catch (const FileError& e) {
         throw StoreError(e.what());
     }
@@ -187,7 +205,7 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     sqlite3* db = nullptr;
     // One thread uses a connection: SQLite need not lock its mutex at every call.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags, detail::vfsName()) != SQLITE_OK) {
         int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
         sqlite3_close(db);
         throw StoreError("Cannot open " + path +
@@ -200,10 +218,11 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
         sqlite3_busy_timeout(db, 2000);
         sqlite3_rollback_hook(
             db, [](void* c) { ++static_cast<detail::Connection*>(c)->generation; }, &impl_->conn);
-        // A rollback journal, synced in full at every commit: a run that is killed leaves
-        // the old or the new state, and the league stays one file between runs.
+        // A file another tool left in WAL mode is read without the shared memory WAL needs
+        // between programs (the program's VFS has none), under an exclusive lock, until it
+        // is a rollback journal's again. Before any statement that reads the file.
+        if (wal) detail::exec(db, "PRAGMA locking_mode=EXCLUSIVE");
         detail::exec(db, "PRAGMA synchronous=FULL");
-        detail::exec(db, "PRAGMA journal_mode=DELETE");
         // A league at its limits (tens of thousands of records) stays in memory while a
         // report or a processing run walks it: 32 MB of page cache.
         detail::exec(db, "PRAGMA cache_size=-32768");
@@ -218,6 +237,11 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
             impl_->created = tables == 0;
             checkIntegrity(db, path);
         }
+        // A rollback journal, synced in full at every commit: a run that is killed leaves
+        // the old or the new state, and the league stays one file between runs. Set only
+        // now, as it may rewrite the file: a damaged file is left as it was.
+        detail::exec(db, "PRAGMA journal_mode=DELETE");
+        if (wal) detail::exec(db, "PRAGMA locking_mode=NORMAL");
     } catch (...) {
         sqlite3_close_v2(db);
         impl_->conn.db = nullptr;
