@@ -90,6 +90,7 @@ void League::openOrCreate(const Notice& notice) {
         fresh.place();
     }
     try {
+        fileLock_.emplace(name);
         db_ = std::make_unique<store::Database>(name);
         // A file of ours without tables is one whose creation was cut short (by a program
         // that made it in place): it is created anew.
@@ -127,7 +128,10 @@ void League::createEmpty(const std::string& path) {
 }
 
 void League::close() {
-    if (!db_) return;
+    if (!db_) {
+        fileLock_.reset();
+        return;
+    }
     auto closeOne = [&](auto& table, int file) {
         table.bind(nullptr);
         db_->closeTable(file);
@@ -140,6 +144,7 @@ void League::close() {
     closeOne(round, kRoundFile);
     db_->close();
     db_.reset();
+    fileLock_.reset();
 }
 
 const std::vector<std::string>& League::unfitValues() const {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/league_lock.h"
 #include "database/records.h"
 #include "platform/store.h"
 
@@ -198,7 +200,8 @@ public:
     // so that no start leaves an empty or half-made file. Throws store::NotLeagueFile /
     // store::StoreError; a damaged file (empty, SQLite finds it inconsistent, a value of
     // another type than its field) throws store::DamagedFile before anything is written,
-    // and the league stays closed.
+    // and the league stays closed. While it is open the file is locked (LeagueFileLock):
+    // LeagueBusy when another open of it has the lock.
     void openOrCreate(const Notice& notice = {});
     // After an open: the records holding a number too large for its field (read as the
     // nearest value that fits), one message each; empty for a sound league.
@@ -237,6 +240,7 @@ public:
 
 private:
     void openTables();
+    std::optional<LeagueFileLock> fileLock_;  // while the file is open
     std::unique_ptr<store::Database> db_;
 };
 

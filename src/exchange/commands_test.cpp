@@ -10,6 +10,7 @@
 
 #include "common/league_lock.h"
 #include "database/league.h"
+#include "processing/backup_set.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -169,6 +170,36 @@ TEST_F(Commands, ALockedLeagueIsLeftAlone) {
     }
     EXPECT_FALSE(fs::exists("export"));
     EXPECT_FALSE(fs::exists("1.buf"));
+}
+
+// The league file itself is held, not only its folder: a folder whose ludrix.mdb is a link
+// to the open league's file is refused too, also after a restore has put a new file in
+// the league's place.
+TEST_F(Commands, ALinkToAnOpenLeagueFromAnotherFolderIsRefused) {
+    fs::create_directory("linked");
+    fs::create_directory("hard");
+    fs::create_symlink(folder + "/ludrix.mdb", "linked/ludrix.mdb");
+    fs::create_hard_link("ludrix.mdb", "hard/ludrix.mdb");
+    {
+        LeagueLock held(folder);  // the program on the league, as it runs
+        db::League open;
+        open.openOrCreate();
+        const std::string pid = std::to_string(getpid());
+        for (const char* other : {"linked", "hard"}) {
+            SCOPED_TRACE(other);
+            EXPECT_EQ(runIn(folder + "/" + other, {"export"}), 1);
+            EXPECT_EQ(err, "ludrix: the league in " + folder + "/" + other +
+                               " is open in another program (process " +
+                               (other == std::string("linked") ? pid : "unknown") + ")\n");
+            EXPECT_FALSE(fs::exists(std::string(other) + "/export"));
+        }
+        processing::writeBackupSet(open);
+        ASSERT_EQ(processing::restoreBackupSet(open, 1), processing::RestoreResult::Restored);
+        EXPECT_EQ(runIn(folder + "/linked", {"export"}), 1);
+        EXPECT_NE(err.find("is open in another program"), std::string::npos) << err;
+    }
+    EXPECT_EQ(runIn(folder + "/linked", {"export"}), 0) << err;
+    EXPECT_TRUE(fs::exists("linked/export/standings.csv"));
 }
 
 }  // namespace

@@ -19,6 +19,18 @@ want="ludrix: the league in $(cd "$dir" && pwd -P) is open in another program (p
 [ "$(cat "$WORK/err")" = "$want" ] || fail "second start said '$(cat "$WORK/err")', expected '$want'"
 [ ! -s "$WORK/out" ] || fail "second start wrote to the terminal: $(cat "$WORK/out")"
 
+# A folder whose ludrix.mdb is a link to the open league's file is refused the same way.
+other="$WORK/other"
+mkdir -p "$other"
+ln -s "$dir/ludrix.mdb" "$other/ludrix.mdb"
+set +e
+"$LUDRIX" --dir "$other" </dev/null >"$WORK/out" 2>"$WORK/err"
+status=$?
+set -e
+want="ludrix: the league in $(cd "$other" && pwd -P) is open in another program (process $pid)"
+[ "$status" = 1 ] || fail "start through a link: exit status $status, expected 1"
+[ "$(cat "$WORK/err")" = "$want" ] || fail "start through a link said '$(cat "$WORK/err")', expected '$want'"
+
 # The first program still works and ends as usual; the folder is free again afterwards.
 keys M-f
 wait_for "Exit Ludrix"
