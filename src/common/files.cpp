@@ -344,6 +344,43 @@ void dropAside(std::string_view name) {
     sys().remove(asideFinished(name).c_str());
 }
 
+namespace {
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+}
+
+// "tmp1234-5": writeAtomically's process and counter.
+bool isTemporaryStamp(std::string_view suffix) {
+    if (!suffix.starts_with("tmp")) return false;
+    suffix.remove_prefix(3);
+    const auto dash = suffix.find('-');
+    return dash != std::string_view::npos && allDigits(suffix.substr(0, dash)) &&
+           allDigits(suffix.substr(dash + 1));
+}
+
+}  // namespace
+
+bool isLeftover(std::string_view name) {
+    if (name.size() < 3 || name[0] != '.') return false;
+    const auto dot = name.rfind('.');
+    if (dot <= 1) return false;  // a hidden name of the user's own, ".notes"
+    const std::string_view suffix = name.substr(dot + 1);
+    return suffix == "part" || suffix == "done" || isTemporaryStamp(suffix);
+}
+
+void removeLeftovers(std::string_view folder, const std::vector<std::string>& kept) {
+    const std::string path(folder);
+    for (const FolderEntry& e : entriesOf(path)) {
+        if (e.type == FileType::Regular && isLeftover(e.name) &&
+            std::find(kept.begin(), kept.end(), e.name) == kept.end()) {
+            sys().remove((fs::path(path) / e.name).c_str());
+        }
+    }
+}
+
 AsideFile::AsideFile(std::string name) : name_(std::move(name)) {
     dropAside(name_);
 }

@@ -94,6 +94,13 @@ void finishAside(std::string_view name);           // throws FileError
 void placeAside(std::string_view name);
 void dropAside(std::string_view name);  // removes both temporary files; never throws
 
+// A name of the program's own temporary files, which only a program stopped on its way
+// (killed, or the machine off) leaves behind: ".Round.Prt.part" and ".Round.Prt.done"
+// (a file written aside), ".3.buf.tmp1234-5" (writeAtomically's).
+bool isLeftover(std::string_view name);
+// Removes the regular files of the folder with such a name, but those kept; never throws.
+void removeLeftovers(std::string_view folder, const std::vector<std::string>& kept = {});
+
 // One file written aside, from its start (any temporary files left from before are
 // removed) to its place. Unless placed or kept, its temporary files are removed when it
 // goes, so a failure anywhere leaves the old file as the only one.

@@ -33,7 +33,7 @@ ReportWriter::~ReportWriter() {
 
 void ReportWriter::open(std::string_view name, Mode mode) {
     if (isOpen()) close();
-    name_ = files::resolve(name);
+    name_ = shown_ = files::resolve(name);
     column_ = 1;
     size_ = 0;
     file_ = files::openForWriting(name_, mode == Mode::Append);
@@ -47,14 +47,23 @@ void ReportWriter::open(std::string_view name, Mode mode) {
         if (fileSystem().status(file_.get(), st) != 0) {
             const int error = errno;
             file_.close();
-            throw FileError(failure("Cannot open", name_, error));
+            throw FileError(failure("Cannot open", shown_, error));
         }
         size_ = st.st_size;
     }
 }
 
+void ReportWriter::open(const files::AsideFile& aside) {
+    try {
+        open(aside.writingName());
+    } catch (const FileError& e) {
+        throw FileError(files::namingTarget(e.what(), aside.writingName(), aside.name()));
+    }
+    shown_ = aside.name();
+}
+
 void ReportWriter::put(std::string_view bytes) {
-    if (!isOpen()) throw FileError("Cannot write " + name_ + ": the file is not open");
+    if (!isOpen()) throw FileError("Cannot write " + shown_ + ": the file is not open");
     buffer_.append(bytes);
     size_ += static_cast<long long>(bytes.size());
     if (buffer_.size() >= kBufferSize) drainBuffer();
@@ -64,7 +73,7 @@ void ReportWriter::drainBuffer() {
     std::string pending;
     pending.reserve(kBufferSize);
     std::swap(pending, buffer_);
-    files::writeAll(file_.get(), pending, name_);
+    files::writeAll(file_.get(), pending, shown_);
 }
 
 void ReportWriter::write(std::string_view text) {
@@ -114,7 +123,7 @@ void ReportWriter::close() {
         file_.close();
         throw;
     }
-    if (const int error = file_.close()) throw FileError(failure("Cannot write", name_, error));
+    if (const int error = file_.close()) throw FileError(failure("Cannot write", shown_, error));
 }
 
 }  // namespace ludrix

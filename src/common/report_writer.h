@@ -18,11 +18,15 @@ public:
     enum class Mode { Create, Append };
     ReportWriter() = default;
     ReportWriter(std::string_view name, Mode mode = Mode::Create) { open(name, mode); }
+    explicit ReportWriter(const files::AsideFile& aside) { open(aside); }
     ~ReportWriter();  // closes without reporting; call close() to have errors reported
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
 
     void open(std::string_view name, Mode mode = Mode::Create);
+    // Creates the file written aside (files::AsideFile) under its temporary name; every
+    // failure names the file the user knows ("Cannot write Round.Prt: ...").
+    void open(const files::AsideFile& aside);
     bool isOpen() const { return file_.get() >= 0; }
     void write(std::string_view text);  // text, no line end
     void item(double v);                // a number in list form
@@ -43,6 +47,7 @@ private:
     files::Descriptor file_;
     std::string buffer_;
     std::string name_;
+    std::string shown_;  // the name failures give: name_, or an aside file's target
     int column_ = 1;
     long long size_ = 0;
 };

@@ -101,6 +101,29 @@ TEST(ReportWriter, FullDiskIsReported) {
     }
 }
 
+// A report written aside under its temporary name is named as the user knows it.
+TEST(ReportWriter, AFailureWhileWritingAsideNamesTheReport) {
+    TempDir dir;
+    testing::FaultyFileSystem faulty;
+    UseFileSystem use(faulty);
+    for (testing::Fault fault : {testing::Fault::Denied, testing::Fault::DiskFull}) {
+        SCOPED_TRACE(testing::faultName(fault));
+        faulty.failAt(1, fault);
+        try {
+            files::AsideFile aside("Round.Prt");
+            ReportWriter out(aside);
+            out.line("a line of the round report");
+            out.close();
+            ADD_FAILURE() << "no FileError";
+        } catch (const FileError& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m.rfind("Cannot ", 0), 0u) << m;
+            EXPECT_NE(m.find(" Round.Prt: "), std::string::npos) << m;
+            EXPECT_EQ(m.find(".part"), std::string::npos) << m;
+        }
+    }
+}
+
 TEST(ReportWriter, AFolderThatDoesNotAllowWritingIsReported) {
     TempDir dir;
     testing::FaultyFileSystem faulty;

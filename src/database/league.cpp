@@ -85,7 +85,7 @@ void League::openOrCreate(const Notice& notice) {
     }
     if (missing) {
         if (notice) notice(kCreatingNotice);
-        LeagueFileAside fresh(name, ".new");
+        LeagueFileAside fresh(name, kNewFileSuffix);
         fresh.build(createEmpty);
         fresh.place();
     }
@@ -125,6 +125,14 @@ void League::createEmpty(const std::string& path) {
     createIndexes(*league.db_);
     tx.commit();
     league.close();
+}
+
+void League::removeLeftovers() {
+    const std::string name = files::resolve(kDatabaseName);
+    for (const char* suffix : {kNewFileSuffix, kRestoreFileSuffix}) {
+        files::remove(name + suffix);
+        files::remove(name + suffix + "-journal");
+    }
 }
 
 void League::close() {

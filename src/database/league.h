@@ -25,6 +25,12 @@ namespace ludrix::db {
 inline constexpr int kPlayerFile = 1, kCourseFile = 2, kTeamFile = 3, kRoundFile = 4,
                      kConfigFile = 5;
 inline constexpr const char* kDatabaseName = "ludrix.mdb";
+// The export's folder in the league folder.
+inline constexpr const char* kExportFolder = "export";
+// The temporary names a league file is built under beside ludrix.mdb (LeagueFileAside):
+// a new league's and a restored one's.
+inline constexpr const char* kNewFileSuffix = ".new";
+inline constexpr const char* kRestoreFileSuffix = ".restore";
 
 template <class R>
 class TableOf;
@@ -208,6 +214,10 @@ public:
     const std::vector<std::string>& unfitValues() const;
     // Creates an empty league database (five tables, eight indexes, no records) at path.
     static void createEmpty(const std::string& path);
+
+    // Removes the league files a stopped program left built aside (ludrix.mdb.new,
+    // ludrix.mdb.restore, their journals). Never throws.
+    static void removeLeftovers();
 
     // Exit order: Player, Config, Team, Course; then the rest (Round) and the file.
     void close();

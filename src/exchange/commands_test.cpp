@@ -11,6 +11,7 @@
 #include "common/league_lock.h"
 #include "database/league.h"
 #include "processing/backup_set.h"
+#include "testing/leftovers.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -155,6 +156,19 @@ TEST_F(Commands, AnEmptyLeagueFileIsRefusedAndLeftEmpty) {
     }
     EXPECT_FALSE(fs::exists("export"));
     EXPECT_FALSE(fs::exists("1.buf"));
+}
+
+// Every command is a start of a program on the league: it removes what a killed program
+// left, and nothing of the user's.
+TEST_F(Commands, TheTemporaryFilesOfAStoppedProgramAreRemoved) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"export"}, {"import-players", "roster.csv"}, {"new-season", "--yes"}}) {
+        SCOPED_TRACE(args[0]);
+        testing::writeLeftovers(dir);
+        EXPECT_EQ(run(args), 0) << err;
+        EXPECT_EQ(testing::present(dir, testing::kLeftoverFiles), std::vector<std::string>{});
+        EXPECT_EQ(testing::present(dir, testing::kLookAlikeFiles), testing::kLookAlikeFiles);
+    }
 }
 
 // While the league is open in another program, every command says which and does nothing.

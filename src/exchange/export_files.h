@@ -20,7 +20,7 @@
 
 namespace ludrix {
 
-inline constexpr const char* kExportFolder = "export";
+inline constexpr const char* kExportFolder = db::kExportFolder;
 
 struct ExportFile {
     std::string name;   // "standings.csv"

@@ -8,6 +8,7 @@
 
 #include "platform/ui/headless.h"
 #include "processing/backup_set.h"
+#include "testing/leftovers.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -35,6 +36,21 @@ TEST_F(MainWindow, AFirstStartCreatesTheLeagueAndShowsTheMenuBar) {
          {"Files", "Rounds", "Generate Reports", "Edit/Print Reports", "Utilities", "Help"})
         EXPECT_NE(bar.find(caption), std::string::npos) << caption;
     EXPECT_NE(h.screenRow(0).find("Ludrix"), std::string::npos);
+}
+
+// The start removes what a killed program left, and nothing of the user's.
+TEST_F(MainWindow, TheStartRemovesTheTemporaryFilesOfAStoppedProgram) {
+    {
+        db::League made;
+        made.openOrCreate();
+    }
+    testing::writeLeftovers(dir);
+    main.show();
+    h.runUntilIdle();
+    ASSERT_TRUE(league.isOpen());
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(testing::present(dir, testing::kLeftoverFiles), std::vector<std::string>{});
+    EXPECT_EQ(testing::present(dir, testing::kLookAlikeFiles), testing::kLookAlikeFiles);
 }
 
 TEST_F(MainWindow, TheStartUpNoticeIsSeenOnTheWindow) {

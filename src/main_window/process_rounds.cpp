@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "processing/league_start.h"
 #include "processing/round_processor.h"
 
 namespace ludrix {
@@ -29,10 +30,8 @@ void processRounds(ui::Runtime& rt, db::League& league) {
 }
 
 void settleInterruptedRun(ui::Runtime& rt, db::League& league) {
-    try {
-        processing::settleRunReports(league);
-    } catch (const std::exception& e) {
-        rt.msgBox(std::string("The reports of the last run are not in place: ") + e.what());
+    if (const std::string problem = processing::settleLeague(league); !problem.empty()) {
+        rt.msgBox(problem);
     }
 }
 

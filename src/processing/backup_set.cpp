@@ -181,7 +181,7 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
 
     const std::string target =
         league.isOpen() ? league.database().path() : files::resolve(db::kDatabaseName);
-    db::LeagueFileAside fresh(target, ".restore");
+    db::LeagueFileAside fresh(target, db::kRestoreFileSuffix);
     const bool filled = fresh.build([&](const std::string& path) {
         db::League::createEmpty(path);
         return fillLeagueFile(path, *contents);

@@ -53,10 +53,10 @@ public:
         for (const char* name : kRunReports) files::checkReplaceable(name);
         const std::string date = clock::dateText();
         roundAside_.emplace(kRunReports[0]);
-        round_.open(roundAside_->writingName());
+        round_.open(*roundAside_);
         writeRoundReportTitle(round_, date);
         handAside_.emplace(kRunReports[1]);
-        handCalc_.open(handAside_->writingName());
+        handCalc_.open(*handAside_);
         writeHandicapReportTitle(handCalc_, date);
     }
 
