@@ -341,6 +341,8 @@ void Transaction::commit() {
             done_ = true;
             --c.transactionDepth;
             ++c.generation;
+            // Why it gave up (the disk is full, a fault of the disk), when it says.
+            if (sqlite3_errcode(h) != SQLITE_OK) detail::fail(h, "Cannot save the changes");
             throw StoreError("Cannot save the changes to " + c.path +
                              ": they were given up and nothing was changed");
         }

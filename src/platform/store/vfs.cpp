@@ -138,7 +138,9 @@ int xSync(sqlite3_file* f, int) {
     if (file.syncFolder) {
         // The new journal's name must be on the disk before the database is changed.
         file.syncFolder = false;
-        if (syncFolder(file.path) != 0) return SQLITE_IOERR_DIR_FSYNC;
+        if (const int error = syncFolder(file.path); error != 0) {
+            return error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_DIR_FSYNC;
+        }
     }
     return SQLITE_OK;
 }
@@ -315,7 +317,9 @@ int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
     if (sys().remove(name) != 0) {
         return errno == ENOENT ? SQLITE_IOERR_DELETE_NOENT : SQLITE_IOERR_DELETE;
     }
-    if (syncDir && syncFolder(name) != 0) return SQLITE_IOERR_DIR_FSYNC;
+    if (const int error = syncDir ? syncFolder(name) : 0; error != 0) {
+        return error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_DIR_FSYNC;
+    }
     return SQLITE_OK;
 }
 
