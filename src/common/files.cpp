@@ -344,6 +344,46 @@ void dropAside(std::string_view name) {
     sys().remove(asideFinished(name).c_str());
 }
 
+LineReader::LineReader(std::string_view name) : name_(resolve(name)), fd_(openRegular(name_)) {}
+
+bool LineReader::fill() {
+    constexpr std::size_t kPiece = 64 * 1024;
+    start_ += static_cast<std::int64_t>(buffer_.size());
+    buffer_.resize(kPiece);
+    at_ = 0;
+    const ssize_t n = sys().read(fd_.get(), buffer_.data(), kPiece, static_cast<off_t>(start_));
+    if (n < 0) {
+        buffer_.clear();
+        throw FileError(failure("Cannot read", name_, errno));
+    }
+    buffer_.resize(static_cast<std::size_t>(n));
+    return n > 0;
+}
+
+bool LineReader::readLine(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (at_ == buffer_.size() && !fill()) return any;
+        const auto end = buffer_.find('\n', at_);
+        if (end == std::string::npos) {
+            line.append(buffer_, at_, std::string::npos);
+            at_ = buffer_.size();
+            any = true;
+            continue;
+        }
+        line.append(buffer_, at_, end - at_);
+        at_ = end + 1;
+        return true;
+    }
+}
+
+void LineReader::seek(std::int64_t position) {
+    start_ = position;
+    buffer_.clear();
+    at_ = 0;
+}
+
 namespace {
 
 bool allDigits(std::string_view text) {

@@ -94,6 +94,27 @@ void finishAside(std::string_view name);           // throws FileError
 void placeAside(std::string_view name);
 void dropAside(std::string_view name);  // removes both temporary files; never throws
 
+// A text file read line by line from any place in it, such as the help file, which stays
+// open while help is in use. Opened as readAll opens one: a regular file only, never
+// waited for.
+class LineReader {
+public:
+    explicit LineReader(std::string_view name);  // throws FileError
+    // The next line without its line feed (a carriage return before it stays); false at
+    // the end of the file. Throws FileError when the file cannot be read.
+    bool readLine(std::string& line);
+    std::int64_t position() const { return start_ + static_cast<std::int64_t>(at_); }
+    void seek(std::int64_t position);
+
+private:
+    bool fill();  // the next piece of the file into the buffer; false at its end
+    std::string name_;
+    Descriptor fd_;
+    std::string buffer_;
+    std::int64_t start_ = 0;  // where the buffer's first byte is in the file
+    std::size_t at_ = 0;
+};
+
 // A name of the program's own temporary files, which only a program stopped on its way
 // (killed, or the machine off) leaves behind: ".Round.Prt.part" and ".Round.Prt.done"
 // (a file written aside), ".3.buf.tmp1234-5" (writeAtomically's).

@@ -119,6 +119,8 @@ TEST(Files, OnlyRegularFilesAreReadOrWritten) {
          "Cannot read sub: not a regular file"},
         {"writeAtomically over a FIFO", [] { files::writeAtomically("1.buf", "x"); },
          "Cannot write 1.buf: not a regular file"},
+        {"a line reader of a FIFO", [] { files::LineReader("1.buf"); },
+         "Cannot read 1.buf: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,6 +179,32 @@ TEST(Files, WriteAtomicallyReplacesTheWholeFile) {
               std::filesystem::perms(0640));
     files::writeAtomically("fresh.txt", "x");
     EXPECT_EQ(files::list("*.*"), (std::vector<std::string>{"Controlp.ini", "fresh.txt"}));
+}
+
+// Lines and where each one starts, across the reader's pieces of the file, and from any
+// place sought.
+TEST(Files, ALineReaderGivesEachLineAndItsPlace) {
+    TempDir dir;
+    const std::string longLine(70000, 'x');  // longer than one piece read at a time
+    dir.write("Help.hlp", "one\r\n\n" + longLine + "\nlast");
+    files::LineReader in("help.hlp");
+    struct Step {
+        std::string line;
+        std::int64_t after;
+    } steps[] = {{"one\r", 5}, {"", 6}, {longLine, 70007}, {"last", 70011}};
+    std::string line;
+    for (const Step& s : steps) {
+        ASSERT_TRUE(in.readLine(line));
+        EXPECT_EQ(line, s.line);
+        EXPECT_EQ(in.position(), s.after);
+    }
+    EXPECT_FALSE(in.readLine(line));
+    in.seek(5);
+    ASSERT_TRUE(in.readLine(line));
+    EXPECT_EQ(line, "");
+    ASSERT_TRUE(in.readLine(line));
+    EXPECT_EQ(line.size(), longLine.size());
+    EXPECT_THROW(files::LineReader("missing.hlp"), FileError);
 }
 
 TEST(Files, LeftoversAreTheProgramsOwnTemporaryNamesOnly) {

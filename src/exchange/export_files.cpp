@@ -116,12 +116,6 @@ std::vector<ExportFile> exportContents(db::League& league) {
 
 namespace {
 
-void makeFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) throw FileError("Cannot make the folder " + folder + ": " + ec.message());
-}
-
 // The file whole under its temporary name; a failure names the file the user asked for.
 void writeAside(files::AsideFile& file, const std::string& bytes) {
     try {
@@ -136,7 +130,7 @@ void writeAside(files::AsideFile& file, const std::string& bytes) {
 
 std::vector<std::string> writeExport(db::League& league, const std::string& folder) {
     const std::vector<ExportFile> contents = exportContents(league);
-    makeFolder(folder);
+    files::makeFolders(folder);
     std::vector<std::unique_ptr<files::AsideFile>> aside;
     for (const ExportFile& f : contents) {
         const std::string target = (std::filesystem::path(folder) / f.name).string();

@@ -431,7 +431,7 @@ void settleRunReports(db::League& league) {
     league.round.seek(Compare::GreaterOrEqual, {0LL});
     const bool committed = league.round.eof();
     for (const char* name : kRunReports) {
-        if (committed && std::filesystem::exists(files::asideFinished(name))) {
+        if (committed && files::exists(files::asideFinished(name))) {
             files::placeAside(name);
         }
         files::dropAside(name);

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -189,8 +190,8 @@ struct Database::Impl {
 
 Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     impl_->conn.path = path;
-    std::error_code ec;
-    bool exists = fs::exists(fs::status(path, ec));
+    struct stat st;
+    const bool exists = fileSystem().status(path.c_str(), st, true) == 0;
     bool wal = false;
     try {
         // Only regular files: SQLite's open of a FIFO would wait for ever for its writer.
