@@ -429,6 +429,18 @@ AsideFile::~AsideFile() {
     if (owned_) dropAside(name_);
 }
 
+void AsideFile::write(std::string_view bytes) {
+    const std::string writing = writingName();
+    try {
+        Descriptor fd = openForWriting(writing, false);
+        writeAll(fd.get(), bytes, name_);
+        if (const int error = fd.close()) throw FileError(failure("Cannot write", name_, error));
+    } catch (const FileError& e) {
+        throw FileError(namingTarget(e.what(), writing, name_));
+    }
+    finish();
+}
+
 void AsideFile::place() {
     placeAside(name_);
     owned_ = false;

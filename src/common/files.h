@@ -133,6 +133,9 @@ public:
     AsideFile& operator=(const AsideFile&) = delete;
     std::string writingName() const { return asideWriting(name_); }
     void finish() { finishAside(name_); }  // the file written under writingName() is whole
+    // Writes the bytes as the whole file under writingName() and finishes it; throws
+    // FileError naming the target.
+    void write(std::string_view bytes);
     void place();                          // finished file over the target; throws FileError
     void keep() { owned_ = false; }        // leaves the temporary files as they are
     const std::string& name() const { return name_; }

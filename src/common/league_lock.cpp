@@ -64,8 +64,9 @@ pid_t flockHolder(dev_t device, ino_t inode) {
 LeagueLock::LeagueLock(const std::string& folder)
     : fd_(fileSystem().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)) {
     if (fd_.get() < 0) {
-        throw std::runtime_error("cannot open the league folder " + folder + ": " +
-                                 std::strerror(errno));
+        const int error = errno;
+        throw std::runtime_error("cannot open the league folder " + absoluteFolder(folder) +
+                                 ": " + std::strerror(error));
     }
     if (fileSystem().lockWhole(fd_.get()) == 0) return;
     const int error = errno;

@@ -34,8 +34,9 @@ std::vector<ExportFile> exportContents(db::League& league);
 
 // Writes the five files into the folder (made when missing, with its parents). Each file
 // is written whole beside its target first, and only when all five are whole do they
-// replace the old ones; on a failure no new file is in place and no temporary file is
-// left. Returns the names written. Throws FileError naming the file or folder.
+// replace the old ones; on a failure no new file is in place (one placed before it is put
+// back as it was) and no temporary file is left. Returns the names written. Throws
+// FileError naming the file or folder.
 std::vector<std::string> writeExport(db::League& league, const std::string& folder);
 
 // The numbers of the export: a handicap (or history entry) with two decimals, "" for

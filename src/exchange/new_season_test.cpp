@@ -96,7 +96,8 @@ TEST_F(NewSeason, RoundsEnteredAreSeen) {
     EXPECT_TRUE(roundsEntered(league));
 }
 
-// A write that fails half way leaves every team as it was; the backup set stays.
+// A write that fails half way leaves every team as it was, and the backup sets too: the
+// new set is put in place only once the season has begun.
 TEST_F(NewSeason, AFailingWriteChangesNothing) {
     ASSERT_TRUE(testing::failWrites(league, "BEFORE UPDATE ON Team WHEN NEW.ID = 2"));
     const auto before = teams();
@@ -104,7 +105,8 @@ TEST_F(NewSeason, AFailingWriteChangesNothing) {
     EXPECT_THROW(startNewSeason(league, true), store::StoreError);
     EXPECT_EQ(teams(), before);
     EXPECT_EQ(players(), beforePlayers);
-    EXPECT_TRUE(std::filesystem::exists("1.buf"));
+    EXPECT_FALSE(std::filesystem::exists("1.buf"));
+    EXPECT_EQ(files::list(".*"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "processing/backup_set.h"
 
+#include <regex>
+
 #include "common/clock.h"
 #include "common/files.h"
 #include "common/numbers.h"
@@ -116,6 +118,14 @@ SetRecords readSetRecords(db::League& league) {
 }
 
 int writeBackupSet(db::League& league, const SetRecords& records) {
+    std::optional<files::AsideFile> aside;
+    const int number = writeBackupSetAside(league, records, aside);
+    aside->place();
+    return number;
+}
+
+int writeBackupSetAside(db::League& league, const SetRecords& records,
+                        std::optional<files::AsideFile>& aside) {
     const int number = nextBackupNumber(league.config.buf.Bufiles);
     std::string bytes = backupHeader(number, clock::dateText(), clock::timeText());
     bytes.resize(kBackupHeaderLength, ' ');
@@ -132,8 +142,33 @@ int writeBackupSet(db::League& league, const SetRecords& records) {
         league.config.table().retrieve(config);
         bytes.append(reinterpret_cast<const char*>(config.data()), config.size());
     }
-    files::writeAtomically(files::resolve(backupFileName(number)), bytes);
+    const std::string name = files::resolve(backupFileName(number));
+    files::checkReplaceable(name);
+    aside.emplace(name);
+    aside->write(bytes);
     return number;
+}
+
+namespace {
+
+// "3.buf" for the temporary names ".3.buf.done" and ".3.buf.part"; "" for another name.
+std::string setOfAside(const std::string& name) {
+    static const std::regex form(R"(\.([0-9]+\.buf)\.[a-z]+)");
+    std::smatch m;
+    if (!std::regex_match(name, m, form)) return "";
+    const std::string set = m[1];
+    return name == files::asideFinished(set) || name == files::asideWriting(set) ? set : "";
+}
+
+}  // namespace
+
+void settleBackupSets(bool committed) {
+    for (const std::string& name : files::list(".*.buf.*")) {
+        const std::string set = setOfAside(name);
+        if (set.empty()) continue;
+        if (committed && name == files::asideFinished(set)) files::placeAside(set);
+        files::dropAside(set);
+    }
 }
 
 int writeBackupSet(db::League& league) {

@@ -15,8 +15,8 @@ std::string settleLeague(db::League& league) {
         settleRunReports(league);
     } catch (const std::exception& e) {
         problem = std::string("The reports of the last run are not in place: ") + e.what();
-        // A finished report that could not be placed waits for the next start.
-        for (const char* name : kRunReports) kept.push_back(files::asideFinished(name));
+        // A finished file that could not be placed waits for the next start.
+        kept = files::list(".*.done");
     }
     files::removeLeftovers(".", kept);
     files::removeLeftovers(db::kExportFolder);

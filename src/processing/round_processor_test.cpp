@@ -444,8 +444,8 @@ TEST_F(TwoTeams, AProcessedRunReplacesBothReportsAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(TwoTeams, ReportsLeftAsideAreSettledAtTheNextStart) {
-    // A run stopped after its commit: the Round table is empty, the finished reports are
-    // put in place and a report still being written is removed.
+    // A run stopped after its commit: the Round table is empty, the finished backup set and
+    // reports are put in place and those still being written are removed.
     struct Case {
         const char* what;
         bool committed;
@@ -457,9 +457,14 @@ TEST_F(TwoTeams, ReportsLeftAsideAreSettledAtTheNextStart) {
         f.add(makeTeam(1, "Ones"));
         if (!c.committed) f.add(makeRound(1, 1, 1, 0, kFives));
         writeLastWeeksReports(caseDir);
+        caseDir.write("1.buf", "last week's set");
+        caseDir.write(files::asideFinished("1.buf"), "this week's set");
+        caseDir.write(files::asideWriting("2.buf"), "a set being writ");
         caseDir.write(files::asideFinished("Round.Prt"), "this week's rounds\r\n");
         caseDir.write(files::asideWriting("HandCalc.Prt"), "this week's hand");
         settleRunReports(f.league);
+        EXPECT_EQ(caseDir.read("1.buf"), c.committed ? "this week's set" : "last week's set");
+        EXPECT_FALSE(files::exists("2.buf"));
         EXPECT_EQ(caseDir.read("Round.Prt"),
                   c.committed ? "this week's rounds\r\n" : "last week's rounds\r\n");
         EXPECT_EQ(caseDir.read("HandCalc.Prt"), "last week's handicaps\r\n");

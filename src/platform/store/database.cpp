@@ -86,6 +86,10 @@ Statement::~Statement() {
     sqlite3_finalize(stmt_);
 }
 
+void settleJournal(sqlite3* db) {
+    sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+}
+
 void exec(sqlite3* db, const std::string& sql) {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(db, "Cannot work on the tables");
@@ -301,6 +305,8 @@ void Database::close() {
     impl_->tables.clear();
     if (impl_->conn.db) {
         // An open transaction is rolled back by the close.
+        detail::endRead(impl_->conn);
+        detail::settleJournal(impl_->conn.db);
         sqlite3_close_v2(impl_->conn.db);
         impl_->conn.db = nullptr;
     }
@@ -361,6 +367,7 @@ Transaction::~Transaction() {
             if (!sqlite3_get_autocommit(c.db)) {
                 sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
             }
+            detail::settleJournal(c.db);
         } else {
             sqlite3_exec(c.db, ("ROLLBACK TO " + savepoint_).c_str(), nullptr, nullptr, nullptr);
             sqlite3_exec(c.db, ("RELEASE " + savepoint_).c_str(), nullptr, nullptr, nullptr);

@@ -1,0 +1,174 @@
+// Every operation that writes the league's files, run with each of its file operations
+// failing in turn (testing/fault_loop.h): afterwards the league is as before or as after,
+// the user was told plainly, and no temporary file is left.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/clock.h"
+#include "exchange/commands.h"
+#include "processing/backup_set.h"
+#include "processing/league_start.h"
+#include "processing/round_processor.h"
+#include "testing/fault_loop.h"
+#include "testing/processing_fixture.h"
+#include "testing/temp_dir.h"
+
+namespace ludrix {
+namespace {
+
+using testing::FaultLoop;
+using testing::Told;
+
+// The clock at 7 p.m. on a day of December 2026.
+void fixClock(int day) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = day;
+    t.tm_hour = 19;
+    clock::setFixed(t);
+}
+
+constexpr int kToday = 22;
+
+// Dates and times in every file written are the same in every run.
+class FaultLoops : public ::testing::Test {
+protected:
+    FaultLoops() { fixClock(kToday); }
+    ~FaultLoops() override { clock::setFixed(std::nullopt); }
+
+    // The program on the league while the user works: opened before the operation, closed
+    // after it.
+    void openLeague() {
+        league.emplace();
+        league->openOrCreate();
+    }
+    void closeLeague() { league.reset(); }
+
+    std::optional<db::League> league;
+};
+
+// What every start of a program on the league does.
+void nextStart() {
+    db::League league;
+    league.openOrCreate();
+    processing::settleLeague(league);
+}
+
+void writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+constexpr std::array<int16_t, 9> kFives{5, 5, 5, 5, 5, 5, 5, 5, 5};
+
+// Two teams of two, the week's two matches entered, last week's reports, and as many
+// backup sets as are kept, so that the run replaces the oldest.
+void weekToProcess() {
+    testing::LeagueFiles f;
+    f.add(testing::parFourCourse());
+    f.add(testing::makeTeam(1, "Ones", 10));
+    f.add(testing::makeTeam(2, "Twos", 20));
+    for (int id = 1; id <= 4; ++id) {
+        f.add(testing::makePlayer(id, "Player " + std::to_string(id), id <= 2 ? 1 : 2, 8, 8));
+    }
+    f.add(testing::makeRound(1, 1, 1, 3, kFives));
+    f.add(testing::makeRound(1, 3, 2, 1, kFives));
+    f.add(testing::makeRound(1, 2, 1, 4, kFives));
+    f.add(testing::makeRound(1, 4, 2, 2, kFives));
+    db::ConfigRecord config;
+    config.Bufiles = 2;
+    f.setConfig(config);
+    for (int week : {8, 15}) {  // the sets of the weeks before
+        fixClock(week);
+        processing::writeBackupSet(f.league);
+    }
+    fixClock(kToday);
+    writeFile("Round.Prt", "last week's rounds\r\n");
+    writeFile("HandCalc.Prt", "last week's handicaps\r\n");
+}
+
+// A user's answers and what the program told.
+struct YesDialogs : processing::ProcessingDialogs {
+    std::string told;
+    void message(std::string_view text) override { told += std::string(text) + "\n"; }
+    bool confirm(std::string_view) override { return true; }
+};
+
+TEST_F(FaultLoops, ProcessingRun) {
+    testing::runFaultLoop(
+        "processing run",
+        {.setUp = weekToProcess,
+         .begin = [this] { openLeague(); },
+         .operation =
+             [this] {
+                 YesDialogs dialogs;
+                 const auto outcome = processing::RoundProcessor(*league, dialogs).run();
+                 return Told{outcome == processing::RunOutcome::Processed, dialogs.told};
+             },
+         .end = [this] { closeLeague(); },
+         .nextStart = nextStart,
+         .keptForNextStart = {".1.buf.done", ".Round.Prt.done", ".HandCalc.Prt.done"},
+         .named = {"ludrix.mdb", "1.buf", "2.buf", "Round.Prt", "HandCalc.Prt"}});
+}
+
+// A command of the command line, as a user runs it in the league folder: it opens the
+// league itself, under the same faults.
+Told command(std::vector<std::string> args) {
+    std::string said;
+    CommandIo io;
+    io.out = [&](std::string_view s) { said += s; };
+    io.err = [&](std::string_view s) { said += s; };
+    io.confirm = [](std::string_view) { return std::optional<bool>(true); };
+    const int status = runCommand(args, io);
+    return {status == 0, said};
+}
+
+// A league of two teams and their players, last week processed (the standings and the
+// players' figures filled in), with a roster to import.
+void playedLeague() {
+    testing::LeagueFiles f;
+    f.add(testing::makeTeam(1, "Ones", 12.5));
+    f.add(testing::makeTeam(2, "Twos", 7.5));
+    for (int id = 1; id <= 4; ++id) {
+        db::PlayerRecord p =
+            testing::makePlayer(id, "Player " + std::to_string(id), id <= 2 ? 1 : 2, 8, 8);
+        p.Par = {2, 5, 1};
+        f.add(p);
+    }
+    writeFile("roster.csv", "Name,Team,Handicap\r\nNew One,1,12\r\nNew Two,0,\r\n");
+}
+
+TEST_F(FaultLoops, ImportPlayers) {
+    testing::runFaultLoop("import players",
+                          {.setUp = playedLeague,
+                           .operation = [] { return command({"import-players", "roster.csv"}); },
+                           .nextStart = nextStart,
+                           .named = {"ludrix.mdb", "roster.csv"}});
+}
+
+TEST_F(FaultLoops, NewSeason) {
+    testing::runFaultLoop(
+        "new season",
+        {.setUp = playedLeague,
+         .operation = [] { return command({"new-season", "--yes", "--clear-stats"}); },
+         .nextStart = nextStart,
+         .keptForNextStart = {".1.buf.done"},
+         .named = {"ludrix.mdb", "1.buf"}});
+}
+
+TEST_F(FaultLoops, Export) {
+    testing::runFaultLoop("export", {.setUp = playedLeague,
+                                     .operation = [] { return command({"export"}); },
+                                     .nextStart = nextStart,
+                                     .named = {"ludrix.mdb", "export", ".csv", "league.html"}});
+}
+
+}  // namespace
+}  // namespace ludrix
