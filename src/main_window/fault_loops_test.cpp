@@ -6,16 +6,23 @@
 #include <array>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/clock.h"
 #include "exchange/commands.h"
+#include "labels/labels_form.h"
+#include "platform/ui/headless.h"
 #include "processing/backup_set.h"
 #include "processing/league_start.h"
 #include "processing/round_processor.h"
+#include "report_editor/report_editor_form.h"
+#include "reports/league_reports.h"
+#include "schedule/schedule_form.h"
 #include "testing/fault_loop.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
@@ -168,6 +175,177 @@ TEST_F(FaultLoops, Export) {
                                      .operation = [] { return command({"export"}); },
                                      .nextStart = nextStart,
                                      .named = {"ludrix.mdb", "export", ".csv", "league.html"}});
+}
+
+// ---- restore, the four reports ------------------------------------------------------------
+
+// The played league with a backup set of it, then changed since.
+void leagueWithASet() {
+    playedLeague();
+    testing::LeagueFiles f;
+    processing::writeBackupSet(f.league);
+    f.add(testing::makePlayer(9, "Player 9", 0, 20, 20));
+    db::ConfigRecord config;
+    config.Title = "Changed Since";
+    f.setConfig(config);
+}
+
+// What a call on the open league threw, as the window shows it.
+template <class Call>
+Told told(Call call) {
+    try {
+        call();
+        return {true, ""};
+    } catch (const std::exception& e) {
+        return {false, e.what()};
+    }
+}
+
+TEST_F(FaultLoops, Restore) {
+    testing::runFaultLoop(
+        "restore",
+        {.setUp = leagueWithASet,
+         .begin = [this] { openLeague(); },
+         .operation =
+             [this] {
+                 return told([this] {
+                     if (processing::restoreBackupSet(*league, 1) !=
+                         processing::RestoreResult::Restored) {
+                         throw std::runtime_error("Corrupted Backup");
+                     }
+                 });
+             },
+         .end = [this] { closeLeague(); },
+         .nextStart = nextStart,
+         .named = {"ludrix.mdb", "1.buf"}});
+}
+
+TEST_F(FaultLoops, Reports) {
+    struct Report {
+        const char* file;
+        void (*write)(db::League&);
+    } reports[] = {{"stats.prt", writeStats},
+                   {"players.prt", writePlayers},
+                   {"Teams.Prt", writeTeams},
+                   {"Handicap.prt", writeHandicap}};
+    for (const Report& r : reports) {
+        testing::runFaultLoop(
+            r.file, {.setUp =
+                         [&] {
+                             playedLeague();
+                             writeFile(r.file, "the report before\r\n");
+                         },
+                     .begin = [this] { openLeague(); },
+                     .operation = [&] { return told([&] { r.write(*league); }); },
+                     .end = [this] { closeLeague(); },
+                     .nextStart = nextStart,
+                     .named = {"ludrix.mdb", r.file}});
+    }
+}
+
+// ---- the windows: labels, the schedule, the report editor's Save ---------------------------
+
+// A window of the program on the headless runtime, shown on the open league.
+template <class Window>
+struct Shown {
+    template <class... Args>
+    explicit Shown(Args&... args) : window(h.rt, args...) {
+        window.show();
+        h.runUntilIdle();
+    }
+    // Clicks the button, answering the questions it asks with `answers`, and gives what
+    // the window told: a message it waits on with no answer left is a failure shown.
+    Told click(const ui::CommandButton& button, std::initializer_list<int> answers = {}) {
+        const std::size_t shown = h.messages().size();
+        h.click(button);
+        for (int a : answers) h.answer(a);
+        try {
+            h.runUntilIdle();
+        } catch (const ui::ModalStall&) {
+            return {false, h.messages().back()};
+        }
+        return {true, h.messages().size() > shown ? h.messages().back() : ""};
+    }
+    ui::Harness h;
+    Window window;
+};
+
+TEST_F(FaultLoops, Labels) {
+    std::optional<Shown<LabelsForm>> labels;
+    testing::runFaultLoop("labels",
+                          {.setUp =
+                               [] {
+                                   playedLeague();
+                                   writeFile("Labels.prt", "last year's labels\r\n");
+                               },
+                           .begin =
+                               [&] {
+                                   openLeague();
+                                   labels.emplace(*league);
+                                   labels->click(labels->window.CmdAll);
+                               },
+                           .operation = [&] { return labels->click(labels->window.CmdGenerate); },
+                           .end =
+                               [&] {
+                                   labels.reset();
+                                   closeLeague();
+                               },
+                           .nextStart = nextStart,
+                           .named = {"ludrix.mdb", "Labels.prt"}});
+}
+
+TEST_F(FaultLoops, Schedule) {
+    std::optional<Shown<ScheduleForm>> schedule;
+    testing::runFaultLoop(
+        "schedule",
+        {.setUp =
+             [] {
+                 playedLeague();
+                 writeFile("Schedule.prt", "last week's schedule\r\n");
+             },
+         .begin =
+             [&] {
+                 openLeague();
+                 schedule.emplace(*league);
+             },
+         // A week of both teams, the substitutes, Exit: every write of the window.
+         .operation =
+             [&] {
+                 ScheduleForm& w = schedule->window;
+                 w.TxtTeam.setFocus();
+                 schedule->h.type("1");
+                 schedule->h.press(ui::key::Tab);
+                 schedule->h.type("2");
+                 schedule->h.press(ui::key::Tab);
+                 for (ui::CommandButton* b : {&w.CmdThisWeek, &w.CmdSubstitutes, &w.CmdExit}) {
+                     if (const Told t = schedule->click(*b); !t.succeeded) return t;
+                 }
+                 return Told{true, ""};
+             },
+         .end =
+             [&] {
+                 schedule.reset();
+                 closeLeague();
+             },
+         .nextStart = nextStart,
+         .named = {"ludrix.mdb", "Schedule.prt"}});
+}
+
+TEST_F(FaultLoops, ReportEditorSave) {
+    std::optional<Shown<ReportEditorForm>> editor;
+    testing::runFaultLoop("report editor's Save",
+                          {.setUp = [] { writeFile("notes.prt", "the notes before\r\n"); },
+                           .begin =
+                               [&] {
+                                   editor.emplace();
+                                   editor->window.TxtWindow.setText("the notes after\r\n");
+                                   editor->window.TxtFileSelect.setText("notes.prt");
+                               },
+                           .operation =
+                               [&] { return editor->click(editor->window.CmdSave, {ui::kYes}); },
+                           .end = [&] { editor.reset(); },
+                           // The editor's own words for any failure of its file work.
+                           .named = {"Invalid File Designation"}});
 }
 
 }  // namespace
