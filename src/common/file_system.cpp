@@ -86,7 +86,7 @@ private:
         if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return FileType::Other;
         struct stat st;
         if (::fstatat(folder, e.d_name, &st, 0) != 0) return FileType::Other;  // a dead link
-        return S_ISREG(st.st_mode) ? FileType::Regular
+        return S_ISREG(st.st_mode)   ? FileType::Regular
                : S_ISDIR(st.st_mode) ? FileType::Folder
                                      : FileType::Other;
     }

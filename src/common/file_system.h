@@ -37,7 +37,7 @@ public:
     virtual ~FileSystem() = default;
 
     virtual int open(const char* path, int flags, mode_t mode) = 0;  // Open
-    virtual int makeFolder(const char* path, mode_t mode) = 0;      // Open
+    virtual int makeFolder(const char* path, mode_t mode) = 0;       // Open
     // Whether the file or folder may be opened as asked (R_OK, W_OK, X_OK): access(2).
     virtual int access(const char* path, int mode) = 0;  // Open
     virtual int close(int fd) = 0;
@@ -45,8 +45,8 @@ public:
     // O_APPEND file needs). A write may write fewer bytes than asked.
     virtual ssize_t read(int fd, void* into, size_t n, off_t at) = 0;          // Read
     virtual ssize_t write(int fd, const void* bytes, size_t n, off_t at) = 0;  // Write
-    virtual int truncate(int fd, off_t length) = 0;                           // Write
-    virtual int sync(int fd) = 0;                                             // Sync
+    virtual int truncate(int fd, off_t length) = 0;                            // Write
+    virtual int sync(int fd) = 0;                                              // Sync
     virtual int status(int fd, struct stat& st) = 0;
     // follow false: of a link itself (lstat).
     virtual int status(const char* path, struct stat& st, bool follow) = 0;

@@ -224,10 +224,9 @@ Descriptor openForWriting(std::string_view name, bool append) {
     const std::string path(name);
     // Not emptied before it is known to be a regular file; without O_NONBLOCK a FIFO
     // would hold the open until something reads it.
-    Descriptor fd(sys().open(path.c_str(),
-                             O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                                 (append ? O_APPEND : 0),
-                             0666));
+    Descriptor fd(sys().open(
+        path.c_str(),
+        O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0), 0666));
     if (fd.get() < 0) {
         const int error = errno;
         if (isOtherThanRegular(path)) throw FileError(notRegular("Cannot write", path));
@@ -256,9 +255,8 @@ void writeAtomically(std::string_view name, std::string_view bytes) {
     std::string target = resolve(name);
     checkReplaceable(target);
     static unsigned counter = 0;
-    std::string temp = besideTarget(target, (".tmp" + std::to_string(getpid()) + "-" +
-                                             std::to_string(++counter))
-                                                .c_str());
+    std::string temp = besideTarget(
+        target, (".tmp" + std::to_string(getpid()) + "-" + std::to_string(++counter)).c_str());
     Descriptor fd(sys().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0) throw FileError(failure("Cannot write", target, errno));
     try {
@@ -275,8 +273,7 @@ void writeAtomically(std::string_view name, std::string_view bytes) {
     }
 }
 
-std::string namingTarget(std::string message, std::string_view temporary,
-                         std::string_view target) {
+std::string namingTarget(std::string message, std::string_view temporary, std::string_view target) {
     if (temporary.empty()) return message;
     for (auto at = message.find(temporary); at != std::string::npos;
          at = message.find(temporary, at + target.size())) {
@@ -387,9 +384,8 @@ void LineReader::seek(std::int64_t position) {
 namespace {
 
 bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "tmp1234-5": writeAtomically's process and counter.

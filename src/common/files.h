@@ -74,8 +74,7 @@ void writeAll(int fd, std::string_view bytes, const std::string& name);
 void makeFolders(std::string_view path);
 // A failure's message on a file written under a temporary name, naming the file the user
 // knows instead: every "temporary" in it becomes "target".
-std::string namingTarget(std::string message, std::string_view temporary,
-                         std::string_view target);
+std::string namingTarget(std::string message, std::string_view temporary, std::string_view target);
 // Renames `from` over `to` and makes the rename durable. Throws FileError ("Cannot write
 // TO: ...") when it fails; both files are then as they were.
 void rename(std::string_view from, std::string_view to);

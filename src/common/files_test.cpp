@@ -212,12 +212,12 @@ TEST(Files, LeftoversAreTheProgramsOwnTemporaryNamesOnly) {
         const char* name;
         bool leftover;
     } cases[] = {
-        {".Round.Prt.part", true},       {".stats.prt.done", true},
-        {".3.buf.tmp1234-5", true},      {"..standings.csv.part.tmp1-22", true},
-        {".notes", false},               {"Round.Prt.part", false},
-        {".part", false},                {".x.tmp", false},
-        {".x.tmpabc-1", false},          {".x.tmp12-", false},
-        {".x.partial", false},           {"ludrix.mdb", false},
+        {".Round.Prt.part", true},  {".stats.prt.done", true},
+        {".3.buf.tmp1234-5", true}, {"..standings.csv.part.tmp1-22", true},
+        {".notes", false},          {"Round.Prt.part", false},
+        {".part", false},           {".x.tmp", false},
+        {".x.tmpabc-1", false},     {".x.tmp12-", false},
+        {".x.partial", false},      {"ludrix.mdb", false},
     };
     for (const Case& c : cases) EXPECT_EQ(files::isLeftover(c.name), c.leftover) << c.name;
 }

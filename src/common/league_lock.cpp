@@ -65,8 +65,8 @@ LeagueLock::LeagueLock(const std::string& folder)
     : fd_(fileSystem().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)) {
     if (fd_.get() < 0) {
         const int error = errno;
-        throw std::runtime_error("cannot open the league folder " + absoluteFolder(folder) +
-                                 ": " + std::strerror(error));
+        throw std::runtime_error("cannot open the league folder " + absoluteFolder(folder) + ": " +
+                                 std::strerror(error));
     }
     if (fileSystem().lockWhole(fd_.get()) == 0) return;
     const int error = errno;

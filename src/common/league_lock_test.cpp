@@ -64,8 +64,8 @@ TEST(LeagueFileLock, AFileReachedByAnotherNameIsTaken) {
         const char* name;
         const char* holder;  // as the message names it
     } cases[] = {{"league/ludrix.mdb", "unknown"},
-                 {"other/hard.mdb", "unknown"},  // no way back to the league's folder
-                 {"other/ludrix.mdb", nullptr}};   // the folder the link leads to, and its holder
+                 {"other/hard.mdb", "unknown"},   // no way back to the league's folder
+                 {"other/ludrix.mdb", nullptr}};  // the folder the link leads to, and its holder
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
@@ -75,8 +75,8 @@ TEST(LeagueFileLock, AFileReachedByAnotherNameIsTaken) {
             const std::string folderName = fs::canonical(fs::path(c.name).parent_path()).string();
             const std::string holder = c.holder ? c.holder : std::to_string(getpid());
             EXPECT_EQ(std::string(e.what()), "the league in " + folderName +
-                                                 " is open in another program (process " +
-                                                 holder + ")");
+                                                 " is open in another program (process " + holder +
+                                                 ")");
         }
     }
     held.reset();

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "common/files.h"
 #include "common/file_system.h"
+#include "common/files.h"
 #include "testing/child_process.h"
 #include "testing/faulty_file_system.h"
 #include "testing/temp_dir.h"

@@ -92,12 +92,11 @@ TEST(LeagueTest, FirstStartCreatesTheLeague) {
     EXPECT_EQ(league.config.buf.Title.trimmed(), "Marlowby Golf League");
     league.close();
     expectNewLeagueSchema("ludrix.mdb");
-    EXPECT_EQ(
-        query("ludrix.mdb",
-              "SELECT RcdType, Title, HolePoints, TeamPoints, Bufiles, hcapnumber, "
-              "hcappercent, HighDrop, LowDrop, HandicapCap, LabelLines, LabelColumns, "
-              "LabelLength, Lines, NoshowPenalty FROM Config"),
-        std::vector<std::string>{"X|Marlowby Golf League|2|4|10|5|80|0|0|99|6|1|40|60|0"});
+    EXPECT_EQ(query("ludrix.mdb",
+                    "SELECT RcdType, Title, HolePoints, TeamPoints, Bufiles, hcapnumber, "
+                    "hcappercent, HighDrop, LowDrop, HandicapCap, LabelLines, LabelColumns, "
+                    "LabelLength, Lines, NoshowPenalty FROM Config"),
+              std::vector<std::string>{"X|Marlowby Golf League|2|4|10|5|80|0|0|99|6|1|40|60|0"});
     EXPECT_EQ(query("ludrix.mdb",
                     "SELECT (SELECT count(*) FROM Player) + (SELECT count(*) FROM Course) + "
                     "(SELECT count(*) FROM Team) + (SELECT count(*) FROM Round)"),

@@ -124,8 +124,8 @@ class Replaced {
 public:
     // Before the target is replaced.
     void remember(const std::string& target) {
-        old_.emplace_back(target, files::exists(target) ? std::optional(files::readAll(target))
-                                                        : std::nullopt);
+        old_.emplace_back(
+            target, files::exists(target) ? std::optional(files::readAll(target)) : std::nullopt);
     }
     // Every target replaced so far back as it was; a failure here leaves the rest new.
     void putBack() {

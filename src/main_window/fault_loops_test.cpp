@@ -6,11 +6,13 @@
 #include <array>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/clock.h"
@@ -45,29 +47,72 @@ void fixClock(int day) {
 
 constexpr int kToday = 22;
 
-// Dates and times in every file written are the same in every run.
-class FaultLoops : public ::testing::Test {
-protected:
-    FaultLoops() { fixClock(kToday); }
-    ~FaultLoops() override { clock::setFixed(std::nullopt); }
-
-    // The program on the league while the user works: opened before the operation, closed
-    // after it.
-    void openLeague() {
-        league.emplace();
-        league->openOrCreate();
-    }
-    void closeLeague() { league.reset(); }
-
-    std::optional<db::League> league;
-};
-
 // What every start of a program on the league does.
 void nextStart() {
     db::League league;
     league.openOrCreate();
     processing::settleLeague(league);
 }
+
+// A window of the program on the headless runtime.
+template <class Window>
+struct Shown {
+    template <class... Args>
+    explicit Shown(Args&... args) : window(h.rt, args...) {
+        window.show();
+        h.runUntilIdle();
+    }
+    // Clicks the button, answering the questions it asks with `answers`, and gives what
+    // the window told: a message it waits on with no answer left is a failure shown.
+    Told click(const ui::CommandButton& button, std::initializer_list<int> answers = {}) {
+        const std::size_t shown = h.messages().size();
+        h.click(button);
+        for (int a : answers) h.answer(a);
+        try {
+            h.runUntilIdle();
+        } catch (const ui::ModalStall&) {
+            return {false, h.messages().back()};
+        }
+        return {true, h.messages().size() > shown ? h.messages().back() : ""};
+    }
+    ui::Harness h;
+    Window window;
+};
+
+// Dates and times in every file written are the same in every run.
+class FaultLoops : public ::testing::Test {
+protected:
+    FaultLoops() { fixClock(kToday); }
+    ~FaultLoops() override { clock::setFixed(std::nullopt); }
+
+    // The loop of an operation of the program on its league, which the program opened
+    // before the user chose the operation and closes after it.
+    FaultLoop onLeague(FaultLoop loop) {
+        loop.begin = [this, then = loop.begin] {
+            league.emplace();
+            league->openOrCreate();
+            if (then) then();
+        };
+        loop.end = [this, then = loop.end] {
+            if (then) then();
+            league.reset();
+        };
+        loop.nextStart = nextStart;
+        return loop;
+    }
+    // The same in a window on the league, shown before the operation.
+    template <class Window>
+    FaultLoop inWindow(std::optional<Shown<Window>>& shown, FaultLoop loop) {
+        loop.begin = [this, &shown, then = loop.begin] {
+            shown.emplace(*league);
+            if (then) then();
+        };
+        loop.end = [&shown] { shown.reset(); };
+        return onLeague(std::move(loop));
+    }
+
+    std::optional<db::League> league;
+};
 
 void writeFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -111,18 +156,15 @@ struct YesDialogs : processing::ProcessingDialogs {
 TEST_F(FaultLoops, ProcessingRun) {
     testing::runFaultLoop(
         "processing run",
-        {.setUp = weekToProcess,
-         .begin = [this] { openLeague(); },
-         .operation =
-             [this] {
-                 YesDialogs dialogs;
-                 const auto outcome = processing::RoundProcessor(*league, dialogs).run();
-                 return Told{outcome == processing::RunOutcome::Processed, dialogs.told};
-             },
-         .end = [this] { closeLeague(); },
-         .nextStart = nextStart,
-         .keptForNextStart = {".1.buf.done", ".Round.Prt.done", ".HandCalc.Prt.done"},
-         .named = {"ludrix.mdb", "1.buf", "2.buf", "Round.Prt", "HandCalc.Prt"}});
+        onLeague({.setUp = weekToProcess,
+                  .operation =
+                      [this] {
+                          YesDialogs dialogs;
+                          const auto outcome = processing::RoundProcessor(*league, dialogs).run();
+                          return Told{outcome == processing::RunOutcome::Processed, dialogs.told};
+                      },
+                  .keptForNextStart = {".1.buf.done", ".Round.Prt.done", ".HandCalc.Prt.done"},
+                  .named = {"ludrix.mdb", "1.buf", "2.buf", "Round.Prt", "HandCalc.Prt"}}));
 }
 
 // A command of the command line, as a user runs it in the league folder: it opens the
@@ -155,19 +197,24 @@ void playedLeague() {
 TEST_F(FaultLoops, ImportPlayers) {
     testing::runFaultLoop("import players",
                           {.setUp = playedLeague,
-                           .operation = [] { return command({"import-players", "roster.csv"}); },
+                           .operation =
+                               [] {
+                                   return command({"import-players", "roster.csv"});
+                               },
                            .nextStart = nextStart,
                            .named = {"ludrix.mdb", "roster.csv"}});
 }
 
 TEST_F(FaultLoops, NewSeason) {
-    testing::runFaultLoop(
-        "new season",
-        {.setUp = playedLeague,
-         .operation = [] { return command({"new-season", "--yes", "--clear-stats"}); },
-         .nextStart = nextStart,
-         .keptForNextStart = {".1.buf.done"},
-         .named = {"ludrix.mdb", "1.buf"}});
+    testing::runFaultLoop("new season",
+                          {.setUp = playedLeague,
+                           .operation =
+                               [] {
+                                   return command({"new-season", "--yes", "--clear-stats"});
+                               },
+                           .nextStart = nextStart,
+                           .keptForNextStart = {".1.buf.done"},
+                           .named = {"ludrix.mdb", "1.buf"}});
 }
 
 TEST_F(FaultLoops, Export) {
@@ -202,22 +249,26 @@ Told told(Call call) {
 }
 
 TEST_F(FaultLoops, Restore) {
-    testing::runFaultLoop(
-        "restore",
-        {.setUp = leagueWithASet,
-         .begin = [this] { openLeague(); },
-         .operation =
-             [this] {
-                 return told([this] {
-                     if (processing::restoreBackupSet(*league, 1) !=
-                         processing::RestoreResult::Restored) {
-                         throw std::runtime_error("Corrupted Backup");
-                     }
-                 });
-             },
-         .end = [this] { closeLeague(); },
-         .nextStart = nextStart,
-         .named = {"ludrix.mdb", "1.buf"}});
+    testing::runFaultLoop("restore",
+                          onLeague({.setUp = leagueWithASet,
+                                    .operation =
+                                        [this] {
+                                            return told([this] {
+                                                if (processing::restoreBackupSet(*league, 1) !=
+                                                    processing::RestoreResult::Restored) {
+                                                    throw std::runtime_error("Corrupted Backup");
+                                                }
+                                            });
+                                        },
+                                    .named = {"ludrix.mdb", "1.buf"}}));
+}
+
+// The played league with an earlier copy of the file.
+std::function<void()> leagueWithOld(std::string file) {
+    return [file] {
+        playedLeague();
+        writeFile(file, "the file as it was before\r\n");
+    };
 }
 
 TEST_F(FaultLoops, Reports) {
@@ -230,122 +281,63 @@ TEST_F(FaultLoops, Reports) {
                    {"Handicap.prt", writeHandicap}};
     for (const Report& r : reports) {
         testing::runFaultLoop(
-            r.file, {.setUp =
-                         [&] {
-                             playedLeague();
-                             writeFile(r.file, "the report before\r\n");
-                         },
-                     .begin = [this] { openLeague(); },
-                     .operation = [&] { return told([&] { r.write(*league); }); },
-                     .end = [this] { closeLeague(); },
-                     .nextStart = nextStart,
-                     .named = {"ludrix.mdb", r.file}});
+            r.file, onLeague({.setUp = leagueWithOld(r.file),
+                              .operation = [&] { return told([&] { r.write(*league); }); },
+                              .named = {"ludrix.mdb", r.file}}));
     }
 }
 
 // ---- the windows: labels, the schedule, the report editor's Save ---------------------------
 
-// A window of the program on the headless runtime, shown on the open league.
-template <class Window>
-struct Shown {
-    template <class... Args>
-    explicit Shown(Args&... args) : window(h.rt, args...) {
-        window.show();
-        h.runUntilIdle();
-    }
-    // Clicks the button, answering the questions it asks with `answers`, and gives what
-    // the window told: a message it waits on with no answer left is a failure shown.
-    Told click(const ui::CommandButton& button, std::initializer_list<int> answers = {}) {
-        const std::size_t shown = h.messages().size();
-        h.click(button);
-        for (int a : answers) h.answer(a);
-        try {
-            h.runUntilIdle();
-        } catch (const ui::ModalStall&) {
-            return {false, h.messages().back()};
-        }
-        return {true, h.messages().size() > shown ? h.messages().back() : ""};
-    }
-    ui::Harness h;
-    Window window;
-};
-
 TEST_F(FaultLoops, Labels) {
     std::optional<Shown<LabelsForm>> labels;
-    testing::runFaultLoop("labels",
-                          {.setUp =
-                               [] {
-                                   playedLeague();
-                                   writeFile("Labels.prt", "last year's labels\r\n");
-                               },
-                           .begin =
-                               [&] {
-                                   openLeague();
-                                   labels.emplace(*league);
-                                   labels->click(labels->window.CmdAll);
-                               },
-                           .operation = [&] { return labels->click(labels->window.CmdGenerate); },
-                           .end =
-                               [&] {
-                                   labels.reset();
-                                   closeLeague();
-                               },
-                           .nextStart = nextStart,
-                           .named = {"ludrix.mdb", "Labels.prt"}});
+    testing::runFaultLoop(
+        "labels",
+        inWindow(labels, {.setUp = leagueWithOld("Labels.prt"),
+                          .begin = [&] { labels->click(labels->window.CmdAll); },
+                          .operation = [&] { return labels->click(labels->window.CmdGenerate); },
+                          .named = {"ludrix.mdb", "Labels.prt"}}));
 }
 
 TEST_F(FaultLoops, Schedule) {
     std::optional<Shown<ScheduleForm>> schedule;
     testing::runFaultLoop(
         "schedule",
-        {.setUp =
-             [] {
-                 playedLeague();
-                 writeFile("Schedule.prt", "last week's schedule\r\n");
-             },
-         .begin =
-             [&] {
-                 openLeague();
-                 schedule.emplace(*league);
-             },
-         // A week of both teams, the substitutes, Exit: every write of the window.
-         .operation =
-             [&] {
-                 ScheduleForm& w = schedule->window;
-                 w.TxtTeam.setFocus();
-                 schedule->h.type("1");
-                 schedule->h.press(ui::key::Tab);
-                 schedule->h.type("2");
-                 schedule->h.press(ui::key::Tab);
-                 for (ui::CommandButton* b : {&w.CmdThisWeek, &w.CmdSubstitutes, &w.CmdExit}) {
-                     if (const Told t = schedule->click(*b); !t.succeeded) return t;
-                 }
-                 return Told{true, ""};
-             },
-         .end =
-             [&] {
-                 schedule.reset();
-                 closeLeague();
-             },
-         .nextStart = nextStart,
-         .named = {"ludrix.mdb", "Schedule.prt"}});
+        inWindow(
+            schedule,
+            {.setUp = leagueWithOld("Schedule.prt"),
+             // A week of both teams, the substitutes, Exit: every write of the window.
+             .operation =
+                 [&] {
+                     ScheduleForm& w = schedule->window;
+                     w.TxtTeam.setFocus();
+                     schedule->h.type("1");
+                     schedule->h.press(ui::key::Tab);
+                     schedule->h.type("2");
+                     schedule->h.press(ui::key::Tab);
+                     for (ui::CommandButton* b : {&w.CmdThisWeek, &w.CmdSubstitutes, &w.CmdExit}) {
+                         if (const Told t = schedule->click(*b); !t.succeeded) return t;
+                     }
+                     return Told{true, ""};
+                 },
+             .named = {"ludrix.mdb", "Schedule.prt"}}));
 }
 
 TEST_F(FaultLoops, ReportEditorSave) {
     std::optional<Shown<ReportEditorForm>> editor;
-    testing::runFaultLoop("report editor's Save",
-                          {.setUp = [] { writeFile("notes.prt", "the notes before\r\n"); },
-                           .begin =
-                               [&] {
-                                   editor.emplace();
-                                   editor->window.TxtWindow.setText("the notes after\r\n");
-                                   editor->window.TxtFileSelect.setText("notes.prt");
-                               },
-                           .operation =
-                               [&] { return editor->click(editor->window.CmdSave, {ui::kYes}); },
-                           .end = [&] { editor.reset(); },
-                           // The editor's own words for any failure of its file work.
-                           .named = {"Invalid File Designation"}});
+    testing::runFaultLoop(
+        "report editor's Save",
+        {.setUp = [] { writeFile("notes.prt", "the notes before\r\n"); },
+         .begin =
+             [&] {
+                 editor.emplace();
+                 editor->window.TxtWindow.setText("the notes after\r\n");
+                 editor->window.TxtFileSelect.setText("notes.prt");
+             },
+         .operation = [&] { return editor->click(editor->window.CmdSave, {ui::kYes}); },
+         .end = [&] { editor.reset(); },
+         // The editor's own words for any failure of its file work.
+         .named = {"Invalid File Designation"}});
 }
 
 }  // namespace

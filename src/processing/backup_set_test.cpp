@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/clock.h"
-#include "common/files.h"
 #include "common/file_system.h"
+#include "common/files.h"
 #include "testing/faulty_file_system.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"

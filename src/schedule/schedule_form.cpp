@@ -236,14 +236,19 @@ void ScheduleForm::PrintScheduleHeading(const std::string& caption) {
     }
 }
 
-void ScheduleForm::CmdThisWeek_Click() {
-    if (!fileReady()) return;
+bool ScheduleForm::printed(void (ScheduleForm::*print)()) {
+    if (!fileReady()) return false;
     try {
-        printWeek();
+        (this->*print)();
     } catch (const FileError& e) {
         dropFile(e);
-        return;
+        return false;
     }
+    return true;
+}
+
+void ScheduleForm::CmdThisWeek_Click() {
+    if (!printed(&ScheduleForm::printWeek)) return;
     LstUnused.clear();
     LstTeam.clear();
     LstOpponent.clear();
@@ -280,14 +285,7 @@ void ScheduleForm::printWeek() {
 }
 
 void ScheduleForm::CmdSubstitutes_Click() {
-    if (!fileReady()) return;
-    try {
-        printSubstitutes();
-    } catch (const FileError& e) {
-        dropFile(e);
-        return;
-    }
-    TxtTeam.setFocus();
+    if (printed(&ScheduleForm::printSubstitutes)) TxtTeam.setFocus();
 }
 
 void ScheduleForm::printSubstitutes() {

@@ -65,6 +65,9 @@ private:
     // The writing of This Week and of Substitutes; throw FileError.
     void printWeek();
     void printSubstitutes();
+    // Runs one of them when the file is open; false when it is not or the writing fails
+    // (the new schedule is then dropped and the failure told).
+    bool printed(void (ScheduleForm::*print)());
     // False (after telling the user) when Schedule.prt is not open for writing.
     bool fileReady();
     void finishFile();  // closeFile with the closing form feed (more than 20 characters)

@@ -155,7 +155,8 @@ std::vector<FaultLoopResult> runFaultLoop(const std::string& name, const FaultLo
             });
             EXPECT_EQ(left, std::vector<std::string>{}) << what;
             if (!told.succeeded) {
-                EXPECT_EQ(judge(told.message, loop.named), "") << told.message << " (" << what << ")";
+                EXPECT_EQ(judge(told.message, loop.named), "")
+                    << told.message << " (" << what << ")";
             }
             const auto now = afterNextStart(loop);
             const bool asBefore = now == before, asAfter = now == after;
@@ -172,10 +173,10 @@ std::vector<FaultLoopResult> runFaultLoop(const std::string& name, const FaultLo
                 break;
             }
         }
-        std::printf("fault loop %s, %s: %d operations failed in turn, %d left it as before, "
-                    "%d as after\n",
-                    name.c_str(), faultName(fault), result.failed, result.asBefore,
-                    result.asAfter);
+        std::printf(
+            "fault loop %s, %s: %d operations failed in turn, %d left it as before, "
+            "%d as after\n",
+            name.c_str(), faultName(fault), result.failed, result.asBefore, result.asAfter);
         results.push_back(result);
     }
     return results;

@@ -27,7 +27,7 @@ public:
     // From now on, counting from 1, the n-th operation the fault applies to fails; 0 for
     // none (every operation is still counted).
     void failAt(int n, Fault fault);
-    bool failed() const { return failed_; }  // the fault has happened
+    bool failed() const { return failed_; }   // the fault has happened
     int counted() const { return counted_; }  // operations the fault applies to, so far
     // What failed, for a test's message: "write ludrix.mdb-journal"; "" before the fault.
     const std::string& failure() const { return failure_; }

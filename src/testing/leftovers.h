@@ -10,14 +10,18 @@
 namespace ludrix::testing {
 
 inline const std::vector<std::string> kLeftoverFiles = {
-    ".1.buf.tmp4242-1",        ".stats.prt.part",
-    ".Labels.prt.done",        ".controlp.ini.tmp4242-2",
-    "export/.standings.csv.part", "export/..league.html.part.tmp4242-3",
-    "ludrix.mdb.restore",      "ludrix.mdb.restore-journal",
+    ".1.buf.tmp4242-1",
+    ".stats.prt.part",
+    ".Labels.prt.done",
+    ".controlp.ini.tmp4242-2",
+    "export/.standings.csv.part",
+    "export/..league.html.part.tmp4242-3",
+    "ludrix.mdb.restore",
+    "ludrix.mdb.restore-journal",
     "ludrix.mdb.new",
 };
-inline const std::vector<std::string> kLookAlikeFiles = {".notes", "notes.part",
-                                                         ".tmp4242-1", "export/notes.done"};
+inline const std::vector<std::string> kLookAlikeFiles = {".notes", "notes.part", ".tmp4242-1",
+                                                         "export/notes.done"};
 
 inline void writeLeftovers(const TempDir& dir) {
     std::filesystem::create_directories(dir.path() / "export");

@@ -129,7 +129,7 @@ int xWrite(sqlite3_file* f, const void* bytes, int amount, sqlite3_int64 offset)
 
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
     return sys().truncate(fileOf(f).fd, static_cast<off_t>(size)) == 0 ? SQLITE_OK
-                                                                         : SQLITE_IOERR_TRUNCATE;
+                                                                       : SQLITE_IOERR_TRUNCATE;
 }
 
 int xSync(sqlite3_file* f, int) {
@@ -264,10 +264,24 @@ int xDeviceCharacteristics(sqlite3_file*) {
 
 constexpr sqlite3_io_methods kMethods = {
     1,  // no shared memory, no memory mapping
-    xClose,          xRead,        xWrite,      xTruncate,          xSync,
-    xFileSize,       xLock,        xUnlock,     xCheckReservedLock, xFileControl,
-    xSectorSize,     xDeviceCharacteristics, nullptr, nullptr,      nullptr,
-    nullptr,         nullptr,      nullptr,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 // ---- the VFS ------------------------------------------------------------------------------

@@ -120,8 +120,7 @@ TEST(StoreLocks, AnotherSqliteProgramAndTheStoreKeepEachOtherOut) {
         EXPECT_EQ(otherExec("BEGIN IMMEDIATE"), SQLITE_BUSY);
         tx.commit();
     }
-    EXPECT_EQ(otherExec("BEGIN IMMEDIATE; INSERT INTO Item(Name) VALUES('cy'); COMMIT"),
-              SQLITE_OK);
+    EXPECT_EQ(otherExec("BEGIN IMMEDIATE; INSERT INTO Item(Name) VALUES('cy'); COMMIT"), SQLITE_OK);
     sqlite3_close(other);
     EXPECT_EQ(t.count(), 3);
 }

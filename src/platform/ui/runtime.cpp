@@ -549,7 +549,9 @@ std::optional<long long> systemFigure(const char* file, std::string_view name) {
 }  // namespace
 
 long long Runtime::freeMemory(int which) const {
-    const auto memAvailable = [] { return systemFigure("/proc/meminfo", "MemAvailable").value_or(0); };
+    const auto memAvailable = [] {
+        return systemFigure("/proc/meminfo", "MemAvailable").value_or(0);
+    };
     if (which == -1) return memAvailable();
     if (which == -2) {
         rlimit lim{};
