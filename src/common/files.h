@@ -1,6 +1,8 @@
-// File services in the current directory. Names are resolved without regard to letter
-// case (an exact match wins, else the first case-insensitive one); a new file gets its
-// name as written. Every failure is reported by FileError with a clear message.
+// File services in the current directory, every one of them on the file system in use
+// (common/file_system.h), so that a test's file system reaches each. Names are resolved
+// without regard to letter case (an exact match wins, else the first case-insensitive
+// one); a new file gets its name as written. Every failure is reported by FileError with
+// a clear message.
 #pragma once
 #include <cstdint>
 #include <optional>
