@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "common/league_lock.h"
 #include "database/league.h"
 #include "exchange/commands.h"
@@ -115,6 +116,9 @@ int main(int argc, char** argv) {
     std::optional<ludrix::LeagueLock> lock;  // held until the program ends
     try {
         lock.emplace(".");
+        // A league file reached by a link from here may be open elsewhere: said now, before
+        // the terminal is taken (the league takes this lock for itself when it opens).
+        ludrix::LeagueFileLock probe(ludrix::files::resolve(ludrix::db::kDatabaseName));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ludrix: %s\n", e.what());
         return 1;

@@ -155,6 +155,22 @@ TEST(Str, SinglePrecision) {
     for (const auto& c : cases) EXPECT_EQ(str(c.v), c.text) << c.v;
 }
 
+// Cut to 16 (or 7) digits, the largest numbers would round up past the greatest value the
+// type holds and read back as infinity; they are written with the digits that read back
+// as themselves.
+TEST(Str, TheLargestNumbersReadBackAsThemselves) {
+    const double dmax = std::numeric_limits<double>::max();
+    const float fmax = std::numeric_limits<float>::max();
+    for (double v : {dmax, -dmax, std::nextafter(dmax, 0.0), -std::nextafter(dmax, 0.0)}) {
+        EXPECT_EQ(val(str(v)), v) << str(v);
+    }
+    EXPECT_EQ(str(dmax), " 1.7976931348623157E+308");
+    for (float v : {fmax, -fmax, std::nextafter(fmax, 0.0f)}) {
+        EXPECT_TRUE(std::isfinite(static_cast<float>(val(str(v))))) << str(v);
+    }
+    EXPECT_EQ(str(1.7976931348623e308), " 1.7976931348623E+308");  // not cut: as before
+}
+
 TEST(Str, IntegersAndListForm) {
     EXPECT_EQ(str(7), " 7");
     EXPECT_EQ(str(-7), "-7");

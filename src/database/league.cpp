@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/files.h"
@@ -58,16 +59,44 @@ void League::openTables() {
     round.bind(&db_->openTable(kRoundFile, layoutOf<RoundRecord>()));
 }
 
+LeagueFileAside::LeagueFileAside(std::string target, std::string_view suffix)
+    : target_(std::move(target)), path_(target_ + std::string(suffix)) {
+    files::remove(path_);
+    files::remove(path_ + "-journal");
+}
+
+LeagueFileAside::~LeagueFileAside() {
+    if (placed_) return;
+    files::remove(path_);
+    files::remove(path_ + "-journal");
+}
+
+void LeagueFileAside::place() {
+    files::rename(path_, target_);
+    placed_ = true;
+}
+
 void League::openOrCreate(const Notice& notice) {
     close();
     std::string name = files::resolve(kDatabaseName);
     bool missing = !files::exists(name);
-    if (missing && notice) notice(kCreatingNotice);
+    // Only a missing file makes a new league: an empty one has lost its league.
+    if (!missing && files::length(name) == std::uintmax_t{0}) {
+        throw store::DamagedFile("The league file " + name + " is damaged: it is empty");
+    }
+    if (missing) {
+        if (notice) notice(kCreatingNotice);
+        LeagueFileAside fresh(name, kNewFileSuffix);
+        fresh.build(createEmpty);
+        fresh.place();
+    }
     try {
+        fileLock_.emplace(name);
         db_ = std::make_unique<store::Database>(name);
-        // A file without tables is one whose creation was cut short: it is created anew.
+        // A file of ours without tables is one whose creation was cut short (by a program
+        // that made it in place): it is created anew.
         bool create = db_->created();
-        if (create && !missing && notice) notice(kCreatingNotice);
+        if (create && notice) notice(kCreatingNotice);
         // A new league appears whole or not at all.
         std::optional<store::Transaction> tx;
         if (create) tx.emplace(*db_);
@@ -120,8 +149,19 @@ void League::createEmpty(const std::string& path) {
     league.close();
 }
 
+void League::removeLeftovers() {
+    const std::string name = files::resolve(kDatabaseName);
+    for (const char* suffix : {kNewFileSuffix, kRestoreFileSuffix}) {
+        files::remove(name + suffix);
+        files::remove(name + suffix + "-journal");
+    }
+}
+
 void League::close() {
-    if (!db_) return;
+    if (!db_) {
+        fileLock_.reset();
+        return;
+    }
     auto closeOne = [&](auto& table, int file) {
         table.bind(nullptr);
         db_->closeTable(file);
@@ -134,6 +174,7 @@ void League::close() {
     closeOne(round, kRoundFile);
     db_->close();
     db_.reset();
+    fileLock_.reset();
 }
 
 const std::vector<std::string>& League::unfitValues() const {

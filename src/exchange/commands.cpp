@@ -16,6 +16,7 @@
 #include "exchange/export_files.h"
 #include "exchange/import_players.h"
 #include "exchange/new_season.h"
+#include "processing/league_start.h"
 #include "undo/steps.h"
 
 namespace ludrix {
@@ -157,6 +158,9 @@ int runOnLeague(const Options& o, const CommandIo& io) {
     }
     db::League league;
     league.openOrCreate();
+    if (const std::string problem = processing::settleLeague(league); !problem.empty()) {
+        io.err("ludrix: " + problem + "\n");
+    }
     int status = 0;
     if (o.command == "export") status = exportCommand(league, o, io);
     if (o.command == "import-players") status = importCommand(league, o, io);

@@ -10,6 +10,8 @@
 
 #include "common/league_lock.h"
 #include "database/league.h"
+#include "processing/backup_set.h"
+#include "testing/leftovers.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -213,6 +215,32 @@ TEST_F(Commands, UndoAndRedoTakeTheNewestChangeBackAndMakeItAgain) {
     EXPECT_EQ(players(), 2);
 }
 
+// An empty ludrix.mdb is a league lost, not a new one: no command makes a league in it.
+TEST_F(Commands, AnEmptyLeagueFileIsRefusedAndLeftEmpty) {
+    fs::resize_file("ludrix.mdb", 0);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"export"}, {"import-players", "roster.csv"}, {"new-season", "--yes"}}) {
+        EXPECT_EQ(run(args), 1) << args[0];
+        EXPECT_EQ(err, "ludrix: The league file ludrix.mdb is damaged: it is empty\n") << args[0];
+        EXPECT_EQ(fs::file_size("ludrix.mdb"), 0u) << args[0];
+    }
+    EXPECT_FALSE(fs::exists("export"));
+    EXPECT_FALSE(fs::exists("1.buf"));
+}
+
+// Every command is a start of a program on the league: it removes what a killed program
+// left, and nothing of the user's.
+TEST_F(Commands, TheTemporaryFilesOfAStoppedProgramAreRemoved) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"export"}, {"import-players", "roster.csv"}, {"new-season", "--yes"}}) {
+        SCOPED_TRACE(args[0]);
+        testing::writeLeftovers(dir);
+        EXPECT_EQ(run(args), 0) << err;
+        EXPECT_EQ(testing::present(dir, testing::kLeftoverFiles), std::vector<std::string>{});
+        EXPECT_EQ(testing::present(dir, testing::kLookAlikeFiles), testing::kLookAlikeFiles);
+    }
+}
+
 // While the league is open in another program, every command says which and does nothing.
 TEST_F(Commands, ALockedLeagueIsLeftAlone) {
     LeagueLock held(folder);
@@ -229,6 +257,36 @@ TEST_F(Commands, ALockedLeagueIsLeftAlone) {
     }
     EXPECT_FALSE(fs::exists("export"));
     EXPECT_FALSE(fs::exists("1.buf"));
+}
+
+// The league file itself is held, not only its folder: a folder whose ludrix.mdb is a link
+// to the open league's file is refused too, also after a restore has put a new file in
+// the league's place.
+TEST_F(Commands, ALinkToAnOpenLeagueFromAnotherFolderIsRefused) {
+    fs::create_directory("linked");
+    fs::create_directory("hard");
+    fs::create_symlink(folder + "/ludrix.mdb", "linked/ludrix.mdb");
+    fs::create_hard_link("ludrix.mdb", "hard/ludrix.mdb");
+    {
+        LeagueLock held(folder);  // the program on the league, as it runs
+        db::League open;
+        open.openOrCreate();
+        const std::string pid = std::to_string(getpid());
+        for (const char* other : {"linked", "hard"}) {
+            SCOPED_TRACE(other);
+            EXPECT_EQ(runIn(folder + "/" + other, {"export"}), 1);
+            EXPECT_EQ(err, "ludrix: the league in " + folder + "/" + other +
+                               " is open in another program (process " +
+                               (other == std::string("linked") ? pid : "unknown") + ")\n");
+            EXPECT_FALSE(fs::exists(std::string(other) + "/export"));
+        }
+        processing::writeBackupSet(open);
+        ASSERT_EQ(processing::restoreBackupSet(open, 1), processing::RestoreResult::Restored);
+        EXPECT_EQ(runIn(folder + "/linked", {"export"}), 1);
+        EXPECT_NE(err.find("is open in another program"), std::string::npos) << err;
+    }
+    EXPECT_EQ(runIn(folder + "/linked", {"export"}), 0) << err;
+    EXPECT_TRUE(fs::exists("linked/export/standings.csv"));
 }
 
 }  // namespace

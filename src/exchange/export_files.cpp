@@ -3,6 +3,8 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "common/clock.h"
 #include "common/cp437.h"
@@ -142,42 +144,56 @@ std::vector<ExportFile> exportContents(db::League& league) {
 
 namespace {
 
-void makeFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) throw FileError("Cannot make the folder " + folder + ": " + ec.message());
-}
-
-// The file whole under its temporary name; a failure names the file the user asked for.
-void writeAside(files::AsideFile& file, const std::string& bytes) {
-    try {
-        files::writeAtomically(file.writingName(), bytes);
-        file.finish();
-    } catch (const FileError& e) {
-        std::string message = e.what();
-        const std::string temporary = file.writingName();
-        if (const auto at = message.find(temporary); at != std::string::npos)
-            message.replace(at, temporary.size(), file.name());
-        throw FileError(message);
+// The files the export replaces, as they were: put back should a later file fail to take
+// its place, so that the export is all new or all old.
+class Replaced {
+public:
+    // Before the target is replaced.
+    void remember(const std::string& target) {
+        old_.emplace_back(
+            target, files::exists(target) ? std::optional(files::readAll(target)) : std::nullopt);
     }
-}
+    // Every target replaced so far back as it was; a failure here leaves the rest new.
+    void putBack() {
+        for (const auto& [target, bytes] : old_) {
+            try {
+                if (bytes) {
+                    files::writeAtomically(target, *bytes);
+                } else {
+                    files::remove(target);
+                }
+            } catch (const FileError&) {
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> old_;
+};
 
 }  // namespace
 
 std::vector<std::string> writeExport(db::League& league, const std::string& folder) {
     const std::vector<ExportFile> contents = exportContents(league);
-    makeFolder(folder);
+    files::makeFolders(folder);
     std::vector<std::unique_ptr<files::AsideFile>> aside;
     for (const ExportFile& f : contents) {
         const std::string target = (std::filesystem::path(folder) / f.name).string();
         files::checkReplaceable(target);
         aside.push_back(std::make_unique<files::AsideFile>(target));
-        writeAside(*aside.back(), f.bytes);
+        aside.back()->write(f.bytes);
     }
+    Replaced replaced;
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < aside.size(); ++i) {
-        aside[i]->place();
-        names.push_back(contents[i].name);
+    try {
+        for (std::size_t i = 0; i < aside.size(); ++i) {
+            replaced.remember(aside[i]->name());
+            aside[i]->place();
+            names.push_back(contents[i].name);
+        }
+    } catch (const FileError&) {
+        replaced.putBack();
+        throw;
     }
     return names;
 }

@@ -24,7 +24,7 @@
 
 namespace ludrix {
 
-inline constexpr const char* kExportFolder = "export";
+inline constexpr const char* kExportFolder = db::kExportFolder;
 
 struct ExportFile {
     std::string name;   // "standings.csv"
@@ -38,8 +38,9 @@ std::vector<ExportFile> exportContents(db::League& league);
 
 // Writes the seven files into the folder (made when missing, with its parents). Each file
 // is written whole beside its target first, and only when all seven are whole do they
-// replace the old ones; on a failure no new file is in place and no temporary file is
-// left. Returns the names written. Throws FileError naming the file or folder.
+// replace the old ones; on a failure no new file is in place (one placed before it is put
+// back as it was) and no temporary file is left. Returns the names written. Throws
+// FileError naming the file or folder.
 std::vector<std::string> writeExport(db::League& league, const std::string& folder);
 
 // The numbers of the export: any number in its shortest form, with a zero before the point

@@ -1,5 +1,8 @@
 #include "exchange/new_season.h"
 
+#include <optional>
+#include <string>
+
 #include "platform/store.h"
 #include "processing/backup_set.h"
 #include "undo/steps.h"
@@ -30,7 +33,9 @@ void updateEach(db::TableOf<R>& table, Change change) {
 }  // namespace
 
 int startNewSeason(db::League& league, bool clearStats) {
-    const int set = processing::writeBackupSet(league);
+    std::optional<files::AsideFile> aside;
+    const int set =
+        processing::writeBackupSetAside(league, processing::readSetRecords(league), aside);
     store::Transaction tx(league.database());
     updateEach(league.team, [](db::TeamRecord& t) {
         t.TotalPoints = t.WeekPoints = 0;
@@ -43,6 +48,14 @@ int startNewSeason(db::League& league, bool clearStats) {
     }
     undo::clearSteps(league);  // the old season comes back with Restore Files
     tx.commit();
+    try {
+        aside->place();
+    } catch (const FileError& e) {
+        aside->keep();
+        throw SetNotInPlace("The new season has begun, but backup set " + std::to_string(set) +
+                            " is not in place yet: " + e.what() +
+                            ". It is put in place at the next start.");
+    }
     return set;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "common/files.h"
 #include "database/league.h"
 
 namespace ludrix {
@@ -17,12 +18,19 @@ inline constexpr const char* kRoundsEntered = "Process or Clear This Week's Roun
 // refused then (the rounds would count for teams whose points are gone).
 bool roundsEntered(db::League& league);
 
-// Writes a backup set, then, in one transaction, sets every team's TotalPoints,
+// The new season has begun, but its backup set could not be put in place: it waits aside
+// for the next start, which puts it there.
+class SetNotInPlace : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// Writes a backup set aside, then, in one transaction, sets every team's TotalPoints,
 // WeekPoints, Net, Player1, Player2 and Opponent to 0 and, with clearStats, every player's
-// results by par (Eagle, Birdie, Par, Bogie, DblBogie, Other). Returns the set's number.
-// A failure throws (FileError / store::StoreError): when the backup set cannot be written
-// nothing is changed; when a write fails every change is rolled back (the set stays).
-// The caller checks roundsEntered first.
+// results by par (Eagle, Birdie, Par, Bogie, DblBogie, Other), then puts the set in place.
+// Returns the set's number. A failure before the commit throws (FileError /
+// store::StoreError) and changes nothing, the backup sets included; one putting the set in
+// place after it throws SetNotInPlace. The caller checks roundsEntered first.
 int startNewSeason(db::League& league, bool clearStats);
 
 }  // namespace ludrix

@@ -97,8 +97,8 @@ TEST_F(NewSeason, RoundsEnteredAreSeen) {
     EXPECT_TRUE(roundsEntered(league));
 }
 
-// A write that fails half way leaves every team as it was, and the steps; the backup set
-// stays.
+// A write that fails half way leaves every team as it was, the steps, and the backup sets
+// too: the new set is put in place only once the season has begun.
 TEST_F(NewSeason, AFailingWriteChangesNothing) {
     undo::asStep(league, "Add player Cole", [&] { addPlayer(3, "Cole"); });
     ASSERT_TRUE(testing::failWrites(league, "BEFORE UPDATE ON Team WHEN NEW.ID = 2"));
@@ -108,7 +108,8 @@ TEST_F(NewSeason, AFailingWriteChangesNothing) {
     EXPECT_EQ(teams(), before);
     EXPECT_EQ(players(), beforePlayers);
     EXPECT_EQ(undo::nextUndo(league), "Add player Cole");
-    EXPECT_TRUE(std::filesystem::exists("1.buf"));
+    EXPECT_FALSE(std::filesystem::exists("1.buf"));
+    EXPECT_EQ(files::list(".*"), std::vector<std::string>{});
 }
 
 TEST_F(NewSeason, ANewSeasonEndsTheSteps) {

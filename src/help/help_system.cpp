@@ -1,5 +1,7 @@
 #include "help/help_system.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "common/ascii.h"
 #include "common/cp437.h"
+#include "common/file_system.h"
 #include "common/files.h"
 
 namespace ludrix {
@@ -25,9 +28,9 @@ void dropCarriageReturn(std::string& line) {
 }
 
 // Reads one line; `pos` advances by the bytes taken, its line feed included.
-bool readLine(std::ifstream& in, std::string& line, std::int64_t& pos) {
-    if (!std::getline(in, line)) return false;
-    pos += static_cast<std::int64_t>(line.size()) + (in.eof() ? 0 : 1);
+bool readLine(files::LineReader& in, std::string& line, std::int64_t& pos) {
+    if (!in.readLine(line)) return false;
+    pos = in.position();
     dropCarriageReturn(line);
     return true;
 }
@@ -42,8 +45,8 @@ std::string fullPathOf(std::string_view name) {
 }
 
 bool isFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
+    struct stat st;
+    return fileSystem().status(p.c_str(), st, true) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -163,15 +166,16 @@ bool HelpSystem::HelpRegister(std::string_view fileName) {
 
 bool HelpSystem::openFile(const std::string& found, const std::string& fullPath) {
     index_.assign(kIndexStep + 1, HelpTopic{});
-    auto in = std::make_unique<std::ifstream>();
-    if (!found.empty()) in->open(found, std::ios::binary);
-    if (found.empty() || !in->is_open()) {
+    try {
+        if (!found.empty()) file_ = std::make_unique<files::LineReader>(found);
+    } catch (const FileError&) {
+    }
+    if (!file_) {
         index_.assign(1, HelpTopic{});
         message("Help file " + fullPath + " not found.");
         HelpClose();
         return false;
     }
-    file_ = std::move(in);
     return true;
 }
 
@@ -266,8 +270,7 @@ bool HelpSystem::reRegister() {
 std::vector<std::string> HelpSystem::readTopicLines(const HelpTopic& t) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(t.lineCount));
-    file_->clear();
-    file_->seekg(t.start);
+    file_->seek(t.start);
     std::string raw;
     std::int64_t pos = t.start;
     for (int k = 0; k < t.lineCount && readLine(*file_, raw, pos); ++k)

@@ -17,13 +17,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "platform/ui.h"
 
 namespace ludrix {
@@ -150,7 +150,7 @@ private:
     ui::Runtime& rt_;
     ui::Form* window_ = nullptr;
     std::function<std::unique_ptr<ui::Form>()> makeDialog_;
-    std::unique_ptr<std::ifstream> file_;
+    std::unique_ptr<files::LineReader> file_;
     bool utf8_ = false;
     std::string registeredPath_;
     std::vector<HelpTopic> index_;

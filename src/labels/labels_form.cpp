@@ -106,7 +106,7 @@ void LabelsForm::CmdGenerate_Click() {
     try {
         // Written aside: the old labels stay whole until the new ones are.
         files::AsideFile aside("Labels.prt");
-        ReportWriter out(aside.writingName());
+        ReportWriter out(aside);
         LabelSheet sheet(settings, [&out](std::string_view line) { out.line(line); });
         for (const auto& label : labels) sheet.addLabel(label);
         sheet.finish();

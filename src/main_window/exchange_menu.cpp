@@ -67,6 +67,8 @@ void startNewSeasonFromMenu(ui::Runtime& rt, db::League& league) {
         const int set = startNewSeason(league, clearStats);
         text = "A new season has begun. Backup set " + std::to_string(set) +
                " holds the old one: Restore Files brings it back.";
+    } catch (const SetNotInPlace& e) {
+        text = e.what();
     } catch (const std::exception& e) {
         text = std::string(e.what()) + "\r\nThe season goes on as it was.";
     }

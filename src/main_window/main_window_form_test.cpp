@@ -10,6 +10,7 @@
 #include "players/players_form.h"
 #include "processing/backup_set.h"
 #include "restore/restore_form.h"
+#include "testing/leftovers.h"
 #include "testing/temp_dir.h"
 #include "undo/steps.h"
 
@@ -38,6 +39,21 @@ TEST_F(MainWindow, AFirstStartCreatesTheLeagueAndShowsTheMenuBar) {
          {"Files", "Rounds", "Generate Reports", "Edit/Print Reports", "Utilities", "Help"})
         EXPECT_NE(bar.find(caption), std::string::npos) << caption;
     EXPECT_NE(h.screenRow(0).find("Ludrix"), std::string::npos);
+}
+
+// The start removes what a killed program left, and nothing of the user's.
+TEST_F(MainWindow, TheStartRemovesTheTemporaryFilesOfAStoppedProgram) {
+    {
+        db::League made;
+        made.openOrCreate();
+    }
+    testing::writeLeftovers(dir);
+    main.show();
+    h.runUntilIdle();
+    ASSERT_TRUE(league.isOpen());
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(testing::present(dir, testing::kLeftoverFiles), std::vector<std::string>{});
+    EXPECT_EQ(testing::present(dir, testing::kLookAlikeFiles), testing::kLookAlikeFiles);
 }
 
 TEST_F(MainWindow, TheStartUpNoticeIsSeenOnTheWindow) {
@@ -332,7 +348,11 @@ void makeLeague(bool withBackup, const std::string& edit) {
         if (withBackup) processing::writeBackupSet(l);
         l.close();
     }
-    rawExec(edit);
+    if (edit.empty()) {
+        std::filesystem::resize_file("ludrix.mdb", 0);  // the league lost, its name left
+    } else {
+        rawExec(edit);
+    }
 }
 
 long long rawCount(const char* table) {
@@ -368,6 +388,8 @@ TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
         {"value too large, not restored", unfit.c_str(), true, false, "Player 3: the field Team",
          true},
         {"value too large, no backup set", unfit.c_str(), false, false, "no backup set", true},
+        {"empty file, restored", "", true, true, "ludrix.mdb is damaged: it is empty", true},
+        {"empty file, no backup set", "", false, false, "no backup set", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -404,7 +426,8 @@ TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
             EXPECT_EQ(caseDir.read("ludrix.mdb"), before);
         }
         l.close();
-        EXPECT_EQ(rawCount("Config"), 1);
+        const bool leftEmpty = *c.edit == '\0' && !c.restore;
+        EXPECT_EQ(rawCount("Config"), leftEmpty ? 0 : 1);
     }
 }
 

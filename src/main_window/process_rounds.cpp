@@ -4,6 +4,7 @@
 #include <string>
 
 #include "processing/backup_set.h"
+#include "processing/league_start.h"
 #include "processing/round_processor.h"
 
 namespace ludrix {
@@ -49,10 +50,8 @@ void processRounds(ui::Runtime& rt, db::League& league) {
 }
 
 void settleInterruptedRun(ui::Runtime& rt, db::League& league) {
-    try {
-        processing::settleRunReports(league);
-    } catch (const std::exception& e) {
-        rt.msgBox(std::string("The reports of the last run are not in place: ") + e.what());
+    if (const std::string problem = processing::settleLeague(league); !problem.empty()) {
+        rt.msgBox(problem);
     }
 }
 

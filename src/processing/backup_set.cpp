@@ -1,6 +1,6 @@
 #include "processing/backup_set.h"
 
-#include <filesystem>
+#include <regex>
 
 #include "common/clock.h"
 #include "common/files.h"
@@ -119,6 +119,14 @@ SetRecords readSetRecords(db::League& league) {
 }
 
 int writeBackupSet(db::League& league, const SetRecords& records) {
+    std::optional<files::AsideFile> aside;
+    const int number = writeBackupSetAside(league, records, aside);
+    aside->place();
+    return number;
+}
+
+int writeBackupSetAside(db::League& league, const SetRecords& records,
+                        std::optional<files::AsideFile>& aside) {
     const int number = nextBackupNumber(league.config.buf.Bufiles);
     std::string bytes = backupHeader(number, clock::dateText(), clock::timeText());
     bytes.resize(kBackupHeaderLength, ' ');
@@ -133,8 +141,33 @@ int writeBackupSet(db::League& league, const SetRecords& records) {
         league.config.table().retrieve(config);
         bytes.append(reinterpret_cast<const char*>(config.data()), config.size());
     }
-    files::writeAtomically(files::resolve(backupFileName(number)), bytes);
+    const std::string name = files::resolve(backupFileName(number));
+    files::checkReplaceable(name);
+    aside.emplace(name);
+    aside->write(bytes);
     return number;
+}
+
+namespace {
+
+// "3.buf" for the temporary names ".3.buf.done" and ".3.buf.part"; "" for another name.
+std::string setOfAside(const std::string& name) {
+    static const std::regex form(R"(\.([0-9]+\.buf)\.[a-z]+)");
+    std::smatch m;
+    if (!std::regex_match(name, m, form)) return "";
+    const std::string set = m[1];
+    return name == files::asideFinished(set) || name == files::asideWriting(set) ? set : "";
+}
+
+}  // namespace
+
+void settleBackupSets(bool committed) {
+    for (const std::string& name : files::list(".*.buf.*")) {
+        const std::string set = setOfAside(name);
+        if (set.empty()) continue;
+        if (committed && name == files::asideFinished(set)) files::placeAside(set);
+        files::dropAside(set);
+    }
 }
 
 int writeBackupSet(db::League& league) {
@@ -176,43 +209,29 @@ std::optional<int> findBackupSet(std::string_view description) {
     return std::nullopt;
 }
 
-namespace {
-
-// Removes the half-built league file (and its journal) on every way out but the rename.
-struct RestoreFileGuard {
-    std::string path;
-    bool keep = false;
-    ~RestoreFileGuard() {
-        if (keep) return;
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        std::filesystem::remove(path + "-journal", ignored);
-    }
-};
-
-}  // namespace
-
 RestoreResult restoreBackupSet(db::League& league, int number) {
     const auto contents = parseBackupSet(files::readAll(backupFileName(number)));
     if (!contents) return RestoreResult::Corrupted;
 
-    namespace fs = std::filesystem;
     const std::string target =
         league.isOpen() ? league.database().path() : files::resolve(db::kDatabaseName);
-    RestoreFileGuard fresh{target + ".restore"};
-    std::error_code ignored;
-    fs::remove(fresh.path, ignored);
-    db::League::createEmpty(fresh.path);
-    if (!fillLeagueFile(fresh.path, *contents)) return RestoreResult::Corrupted;
+    db::LeagueFileAside fresh(target, db::kRestoreFileSuffix);
+    const bool filled = fresh.build([&](const std::string& path) {
+        db::League::createEmpty(path);
+        return fillLeagueFile(path, *contents);
+    });
+    if (!filled) return RestoreResult::Corrupted;
 
     // The rename is the one step that switches leagues: before it the old file is whole,
     // after it the new one is.
     league.close();
-    std::error_code renamed;
-    fs::rename(fresh.path, target, renamed);
-    fresh.keep = !renamed;
+    try {
+        fresh.place();
+    } catch (const FileError&) {
+        league.openOrCreate();
+        throw;
+    }
     league.openOrCreate();
-    if (renamed) throw FileError("Cannot replace " + target + ": " + renamed.message());
     undo::clearSteps(league);  // none of the steps was taken on the restored records
     return RestoreResult::Restored;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "database/league.h"
 
 namespace ludrix::processing {
@@ -69,6 +70,18 @@ SetRecords readSetRecords(db::League& league);
 // replacing the file of that number (written beside it first, then renamed, so a failed
 // write loses no set). Returns the set's number. Throws FileError / store::StoreError.
 int writeBackupSet(db::League& league, const SetRecords& records);
+
+// The same set written aside (a files::AsideFile of "N.buf", made in `aside`): whole under
+// its temporary name, to be put in place (aside->place()) once the changes it was taken
+// before are committed; a set not put in place is removed when `aside` goes, so that a
+// change that fails leaves the sets as they were. Returns the set's number.
+int writeBackupSetAside(db::League& league, const SetRecords& records,
+                        std::optional<files::AsideFile>& aside);
+
+// At a start: a set left finished aside by a program stopped after its commit is put in
+// place when `committed`, and removed otherwise, as is one stopped while being written.
+// Throws FileError when a set cannot be put in place (it then stays aside).
+void settleBackupSets(bool committed);
 
 // A set of the whole league as it is (readSetRecords). Leaves the IDIndex current on the
 // four ID-ordered tables; the record buffers are not changed.

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/file_system.h"
 #include "common/files.h"
+#include "testing/faulty_file_system.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 #include "undo/steps.h"
@@ -280,6 +282,37 @@ TEST_F(Restoring, AFailedRestoreLeavesNoFileBehind) {
         EXPECT_EQ(testing::leagueBytes(f.league), before);
     }
     std::signal(SIGXFSZ, SIG_DFL);
+}
+
+// A disk that is full when any of the new league file's writes or syncs reaches it: the
+// restore says so, of the league's file, and leaves the league as it was.
+TEST_F(Restoring, ARestoreOnAFullDiskSaysTheDiskIsFull) {
+    const auto before = testing::leagueBytes(f.league);
+    testing::FaultyFileSystem faulty;
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        faulty.failAt(n, testing::Fault::DiskFull);
+        std::string message;
+        {
+            UseFileSystem use(faulty);
+            try {
+                restoreBackupSet(f.league, 1);
+            } catch (const std::exception& e) {
+                message = e.what();
+            }
+        }
+        // Only the folder's sync after the rename may fail unseen: the league is restored.
+        if (!faulty.failed() || message.empty()) break;
+        ++failures;
+        EXPECT_EQ(message.rfind("The disk is full: ludrix.mdb could not be written", 0), 0u)
+            << message << " (" << faulty.failure() << ")";
+        EXPECT_EQ(testing::leagueBytes(f.league), before);
+        EXPECT_FALSE(files::exists("ludrix.mdb.restore"));
+        EXPECT_FALSE(files::exists("ludrix.mdb.restore-journal"));
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(testing::leagueBytes(f.league), atBackup);
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ TEST(CrashSafety, AKilledRunLeavesTheLeagueBeforeOrAfter) {
     ASSERT_EQ(after[3].size(), 0u);  // the rounds are gone
     const Reports processed = reports(dir);
     ASSERT_NE(processed, kLastWeek);
+    const std::string processedSet = dir.read("1.buf");
+    ASSERT_FALSE(processedSet.empty());
 
     std::mt19937 random(20261222);
     std::uniform_int_distribution<long long> pick(0, full.count() * 11 / 10);
@@ -110,7 +112,9 @@ TEST(CrashSafety, AKilledRunLeavesTheLeagueBeforeOrAfter) {
         EXPECT_TRUE(isBefore || isAfter) << "killed after " << delay.count() << " us";
         EXPECT_EQ(reports(dir), isAfter ? processed : kLastWeek)
             << "killed after " << delay.count() << " us";
-        for (const char* name : kRunReports) {  // nothing left aside
+        EXPECT_EQ(dir.read("1.buf"), isAfter ? processedSet : "")  // the set goes with the run
+            << "killed after " << delay.count() << " us";
+        for (const char* name : {kRunReports[0], kRunReports[1], "1.buf"}) {  // nothing aside
             EXPECT_FALSE(fs::exists(files::asideWriting(name))) << name;
             EXPECT_FALSE(fs::exists(files::asideFinished(name))) << name;
         }

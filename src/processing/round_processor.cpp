@@ -54,10 +54,10 @@ public:
         for (const char* name : kRunReports) files::checkReplaceable(name);
         const std::string date = clock::dateText();
         roundAside_.emplace(kRunReports[0]);
-        round_.open(roundAside_->writingName());
+        round_.open(*roundAside_);
         writeRoundReportTitle(round_, date);
         handAside_.emplace(kRunReports[1]);
-        handCalc_.open(handAside_->writingName());
+        handCalc_.open(*handAside_);
         writeHandicapReportTitle(handCalc_, date);
     }
 
@@ -69,11 +69,13 @@ public:
         handAside_->finish();
     }
 
-    // After the commit: the reports replace last week's. One that cannot be put in place
-    // stays finished aside, and the next start puts it in place. Returns the problems.
+    // After the commit: the backup set and the reports replace the old ones. One that
+    // cannot be put in place stays finished aside, and the next start puts it in place.
+    // Returns the problems.
     std::string place() {
         std::string problems;
-        for (auto* aside : {&roundAside_, &handAside_}) {
+        for (auto* aside : {&setAside_, &roundAside_, &handAside_}) {
+            if (!*aside) continue;
             try {
                 (*aside)->place();
             } catch (const FileError& e) {
@@ -86,10 +88,11 @@ public:
 
     ReportWriter& round() { return round_; }        // Round.Prt
     ReportWriter& handCalc() { return handCalc_; }  // HandCalc.Prt
+    std::optional<files::AsideFile>& backupSet() { return setAside_; }
 
 private:
     // Declared before the writers, so that a writer is closed before its file is removed.
-    std::optional<files::AsideFile> roundAside_, handAside_;
+    std::optional<files::AsideFile> setAside_, roundAside_, handAside_;
     ReportWriter round_, handCalc_;
 };
 
@@ -189,7 +192,7 @@ public:
         } else {
             set_.teams = clearedTeamRecords();
         }
-        return processing::writeBackupSet(L, set_);
+        return writeBackupSetAside(L, set_, reports_.backupSet());
     }
 
     // The highest team number, 0 without teams.
@@ -435,8 +438,9 @@ void settleRunReports(db::League& league) {
     league.round.setIndex("IDIndex");
     league.round.seek(Compare::GreaterOrEqual, {0LL});
     const bool committed = league.round.eof();
+    settleBackupSets(committed);
     for (const char* name : kRunReports) {
-        if (committed && std::filesystem::exists(files::asideFinished(name))) {
+        if (committed && files::exists(files::asideFinished(name))) {
             files::placeAside(name);
         }
         files::dropAside(name);
@@ -507,7 +511,7 @@ RunOutcome RoundProcessor::runInTransaction() {
     summary_.reportsPlaced = true;
     if (const std::string problems = run.placeReports(); !problems.empty()) {
         summary_.reportsPlaced = false;
-        dialogs_.message("The rounds are processed, but a report is not in place: " + problems +
+        dialogs_.message("The rounds are processed, but a file is not in place: " + problems +
                          " It is put in place at the next start.");
     }
     return RunOutcome::Processed;

@@ -3,10 +3,10 @@
 // and empties the round table.
 //
 // The run is one transaction over all its database writes: when anything fails (or the
-// program is killed) the league stays exactly as it was before the run; only a backup
-// set written by it may remain. "No Teams To Process" and "Round Not Processed" change
-// nothing either: the week fields are cleared only once the count check has passed. The
-// reports replace last week's only after the commit (see settleRunReports).
+// program is killed) the league stays exactly as it was before the run. "No Teams To
+// Process" and "Round Not Processed" change nothing either: the week fields are cleared
+// only once the count check has passed. The backup set and the reports are written aside
+// and replace the old ones only after the commit (see settleRunReports).
 #pragma once
 #include <string>
 #include <string_view>
@@ -31,7 +31,7 @@ enum class RunOutcome {
     Incompatible,  // a round record names something that does not exist; nothing changed
     NoTeams,       // "No Teams To Process"; nothing changed
     NotConfirmed,  // "Round Not Processed"; nothing changed
-    Failed,        // an error stopped the run; nothing changed (a backup set may exist)
+    Failed,        // an error stopped the run; nothing changed
 };
 
 // What a Processed run did: the matches played (a round against the course counts as
@@ -71,9 +71,10 @@ private:
 inline constexpr const char* kRunReports[] = {"Round.Prt", "HandCalc.Prt"};
 
 // At start-up, with the league open: a run stopped between its commit and putting its
-// reports in place left them finished under their temporary names. When the run committed
-// (the Round table holds no record from Playerid 0 on, as a run leaves it) they are put in
-// place; otherwise, and for reports still being written, the temporary files are removed.
+// backup set and reports in place left them finished under their temporary names. When
+// the run committed (the Round table holds no record from Playerid 0 on, as a run leaves
+// it) they are put in place; otherwise, and for files still being written, the temporary
+// files are removed.
 // Leaves IDIndex current on Round. Throws FileError when a report cannot be put in place
 // (it then stays under its temporary name).
 void settleRunReports(db::League& league);

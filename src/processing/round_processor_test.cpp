@@ -1,11 +1,9 @@
 #include "processing/round_processor.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,12 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/files.h"
 #include "platform/store.h"
 #include "processing/backup_set.h"
+#include "testing/child_process.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 #include "undo/steps.h"
@@ -442,25 +440,17 @@ TEST_F(TwoTeams, ABackupSetThatIsNotAFileStopsTheRunAtOnce) {
     ASSERT_EQ(mkfifo("1.buf", 0600), 0);
     const auto before = testing::leagueBytes(league());
     // In a child, so that a run waiting on the FIFO fails the test instead of hanging it.
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const RunOutcome outcome = run();
-        const bool said =
-            dialogs.messages.size() == 1 &&
-            dialogs.messages[0].find("Cannot read 1.buf: not a regular file") != std::string::npos;
-        _exit(outcome == RunOutcome::Failed && said ? 0 : 1);
-    }
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "the run waits on the FIFO";
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const int status = testing::exitOfChild(
+        [&] {
+            const RunOutcome outcome = run();
+            const bool said = dialogs.messages.size() == 1 &&
+                              dialogs.messages[0].find("Cannot read 1.buf: not a regular file") !=
+                                  std::string::npos;
+            return outcome == RunOutcome::Failed && said ? 0 : 1;
+        },
+        std::chrono::seconds(10));
+    ASSERT_NE(status, testing::kChildHung) << "the run waits on the FIFO";
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(testing::leagueBytes(league()), before);
     EXPECT_TRUE(std::filesystem::is_fifo("1.buf"));
     EXPECT_FALSE(files::exists("Round.Prt"));
@@ -513,8 +503,8 @@ TEST_F(TwoTeams, AProcessedRunReplacesBothReportsAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(TwoTeams, ReportsLeftAsideAreSettledAtTheNextStart) {
-    // A run stopped after its commit: the Round table is empty, the finished reports are
-    // put in place and a report still being written is removed.
+    // A run stopped after its commit: the Round table is empty, the finished backup set and
+    // reports are put in place and those still being written are removed.
     struct Case {
         const char* what;
         bool committed;
@@ -526,9 +516,14 @@ TEST_F(TwoTeams, ReportsLeftAsideAreSettledAtTheNextStart) {
         f.add(makeTeam(1, "Ones"));
         if (!c.committed) f.add(makeRound(1, 1, 1, 0, kFives));
         writeLastWeeksReports(caseDir);
+        caseDir.write("1.buf", "last week's set");
+        caseDir.write(files::asideFinished("1.buf"), "this week's set");
+        caseDir.write(files::asideWriting("2.buf"), "a set being writ");
         caseDir.write(files::asideFinished("Round.Prt"), "this week's rounds\r\n");
         caseDir.write(files::asideWriting("HandCalc.Prt"), "this week's hand");
         settleRunReports(f.league);
+        EXPECT_EQ(caseDir.read("1.buf"), c.committed ? "this week's set" : "last week's set");
+        EXPECT_FALSE(files::exists("2.buf"));
         EXPECT_EQ(caseDir.read("Round.Prt"),
                   c.committed ? "this week's rounds\r\n" : "last week's rounds\r\n");
         EXPECT_EQ(caseDir.read("HandCalc.Prt"), "last week's handicaps\r\n");

@@ -1,12 +1,16 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "common/file_system.h"
+#include "common/files.h"
 #include "platform/store/store_impl.h"
+#include "platform/store/vfs.h"
 
 namespace ludrix::store {
 
@@ -82,6 +86,10 @@ Statement::~Statement() {
     sqlite3_finalize(stmt_);
 }
 
+void settleJournal(sqlite3* db) {
+    sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+}
+
 void exec(sqlite3* db, const std::string& sql) {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(db, "Cannot work on the tables");
@@ -96,18 +104,18 @@ namespace fs = std::filesystem;
 
 constexpr char kMagic[16] = "SQLite format 3";  // with its terminating NUL: 16 bytes
 
+struct Header {
+    bool empty = false;
+    bool wal = false;  // the file is in WAL mode (its format's read and write versions 2)
+};
+
 // Looks at the file's first bytes without opening it as a database, so that a foreign
 // file is never written (not even by the rollback of a journal beside it).
-// Returns true when the file is empty.
-bool checkHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw StoreError("Cannot read " + path + ": " + std::strerror(errno));
-    unsigned char header[100];
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    std::streamsize n = in.gcount();
-    if (n == 0) return true;
-    if (n < static_cast<std::streamsize>(sizeof header) ||
-        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+Header checkHeader(const std::string& path) {
+    const std::string bytes = files::readPrefix(path, 100);
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.empty()) return {.empty = true};
+    if (bytes.size() < 100 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
         throw NotLeagueFile(path + " is not a database file");
     }
     int32_t id = static_cast<int32_t>((uint32_t{header[68]} << 24) | (uint32_t{header[69]} << 16) |
@@ -115,7 +123,7 @@ bool checkHeader(const std::string& path) {
     if (id != Database::kApplicationId) {
         throw NotLeagueFile(path + " is not a Ludrix league database");
     }
-    return false;
+    return {.wal = header[18] == 2 || header[19] == 2};
 }
 
 // Every later write needs the folder (for the journal) and the file; say so now, in
@@ -123,12 +131,12 @@ bool checkHeader(const std::string& path) {
 void checkWritable(const std::string& path, bool exists) {
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    if (fileSystem().access(folder.c_str(), W_OK | X_OK) != 0) {
         throw StoreError("Cannot write " + path + ": the folder " +
                          fs::absolute(folder).lexically_normal().string() + " does not allow it (" +
                          std::strerror(errno) + ")");
     }
-    if (exists && access(path.c_str(), R_OK | W_OK) != 0) {
+    if (exists && fileSystem().access(path.c_str(), R_OK | W_OK) != 0) {
         throw StoreError("Cannot write " + path + ": " + std::strerror(errno));
     }
 }
@@ -145,6 +153,13 @@ long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
     return sqlite3_column_int64(*u, 0);
 }
 
+// The check tells a page the disk failed to give ("Page 2: unable to get the page. error
+// code=266", an I/O error) as it tells a damaged one: that file is not damaged.
+bool unreadable(const char* report) {
+    const char* code = std::strstr(report, "error code=");
+    return code && (std::atoi(code + std::strlen("error code=")) & 0xFF) == SQLITE_IOERR;
+}
+
 // SQLite's own check of the file's structure, once per open: a damaged file is found here
 // rather than by a walk that goes wrong later.
 void checkIntegrity(sqlite3* db, const std::string& path) {
@@ -154,7 +169,11 @@ void checkIntegrity(sqlite3* db, const std::string& path) {
     if (rc == SQLITE_ROW) {
         auto text = reinterpret_cast<const char*>(sqlite3_column_text(*u, 0));
         if (text && std::strcmp(text, "ok") == 0) return;
-        throw DamagedFile(detail::damagedText(path) + ": SQLite finds its pages inconsistent");
+        if (text && unreadable(text)) {
+            throw StoreError("The league file " + path +
+                             " could not be read (a fault of the disk)");
+        }
+        throw DamagedFile(detail::damagedText(path) + ": its pages are not consistent");
     }
     detail::fail(db, "Cannot check " + path);
 }
@@ -175,19 +194,23 @@ struct Database::Impl {
 
 Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     impl_->conn.path = path;
-    std::error_code ec;
-    auto status = fs::status(path, ec);
-    bool exists = fs::exists(status);
-    if (exists && fs::is_directory(status)) {
-        throw StoreError(path + " is a folder, not a database file");
+    struct stat st;
+    const bool exists = fileSystem().status(path.c_str(), st, true) == 0;
+    bool wal = false;
+    try {
+        // Only regular files: SQLite's open of a FIFO would wait for ever for its writer.
+        files::checkReadable(path);
+        files::checkReadable(path + "-journal");
+        if (exists) wal = checkHeader(path).wal;
+    } catch (const FileError& e) {
+        throw StoreError(e.what());
     }
-    if (exists) checkHeader(path);
     checkWritable(path, exists);
 
     sqlite3* db = nullptr;
     // One thread uses a connection: SQLite need not lock its mutex at every call.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags, detail::vfsName()) != SQLITE_OK) {
         int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
         sqlite3_close(db);
         throw StoreError("Cannot open " + path +
@@ -200,10 +223,11 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
         sqlite3_busy_timeout(db, 2000);
         sqlite3_rollback_hook(
             db, [](void* c) { ++static_cast<detail::Connection*>(c)->generation; }, &impl_->conn);
-        // A rollback journal, synced in full at every commit: a run that is killed leaves
-        // the old or the new state, and the league stays one file between runs.
+        // A file another tool left in WAL mode is read without the shared memory WAL needs
+        // between programs (the program's VFS has none), under an exclusive lock, until it
+        // is a rollback journal's again. Before any statement that reads the file.
+        if (wal) detail::exec(db, "PRAGMA locking_mode=EXCLUSIVE");
         detail::exec(db, "PRAGMA synchronous=FULL");
-        detail::exec(db, "PRAGMA journal_mode=DELETE");
         // A league at its limits (tens of thousands of records) stays in memory while a
         // report or a processing run walks it: 32 MB of page cache.
         detail::exec(db, "PRAGMA cache_size=-32768");
@@ -218,6 +242,11 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
             impl_->created = tables == 0;
             checkIntegrity(db, path);
         }
+        // A rollback journal, synced in full at every commit: a run that is killed leaves
+        // the old or the new state, and the league stays one file between runs. Set only
+        // now, as it may rewrite the file: a damaged file is left as it was.
+        detail::exec(db, "PRAGMA journal_mode=DELETE");
+        if (wal) detail::exec(db, "PRAGMA locking_mode=NORMAL");
     } catch (...) {
         sqlite3_close_v2(db);
         impl_->conn.db = nullptr;
@@ -276,6 +305,8 @@ void Database::close() {
     impl_->tables.clear();
     if (impl_->conn.db) {
         // An open transaction is rolled back by the close.
+        detail::endRead(impl_->conn);
+        detail::settleJournal(impl_->conn.db);
         sqlite3_close_v2(impl_->conn.db);
         impl_->conn.db = nullptr;
     }
@@ -317,6 +348,8 @@ void Transaction::commit() {
             done_ = true;
             --c.transactionDepth;
             ++c.generation;
+            // Why it gave up (the disk is full, a fault of the disk), when it says.
+            if (sqlite3_errcode(h) != SQLITE_OK) detail::fail(h, "Cannot save the changes");
             throw StoreError("Cannot save the changes to " + c.path +
                              ": they were given up and nothing was changed");
         }
@@ -334,6 +367,7 @@ Transaction::~Transaction() {
             if (!sqlite3_get_autocommit(c.db)) {
                 sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
             }
+            detail::settleJournal(c.db);
         } else {
             sqlite3_exec(c.db, ("ROLLBACK TO " + savepoint_).c_str(), nullptr, nullptr, nullptr);
             sqlite3_exec(c.db, ("RELEASE " + savepoint_).c_str(), nullptr, nullptr, nullptr);

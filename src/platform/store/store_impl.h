@@ -57,6 +57,10 @@ private:
 };
 
 void exec(sqlite3* db, const std::string& sql);
+// After a write that failed SQLite may leave the journal of the change it could not make,
+// for the next read to roll back: a read now rolls it back, so that no journal is left
+// beside the file. Never fails (a read that fails leaves the journal to the next one).
+void settleJournal(sqlite3* db);
 
 // What the tables of one file share. `generation` counts the changes that
 // sqlite3_total_changes64 does not see (rollbacks), so a cursor knows when its fetched

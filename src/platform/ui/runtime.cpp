@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
 
+#include "common/files.h"
 #include "platform/ui.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/runtime_impl.h"
@@ -557,17 +560,34 @@ void Runtime::setClipboardText(std::string_view pcText) {
 //  -4 (current form): the largest block the process can still get: MemAvailable, or less
 //     when an address-space limit (RLIMIT_AS) leaves less.
 // Any other argument gives 0.
+namespace {
+
+// A figure in kB of a system file of "Name:   1234 kB" lines, in bytes; nullopt when the
+// file or its line cannot be read.
+std::optional<long long> systemFigure(const char* file, std::string_view name) {
+    std::string text;
+    try {
+        text = files::readAll(file);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string field;
+        long long kb = 0;
+        if (fields >> field >> kb && field.size() == name.size() + 1 && field.starts_with(name)) {
+            return kb * 1024;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 long long Runtime::freeMemory(int which) const {
     const auto memAvailable = [] {
-        std::ifstream in("/proc/meminfo");
-        std::string name;
-        long long kb = 0;
-        std::string unit;
-        while (in >> name >> kb) {
-            std::getline(in, unit);
-            if (name == "MemAvailable:") return kb * 1024;
-        }
-        return 0LL;
+        return systemFigure("/proc/meminfo", "MemAvailable").value_or(0);
     };
     if (which == -1) return memAvailable();
     if (which == -2) {
@@ -584,17 +604,8 @@ long long Runtime::freeMemory(int which) const {
         long long avail = memAvailable();
         rlimit lim{};
         if (getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY) {
-            std::ifstream in("/proc/self/status");
-            std::string name;
-            std::string rest;
-            while (in >> name) {
-                if (name == "VmSize:") {
-                    long long kb = 0;
-                    in >> kb;
-                    avail = std::min(avail, static_cast<long long>(lim.rlim_cur) - kb * 1024);
-                    break;
-                }
-                std::getline(in, rest);
+            if (const auto size = systemFigure("/proc/self/status", "VmSize")) {
+                avail = std::min(avail, static_cast<long long>(lim.rlim_cur) - *size);
             }
         }
         return std::max(0LL, avail);
