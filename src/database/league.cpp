@@ -58,9 +58,16 @@ void League::openTables() {
 }
 
 void League::openOrCreate(const Notice& notice) {
+    const std::string name = files::resolve(kDatabaseName);
+    open(name, !files::exists(name), notice);
+}
+
+void League::openFile(const std::string& path) {
+    open(path, false, {});
+}
+
+void League::open(const std::string& name, bool missing, const Notice& notice) {
     close();
-    std::string name = files::resolve(kDatabaseName);
-    bool missing = !files::exists(name);
     if (missing && notice) notice(kCreatingNotice);
     try {
         db_ = std::make_unique<store::Database>(name);

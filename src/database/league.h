@@ -165,6 +165,9 @@ public:
     // (SQLite finds it inconsistent, a value of another type than its field) throws
     // store::DamagedFile before anything is written, and the league stays closed.
     void openOrCreate(const Notice& notice = {});
+    // The same on the league file at `path` (":memory:": a league in memory only, for a
+    // scratch league that must never touch the league folder).
+    void openFile(const std::string& path);
     // After an open: the records holding a number too large for its field (read as the
     // nearest value that fits), one message each; empty for a sound league.
     const std::vector<std::string>& unfitValues() const;
@@ -202,6 +205,7 @@ public:
 
 private:
     void openTables();
+    void open(const std::string& name, bool missing, const Notice& notice);
     std::unique_ptr<store::Database> db_;
 };
 

@@ -91,6 +91,7 @@ class Table;
 class ReadTransaction;
 namespace detail {
 struct Connection;
+Connection& connectionOf(Database& db);  // for the statements of store/sql.h
 }
 
 // A record's place in its table, taken while the record is current (Table::bookmark), to
@@ -306,6 +307,7 @@ private:
     std::unique_ptr<Impl> impl_;
     friend class Transaction;
     friend class ReadTransaction;
+    friend detail::Connection& detail::connectionOf(Database& db);
 };
 
 // Makes multi-record work atomic: commit() keeps it; leaving the scope without commit()

@@ -54,11 +54,10 @@ int recordLength(uint8_t type) {
     return k < 0 ? 0 : kRecordKinds[k].length;
 }
 
-// Fills a freshly created league file with the records, each into the table of its type
-// (parseBackupSet has checked every type); false when a table refuses one (a duplicate
-// key, a value no field takes).
-bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
-    store::Database db(path);
+// Inserts the records, each into the table of its type (parseBackupSet has checked every
+// type), in one transaction; false when a table refuses one (a duplicate key, a value no
+// field takes), and nothing is inserted.
+bool insertRecords(store::Database& db, const BackupContents& contents) {
     std::array<store::Table*, std::size(kRecordKinds)> tables{};
     for (std::size_t k = 0; k < tables.size(); ++k) {
         tables[k] = &db.openTable(kRecordKinds[k].fileNumber, kRecordKinds[k].layout());
@@ -72,6 +71,16 @@ bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
     } catch (const store::BadValue&) {  // a Double that is not a number
         return false;
     }
+    return true;
+}
+
+// Fills a freshly created league file with the records and the ledger of the league file
+// `from` as it stood before the set; false when a table refuses a record.
+bool fillLeagueFile(const std::string& path, const BackupContents& contents,
+                    const std::string& from, int number, std::string_view stamp) {
+    store::Database db(path);
+    if (!insertRecords(db, contents)) return false;
+    ledger::copyForRestore(db, from, number, stamp);
     db.close();
     return true;
 }
@@ -117,9 +126,8 @@ SetRecords readSetRecords(db::League& league) {
     return records;
 }
 
-int writeBackupSet(db::League& league, const SetRecords& records) {
-    const int number = nextBackupNumber(league.config.buf.Bufiles);
-    std::string bytes = backupHeader(number, clock::dateText(), clock::timeText());
+std::string setBytes(std::string_view header, const SetRecords& records, db::League& league) {
+    std::string bytes(header);
     bytes.resize(kBackupHeaderLength, ' ');
     bytes.reserve(bytes.size() + records.players.size() + records.teams.size() +
                   records.courses.size() + records.rounds.size() + db::ConfigRecord::kLength);
@@ -134,12 +142,28 @@ int writeBackupSet(db::League& league, const SetRecords& records) {
         league.config.table().retrieve(config);
         bytes.append(reinterpret_cast<const char*>(config.data()), config.size());
     }
-    files::writeAtomically(files::resolve(backupFileName(number)), bytes);
-    return number;
+    return bytes;
+}
+
+ledger::SetWritten writeSet(db::League& league, const SetRecords& records) {
+    const bool first = !files::exists(backupFileName(1));
+    const int number = nextBackupNumber(league.config.buf.Bufiles);
+    const std::string header = backupHeader(number, clock::dateText(), clock::timeText());
+    files::writeAtomically(files::resolve(backupFileName(number)),
+                           setBytes(header, records, league));
+    return {number, backupStamp(header).value_or(""), first};
+}
+
+ledger::SetWritten writeSet(db::League& league) {
+    return writeSet(league, readSetRecords(league));
+}
+
+int writeBackupSet(db::League& league, const SetRecords& records) {
+    return writeSet(league, records).number;
 }
 
 int writeBackupSet(db::League& league) {
-    return writeBackupSet(league, readSetRecords(league));
+    return writeSet(league).number;
 }
 
 std::optional<BackupContents> parseBackupSet(std::string_view bytes) {
@@ -193,9 +217,26 @@ struct RestoreFileGuard {
 
 }  // namespace
 
+bool loadBackupSet(db::League& league, const BackupContents& contents) {
+    // A scratch league holds no more than its Config record: one removal a record serves.
+    store::Transaction tx(league.database());
+    for (store::Table* table : {&league.player.table(), &league.team.table(),
+                                &league.course.table(), &league.round.table(),
+                                &league.config.table()}) {
+        table->moveFirst();
+        while (!table->eof()) table->remove();
+    }
+    if (!insertRecords(league.database(), contents)) return false;
+    tx.commit();
+    return true;
+}
+
 RestoreResult restoreBackupSet(db::League& league, int number) {
-    const auto contents = parseBackupSet(files::readAll(backupFileName(number)));
+    const std::string bytes = files::readAll(backupFileName(number));
+    const auto contents = parseBackupSet(bytes);
     if (!contents) return RestoreResult::Corrupted;
+    const std::string stamp =
+        backupStamp(std::string_view(bytes).substr(0, kBackupHeaderLength)).value_or("");
 
     namespace fs = std::filesystem;
     const std::string target =
@@ -204,7 +245,9 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
     std::error_code ignored;
     fs::remove(fresh.path, ignored);
     db::League::createEmpty(fresh.path);
-    if (!fillLeagueFile(fresh.path, *contents)) return RestoreResult::Corrupted;
+    if (!fillLeagueFile(fresh.path, *contents, target, number, stamp)) {
+        return RestoreResult::Corrupted;
+    }
 
     // The rename is the one step that switches leagues: before it the old file is whole,
     // after it the new one is.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/league.h"
+#include "ledger/ledger.h"
 
 namespace ludrix::processing {
 
@@ -67,12 +68,19 @@ SetRecords readSetRecords(db::League& league);
 
 // Writes a set of the records and the configuration record with the clock's date and time,
 // replacing the file of that number (written beside it first, then renamed, so a failed
-// write loses no set). Returns the set's number. Throws FileError / store::StoreError.
-int writeBackupSet(db::League& league, const SetRecords& records);
-
+// write loses no set). Returns the set's number and stamp. Throws FileError /
+// store::StoreError.
+ledger::SetWritten writeSet(db::League& league, const SetRecords& records);
 // A set of the whole league as it is (readSetRecords). Leaves the IDIndex current on the
 // four ID-ordered tables; the record buffers are not changed.
+ledger::SetWritten writeSet(db::League& league);
+// The same, giving the set's number.
+int writeBackupSet(db::League& league, const SetRecords& records);
 int writeBackupSet(db::League& league);
+
+// The bytes of a set with the header text: the records, then the configuration record as
+// the league holds it.
+std::string setBytes(std::string_view header, const SetRecords& records, db::League& league);
 
 // A set's file read and checked as a whole: every record of a known type and complete.
 struct BackupContents {
@@ -88,10 +96,15 @@ std::vector<std::string> listBackupStamps();
 // The first set whose header contains the description, which must contain "Date:".
 std::optional<int> findBackupSet(std::string_view description);
 
+// Replaces every record of the open league's five tables with the set's, in one
+// transaction; false (nothing changed) when a table refuses one. For a scratch league.
+bool loadBackupSet(db::League& league, const BackupContents& contents);
+
 enum class RestoreResult { Restored, Corrupted };
 
-// Rebuilds the league from set n: a new database beside ludrix.mdb is created and filled,
-// then the league is closed, the new file renamed into place and the league reopened, so
+// Rebuilds the league from set n: a new database beside ludrix.mdb is created and filled
+// with the set's records and the season's ledger without what happened from that set on
+// (ledger::copyForRestore), then the league is closed, the new file renamed into place and the league reopened, so
 // the tables are open again and the Config buffer holds the restored settings. Corrupted
 // (an unknown record type, a cut record, a record the tables refuse) changes nothing.
 // Other failures throw (FileError / store::StoreError) and leave the current league in

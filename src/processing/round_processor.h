@@ -34,11 +34,17 @@ enum class RunOutcome {
     Failed,        // an error stopped the run; nothing changed (a backup set may exist)
 };
 
+// Whether a run records what it did in the season's ledger (ledger/ledger.h). Every run
+// does; None is there only to measure what recording costs (bench/process_bench.cpp).
+enum class Recording { Ledger, None };
+
 class RoundProcessor {
 public:
-    RoundProcessor(db::League& league, ProcessingDialogs& dialogs)
-        : league_(league), dialogs_(dialogs) {}
-    // One processing run in the current directory. Before any change it refuses round
+    RoundProcessor(db::League& league, ProcessingDialogs& dialogs,
+                   Recording recording = Recording::Ledger)
+        : league_(league), dialogs_(dialogs), recording_(recording) {}
+    // One processing run in the current directory, recorded in the season's ledger in the
+    // same transaction (see processing/run_core.h for its core). Before any change it refuses round
     // records naming a course (or one whose hole ranks are not 1 to 9), a player, a team or
     // an opposing player that does not exist, and records whose opposing player has no
     // round record of his own ("File Incompatability on ..."). A backup set or report that
@@ -50,6 +56,7 @@ private:
     RunOutcome runInTransaction();
     db::League& league_;
     ProcessingDialogs& dialogs_;
+    Recording recording_;
 };
 
 // The two reports of a run, Round.Prt and HandCalc.Prt. A run writes them aside (see

@@ -282,6 +282,10 @@ void Database::close() {
     impl_->conn.readOpen = false;
 }
 
+detail::Connection& detail::connectionOf(Database& db) {
+    return db.impl_->conn;
+}
+
 sqlite3* Database::handle() {
     return impl_->conn.db;
 }
