@@ -1,5 +1,6 @@
 #include "exchange/new_season.h"
 
+#include "ledger/ledger.h"
 #include "platform/store.h"
 #include "processing/backup_set.h"
 
@@ -29,7 +30,7 @@ void updateEach(db::TableOf<R>& table, Change change) {
 }  // namespace
 
 int startNewSeason(db::League& league, bool clearStats) {
-    const int set = processing::writeBackupSet(league);
+    const ledger::SetWritten set = processing::writeSet(league);
     store::Transaction tx(league.database());
     updateEach(league.team, [](db::TeamRecord& t) {
         t.TotalPoints = t.WeekPoints = 0;
@@ -40,8 +41,10 @@ int startNewSeason(db::League& league, bool clearStats) {
             p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
         });
     }
+    store::Database& db = league.database();
+    ledger::startSeason(db, ledger::addSet(db, set, ledger::SetPurpose::NewSeason));
     tx.commit();
-    return set;
+    return set.number;
 }
 
 }  // namespace ludrix

@@ -19,7 +19,8 @@ bool roundsEntered(db::League& league);
 
 // Writes a backup set, then, in one transaction, sets every team's TotalPoints,
 // WeekPoints, Net, Player1, Player2 and Opponent to 0 and, with clearStats, every player's
-// results by par (Eagle, Birdie, Par, Bogie, DblBogie, Other). Returns the set's number.
+// results by par (Eagle, Birdie, Par, Bogie, DblBogie, Other), and the season's ledger
+// begins the next season (the set recorded as taken before it). Returns the set's number.
 // A failure throws (FileError / store::StoreError): when the backup set cannot be written
 // nothing is changed; when a write fails every change is rolled back (the set stays).
 // The caller checks roundsEntered first.

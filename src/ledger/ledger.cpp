@@ -77,14 +77,6 @@ long long singleValue(store::Database& db, const std::string& text, long long ke
     return value;
 }
 
-// A stamp's date and time in calendar order: yyyymmddhhmmss. " Date:12-01-2026  Time:18:26:00"
-std::string calendarKey(std::string_view stamp) {
-    if (stamp.size() < 31) return std::string(stamp);
-    const std::string_view date = stamp.substr(6, 10), time = stamp.substr(23, 8);
-    return std::string(date.substr(6, 4)) + std::string(date.substr(0, 2)) +
-           std::string(date.substr(3, 2)) + std::string(time);
-}
-
 template <class Row, class Read>
 std::vector<Row> readAll(Sql& s, Read read) {
     std::vector<Row> rows;
@@ -96,6 +88,21 @@ std::vector<Row> readAll(Sql& s, Read read) {
 }
 
 }  // namespace
+
+// ---- backup set stamps --------------------------------------------------------------------
+
+std::optional<StampTime> stampTime(std::string_view stamp) {
+    if (stamp.size() != 31 || !stamp.starts_with(" Date:") || stamp.substr(16, 7) != "  Time:") {
+        return std::nullopt;
+    }
+    return StampTime{std::string(stamp.substr(6, 10)), std::string(stamp.substr(23, 8))};
+}
+
+std::string calendarKey(std::string_view stamp) {
+    const auto t = stampTime(stamp);
+    if (!t) return std::string(stamp);
+    return t->date.substr(6, 4) + t->date.substr(0, 2) + t->date.substr(3, 2) + t->time;
+}
 
 // ---- writing ------------------------------------------------------------------------------
 

@@ -172,6 +172,18 @@ void setCompleteFrom(store::Database& db, std::optional<long long> runId);
 void copyForRestore(store::Database& to, const std::string& fromPath, int number,
                     std::string_view stamp);
 
+// ---- backup set stamps --------------------------------------------------------------------
+
+// A set's stamp " Date:mm-dd-yyyy  Time:hh:mm:ss" (the header after its first "."): its
+// date and time; nullopt for a stamp not in that form.
+struct StampTime {
+    std::string date, time;
+};
+std::optional<StampTime> stampTime(std::string_view stamp);
+// The stamp's date and time in calendar order ("yyyymmddhhmmss"), for comparing sets by
+// when they were written; a stamp not in its form compares as it stands.
+std::string calendarKey(std::string_view stamp);
+
 // ---- reading ------------------------------------------------------------------------------
 
 bool exists(store::Database& db);  // the ledger's tables are there

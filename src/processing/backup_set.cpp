@@ -75,12 +75,12 @@ bool insertRecords(store::Database& db, const BackupContents& contents) {
 }
 
 // Fills a freshly created league file with the records and the ledger of the league file
-// `from` as it stood before the set; false when a table refuses a record.
+// `from` (none when empty) as it stood before the set; false when a table refuses a record.
 bool fillLeagueFile(const std::string& path, const BackupContents& contents,
                     const std::string& from, int number, std::string_view stamp) {
     store::Database db(path);
     if (!insertRecords(db, contents)) return false;
-    ledger::copyForRestore(db, from, number, stamp);
+    if (!from.empty()) ledger::copyForRestore(db, from, number, stamp);
     db.close();
     return true;
 }
@@ -181,14 +181,20 @@ std::optional<BackupContents> parseBackupSet(std::string_view bytes) {
     return contents;
 }
 
-std::vector<std::string> listBackupStamps() {
-    std::vector<std::string> stamps;
+std::vector<ListedSet> listBackupSets() {
+    std::vector<ListedSet> sets;
     for (int n = 1; files::exists(backupFileName(n)); ++n) {
         const auto length = files::length(backupFileName(n));
         if (!length || *length <= 200) continue;
         const auto stamp = backupStamp(files::readPrefix(backupFileName(n), kBackupHeaderLength));
-        if (stamp) stamps.push_back(*stamp);
+        if (stamp) sets.push_back({n, *stamp});
     }
+    return sets;
+}
+
+std::vector<std::string> listBackupStamps() {
+    std::vector<std::string> stamps;
+    for (const ListedSet& set : listBackupSets()) stamps.push_back(set.stamp);
     return stamps;
 }
 
@@ -228,6 +234,10 @@ bool loadBackupSet(db::League& league, const BackupContents& contents) {
     }
     if (!insertRecords(league.database(), contents)) return false;
     tx.commit();
+    // The settings in force are the set's, as after a restore.
+    league.config.setIndex("IDIndex");
+    league.config.seekEqual({std::string("X")});
+    if (!league.config.eof()) league.config.retrieve();
     return true;
 }
 
@@ -245,7 +255,9 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
     std::error_code ignored;
     fs::remove(fresh.path, ignored);
     db::League::createEmpty(fresh.path);
-    if (!fillLeagueFile(fresh.path, *contents, target, number, stamp)) {
+    // A league that could not be opened (damaged) is not read for its ledger.
+    const std::string ledgerFrom = league.isOpen() ? target : "";
+    if (!fillLeagueFile(fresh.path, *contents, ledgerFrom, number, stamp)) {
         return RestoreResult::Corrupted;
     }
 

@@ -89,22 +89,30 @@ struct BackupContents {
 // nullopt when the set is corrupted (an unknown record type, a record cut short).
 std::optional<BackupContents> parseBackupSet(std::string_view bytes);
 
-// The restore list: the stamps of the sets 1.buf, 2.buf, ... up to the first missing one,
-// in number order; sets of 200 bytes or less and headers without "." are left out.
+// The restore list: the sets 1.buf, 2.buf, ... up to the first missing one, in number
+// order, with their stamps; sets of 200 bytes or less and headers without "." are left out.
+struct ListedSet {
+    int number = 0;
+    std::string stamp;
+};
+std::vector<ListedSet> listBackupSets();
+// Their stamps.
 std::vector<std::string> listBackupStamps();
 
 // The first set whose header contains the description, which must contain "Date:".
 std::optional<int> findBackupSet(std::string_view description);
 
 // Replaces every record of the open league's five tables with the set's, in one
-// transaction; false (nothing changed) when a table refuses one. For a scratch league.
+// transaction, and reads the set's settings into the Config buffer; false (nothing
+// changed) when a table refuses one. For a scratch league.
 bool loadBackupSet(db::League& league, const BackupContents& contents);
 
 enum class RestoreResult { Restored, Corrupted };
 
 // Rebuilds the league from set n: a new database beside ludrix.mdb is created and filled
 // with the set's records and the season's ledger without what happened from that set on
-// (ledger::copyForRestore), then the league is closed, the new file renamed into place and the league reopened, so
+// (ledger::copyForRestore; none when the league is not open, as a damaged one is not), then
+// the league is closed, the new file renamed into place and the league reopened, so
 // the tables are open again and the Config buffer holds the restored settings. Corrupted
 // (an unknown record type, a cut record, a record the tables refuse) changes nothing.
 // Other failures throw (FileError / store::StoreError) and leave the current league in

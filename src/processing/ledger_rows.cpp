@@ -29,10 +29,10 @@ void LedgerRows::begin(const ledger::SetWritten& set, const db::ConfigRecord& cf
     ledger::Run& run = rows_.run;
     run.setNumber = set.number;
     run.setStamp = set.stamp;
-    // The run's date and time are its set's: " Date:mm-dd-yyyy  Time:hh:mm:ss".
-    if (set.stamp.size() >= 31) {
-        run.date = set.stamp.substr(6, 10);
-        run.time = set.stamp.substr(23, 8);
+    // The run's date and time are its set's.
+    if (const auto t = ledger::stampTime(set.stamp)) {
+        run.date = t->date;
+        run.time = t->time;
     }
     run.settings = ledgerSettings(cfg);
 }

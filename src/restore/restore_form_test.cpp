@@ -59,7 +59,7 @@ TEST_F(RestoreWindow, LayoutAndList) {
         int top, left, height, width;
     };
     const Expected controls[] = {{&w.Label1, 1, 3, 1, 9},
-                                 {&w.CmbDescription, 1, 12, 1, 38},
+                                 {&w.CmbDescription, 1, 12, 1, 54},
                                  {&w.CmdRestore, 3, 12, 3, 12},
                                  {&w.CmdExit, 3, 38, 3, 12}};
     for (const Expected& e : controls) {
@@ -71,8 +71,8 @@ TEST_F(RestoreWindow, LayoutAndList) {
     EXPECT_EQ(w.CmdRestore.caption(), "&Restore");
     EXPECT_EQ(w.CmdExit.caption(), "E&xit");
     ASSERT_EQ(w.CmbDescription.listCount(), 2);
-    EXPECT_EQ(w.CmbDescription.list(0), stamp1());
-    EXPECT_EQ(w.CmbDescription.list(1), " Date:12-23-2026  Time:08:00:00");
+    EXPECT_EQ(w.CmbDescription.list(0), " 1  12-22-2026 19:30:00");
+    EXPECT_EQ(w.CmbDescription.list(1), " 2  12-23-2026 08:00:00");
 }
 
 TEST_F(RestoreWindow, RestoresTheChosenSetAndCloses) {
