@@ -82,7 +82,6 @@ const Fields<ledger::Round>& roundFields() {
             LUDRIX_FIELD("Par", par),
             LUDRIX_FIELD("Strokes", strokes),
             LUDRIX_FIELD("FullHandicap", fullHandicap),
-            LUDRIX_FIELD("Entry", entry),
             LUDRIX_FIELD("HandicapBefore", handicapBefore),
             LUDRIX_FIELD("HandicapAfter", handicapAfter),
             LUDRIX_FIELD("Used", used),
@@ -115,7 +114,6 @@ const Fields<ledger::Match>& matchFields() {
             }
             f.push_back({"Points" + x, [s](const ledger::Match& m) { return shown((m.*s).points); }});
         }
-        f.push_back(LUDRIX_FIELD("Winners", winners));
         return f;
     }();
     return fields;

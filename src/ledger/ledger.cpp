@@ -1,8 +1,10 @@
 #include "ledger/ledger.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
+#include "common/cp437.h"
 #include "ledger/ledger_sql.h"
 
 namespace ludrix::ledger {
@@ -87,7 +89,37 @@ std::vector<Row> readAll(Sql& s, Read read) {
     return rows;
 }
 
+// The names of the run's players where the ledger has none for them yet or another one:
+// each name is kept from the run that first had it. One query finds the names it has.
+void recordNames(store::Database& db, const RunRows& rows) {
+    std::map<int, std::string> names;  // PC text
+    for (const Round& r : rows.rounds) names.emplace(r.player, r.name);
+    std::string players = "[";
+    for (const auto& [player, name] : names) {
+        players += (players.size() > 1 ? "," : "") + std::to_string(player);
+    }
+    Sql known(db,
+              "SELECT j.value, (SELECT n.Name FROM LedgerName n WHERE n.PlayerID = j.value "
+              "ORDER BY n.RunID DESC LIMIT 1) FROM json_each(?1) j");
+    known.bind(1, std::string_view(players + "]"));
+    while (known.step()) {
+        const int player = static_cast<int>(known.integer(0));
+        if (!known.isNull(1) && cp437::fromUtf8(known.text(1)) == names[player]) names.erase(player);
+    }
+    Sql add(db, "INSERT INTO LedgerName (PlayerID, RunID, Name) VALUES (?1, ?2, ?3)");
+    for (const auto& [player, name] : names) {
+        Binder(add) << player << rows.run.id << cp437::toUtf8(name);
+        add.run();
+    }
+}
+
 }  // namespace
+
+std::string Match::winners() const {
+    std::string w;
+    for (int h = 0; h < 9; ++h) w += a.scores[h] < b.scores[h] ? 'A' : b.scores[h] < a.scores[h] ? 'B' : '=';
+    return w;
+}
 
 // ---- backup set stamps --------------------------------------------------------------------
 
@@ -158,6 +190,7 @@ void recordRun(store::Database& db, RunRows& rows, long long setId) {
         }
     };
     insertEach("LedgerRound", sql::kRoundColumns, true, rows.rounds);
+    recordNames(db, rows);
     insertEach("LedgerMatch", sql::kMatchColumns, true, rows.matches);
     insertEach("LedgerTeam", sql::kTeamColumns, false, rows.teams);
     tx.commit();
@@ -175,7 +208,8 @@ void startSeason(store::Database& db, long long setId) {
 void removeFrom(store::Database& db, long long runId, long long setId) {
     store::Transaction tx(db);
     checkVersion(db);
-    for (const char* table : {"LedgerRound", "LedgerMatch", "LedgerTeam", "LedgerRun"}) {
+    for (const char* table :
+         {"LedgerRound", "LedgerName", "LedgerMatch", "LedgerTeam", "LedgerRun"}) {
         Sql s(db, std::string("DELETE FROM ") + table + " WHERE RunID >= ?1");
         s.bind(1, runId);
         s.run();
@@ -356,7 +390,12 @@ RunRows runRows(store::Database& db, long long runId) {
         s->bind(1, runId);
         return s;
     };
-    rows.rounds = readAll<Round>(*ofRun(sql::kRoundColumns, "LedgerRound", "Seq"), sql::readRound);
+    {
+        Sql rounds(db, "SELECT " + sql::roundSelect("d") +
+                           " FROM LedgerRound d WHERE d.RunID = ?1 ORDER BY d.Seq");
+        rounds.bind(1, runId);
+        rows.rounds = readAll<Round>(rounds, sql::readRound);
+    }
     rows.matches = readAll<Match>(*ofRun(sql::kMatchColumns, "LedgerMatch", "Seq"), sql::readMatch);
     rows.teams = readAll<TeamWeek>(*ofRun(sql::kTeamColumns, "LedgerTeam", "TeamID"), sql::readTeam);
     return rows;
@@ -364,7 +403,7 @@ RunRows runRows(store::Database& db, long long runId) {
 
 std::vector<PlayerWeek> playerRounds(store::Database& db, int player) {
     if (!present(db)) return {};
-    Sql s(db, "SELECT " + sql::runSelect("r", "s") + ", " + sql::qualified(sql::kRoundColumns, "d") +
+    Sql s(db, "SELECT " + sql::runSelect("r", "s") + ", " + sql::roundSelect("d") +
                   ", " + sql::qualified(sql::kMatchColumns, "m") +
                   " FROM LedgerRound d JOIN LedgerRun r ON r.RunID = d.RunID "
                   "LEFT JOIN LedgerSet s ON s.SetID = r.SetID "

@@ -17,18 +17,21 @@
 //   LedgerRun     each run: RunID (in run order), SetID of the set it wrote, Season, Week
 //                 (1 for a season's first run), Date and Time (the set's stamp, mm-dd-yyyy
 //                 and hh:mm:ss), and the settings it scored with.
-//   LedgerRound   each scored round (RunID, Seq in scoring order): the player and his name
-//                 then, team, opponent (0: the course), course, Hole_1..Hole_9, Gross, Par,
-//                 Strokes received, FullHandicap (after the cap, not below 0), Entry (what
-//                 entered the history), HandicapBefore/HandicapAfter, Used (the history
-//                 entries averaged, newest first, blank-separated in their shortest form),
-//                 UsedSum, HighDrops/LowDrops (NULL: no drop tried), Sum and Count after the
-//                 drops, and MatchSeq (the Seq of its match in LedgerMatch).
+//   LedgerRound   each scored round (RunID, Seq in scoring order): the player, his team,
+//                 opponent (0: the course), course, Hole_1..Hole_9, Gross, Par,
+//                 Strokes received, FullHandicap (after the cap, not below 0),
+//                 HandicapBefore/HandicapAfter, Used (the history entries averaged, newest
+//                 first, blank-separated in their shortest form; the first is the one the
+//                 round entered), UsedSum, HighDrops/LowDrops (NULL: no drop tried), Sum and
+//                 Count after the drops (NULL when none was made: UsedSum and the number of
+//                 Used), and MatchSeq (the Seq of its match in LedgerMatch).
+//   LedgerName    each player's name from the run in which the ledger first had it
+//                 (PlayerID, RunID, Name): a round's name is the latest one up to its run.
 //   LedgerMatch   each match (RunID, Seq in playing order): course; side A and side B
 //                 (player, 0 for the course; team; strokes of the side's player; net posted
 //                 to the team; ScoreA_1..9 / ScoreB_1..9, each hole's score after the
-//                 strokes given; hole points won) and Winners, one letter a hole: A, B, or
-//                 '=' for a halved hole.
+//                 strokes given; hole points won). Who won a hole follows from its two
+//                 scores (Match::winners).
 //   LedgerTeam    each team after each run (RunID, TeamID): name, opponent, Net and the
 //                 opponent's net, Player1/Player2, MatchPoints (team-match points after the
 //                 no-show deduction), Deducted, WeekPoints and TotalPoints after the run.
@@ -76,7 +79,7 @@ struct Run {
 // turns it back into the HandicapSteps that HandCalc.Prt shows).
 struct Round {
     int player = 0;
-    std::string name;  // trimmed
+    std::string name;  // trimmed, as it was in the run
     int team = 0;
     int opponent = 0;  // 0: against the course
     int course = 0;
@@ -84,14 +87,15 @@ struct Round {
     int gross = 0, par = 0;
     int strokes = 0;       // handicap strokes received
     int fullHandicap = 0;  // after the cap, not below 0
-    double entry = 0;      // what entered the history
     double handicapBefore = 0, handicapAfter = 0;
-    std::vector<double> used;  // newest first
+    std::vector<double> used;  // the entries averaged, newest first: the round's own first
     float usedSum = 0;
-    std::optional<std::vector<float>> highDrops, lowDrops;
-    float sum = 0;
+    std::optional<std::vector<float>> highDrops, lowDrops;  // nullopt: no drop tried
+    float sum = 0;  // after the drops
     int count = 0;
     int match = 0;  // the position of its match in the run's matches, from 0
+    // What entered the history: the newest entry, the first of those averaged.
+    double entry() const { return used.empty() ? 0 : used.front(); }
     bool operator==(const Round&) const = default;
 };
 
@@ -108,7 +112,9 @@ struct MatchSide {
 struct Match {
     int course = 0;
     MatchSide a, b;
-    std::string winners;  // per hole 'A', 'B' or '='
+    // Who won each hole: 'A' or 'B', the side with the lower score after the strokes, or
+    // '=' for a halved hole.
+    std::string winners() const;
     bool operator==(const Match&) const = default;
 };
 

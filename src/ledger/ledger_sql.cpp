@@ -72,6 +72,10 @@ std::optional<std::string> dropList(const std::optional<std::vector<float>>& dro
     return numberList(*drops);
 }
 
+bool dropsMade(const Round& r) {
+    return (r.highDrops && !r.highDrops->empty()) || (r.lowDrops && !r.lowDrops->empty());
+}
+
 std::optional<std::vector<float>> dropsOf(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     return numbersOf<float>(*text);
@@ -108,6 +112,27 @@ Binder& Binder::operator<<(const std::optional<std::string>& utf8Text) {
     return *this;
 }
 
+Binder& Binder::operator<<(std::nullopt_t) {
+    s_.bindNull(next_++);
+    return *this;
+}
+
+std::optional<double> Reader::optionalReal() {
+    if (s_.isNull(next_)) {
+        ++next_;
+        return std::nullopt;
+    }
+    return real();
+}
+
+std::optional<long long> Reader::optionalInteger() {
+    if (s_.isNull(next_)) {
+        ++next_;
+        return std::nullopt;
+    }
+    return integer();
+}
+
 std::optional<std::string> Reader::optionalText() {
     if (s_.isNull(next_)) {
         ++next_;
@@ -119,13 +144,13 @@ std::optional<std::string> Reader::optionalText() {
 const std::string kRunColumns =
     "Season, Week, Date, Time, HolePoints, TeamPoints, NoshowPenalty, hcapnumber, hcappercent, "
     "HighDrop, LowDrop, HandicapCap";
-const std::string kRoundColumns = "PlayerID, Name, TeamID, OpponentID, CourseID, " + nine("Hole_") +
-                                  ", Gross, Par, Strokes, FullHandicap, Entry, HandicapBefore, "
+const std::string kRoundColumns = "PlayerID, TeamID, OpponentID, CourseID, " + nine("Hole_") +
+                                  ", Gross, Par, Strokes, FullHandicap, HandicapBefore, "
                                   "HandicapAfter, Used, UsedSum, HighDrops, LowDrops, Sum, Count, "
                                   "MatchSeq";
 const std::string kMatchColumns = "CourseID, PlayerA, TeamA, StrokesA, NetA, " + nine("ScoreA_") +
                                   ", PointsA, PlayerB, TeamB, StrokesB, NetB, " + nine("ScoreB_") +
-                                  ", PointsB, Winners";
+                                  ", PointsB";
 const std::string kTeamColumns =
     "TeamID, Name, Opponent, Net, OpponentNet, Player1, Player2, MatchPoints, Deducted, WeekPoints, "
     "TotalPoints";
@@ -146,20 +171,22 @@ std::string schema() {
                  ints.c_str()) +
            ") STRICT;"
            "CREATE TABLE LedgerRound (RunID INTEGER NOT NULL, Seq INTEGER NOT NULL, "
-           "PlayerID INTEGER NOT NULL, Name TEXT NOT NULL, " +
+           "PlayerID INTEGER NOT NULL, " +
            typed("TeamID, OpponentID, CourseID, " + nine("Hole_") +
                      ", Gross, Par, Strokes, FullHandicap",
                  ints.c_str()) +
-           ", Entry REAL NOT NULL, HandicapBefore REAL NOT NULL, HandicapAfter REAL NOT NULL, "
+           ", HandicapBefore REAL NOT NULL, HandicapAfter REAL NOT NULL, "
            "Used TEXT NOT NULL, UsedSum REAL NOT NULL, HighDrops TEXT, LowDrops TEXT, "
-           "Sum REAL NOT NULL, Count INTEGER NOT NULL, MatchSeq INTEGER NOT NULL, "
+           "Sum REAL, Count INTEGER, MatchSeq INTEGER NOT NULL, "
            "PRIMARY KEY (RunID, Seq)) STRICT, WITHOUT ROWID;"
            "CREATE INDEX LedgerRound_PlayerIndex ON LedgerRound (PlayerID, RunID);"
+           "CREATE TABLE LedgerName (PlayerID INTEGER NOT NULL, RunID INTEGER NOT NULL, "
+           "Name TEXT NOT NULL, PRIMARY KEY (PlayerID, RunID)) STRICT, WITHOUT ROWID;"
            "CREATE TABLE LedgerMatch (RunID INTEGER NOT NULL, Seq INTEGER NOT NULL, " +
            typed("CourseID, PlayerA, TeamA, StrokesA, NetA, " + nine("ScoreA_"), ints.c_str()) +
            ", PointsA REAL NOT NULL, " +
            typed("PlayerB, TeamB, StrokesB, NetB, " + nine("ScoreB_"), ints.c_str()) +
-           ", PointsB REAL NOT NULL, Winners TEXT NOT NULL CHECK (length(Winners) = 9), "
+           ", PointsB REAL NOT NULL, "
            "PRIMARY KEY (RunID, Seq)) STRICT, WITHOUT ROWID;"
            "CREATE TABLE LedgerTeam (RunID INTEGER NOT NULL, TeamID INTEGER NOT NULL, "
            "Name TEXT NOT NULL, " +
@@ -177,11 +204,17 @@ void bind(Binder& b, const Run& r) {
 }
 
 void bind(Binder& b, const Round& r) {
-    b << r.player << utf8(r.name) << r.team << r.opponent << r.course;
+    b << r.player << r.team << r.opponent << r.course;
     for (int h : r.holes) b << h;
-    b << r.gross << r.par << r.strokes << r.fullHandicap << r.entry << r.handicapBefore
-      << r.handicapAfter << numberList(r.used) << r.usedSum << dropList(r.highDrops)
-      << dropList(r.lowDrops) << r.sum << r.count << r.match;
+    b << r.gross << r.par << r.strokes << r.fullHandicap << r.handicapBefore << r.handicapAfter
+      << numberList(r.used) << r.usedSum << dropList(r.highDrops) << dropList(r.lowDrops);
+    // Without a drop the sum and count are those of the entries used: not stored again.
+    if (dropsMade(r)) {
+        b << r.sum << r.count;
+    } else {
+        b << std::nullopt << std::nullopt;
+    }
+    b << r.match;
 }
 
 namespace {
@@ -209,7 +242,6 @@ void bind(Binder& b, const Match& m) {
     b << m.course;
     bindSide(b, m.a);
     bindSide(b, m.b);
-    b << m.winners;
 }
 
 void bind(Binder& b, const TeamWeek& t) {
@@ -237,7 +269,6 @@ Run readRun(Reader& c) {
 Round readRound(Reader& c) {
     Round r;
     r.player = c.small();
-    r.name = pc(c.text());
     r.team = c.small();
     r.opponent = c.small();
     r.course = c.small();
@@ -246,16 +277,18 @@ Round readRound(Reader& c) {
     r.par = c.small();
     r.strokes = c.small();
     r.fullHandicap = c.small();
-    r.entry = c.real();
     r.handicapBefore = c.real();
     r.handicapAfter = c.real();
     r.used = numbersOf<double>(c.text());
     r.usedSum = c.single();
     r.highDrops = dropsOf(c.optionalText());
     r.lowDrops = dropsOf(c.optionalText());
-    r.sum = c.single();
-    r.count = c.small();
+    const std::optional<double> sum = c.optionalReal();
+    const std::optional<long long> count = c.optionalInteger();
+    r.sum = sum ? static_cast<float>(*sum) : r.usedSum;
+    r.count = count ? static_cast<int>(*count) : static_cast<int>(r.used.size());
     r.match = c.small();
+    r.name = pc(c.text());
     return r;
 }
 
@@ -264,7 +297,6 @@ Match readMatch(Reader& c) {
     m.course = c.small();
     m.a = readSide(c);
     m.b = readSide(c);
-    m.winners = c.text();
     return m;
 }
 
@@ -282,6 +314,12 @@ TeamWeek readTeam(Reader& c) {
     t.weekPoints = c.real();
     t.totalPoints = c.real();
     return t;
+}
+
+std::string roundSelect(const char* round) {
+    const std::string d = round;
+    return qualified(kRoundColumns, round) + ", (SELECT n.Name FROM LedgerName n WHERE n.PlayerID = " +
+           d + ".PlayerID AND n.RunID <= " + d + ".RunID ORDER BY n.RunID DESC LIMIT 1)";
 }
 
 std::string placeholders(const std::string& columns) {

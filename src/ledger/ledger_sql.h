@@ -1,6 +1,7 @@
 // Inside the ledger: its tables' SQL, and the rows bound to and read from statements in
 // one column order each, so that a write and a read can never disagree.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "ledger/ledger.h"
@@ -10,8 +11,9 @@ namespace ludrix::ledger::sql {
 
 // The tables and indexes of a new ledger, and its LedgerInfo row (CompleteFrom ?1).
 std::string schema();
-inline constexpr const char* kTables[] = {"LedgerInfo", "LedgerSet",   "LedgerSeason", "LedgerRun",
-                                          "LedgerRound", "LedgerMatch", "LedgerTeam"};
+inline constexpr const char* kTables[] = {"LedgerInfo",  "LedgerSet",  "LedgerSeason",
+                                          "LedgerRun",   "LedgerRound", "LedgerName",
+                                          "LedgerMatch", "LedgerTeam"};
 
 // Values bound to ?1, ?2, ... in turn.
 class Binder {
@@ -23,6 +25,7 @@ public:
     Binder& operator<<(float v) { return *this << static_cast<double>(v); }
     Binder& operator<<(const std::string& utf8);
     Binder& operator<<(const std::optional<std::string>& utf8);  // nullopt: NULL
+    Binder& operator<<(std::nullopt_t);                          // NULL
 
 private:
     store::Sql& s_;
@@ -38,7 +41,9 @@ public:
     double real() { return s_.real(next_++); }
     float single() { return static_cast<float>(s_.real(next_++)); }
     std::string text() { return s_.text(next_++); }
-    std::optional<std::string> optionalText();
+    std::optional<std::string> optionalText();  // nullopt for NULL
+    std::optional<double> optionalReal();
+    std::optional<long long> optionalInteger();
 
 private:
     const store::Sql& s_;
@@ -48,8 +53,8 @@ private:
 // Each row kind: its columns (after the RunID and position the tables key it by), how it
 // is bound in that order, and how it is read back.
 extern const std::string kRunColumns;    // Season, Week, Date, Time, the settings
-extern const std::string kRoundColumns;  // PlayerID ... Match
-extern const std::string kMatchColumns;  // CourseID, side A, side B, Winners
+extern const std::string kRoundColumns;  // PlayerID ... MatchSeq (the name is in LedgerName)
+extern const std::string kMatchColumns;  // CourseID, side A, side B
 extern const std::string kTeamColumns;   // TeamID, Name ... TotalPoints
 
 void bind(Binder& b, const Run& r);
@@ -58,10 +63,12 @@ void bind(Binder& b, const Match& m);
 void bind(Binder& b, const TeamWeek& t);
 // Run: kRunColumns after RunID, then the set's Number and Stamp.
 Run readRun(Reader& c);
-Round readRound(Reader& c);
+Round readRound(Reader& c);  // roundSelect's columns
 Match readMatch(Reader& c);
 TeamWeek readTeam(Reader& c);
 
+// kRoundColumns of the round table `round`, then the player's name as of its run.
+std::string roundSelect(const char* round);
 // "r.RunID, r.Season, ..., s.Number, s.Stamp" with the tables as r and s: what readRun reads.
 std::string runSelect(const char* run, const char* set);
 // "?1, ?2, ..." for each of the columns "Col1, Col2, ...".

@@ -35,7 +35,6 @@ RunRows sampleRows(const std::string& stamp, int setNumber) {
     a.par = 36;
     a.strokes = 11;
     a.fullHandicap = 10;
-    a.entry = 8;
     a.handicapBefore = 11.499;
     a.handicapAfter = 0.1 + 0.2;  // 0.30000000000000004
     a.used = {8, 12.8, 9.6, 0.1 + 0.2, -0.0};
@@ -51,13 +50,14 @@ RunRows sampleRows(const std::string& stamp, int setNumber) {
     b.opponent = 7;
     b.highDrops.reset();
     b.lowDrops.reset();
+    b.sum = b.usedSum;  // without a drop, the sum and count of the entries used
+    b.count = 5;
     b.handicapBefore = db::kNoValue;
     rows.rounds = {a, b};
     Match m;
     m.course = 2;
     m.a = {7, 1, 11, 38, {4, 3, 11, 3, 5, 4, 5, 5, 4}, 9.5f};
     m.b = {8, 2, 11, 38, {5, 3, 11, 4, 5, 4, 5, 6, 5}, 8.5f};
-    m.winners = "A=A=====A";
     rows.matches = {m};
     rows.teams = {{1, "Aces", 2, 80, 82, 7, 0, 2.0f, 1, 11.5, 33.25},
                   {2, "Birdies", 1, 82, 80, 8, 9, -1.0f, 1, 7.5, 33.25},
@@ -99,7 +99,7 @@ TEST_F(LedgerTest, ARunReadsBackAsItWasRecorded) {
     EXPECT_EQ(runRows(db(), id), rows);
     // The name is stored as the database's text: UTF-8.
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db().handle(), "SELECT Name FROM LedgerRound WHERE PlayerID = 7", -1, &st,
+    sqlite3_prepare_v2(db().handle(), "SELECT Name FROM LedgerName WHERE PlayerID = 7", -1, &st,
                        nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
@@ -110,7 +110,7 @@ TEST_F(LedgerTest, ARunReadsBackAsItWasRecorded) {
 TEST_F(LedgerTest, APlayersRoundsComeOldestFirstWithTheirRunAndMatch) {
     RunRows week1 = sampleRows(kStamp1, 1), week2 = sampleRows(kStamp2, 2);
     week2.rounds[0].gross = 51;
-    week2.matches[0].winners = "BBBBBBBBB";
+    week2.matches[0].a.scores.fill(9);
     record(week1);
     record(week2);
     const std::vector<PlayerWeek> rounds = playerRounds(db(), 7);
@@ -120,12 +120,36 @@ TEST_F(LedgerTest, APlayersRoundsComeOldestFirstWithTheirRunAndMatch) {
     EXPECT_EQ(rounds[0].round, week1.rounds[0]);
     EXPECT_EQ(rounds[1].round.gross, 51);
     EXPECT_EQ(rounds[0].match, week1.matches[0]);
-    EXPECT_EQ(rounds[1].match.winners, "BBBBBBBBB");
+    EXPECT_EQ(rounds[0].match.winners(), "A==A===AA");
+    EXPECT_EQ(rounds[1].match.winners(), "BBABBBBBB");  // hole 3: 9 against 11
     EXPECT_EQ(playerRounds(db(), 8).size(), 2u);
     EXPECT_TRUE(playerRounds(db(), 9).empty());
     EXPECT_EQ(runOfWeek(db(), 1, 2), week2.run);
     EXPECT_FALSE(runOfWeek(db(), 1, 3));
     EXPECT_EQ(runsOfSeason(db(), 1).size(), 2u);
+}
+
+TEST_F(LedgerTest, ARoundKeepsThePlayersNameOfItsRun) {
+    RunRows w1 = sampleRows(kStamp1, 1), w2 = sampleRows(kStamp2, 2), w3 = sampleRows(kStamp3, 3);
+    w2.rounds[0].name = "Greta Hubner";  // renamed after week 1
+    w3.rounds[0].name = "Greta Hubner";
+    for (RunRows* w : {&w1, &w2, &w3}) record(*w);
+    const std::vector<PlayerWeek> rounds = playerRounds(db(), 7);
+    ASSERT_EQ(rounds.size(), 3u);
+    EXPECT_EQ(rounds[0].round.name, w1.rounds[0].name);
+    EXPECT_EQ(rounds[1].round.name, "Greta Hubner");
+    EXPECT_EQ(rounds[2].round.name, "Greta Hubner");
+    EXPECT_EQ(runRows(db(), w1.run.id), w1);
+    EXPECT_EQ(runRows(db(), w3.run.id), w3);
+    // A name is kept once for the runs that share it.
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db().handle(), "SELECT count(*) FROM LedgerName", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 3);  // Greta twice, Bob once
+    sqlite3_finalize(st);
+    // Removing week 2 on takes the new name with it.
+    removeFrom(db(), w2.run.id, 99);
+    EXPECT_EQ(playerRounds(db(), 7).back().round.name, w1.rounds[0].name);
 }
 
 TEST_F(LedgerTest, ATeamsPlaceIsOneMoreThanTheTeamsAheadOfIt) {
@@ -232,7 +256,7 @@ TEST_F(LedgerTest, TheTablesRefuseValuesOfAnotherType) {
     RunRows rows = sampleRows(kStamp1, 1);
     record(rows);
     for (const char* edit : {"UPDATE LedgerRound SET Gross = 'many'", "UPDATE LedgerRun SET Week = 0",
-                             "UPDATE LedgerMatch SET Winners = 'AB'",
+                             "UPDATE LedgerMatch SET PointsA = NULL",
                              "UPDATE LedgerSet SET Purpose = 'lunch'"}) {
         SCOPED_TRACE(edit);
         EXPECT_NE(sqlite3_exec(db().handle(), edit, nullptr, nullptr, nullptr), SQLITE_OK);

@@ -30,7 +30,7 @@ std::vector<std::string> ledgerRows(db::League& league) {
     std::vector<std::string> rows;
     sqlite3* db = league.database().handle();
     for (const char* table : {"LedgerInfo", "LedgerSet", "LedgerSeason", "LedgerRun", "LedgerRound",
-                              "LedgerMatch", "LedgerTeam"}) {
+                              "LedgerName", "LedgerMatch", "LedgerTeam"}) {
         sqlite3_stmt* st = nullptr;
         const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1, 2";
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;  // none yet

@@ -50,7 +50,6 @@ void LedgerRows::roundScored(const db::RoundRecord& r, const PlayerScore& s) {
     row.par = s.par;
     row.strokes = s.strokes;
     row.fullHandicap = h.full.full;
-    row.entry = h.entry;
     row.handicapBefore = h.oldHandicap;
     row.handicapAfter = h.handicap;
     row.used = h.used;
@@ -68,10 +67,6 @@ void LedgerRows::matchPlayed(const db::RoundRecord& a, const MatchResult& m) {
     row.course = a.Courseid;
     row.a = side(a.Playerid, m.a, m.netA);
     row.b = side(a.Opponentid > 0 ? a.Opponentid : 0, m.b, m.netB);
-    for (int h = 0; h < 9; ++h) {
-        const int sa = m.netA.holes[h], sb = m.netB.holes[h];
-        row.winners += sa < sb ? 'A' : sb < sa ? 'B' : '=';
-    }
     rows_.matches.push_back(std::move(row));
 }
 
@@ -90,7 +85,7 @@ HandicapSteps handicapSteps(const ledger::Round& round, const ledger::Settings& 
     s.par = round.par;
     s.full = fullHandicap(round.gross, round.par, holes, settings.handicapCap);
     s.percent = settings.hcappercent;
-    s.entry = round.entry;
+    s.entry = round.entry();
     s.oldHandicap = round.handicapBefore;
     s.used = round.used;
     s.usedSum = round.usedSum;
