@@ -138,34 +138,35 @@ std::string calendarKey(std::string_view stamp) {
 
 // ---- writing ------------------------------------------------------------------------------
 
-long long addSet(store::Database& db, const SetWritten& set, SetPurpose purpose) {
-    store::Transaction tx(db);
-    ensureTables(db, set.first);
+namespace {
+
+long long insertSet(store::Database& db, const SetWritten& set, SetPurpose purpose) {
     Sql s(db, "INSERT INTO LedgerSet (Number, Stamp, Purpose) VALUES (?1, ?2, ?3) RETURNING SetID");
     Binder(s) << set.number << set.stamp << purposeText(purpose);
     s.step();
     const long long id = s.integer(0);
     s.run();
-    tx.commit();
     return id;
 }
 
-void setPurpose(store::Database& db, long long setId, SetPurpose purpose) {
-    store::Transaction tx(db);
-    checkVersion(db);
-    Sql s(db, "UPDATE LedgerSet SET Purpose = ?2 WHERE SetID = ?1");
-    Binder(s) << setId << purposeText(purpose);
-    s.run();
-    tx.commit();
+// The season now and the number of its runs so far, in one query.
+std::pair<int, int> seasonAndWeeks(store::Database& db) {
+    Sql s(db,
+          "SELECT s, (SELECT count(*) FROM LedgerRun WHERE Season = s) FROM (SELECT max(1, "
+          "coalesce((SELECT max(Season) FROM LedgerSeason), 1), coalesce((SELECT max(Season) "
+          "FROM LedgerRun), 1)) AS s)");
+    s.step();
+    const std::pair<int, int> now{static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1))};
+    s.reset();
+    return now;
 }
 
-void recordRun(store::Database& db, RunRows& rows, long long setId) {
-    store::Transaction tx(db);
-    checkVersion(db);
+// The run's rows, the tables there and of this version.
+void insertRun(store::Database& db, RunRows& rows, long long setId) {
     Run& run = rows.run;
-    run.season = currentSeason(db);
-    run.week = 1 + static_cast<int>(singleValue(
-                       db, "SELECT count(*) FROM LedgerRun WHERE Season = ?1", run.season));
+    const auto [season, weeks] = seasonAndWeeks(db);
+    run.season = season;
+    run.week = weeks + 1;
     const std::string columns = "SetID, " + sql::kRunColumns;
     Sql r(db, "INSERT INTO LedgerRun (" + columns + ") VALUES (" + sql::placeholders(columns) +
                   ") RETURNING RunID");
@@ -193,6 +194,38 @@ void recordRun(store::Database& db, RunRows& rows, long long setId) {
     recordNames(db, rows);
     insertEach("LedgerMatch", sql::kMatchColumns, true, rows.matches);
     insertEach("LedgerTeam", sql::kTeamColumns, false, rows.teams);
+}
+
+}  // namespace
+
+long long addSet(store::Database& db, const SetWritten& set, SetPurpose purpose) {
+    store::Transaction tx(db);
+    ensureTables(db, set.first);
+    const long long id = insertSet(db, set, purpose);
+    tx.commit();
+    return id;
+}
+
+void setPurpose(store::Database& db, long long setId, SetPurpose purpose) {
+    store::Transaction tx(db);
+    checkVersion(db);
+    Sql s(db, "UPDATE LedgerSet SET Purpose = ?2 WHERE SetID = ?1");
+    Binder(s) << setId << purposeText(purpose);
+    s.run();
+    tx.commit();
+}
+
+void recordRun(store::Database& db, RunRows& rows, long long setId) {
+    store::Transaction tx(db);
+    checkVersion(db);
+    insertRun(db, rows, setId);
+    tx.commit();
+}
+
+void recordRun(store::Database& db, RunRows& rows, const SetWritten& set) {
+    store::Transaction tx(db);
+    ensureTables(db, set.first);
+    insertRun(db, rows, insertSet(db, set, SetPurpose::Run));
     tx.commit();
 }
 
@@ -200,7 +233,7 @@ void startSeason(store::Database& db, long long setId) {
     store::Transaction tx(db);
     checkVersion(db);
     Sql s(db, "INSERT INTO LedgerSeason (Season, SetID) VALUES (?1, ?2)");
-    Binder(s) << currentSeason(db) + 1 << setId;
+    Binder(s) << seasonAndWeeks(db).first + 1 << setId;
     s.run();
     tx.commit();
 }
@@ -297,13 +330,7 @@ bool exists(store::Database& db) {
 }
 
 int currentSeason(store::Database& db) {
-    if (!present(db)) return 1;
-    Sql s(db,
-          "SELECT max(1, coalesce((SELECT max(Season) FROM LedgerSeason), 1), "
-          "coalesce((SELECT max(Season) FROM LedgerRun), 1))");
-    const int season = s.step() ? static_cast<int>(s.integer(0)) : 1;
-    s.reset();
-    return season;
+    return present(db) ? seasonAndWeeks(db).first : 1;
 }
 
 std::optional<long long> completeFrom(store::Database& db) {

@@ -159,6 +159,9 @@ void setPurpose(store::Database& db, long long setId, SetPurpose purpose);
 // Records the run that wrote the set: gives it its RunID, the current season and the next
 // week of that season (into rows.run; its setNumber and setStamp are the set's).
 void recordRun(store::Database& db, RunRows& rows, long long setId);
+// The same with the set it has just written, recorded as taken before the run (addSet):
+// the weekly run's one call.
+void recordRun(store::Database& db, RunRows& rows, const SetWritten& set);
 
 // A new season begins after the set: the season number goes up by one.
 void startSeason(store::Database& db, long long setId);

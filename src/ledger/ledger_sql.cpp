@@ -163,7 +163,7 @@ std::string schema() {
            "'correction', 'migration'))) STRICT;"
            "CREATE TABLE LedgerSeason (Season INTEGER PRIMARY KEY CHECK (Season >= 2), "
            "SetID INTEGER NOT NULL) STRICT;"
-           "CREATE TABLE LedgerRun (RunID INTEGER PRIMARY KEY, SetID INTEGER NOT NULL UNIQUE, "
+           "CREATE TABLE LedgerRun (RunID INTEGER PRIMARY KEY, SetID INTEGER NOT NULL, "
            "Season INTEGER NOT NULL CHECK (Season >= 1), Week INTEGER NOT NULL CHECK (Week >= 1), "
            "Date TEXT NOT NULL, Time TEXT NOT NULL, " +
            typed("HolePoints, TeamPoints, NoshowPenalty, hcapnumber, hcappercent, HighDrop, "
@@ -192,8 +192,7 @@ std::string schema() {
            "Name TEXT NOT NULL, " +
            typed("Opponent, Net, OpponentNet, Player1, Player2", ints.c_str()) +
            ", MatchPoints REAL NOT NULL, Deducted INTEGER NOT NULL, WeekPoints REAL NOT NULL, "
-           "TotalPoints REAL NOT NULL, PRIMARY KEY (RunID, TeamID)) STRICT, WITHOUT ROWID;"
-           "CREATE INDEX LedgerTeam_TeamIndex ON LedgerTeam (TeamID, RunID);";
+           "TotalPoints REAL NOT NULL, PRIMARY KEY (RunID, TeamID)) STRICT, WITHOUT ROWID;";
 }
 
 void bind(Binder& b, const Run& r) {

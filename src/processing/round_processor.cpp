@@ -535,9 +535,7 @@ RunOutcome RoundProcessor::runInTransaction() {
     const RunOutcome outcome = runCore(league_, dialogs_, backup, observers);
     if (outcome != RunOutcome::Processed) return outcome;
     if (recording_ == Recording::Ledger) {
-        store::Database& db = league_.database();
-        const long long set = ledger::addSet(db, backup.written(), ledger::SetPurpose::Run);
-        ledger::recordRun(db, ledger.rows(), set);
+        ledger::recordRun(league_.database(), ledger.rows(), backup.written());
     }
     tx.commit();
     if (const std::string problems = reports.place(); !problems.empty()) {
