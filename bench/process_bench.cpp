@@ -330,11 +330,10 @@ void enter(db::League& league, const std::vector<db::RoundRecord>& rounds) {
 }
 
 void setBackUpsRetained(db::League& league, int sets) {
-    league.config.setIndex("IDIndex");
-    league.config.seekEqual({std::string("X")});
-    league.config.retrieve();
-    league.config.buf.Bufiles = static_cast<int16_t>(sets);
-    league.config.update();
+    league.loadConfig();
+    db::ConfigRecord settings = league.config.buf;
+    settings.Bufiles = static_cast<int16_t>(sets);
+    league.storeConfig(settings);
 }
 
 // Plays the league's week (its round records entered again each week) for `weeks` weeks

@@ -153,6 +153,7 @@ TEST_F(ConfigWindow, UpdateStoresEverySettingAndCloses) {
 
     EXPECT_TRUE(h.messages().empty());
     EXPECT_FALSE(form->loaded());
+    EXPECT_EQ(h.rt.notice(), "Configuration updated");
     ConfigRecord expected;
     expected.Title = "Marlowby Thursday Twilight League And Fr";  // cut to 40
     expected.HolePoints = -3;
@@ -262,6 +263,7 @@ TEST_F(ConfigWindow, NoUpdateWritesNothing) {
     EXPECT_FALSE(form->loaded());
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(league.config.buf, before);
+    EXPECT_EQ(h.rt.notice(), "");
 }
 
 TEST_F(ConfigWindow, AMissingRecordIsInsertedOnUpdate) {

@@ -1,9 +1,8 @@
 #include "courses/courses_form.h"
 
-
 #include "common/numbers.h"
-#include "courses/course_check.h"
 #include "courses/course_records.h"
+#include "rules/course_check.h"
 
 namespace ludrix {
 
@@ -131,7 +130,9 @@ void CoursesForm::CmdAdd_Click() {
     course.buf.Handicap = values->handicap;
     course.buf.Par = values->par;
 
-    if (!insertCourse(league_)) {
+    if (insertCourse(league_)) {
+        runtime().notify("Course " + course.buf.Name.trimmed() + " added");
+    } else {
         runtime().msgBox("This Course ID Already Exists", ui::kOkOnly, "Course Exists");
     }
 
@@ -148,6 +149,10 @@ void CoursesForm::CmdUpdate_Click() {
         league_.course.buf.Handicap = values->handicap;
         league_.course.buf.Par = values->par;
         league_.course.update();
+        runtime().notify("Course " + league_.course.buf.Name.trimmed() + " updated");
+    } else {
+        // No message box stops the user here; the notice keeps it from passing unseen.
+        runtime().notify("Course not updated: no course is stored under that name");
     }
     TxtPar[1]->setFocus();
 }
@@ -157,6 +162,7 @@ void CoursesForm::CmdDelete_Click() {
                                   ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) return;
     if (deleteCourseNamed(league_, CmbName.text())) {
+        runtime().notify("Course " + league_.course.buf.Name.trimmed() + " deleted");
         CmbName.setText("");
         emptyHoleBoxes();
         CmbName.setFocus();

@@ -342,6 +342,31 @@ TEST_F(CoursesWindow, DeleteOfACourseNoLongerStoredSaysSo) {
     EXPECT_TRUE(items().empty());
 }
 
+// Each change says on the notice line what it did, also an update that found no course.
+TEST_F(CoursesWindow, AddUpdateAndDeleteSayWhatTheyDidOnTheNoticeLine) {
+    store(1, "Oak Hills");
+    open();
+    typeName("Pine Valley");
+    typeHoles(kPars, kHcaps);
+    click(form->CmdAdd);
+    EXPECT_EQ(h.rt.notice(), "Course Pine Valley added");
+    chooseItem(0);
+    typeHoles(kPars, kHcaps);
+    click(form->CmdUpdate);
+    EXPECT_EQ(h.rt.notice(), "Course Oak Hills updated");
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(h.rt.notice(), "Course Oak Hills deleted");
+
+    chooseItem(0);
+    league.course.setIndex("IdIndex");  // another window deletes it meanwhile
+    league.course.moveFirst();
+    league.course.remove();
+    const std::size_t dialogs = h.dialogs().size();
+    click(form->CmdUpdate);
+    EXPECT_EQ(h.dialogs().size(), dialogs) << "no message box";
+    EXPECT_EQ(h.rt.notice(), "Course not updated: no course is stored under that name");
+}
+
 TEST_F(CoursesWindow, TheCourseCheckRefusesBeforeAnythingIsWritten) {
     store(1, "Oak Hills", kHcaps, kPars);
     struct Case {

@@ -11,6 +11,7 @@ namespace ludrix::db {
 namespace {
 
 constexpr const char* kCreatingNotice = "Creating Ludrix DataBase...One Moment Please.";
+constexpr const char* kConfigKey = "X";  // RcdType of the one Config record
 
 struct IndexDef {
     int file;
@@ -79,18 +80,39 @@ void League::open(const std::string& name, bool missing, const Notice& notice) {
         if (create) tx.emplace(*db_);
         openTables();
         if (create) createIndexes(*db_);
-        config.buf.RcdType = "X";
-        config.setIndex("IDIndex");
-        config.seekEqual({config.buf.RcdType.str()});
-        if (!config.eof()) {
-            config.retrieve();
-        } else {
-            config.buf = ConfigRecord{};
-            config.insert();
-        }
+        if (!loadConfig()) storeConfig(ConfigRecord{});
         if (tx) tx->commit();
     } catch (...) {
         close();
+        throw;
+    }
+}
+
+bool League::seekConfig() {
+    config.setIndex("IDIndex");
+    config.seekEqual({std::string(kConfigKey)});
+    return !config.eof();
+}
+
+bool League::loadConfig() {
+    if (!seekConfig()) return false;
+    config.retrieve();
+    return true;
+}
+
+void League::storeConfig(const ConfigRecord& settings) {
+    const ConfigRecord before = config.buf;
+    try {
+        const bool found = seekConfig();
+        config.buf = settings;
+        config.buf.RcdType = kConfigKey;
+        if (found) {
+            config.update();
+        } else {
+            config.insert();
+        }
+    } catch (...) {
+        config.buf = before;
         throw;
     }
 }

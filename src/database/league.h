@@ -197,6 +197,16 @@ public:
         if (db_) db_->endRead();
     }
 
+    // The league settings are the one Config record, key "X" (IDIndex). seekConfig selects
+    // IDIndex and seeks it: true when there is one, current and not retrieved; false leaves
+    // the buffer as it was. loadConfig also retrieves it into the Config buffer.
+    bool seekConfig();
+    bool loadConfig();
+    // Writes the settings, with the key "X", as that record (updated, or inserted when there
+    // is none), and the Config buffer takes them. Should the write fail, the buffer keeps
+    // the settings it had, those on disk.
+    void storeConfig(const ConfigRecord& settings);
+
     TableOf<PlayerRecord> player;
     TableOf<CourseRecord> course;
     TableOf<TeamRecord> team;

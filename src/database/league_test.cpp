@@ -148,6 +148,49 @@ TEST(LeagueTest, ALostConfigRecordIsReplacedByTheDefaults) {
               std::vector<std::string>{"3|Eagles"});
 }
 
+TEST(LeagueTest, TheSettingsAreReadAndWrittenAsTheOneRecordOfKeyX) {
+    TestLeague t;
+    League& league = t.league;
+    ConfigRecord settings;
+    settings.RcdType = "Q";  // the record is found by its key, whatever the buffer held
+    settings.Title = "Riverside Tuesday League";
+    league.storeConfig(settings);
+    EXPECT_EQ(league.config.buf.RcdType, "X");
+    EXPECT_EQ(query("ludrix.mdb", "SELECT RcdType, Title FROM Config"),
+              std::vector<std::string>{"X|Riverside Tuesday League"});
+
+    league.config.buf = ConfigRecord{};
+    ASSERT_TRUE(league.loadConfig());
+    EXPECT_EQ(league.config.buf.Title.trimmed(), "Riverside Tuesday League");
+
+    ASSERT_TRUE(league.seekConfig());
+    league.config.remove();
+    EXPECT_FALSE(league.seekConfig());
+    EXPECT_FALSE(league.loadConfig());
+    EXPECT_EQ(league.config.buf.Title.trimmed(), "Riverside Tuesday League");  // as it was
+    settings.Lines = 66;
+    league.storeConfig(settings);  // inserted again
+    EXPECT_EQ(query("ludrix.mdb", "SELECT RcdType, Lines FROM Config"),
+              std::vector<std::string>{"X|66"});
+}
+
+TEST(LeagueTest, SettingsThatCannotBeWrittenLeaveTheBufferAsOnDisk) {
+    TestLeague t;
+    League& league = t.league;
+    const ConfigRecord before = league.config.buf;
+    ASSERT_EQ(sqlite3_exec(league.database().handle(),
+                           "CREATE TEMP TRIGGER full BEFORE UPDATE ON Config"
+                           " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ConfigRecord settings = before;
+    settings.Title = "Not Stored";
+    EXPECT_ANY_THROW(league.storeConfig(settings));
+    EXPECT_EQ(league.config.buf, before);
+    EXPECT_EQ(query("ludrix.mdb", "SELECT Title FROM Config"),
+              std::vector<std::string>{"Marlowby Golf League"});
+}
+
 TEST(LeagueTest, AForeignFileIsRefusedAndLeftAlone) {
     struct Case {
         const char* name;

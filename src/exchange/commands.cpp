@@ -22,7 +22,7 @@ namespace ludrix {
 
 const char* const kCommandUsage =
     "       ludrix export [--dir DIR] [--to FOLDER]\n"
-    "       ludrix import-players FILE.csv [--dir DIR]\n"
+    "       ludrix import-players FILE.csv [--dir DIR] [--create-teams]\n"
     "       ludrix new-season [--dir DIR] [--clear-stats] [--yes]\n"
     "       ludrix history --check|--rebuild [--dir DIR]\n";
 
@@ -30,7 +30,7 @@ namespace {
 
 struct Options {
     std::string command, dir, to, file;
-    bool clearStats = false, yes = false;
+    bool clearStats = false, yes = false, createTeams = false;
     std::string history;  // "--check" or "--rebuild"
 };
 
@@ -66,6 +66,8 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             o.clearStats = true;
         } else if (o.command == "new-season" && a == "--yes") {
             o.yes = true;
+        } else if (o.command == "import-players" && a == "--create-teams") {
+            o.createTeams = true;
         } else if (o.command == "history" && o.history.empty() &&
                    (a == "--check" || a == "--rebuild")) {
             o.history = a;
@@ -100,14 +102,21 @@ int exportCommand(db::League& league, const Options& o, const CommandIo& io) {
 }
 
 int importCommand(db::League& league, const Options& o, const CommandIo& io) {
-    const ImportResult r = importPlayersFile(league, o.file);
+    bool offered = false;  // the only refusals were teams that do not exist
+    const ImportResult r = importPlayersFile(league, o.file, [&](const std::vector<int>&) {
+        offered = true;
+        return o.createTeams;
+    });
+    const std::string readAs = r.readAs.empty() ? "" : " (" + r.readAs + ")";
     if (!r.refusals.empty()) {
         std::string text = "no player added: " + std::to_string(r.refusals.size()) +
-                           (r.refusals.size() == 1 ? " refusal" : " refusals") + " in " + o.file;
+                           (r.refusals.size() == 1 ? " refusal" : " refusals") + " in " + o.file +
+                           readAs;
         for (const std::string& line : r.refusals) text += "\n  " + cp437::toUtf8(line);
+        if (offered) text += "\n  (--create-teams creates the missing teams, named \"Team N\")";
         return failed(io, text);
     }
-    io.out(std::to_string(r.added) + (r.added == 1 ? " player" : " players") + " added.\n");
+    io.out(importSummary(r) + readAs + ".\n");
     return 0;
 }
 

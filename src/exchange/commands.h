@@ -1,6 +1,6 @@
 // The league's commands, run from the command line without a terminal:
 //   ludrix export [--dir DIR] [--to FOLDER]
-//   ludrix import-players FILE.csv [--dir DIR]
+//   ludrix import-players FILE.csv [--dir DIR] [--create-teams]
 //   ludrix new-season [--dir DIR] [--clear-stats] [--yes]
 //   ludrix history --check|--rebuild [--dir DIR]   (the season's ledger: history/ledger_audit.h)
 // Each works on the league in DIR (default: the current directory), which must hold a

@@ -81,19 +81,26 @@ TEST_F(Commands, ExitStatusesAndWhatIsSaid) {
         int status;
         const char* says;  // in the output for 0, on standard error otherwise
     } cases[] = {
-        {{"export"}, {}, 0, "Written to export: standings.csv players.csv handicaps.csv stats.csv league.html\n"},
+        {{"export"},
+         {},
+         0,
+         "Written to export: standings.csv players.csv handicaps.csv stats.csv teams.csv "
+         "courses.csv league.html\n"},
         {{"export", "--to", "out"}, {}, 0, "/out: standings.csv"},
         {{"export", "--to=roster.csv/x"}, {}, 1, "ludrix: Cannot make the folder"},
         {{"export", "--yes"}, {}, 2, "ludrix: unknown argument '--yes'\nUsage: ludrix export"},
         {{"import-players"}, {}, 2, "ludrix: import-players needs FILE.csv\n"},
-        {{"import-players", "bad.csv"}, {}, 1,
-         "ludrix: no player added: 1 refusal in " },
+        {{"import-players", "bad.csv"}, {}, 1, "ludrix: no player added: 1 refusal in "},
         {{"import-players", "missing.csv"}, {}, 1, "ludrix: Cannot read"},
         {{"import-players", "roster.csv"}, {}, 0, "2 players added.\n"},
-        {{"new-season"}, std::nullopt, 1,
+        {{"new-season"},
+         std::nullopt,
+         1,
          "ludrix: new-season asks for confirmation: without a terminal, give --yes\n"},
         {{"new-season"}, false, 1, "ludrix: no new season started\n"},
-        {{"new-season", "--yes", "--clear-stats"}, {}, 0,
+        {{"new-season", "--yes", "--clear-stats"},
+         {},
+         0,
          "A new season has begun; backup set 1 holds the old one"},
     };
     for (const Case& c : cases) {
@@ -107,8 +114,24 @@ TEST_F(Commands, ExitStatusesAndWhatIsSaid) {
 
 TEST_F(Commands, RefusalsGoToStandardErrorWithTheirLines) {
     EXPECT_EQ(run({"import-players", "bad.csv"}), 1);
-    EXPECT_EQ(err, "ludrix: no player added: 1 refusal in " + folder + "/bad.csv\n  Line 2: Team 7 does not exist\n");
+    EXPECT_EQ(err, "ludrix: no player added: 1 refusal in " + folder +
+                       "/bad.csv\n  Line 2: Team 7 does not exist\n  (--create-teams creates "
+                       "the missing teams, named \"Team N\")\n");
     EXPECT_TRUE(out.empty());
+}
+
+// --create-teams makes the teams the file names that the league lacks; how a file of
+// another form was read is said.
+TEST_F(Commands, CreateTeamsMakesTheMissingTeamsAndTheFormIsSaid) {
+    EXPECT_EQ(run({"import-players", "--create-teams", "bad.csv"}), 0) << err;
+    EXPECT_EQ(out, "1 player added, with the new team Team 7.\n");
+    dir.write("semi.csv", "Name;Handicap\r\nM\xFCller;7,5\r\n");
+    out.clear();
+    EXPECT_EQ(run({"import-players", "semi.csv"}), 0) << err;
+    EXPECT_EQ(out,
+              "1 player added (the file was read as Windows-1252 text, separated by "
+              "semicolons).\n");
+    EXPECT_EQ(run({"new-season", "--create-teams"}), 2) << "only import-players has it";
 }
 
 TEST_F(Commands, TheNewSeasonAsksBothQuestionsUnlessToldAndKeepsRoundsSafe) {

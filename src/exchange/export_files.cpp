@@ -8,7 +8,6 @@
 #include "common/cp437.h"
 #include "common/files.h"
 #include "common/numbers.h"
-#include "common/print_using.h"
 #include "exchange/csv.h"
 #include "exchange/league_page.h"
 #include "reports/league_walks.h"
@@ -16,7 +15,7 @@
 namespace ludrix {
 
 std::string exportHandicap(double v) {
-    return v == db::kNoValue ? std::string() : fixedDecimals(v, 2);
+    return v == db::kNoValue ? std::string() : exportNumber(v);
 }
 
 std::string exportNumber(double v) {
@@ -52,6 +51,29 @@ std::vector<std::string> historyHeader() {
     std::vector<std::string> h = {"ID", "Name", "Handicap"};
     for (int i = 1; i <= 20; ++i) h.push_back("History" + std::to_string(i));
     return h;
+}
+
+std::vector<std::string> courseHeader() {
+    std::vector<std::string> h = {"Course", "Name"};
+    for (const char* what : {"Par", "Rank"}) {
+        for (int hole = 1; hole <= 9; ++hole) h.push_back(what + std::to_string(hole));
+    }
+    return h;
+}
+
+const std::vector<std::string> kTeamHeader = {"Team", "Name", "Points", "LastWeekPoints"};
+
+std::vector<std::string> teamFields(const db::TeamRecord& t) {
+    return {std::to_string(t.ID), text(t.Name), exportNumber(t.TotalPoints),
+            exportNumber(t.WeekPoints)};
+}
+
+std::vector<std::string> courseFields(const db::CourseRecord& c) {
+    std::vector<std::string> f = {std::to_string(c.ID), text(c.Name)};
+    for (const auto* values : {&c.Par, &c.Handicap}) {
+        for (const int16_t v : *values) f.push_back(std::to_string(v));
+    }
+    return f;
 }
 
 std::vector<std::string> statsHeader() {
@@ -93,10 +115,12 @@ std::vector<ExportFile> exportContents(db::League& league) {
     LeaguePageData page;
     page.title = league.config.buf.Title.trimmed();
     page.date = clock::dateText();
-    CsvFile standings({"Team", "Name", "Points", "LastWeekPoints"});
+    CsvFile teams(kTeamHeader), courses(courseHeader());
+    for (const db::TeamRecord& t : league.team.records("IDIndex")) teams.add(teamFields(t));
+    for (const db::CourseRecord& c : league.course.records("IDIndex")) courses.add(courseFields(c));
+    CsvFile standings(kTeamHeader);
     forEachTeamByStandings(league, [&](const db::TeamRecord& t) {
-        standings.add({std::to_string(t.ID), text(t.Name), exportNumber(t.TotalPoints),
-                       exportNumber(t.WeekPoints)});
+        standings.add(teamFields(t));
         page.standings.push_back(t);
     });
     PlayerFiles players;
@@ -110,6 +134,8 @@ std::vector<ExportFile> exportContents(db::League& league) {
     out.push_back(players.players.file("players.csv"));
     out.push_back(players.handicaps.file("handicaps.csv"));
     out.push_back(players.stats.file("stats.csv"));
+    out.push_back(teams.file("teams.csv"));
+    out.push_back(courses.file("courses.csv"));
     out.push_back({"league.html", leaguePage(page)});
     return out;
 }

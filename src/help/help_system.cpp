@@ -139,6 +139,7 @@ bool HelpSystem::HelpRegister(std::string_view fileName) {
     dialogBack = 7;
     dialogFore = 0;
     closeFile();
+    searchTexts_.clear();
     const std::string found = locateHelpFile(fileName);
     const std::string fullPath = fullPathOf(found.empty() ? fileName : found);
     try {
@@ -262,7 +263,7 @@ bool HelpSystem::reRegister() {
     return HelpRegister(path);
 }
 
-void HelpSystem::loadTopic(const HelpTopic& t) {
+std::vector<std::string> HelpSystem::readTopicLines(const HelpTopic& t) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(t.lineCount));
     file_->clear();
@@ -270,7 +271,13 @@ void HelpSystem::loadTopic(const HelpTopic& t) {
     std::string raw;
     std::int64_t pos = t.start;
     for (int k = 0; k < t.lineCount && readLine(*file_, raw, pos); ++k)
-        lines.push_back(expandTabs(decode(raw)));
+        lines.push_back(decode(raw));
+    return lines;
+}
+
+void HelpSystem::loadTopic(const HelpTopic& t) {
+    std::vector<std::string> lines = readTopicLines(t);
+    for (std::string& line : lines) line = expandTabs(line);
     // A topic without text shows as one empty line, so that the earlier topic is wiped.
     if (lines.empty()) lines.emplace_back();
     topicLines = std::move(lines);
@@ -391,6 +398,50 @@ void HelpSystem::HelpSearch() {
     dialog.reset();
     if (window_ != nullptr && window_->isVisible()) textArea().setFocus();
     if (!chosen.empty()) HelpShowTopic(chosen);
+}
+
+namespace {
+
+std::vector<std::string> wordsOf(std::string_view typed) {
+    std::vector<std::string> words;
+    const std::string capitals = cp437::upper(typed);
+    std::size_t at = 0;
+    while ((at = capitals.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = std::min(capitals.find(' ', at), capitals.size());
+        words.push_back(capitals.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+bool holdsEvery(std::string_view text, const std::vector<std::string>& words) {
+    return std::all_of(words.begin(), words.end(),
+                       [&](const std::string& w) { return text.find(w) != std::string::npos; });
+}
+
+}  // namespace
+
+std::vector<std::string> HelpSystem::topicsMatching(std::string_view typed) {
+    const std::vector<std::string> words = wordsOf(typed);
+    if (searchTexts_.empty() && !words.empty() && fileOpen()) {
+        searchTexts_.resize(index_.size());
+        for (std::size_t i = 1; i < index_.size(); ++i) {
+            std::string text = index_[i].name;
+            for (const std::string& line : readTopicLines(index_[i])) text += "\n" + line;
+            searchTexts_[i] = cp437::upper(text);
+        }
+    }
+    std::vector<std::string> byName, byText;
+    for (std::size_t i = 1; i < index_.size(); ++i) {
+        const std::string& name = index_[i].name;
+        if (holdsEvery(cp437::upper(name), words)) {
+            byName.push_back(name);
+        } else if (i < searchTexts_.size() && holdsEvery(searchTexts_[i], words)) {
+            byText.push_back(name);
+        }
+    }
+    byName.insert(byName.end(), byText.begin(), byText.end());
+    return byName;
 }
 
 void HelpSystem::HelpClose() {

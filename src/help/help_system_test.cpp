@@ -58,6 +58,13 @@ protected:
         }
         dir.write(file, text);
     }
+    // A topic of the registered file shown, its lines joined by line feeds.
+    std::string text(const std::string& topic) {
+        help.HelpShowTopic(topic);
+        std::string all;
+        for (const auto& line : help.topicLines) all += line + "\n";
+        return all;
+    }
     std::vector<std::string> numbered(int n) {
         std::vector<std::string> lines;
         for (int i = 1; i <= n; ++i) lines.push_back("line " + std::to_string(i));
@@ -396,12 +403,6 @@ TEST_F(HelpEngine, ProgramHelpFileIsFoundAndItsLinksResolve) {
 // menu's topic and from the contents.
 TEST_F(HelpEngine, TheDataExchangeEntriesHaveTopicsLinkedFromTheMenuTopic) {
     ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
-    auto text = [&](const std::string& topic) {
-        help.HelpShowTopic(topic);
-        std::string all;
-        for (const auto& line : help.topicLines) all += line + "\n";
-        return all;
-    };
     const std::string menu = text("Main Menu"), contents = text("Contents");
     for (const std::string topic : {"Export", "Import Players", "New Season"}) {
         const std::string link = kOpen + topic + kClose;
@@ -409,6 +410,28 @@ TEST_F(HelpEngine, TheDataExchangeEntriesHaveTopicsLinkedFromTheMenuTopic) {
         EXPECT_NE(contents.find(link), std::string::npos) << topic;
         EXPECT_NE(text(topic).find("ludrix "), std::string::npos) << topic << ": its command";
     }
+    EXPECT_TRUE(h.messages().empty());
+}
+
+// A new scorekeeper's way in: the contents lead to "Getting Started", which names the
+// set-up windows in the order they depend on each other, then the weekly routine and the
+// undoing of a run; the keys say F1; the schedule names its buttons as they are captioned.
+TEST_F(HelpEngine, GettingStartedKeysAndScheduleTellANewScorekeeperTheWay) {
+    ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
+    EXPECT_NE(text("Contents").find(kOpen + "Getting Started" + kClose), std::string::npos);
+    const std::string start = text("Getting Started");
+    std::size_t last = 0;
+    for (const char* step : {"Configuration", "Courses", "Teams", "Players", "Schedule",
+                             "Weekly Routine", "Backups and Restore"}) {
+        const std::size_t at = start.find(kOpen + step + kClose);
+        ASSERT_NE(at, std::string::npos) << step;
+        EXPECT_GT(at, last) << step << " out of order";
+        last = at;
+    }
+    EXPECT_NE(text("Keys").find("  F1 "), std::string::npos);
+    const std::string schedule = text("Schedule");
+    for (const char* button : {"R  Remove Last", "T  Team Proc", "S  Substitutes", "X  Exit"})
+        EXPECT_NE(schedule.find(button), std::string::npos) << button;
     EXPECT_TRUE(h.messages().empty());
 }
 

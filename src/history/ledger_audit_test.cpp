@@ -24,11 +24,10 @@ struct Played {
     testing::SeasonLeague season;
     Recording recording;
     Played(unsigned seed, Recording r, int bufiles = 20) : season(t.league, seed), recording(r) {
-        t.league.config.setIndex("IDIndex");
-        t.league.config.seekEqual({std::string("X")});
-        t.league.config.retrieve();
-        t.league.config.buf.Bufiles = static_cast<int16_t>(bufiles);
-        t.league.config.update();
+        t.league.loadConfig();
+        db::ConfigRecord settings = t.league.config.buf;
+        settings.Bufiles = static_cast<int16_t>(bufiles);
+        t.league.storeConfig(settings);
     }
     store::Database& db() { return t.league.database(); }
     void weeks(int n) {

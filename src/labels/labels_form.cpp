@@ -8,7 +8,7 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "common/report_writer.h"
-#include "database/name_walk.h"
+#include "labels/label_records.h"
 #include "labels/label_sheet.h"
 
 namespace ludrix {
@@ -44,21 +44,13 @@ LabelsForm::LabelsForm(ui::Runtime& rt, db::League& league)
 }
 
 void LabelsForm::Form_Load() {
-    league_.player.buf.Name = "";
-    LstPlayers.clear();
+    LstPlayers.setItems(playerNamesOf(league_, LabelGroup::All));
     LstIncluded.clear();
-    appendPlayers(LstPlayers, [](const db::PlayerRecord&) { return true; });
     TxtTestLabels.setText(str(int(league_.config.buf.LabelColumns)));
 }
 
-void LabelsForm::appendPlayers(ui::ListBox& list,
-                               const std::function<bool(const db::PlayerRecord&)>& wanted) {
-    const auto read = league_.reading();
-    const db::PlayerRecord& p = league_.player.buf;
-    db::walkPlayerNames(league_, "", {"Team"}, [&] {
-        if (wanted(p)) list.addItem(p.Name.view());
-        return true;
-    });
+void LabelsForm::include(LabelGroup group) {
+    for (const std::string& name : playerNamesOf(league_, group)) LstIncluded.addItem(name);
 }
 
 void LabelsForm::LstPlayers_DblClick() {
@@ -78,15 +70,15 @@ void LabelsForm::LstIncluded_KeyPress(int& ch) {
 }
 
 void LabelsForm::CmdRegulars_Click() {
-    appendPlayers(LstIncluded, [](const db::PlayerRecord& p) { return p.Team > 0; });
+    include(LabelGroup::Regulars);
 }
 
 void LabelsForm::CmdSubs_Click() {
-    appendPlayers(LstIncluded, [](const db::PlayerRecord& p) { return p.Team == 0; });
+    include(LabelGroup::Subs);
 }
 
 void LabelsForm::CmdAll_Click() {
-    appendPlayers(LstIncluded, [](const db::PlayerRecord&) { return true; });
+    include(LabelGroup::All);
 }
 
 void LabelsForm::CmdGenerate_Click() {
@@ -101,14 +93,8 @@ void LabelsForm::CmdGenerate_Click() {
     }
     std::vector<std::vector<std::string>> labels;
     for (int made = 0; made < testCount; ++made) labels.push_back(testLabel());
-
-    league_.player.setIndex("NameIndex");
-    for (int i = 0; i < LstIncluded.listCount(); ++i) {
-        league_.player.seekEqual({LstIncluded.list(i)});
-        if (league_.player.eof()) continue;  // no longer a player: skipped
-        league_.player.retrieve();
-        labels.push_back(playerLabel(league_.player.buf));
-    }
+    for (auto& label : playerLabels(league_, LstIncluded.items()))
+        labels.push_back(std::move(label));
 
     std::size_t linesNeeded = 0;
     for (const auto& label : labels) linesNeeded = std::max(linesNeeded, label.size());

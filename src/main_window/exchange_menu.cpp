@@ -36,13 +36,19 @@ void importPlayersFromFile(ui::Runtime& rt, db::League& league) {
         rt.inputBox("Players from which CSV file?", "Import Players", "players.csv");
     if (name.empty()) return;
     std::string text;
+    const auto createTeams = [&rt](const std::vector<int>& missing) {
+        return rt.msgBox(createTeamsQuestion(missing), ui::kYesNo | ui::kDefaultButton1,
+                         "Import Players") == ui::kYes;
+    };
     try {
-        const ImportResult r = importPlayersFile(league, name);
+        const ImportResult r = importPlayersFile(league, name, createTeams);
         if (r.refusals.empty()) {
-            text = std::to_string(r.added) + (r.added == 1 ? " player" : " players") + " added.";
+            text = importSummary(r) + ".";
         } else {
             text = "No player added. Refused:\r\n" + refusalText(r.refusals, kRefusalsShown);
         }
+        // Said in either case: a file read in a form the user did not expect explains a lot.
+        if (!r.readAs.empty()) text += "\r\n(" + r.readAs + ".)";
     } catch (const std::exception& e) {
         text = std::string(e.what()) + "\r\nNo player added.";
     }

@@ -4,15 +4,16 @@
 #include "config/config_form.h"
 #include "control_panel/control_panel_form.h"
 #include "courses/courses_form.h"
-#include "report_editor/report_editor_form.h"
 #include "help/help_form.h"
+#include "help/help_topics.h"
 #include "labels/labels_form.h"
-#include "players/players_form.h"
-#include "processing/backup_set.h"
-#include "restore/restore_form.h"
 #include "main_window/exchange_menu.h"
 #include "main_window/process_rounds.h"
+#include "players/players_form.h"
+#include "processing/backup_set.h"
+#include "report_editor/report_editor_form.h"
 #include "reports/league_reports.h"
+#include "restore/restore_form.h"
 #include "round_entry/round_entry_form.h"
 #include "schedule/schedule_form.h"
 #include "teams/teams_form.h"
@@ -58,9 +59,12 @@ MainWindowForm::MainWindowForm(ui::Runtime& rt, db::League& league)
       windows_(std::make_unique<Windows>()) {
     closeBox = true;
     buildMenus();
+    rt.setHelpKey([this] { showHelp(); });
 }
 
-MainWindowForm::~MainWindowForm() = default;
+MainWindowForm::~MainWindowForm() {
+    runtime().setHelpKey({});
+}
 
 // Shows a window without waiting; one that is not loaded (never made, or unloaded since)
 // is made afresh, so it opens as new.
@@ -104,7 +108,8 @@ void MainWindowForm::buildMenus() {
     util.add("mnuUtilMemory", "&Display Memory", [this] { mnuUtilMemory_Click(); });
     util.add("mnuUtilImport", "&Import Players",
              [this] { importPlayersFromFile(runtime(), league_); });
-    util.add("mnuUtilNewSeason", "&New Season", [this] { startNewSeasonFromMenu(runtime(), league_); });
+    util.add("mnuUtilNewSeason", "&New Season",
+             [this] { startNewSeasonFromMenu(runtime(), league_); });
 
     ui::Menu& help = bar.add("mnuHelpMain", "&Help");
     help.add("mnuHelp", "&OnLine Help", [this, &w] {
@@ -188,6 +193,28 @@ std::string MainWindowForm::MemoryText() const {
 
 void MainWindowForm::mnuUtilMemory_Click() {
     runtime().msgBox(MemoryText());
+}
+
+void MainWindowForm::showHelp() {
+    ui::Form* front = runtime().activeForm();
+    const std::string_view topic = helpTopicOfWindow(front != nullptr ? front->name() : "");
+    if (topic.empty()) return;
+    Windows& w = *windows_;
+    if (!w.help) w.help = std::make_unique<HelpSystem>(runtime());
+    if (front != nullptr && front == w.helpMain.get()) {
+        w.help->HelpShowTopic(topic);
+        return;
+    }
+    const bool fresh = !w.helpMain || !w.helpMain->loaded();
+    if (fresh) w.helpMain = std::make_unique<HelpForm>(runtime(), *w.help);
+    w.helpMain->load();  // a fresh window opens on the contents
+    if (!w.helpMain->loaded()) return;
+    if (!fresh || topic != kHelpContents) w.help->HelpShowTopic(topic);
+    if (front != nullptr && front->isModal()) {
+        w.helpMain->showModal();
+    } else {
+        w.helpMain->show();
+    }
 }
 
 }  // namespace ludrix

@@ -33,6 +33,9 @@ private:
     // and offers the restore window. Returns false when the program must end.
     bool offerRestore(const std::string& problem, bool damaged);
     void mnuUtilMemory_Click();
+    // F1: the help window with the topic of the window in front (over a modal window, shown
+    // modally itself, so that it can be used and closed).
+    void showHelp();
     template <class W, class... Args>
     void showWindow(std::unique_ptr<W>& window, Args&... args);
 

@@ -8,6 +8,7 @@
 
 #include "platform/ui/headless.h"
 #include "processing/backup_set.h"
+#include "restore/restore_form.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -93,32 +94,91 @@ TEST_F(MainWindow, TheMenuTreeHasItsNamesAndCaptions) {
     }
 }
 
+// The windows of the menu: the entry's letters, the window's name and its help topic.
+struct MenuWindow {
+    char menu, item;
+    const char* form;
+    const char* topic;
+};
+constexpr MenuWindow kMenuWindows[] = {
+    {'F', 'C', "Courses", "Courses"},
+    {'F', 'P', "Players", "Players"},
+    {'F', 'T', "Teams", "Teams"},
+    {'R', 'E', "Round", "Round Entry"},
+    {'G', 'A', "Labels", "Labels"},
+    {'G', 'S', "Schedule", "Schedule"},
+    {'E', 'R', "FrmEdit", "Report Editor"},
+    {'U', 'R', "FrmRestore", "Backups and Restore"},
+    {'U', 'C', "Config", "Configuration"},
+    {'U', 'S', "frmControlPanel", "Control Panel"},
+    {'H', 'O', "frmHelpMain", "Using Help"},
+};
+
+// The main window's menu (whatever window is active), then the entry.
+void openFromMenu(Harness& h, const MenuWindow& w) {
+    h.backend.press(ui::key::F10);
+    h.runUntilIdle();
+    h.type(std::string{w.menu, w.item});
+    h.runUntilIdle();
+}
+
 TEST_F(MainWindow, EachWindowOpensFromItsMenuEntry) {
     main.show();
     h.runUntilIdle();
-    struct Case {
-        char menu, item;
-        const char* form;
-    } cases[] = {
-        {'F', 'C', "Courses"},         {'F', 'P', "Players"},     {'F', 'T', "Teams"},
-        {'R', 'E', "Round"},           {'G', 'A', "Labels"},      {'G', 'S', "Schedule"},
-        {'E', 'R', "FrmEdit"},         {'U', 'R', "FrmRestore"},  {'U', 'C', "Config"},
-        {'U', 'S', "frmControlPanel"}, {'H', 'O', "frmHelpMain"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.form);
-        h.backend.press(ui::key::F10);  // the main window's menu, whatever window is active
-        h.runUntilIdle();
-        h.type(std::string(1, c.menu));
-        h.type(std::string(1, c.item));
-        h.runUntilIdle();
+    for (const MenuWindow& w : kMenuWindows) {
+        SCOPED_TRACE(w.form);
+        openFromMenu(h, w);
         ASSERT_NE(h.rt.activeForm(), nullptr);
-        EXPECT_EQ(h.rt.activeForm()->name(), c.form);
+        EXPECT_EQ(h.rt.activeForm()->name(), w.form);
         h.press(ui::key::F4, ui::kCtrlMask);  // closes it again, without a question
         h.runUntilIdle();
         EXPECT_EQ(h.rt.activeForm(), &main);
     }
     EXPECT_TRUE(h.dialogs().empty());
+}
+
+// F1 opens the help on the topic of the window in front, from any window (the main
+// window's is the contents); in the help window it shows how to use the help.
+TEST_F(MainWindow, F1OpensTheHelpOnTheTopicOfTheWindowInFront) {
+    main.show();
+    h.runUntilIdle();
+    h.press(ui::key::F1);
+    h.runUntilIdle();
+    ASSERT_NE(h.rt.activeForm(), nullptr);
+    EXPECT_EQ(h.rt.activeForm()->caption(), "Help: Contents");
+    h.press(ui::key::F4, ui::kCtrlMask);
+    for (const MenuWindow& w : kMenuWindows) {
+        SCOPED_TRACE(w.form);
+        openFromMenu(h, w);
+        h.press(ui::key::F1);
+        h.runUntilIdle();
+        ASSERT_NE(h.rt.activeForm(), nullptr);
+        EXPECT_EQ(h.rt.activeForm()->name(), "frmHelpMain");
+        EXPECT_EQ(h.rt.activeForm()->caption(), std::string("Help: ") + w.topic);
+        h.press(ui::key::F1);
+        h.runUntilIdle();
+        EXPECT_EQ(h.rt.activeForm()->caption(), "Help: Using Help");
+        h.press(ui::key::F4, ui::kCtrlMask);  // the help window
+        if (std::string(w.form) != "frmHelpMain") h.press(ui::key::F4, ui::kCtrlMask);
+        h.runUntilIdle();
+        EXPECT_EQ(h.rt.activeForm(), &main);
+    }
+    EXPECT_TRUE(h.dialogs().empty());
+}
+
+// Over a window that waits modally, the help is modal too, so that it takes the keys and
+// the mouse until it is closed.
+TEST_F(MainWindow, F1OverAModalWindowShowsTheHelpModally) {
+    main.show();
+    h.runUntilIdle();
+    RestoreForm restore(h.rt, league);
+    h.press(ui::key::F1);
+    try {
+        restore.showModal();
+        ADD_FAILURE() << "the restore window did not wait";
+    } catch (const ui::ModalStall& e) {
+        EXPECT_STREQ(e.what(), "window 'Help: Backups and Restore' waits for input");
+    }
 }
 
 TEST_F(MainWindow, TheMemoryMessageHasItsThreeLabelledLines) {

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "platform/ui/cell.h"
-#include "platform/ui/controls/item_list.h"
+#include "platform/ui/item_list.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/surface.h"
 
@@ -64,14 +64,7 @@ inline constexpr int kOk = 1, kCancel = 2, kRetry = 4, kYes = 6, kNo = 7;
 // Colours 0-15 (0 black ... 15 white), and kDefaultColor ("as the screen settings say"):
 // in platform/ui/cell.h, with the cells of the screen.
 
-// The eighteen screen settings.
-namespace setting {
-inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore = 2, Shadow = 3,
-                     ButtonFore = 4, DesktopBack = 5, DesktopFore = 6, DesktopPattern = 7,
-                     DisabledFore = 8, MenuBack = 9, MenuFore = 10, MenuSelectedBack = 11,
-                     MenuSelectedFore = 12, ScrollBack = 13, ScrollFore = 14, ThreeD = 15,
-                     TitleBack = 16, TitleFore = 17, Count = 18;
-}
+// The eighteen screen settings (setting::): in platform/ui/cell.h, beside the colours.
 
 // ---- cells, input, backends ------------------------------------------------------------
 
@@ -81,6 +74,9 @@ struct KeyInput {
     int keyCode = 0;  // key:: code, or the upper-case letter / digit code
     int ch = 0;       // the PC character it types, 0 for none (arrows, F-keys, Alt+letter)
     int shift = 0;    // kShiftMask | kCtrlMask | kAltMask
+    // A typed character the PC character set cannot hold (cp437::foldToPc found no form of
+    // it): no key, only a beep.
+    bool refused = false;
 };
 struct MouseInput {
     enum class Action { Press, Release, WheelUp, WheelDown, Drag };
@@ -97,6 +93,7 @@ struct ResizeInput {
 // focused text field as typed text; it never moves the focus or presses a button.
 struct PasteInput {
     std::string text;
+    int refused = 0;  // characters left out that the PC character set cannot hold: a beep
 };
 using Input = std::variant<KeyInput, MouseInput, ResizeInput, PasteInput>;
 
@@ -118,6 +115,8 @@ public:
     virtual int colors() const { return 16; }
     // Drops input that arrived but was not read yet (type-ahead before an error message).
     virtual void discardInput() {}
+    // The terminal's bell: something typed was refused.
+    virtual void beep() {}
 };
 
 // A modal wait that can never end: headless input ran out while a dialog waited.
@@ -618,6 +617,10 @@ public:
     std::string inputBox(std::string_view prompt, std::string_view title = {},
                          std::string_view defaultText = {});  // "" on Cancel
 
+    // F1 in any window or in the menu (which it closes) runs `show`, the program's way to its
+    // help; a message box waiting for its answer keeps the key. Without one F1 does nothing.
+    void setHelpKey(std::function<void()> show);
+
     // Screen settings 0-17 (see setting::); a change redraws at once.
     int screenSetting(int i) const;
     void setScreenSetting(int i, int value);
@@ -655,6 +658,13 @@ public:
     };
     const std::vector<DialogRecord>& dialogLog() const;
     void clearDialogLog();
+
+    // The notice line: one line of PC text on the screen's bottom row, over the windows
+    // (message boxes stay above it), that says what a command did without asking for a key.
+    // It is gone at the next key, paste or mouse press. A second notice before that input is
+    // added after the first ("; "), so a window opened by another keeps its word.
+    void notify(std::string_view pcText);
+    const std::string& notice() const;  // the line shown, "" for none
 
     // Draws what changed and sends the changed cells to the backend.
     void refresh();

@@ -7,9 +7,9 @@
 #include "common/ascii.h"
 #include "common/files.h"
 #include "common/numbers.h"
-#include "players/player_checks.h"
 #include "players/player_records.h"
 #include "players/player_stats.h"
+#include "rules/player_checks.h"
 
 namespace ludrix {
 
@@ -186,6 +186,7 @@ void PlayersForm::CmdAdd_Click() {
     if (!seekPlayerName(league_, TxtName.text())) {
         SetHandicapHistory(db::kNoValue);
         insertPlayer(league_);
+        runtime().notify("Player " + p.Name.trimmed() + " added");
     } else {
         ask(kPlayerExists);
     }
@@ -224,6 +225,7 @@ void PlayersForm::CmdUpdate_Click() {
         if (handicapChanged) SetHandicapHistory(0);
         takeBoxes(p, *team);
         player.update();
+        runtime().notify("Player " + p.Name.trimmed() + " updated");
     }
     FilterPlayerList(TxtName.text());
     TxtAddress1.setFocus();
@@ -237,6 +239,7 @@ void PlayersForm::CmdDelete_Click() {
         return;
     }
     if (deletePlayerNamed(league_, TxtName.text())) {
+        runtime().notify("Player " + league_.player.buf.Name.trimmed() + " deleted");
         TxtName.setText("");
         txtPhone.setText("");
         TxtTeam.setText("");

@@ -844,6 +844,28 @@ TEST_F(PlayersStatistics, AFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(focused(), &form->TxtAddress1);
 }
 
+// Each stored change says so on the notice line; a refused one does not.
+TEST_F(PlayersWindow, AddUpdateAndDeleteSayWhatTheyDidOnTheNoticeLine) {
+    store(2, "Smith Ann", 12, 4);
+    open();
+    enterName("Adams Bob");
+    click(form->CmdAdd);
+    EXPECT_EQ(h.rt.notice(), "Player Adams Bob added");
+    typeInto(form->TxtCity, "Capital City");
+    EXPECT_EQ(h.rt.notice(), "") << "gone at the next key";
+    click(form->CmdUpdate);
+    EXPECT_EQ(h.rt.notice(), "Player Adams Bob updated");
+    enterName("smith ann");
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(h.rt.notice(), "Player Smith Ann deleted") << "the stored spelling";
+
+    enterName("Adams Bob");
+    form->TxtName.setText(" Adams Bob");
+    click(form->CmdUpdate, {ui::kOk});
+    EXPECT_EQ(h.messages().back(), kDescriptive);
+    EXPECT_EQ(h.rt.notice(), "");
+}
+
 TEST_F(PlayersWindow, ExitClosesTheWindow) {
     open();
     click(form->CmdExit);

@@ -136,9 +136,7 @@ std::string setBytes(std::string_view header, const SetRecords& records, db::Lea
         bytes += *table;
     }
     std::array<uint8_t, db::ConfigRecord::kLength> config{};
-    league.config.setIndex("IDIndex");
-    league.config.seekEqual({std::string("X")});
-    if (!league.config.eof()) {
+    if (league.seekConfig()) {
         league.config.table().retrieve(config);
         bytes.append(reinterpret_cast<const char*>(config.data()), config.size());
     }
@@ -235,9 +233,7 @@ bool loadBackupSet(db::League& league, const BackupContents& contents) {
     if (!insertRecords(league.database(), contents)) return false;
     tx.commit();
     // The settings in force are the set's, as after a restore.
-    league.config.setIndex("IDIndex");
-    league.config.seekEqual({std::string("X")});
-    if (!league.config.eof()) league.config.retrieve();
+    league.loadConfig();
     return true;
 }
 

@@ -105,6 +105,16 @@ private:
     ReportLines lines_{round_, handCalc_};
 };
 
+// What the run did, for its summary: a round against the course is a match too.
+struct Counted : RunObserver {
+    void begin(const ledger::SetWritten& set, const db::ConfigRecord&) override {
+        summary.backupSet = set.number;
+    }
+    void roundScored(const db::RoundRecord&, const PlayerScore&) override { ++summary.rounds; }
+    void matchPlayed(const db::RoundRecord&, const MatchResult&) override { ++summary.matches; }
+    RunSummary summary;
+};
+
 // The weekly run's backup set: N.buf in the league folder.
 class BackupFile : public BackupStep {
 public:
@@ -475,6 +485,7 @@ std::string countCheckText(const std::vector<std::pair<int, int>>& teamCounts) {
 }
 
 RunOutcome RoundProcessor::run() {
+    summary_ = {};
     try {
         return runInTransaction();
     } catch (const std::exception& e) {
@@ -530,7 +541,8 @@ RunOutcome RoundProcessor::runInTransaction() {
     BackupFile backup;
     RunReports reports;
     LedgerRows ledger;
-    std::vector<RunObserver*> observers{&reports};
+    Counted counted;
+    std::vector<RunObserver*> observers{&reports, &counted};
     if (recording_ == Recording::Ledger) observers.push_back(&ledger);
     const RunOutcome outcome = runCore(league_, dialogs_, backup, observers);
     if (outcome != RunOutcome::Processed) return outcome;
@@ -538,7 +550,10 @@ RunOutcome RoundProcessor::runInTransaction() {
         ledger::recordRun(league_.database(), ledger.rows(), backup.written());
     }
     tx.commit();
+    summary_ = counted.summary;
+    summary_.reportsPlaced = true;
     if (const std::string problems = reports.place(); !problems.empty()) {
+        summary_.reportsPlaced = false;
         dialogs_.message("The rounds are processed, but a report is not in place: " + problems +
                          " It is put in place at the next start.");
     }

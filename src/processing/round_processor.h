@@ -38,6 +38,16 @@ enum class RunOutcome {
 // does; None is there only to measure what recording costs (bench/process_bench.cpp).
 enum class Recording { Ledger, None };
 
+// What a Processed run did: the matches played (a round against the course counts as
+// one), the rounds scored, the backup set written, and whether Round.Prt and HandCalc.Prt
+// are in place (otherwise the run has said which is not).
+struct RunSummary {
+    int matches = 0;
+    int rounds = 0;
+    int backupSet = 0;
+    bool reportsPlaced = false;
+};
+
 class RoundProcessor {
 public:
     RoundProcessor(db::League& league, ProcessingDialogs& dialogs,
@@ -51,12 +61,15 @@ public:
     // cannot be written stops the run before any player is scored. Every end but
     // Processed shows its message through the dialogs.
     RunOutcome run();
+    // After a Processed run, what it did; all zero after any other outcome.
+    const RunSummary& summary() const { return summary_; }
 
 private:
     RunOutcome runInTransaction();
     db::League& league_;
     ProcessingDialogs& dialogs_;
     Recording recording_;
+    RunSummary summary_;
 };
 
 // The two reports of a run, Round.Prt and HandCalc.Prt. A run writes them aside (see

@@ -214,6 +214,36 @@ TEST_F(TwoTeams, AMutualPairIsOneMatch) {
     EXPECT_EQ(al.history[0], 7.2);  // 80 percent of 9
 }
 
+// What the run tells the user: the matches played (one against the course counts), the
+// rounds scored and the set written; a run that does not go ahead did none of it.
+TEST_F(TwoTeams, TheSummaryCountsWhatTheRunDid) {
+    RoundProcessor first(files.league, dialogs);
+    ASSERT_EQ(first.run(), RunOutcome::Processed);
+    EXPECT_EQ(first.summary().matches, 2);
+    EXPECT_EQ(first.summary().rounds, 4);
+    EXPECT_EQ(first.summary().backupSet, 1);
+    EXPECT_TRUE(first.summary().reportsPlaced);
+
+    files.add(makePlayer(5, "Eve", 2, 8, 8));
+    for (const auto& r : {makeRound(1, 1, 1, 3, kFives), makeRound(1, 3, 2, 1, kFives),
+                          makeRound(1, 5, 2, 0, kFives)}) {
+        files.add(r);
+    }
+    RoundProcessor second(files.league, dialogs);
+    ASSERT_EQ(second.run(), RunOutcome::Processed);  // the odd count confirmed
+    EXPECT_EQ(second.summary().matches, 2);
+    EXPECT_EQ(second.summary().rounds, 3);
+    EXPECT_EQ(second.summary().backupSet, 2);
+
+    files.add(makeRound(1, 5, 2, 0, kFives));
+    dialogs.yes = false;
+    ASSERT_EQ(second.run(), RunOutcome::NotConfirmed);
+    EXPECT_EQ(second.summary().matches, 0);
+    EXPECT_EQ(second.summary().rounds, 0);
+    EXPECT_EQ(second.summary().backupSet, 0);
+    EXPECT_FALSE(second.summary().reportsPlaced);
+}
+
 TEST_F(TwoTeams, AnswerNoChangesNothing) {
     files.add(makePlayer(5, "Eve", 2, 8, 8));
     files.add(makeRound(1, 5, 2, 0, kFives));
@@ -342,6 +372,23 @@ TEST_F(TwoTeams, ALongNamePushesTeamToTheNextLine) {
     const std::string report = dir.read("Round.Prt");
     EXPECT_NE(report.find("Bartholomew Longname Jr\r\n" + std::string(22, ' ') + "Team: 1 "),
               std::string::npos);
+}
+
+// A handicap whose strokes OldHcap cannot hold (edited from outside, or typed in the
+// window) stops the run, which names the player to correct.
+TEST_F(TwoTeams, AHandicapARunCannotStoreNamesThePlayer) {
+    league().player.setIndex("IdIndex");
+    league().player.seekEqual({3LL});
+    league().player.retrieve();
+    league().player.buf.Handicap = 40000;
+    league().player.update();
+    const auto before = testing::leagueBytes(league());
+    EXPECT_EQ(run(), RunOutcome::Failed);
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Rounds Not Processed: Player Cal: OldHcap: 40000 does not "
+                                       "fit (-32768 to 32767). The league is as it was before "
+                                       "the run."});
+    EXPECT_EQ(testing::leagueBytes(league()), before);
 }
 
 TEST_F(TwoTeams, AReportThatCannotBeWrittenStopsTheRunBeforeScoring) {

@@ -7,6 +7,22 @@
 
 namespace ludrix {
 
+namespace {
+
+// What the notice calls a set: its number and when it was taken, from its own header
+// (" 2. Date:12-01-2026  Time:18:26:00" gives "backup set 2 of 12-01-2026 18:26"), so a
+// set chosen by a part of its stamp is named in full.
+std::string setName(int number) {
+    std::string name = "backup set " + std::to_string(number);
+    const std::string header =
+        files::readPrefix(processing::backupFileName(number), processing::kBackupHeaderLength);
+    const auto date = header.find("Date:"), time = header.find("Time:");
+    if (date == std::string::npos || time == std::string::npos) return name;
+    return name + " of " + header.substr(date + 5, 10) + " " + header.substr(time + 5, 5);
+}
+
+}  // namespace
+
 RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "FrmRestore", "Restore Backups", 3, 10, 9, 68),
       Label1(add<ui::Label>({"Label1", 1, 3, 1, 9, "Restore", 0})),
@@ -35,6 +51,7 @@ void RestoreForm::CmdRestore_Click() {
                   ui::kYesNo | ui::kDefaultButton2, "Double Check") != ui::kYes) {
         return;
     }
+    const std::string restored = setName(*number);
     try {
         if (processing::restoreBackupSet(league_, *number) ==
             processing::RestoreResult::Corrupted) {
@@ -46,6 +63,7 @@ void RestoreForm::CmdRestore_Click() {
                   ". The league is as it was before.");
         return;
     }
+    rt.notify("League restored from " + restored);
     unload();
 }
 

@@ -92,6 +92,29 @@ TEST_F(RestoreWindow, RestoresTheChosenSetAndCloses) {
     EXPECT_FALSE(w.loaded());
     EXPECT_EQ(f.league.config.buf.Title, "Restored League");
     EXPECT_EQ(testing::leagueBytes(f.league), atBackup);
+    EXPECT_EQ(h.rt.notice(), "League restored from backup set 1 of 12-22-2026 19:30");
+}
+
+// The set chosen by a part of its stamp is named in full; a restore that does not happen
+// says nothing on the notice line.
+TEST_F(RestoreWindow, TheNoticeNamesTheSetAsItsHeaderStamps) {
+    RestoreForm w(h.rt, f.league);
+    w.show();
+    w.CmbDescription.setText("Date:12-22");
+    h.click(w.CmdRestore);
+    h.answer(ui::kYes);
+    h.runUntilIdle();
+    EXPECT_EQ(h.rt.notice(), "League restored from backup set 1 of 12-22-2026 19:30");
+
+    RestoreForm again(h.rt, f.league);
+    again.show();
+    again.CmbDescription.setText(" Date:12-23-2026");  // set 2 holds only its header
+    h.click(again.CmdRestore);
+    h.answer(ui::kYes);
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    EXPECT_EQ(h.messages().back(), "Corrupted Backup");
+    EXPECT_EQ(h.rt.notice(), "");
 }
 
 TEST_F(RestoreWindow, NothingChangesWithoutYesOrAValidSet) {

@@ -110,6 +110,7 @@ public:
     void CmdExit_Click();
 
 private:
+    std::string matchNotice(const Match& m) const;  // what the notices call the match
     struct Side {
         ui::TextBox* name;
         ui::TextBox* lxScore;

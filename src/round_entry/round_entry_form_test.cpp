@@ -915,6 +915,46 @@ TEST_F(RoundWindow, UpdateOfAnUnstoredPlayerResetsWithoutWriting) {
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(sideTexts(1), kEmptySide);
     EXPECT_EQ(sideTexts(2), kEmptySide);
+    EXPECT_EQ(h.rt.notice(),
+              "Match Smith John against Brown Bob not updated: player 1 has no match entered");
+}
+
+// Every stored change says on the notice line what it did; the substitute window's choice
+// comes first, as it was made first.
+TEST_F(RoundWindow, EachCommandSaysWhatItDidOnTheNoticeLine) {
+    open();
+    enterSide(1, "smi", kQuickA, "38");
+    enterSide(2, "br", kQuickB, "40");
+    chooseCourse(0);
+    command('A');
+    EXPECT_EQ(h.rt.notice(), "Match Smith John against Brown Bob added");
+    enterSide(1, "sub st", kQuickA, "38");
+    enterSide(2, "ba", kQuickB, "40");
+    command('A', {substitute(2)});
+    EXPECT_EQ(h.rt.notice(),
+              "Substitute Sub Stitute plays for Team 3 Owls; Match Sub Stitute against Baker Sue "
+              "added");
+    enterSide(1, "ad", kQuickA, "38");
+    command('A', {answer(ui::kYes)});  // no opponent
+    EXPECT_EQ(h.rt.notice(), "Match Adams Al against the course added");
+
+    command('O');
+    h.doubleClickItem(list(1), 1);  // Baker Sue, recalled with her opponent
+    h.runUntilIdle();
+    ASSERT_EQ(form->TxtName1.text(), padded("Baker Sue"));
+    h.rt.clearDialogLog();
+    command('U', {substitute(2)});
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(h.rt.notice(),
+              "Substitute Sub Stitute plays for Team 3 Owls; Match Baker Sue against Sub Stitute "
+              "updated");
+    h.doubleClickItem(list(1), 1);
+    h.runUntilIdle();
+    command('D', {answer(ui::kYes)});
+    EXPECT_EQ(h.rt.notice(), "Match of Baker Sue deleted");
+    command('C', {answer(ui::kYes)});
+    EXPECT_EQ(h.rt.notice(), "Round cleared: every match of the week deleted");
+    EXPECT_TRUE(stored().empty());
 }
 
 TEST_F(RoundWindow, DeleteRemovesTheWholeMatchAfterTheQuestion) {

@@ -3,22 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "common/names.h"
 #include "common/numbers.h"
+#include "rules/team_checks.h"
 #include "teams/team_records.h"
 
 namespace ludrix {
-
-namespace {
-
-const char* const kNumberMessage = "Team ID Must Be Integer From 1 through 100.";
-
-// The rule applied when the number box is left: 0 < v <= 100, before rounding.
-bool passesNumberRule(double v) {
-    return v > 0 && v <= 100;
-}
-
-}  // namespace
 
 TeamsForm::TeamsForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Teams", "Teams", 3, 13, 17, 65),
@@ -60,7 +49,7 @@ void TeamsForm::txtTeamID_LostFocus() {
 
     numberRefused_ = false;
     double v = val(txtTeamID.text());
-    if (passesNumberRule(v)) {
+    if (passesTeamNumberRule(v)) {
         if (findTeam(league_, static_cast<int16_t>(roundHalfEven(v)))) {
             showTeam();
         } else {
@@ -69,7 +58,7 @@ void TeamsForm::txtTeamID_LostFocus() {
             setButtons(true, false, false);
         }
     } else if (!txtTeamID.text().empty()) {
-        runtime().msgBox(kNumberMessage);
+        runtime().msgBox(kTeamNumberRange);
         numberRefused_ = true;
         txtTeamID.setFocus();
     }
@@ -99,7 +88,9 @@ void TeamsForm::CmdAdd_Click() {
     buf.TotalPoints = val(TxtPoints.text());
     buf.WeekPoints = 0;
     buf.Player1 = buf.Player2 = buf.Opponent = buf.Net = 0;
-    if (!insertTeam(league_)) {
+    if (insertTeam(league_)) {
+        runtime().notify(teamNotice(buf) + " added");
+    } else {
         runtime().msgBox("This Team Already Exists", ui::kOkOnly, "Team Exists");
     }
     FillTeamList();
@@ -116,6 +107,7 @@ void TeamsForm::CmdUpdate_Click() {
         team.buf.Name = txtName.text();
         team.buf.TotalPoints = val(TxtPoints.text());
         team.update();
+        runtime().notify(teamNotice(team.buf) + " updated");
     } else {
         teamMissing();
     }
@@ -131,6 +123,7 @@ void TeamsForm::CmdDelete_Click() {
     if (answer != ui::kYes) return;
 
     if (deleteTeam(league_, *id)) {
+        runtime().notify(teamNotice(league_.team.buf) + " deleted");
         txtTeamID.setText("");
         txtName.setText("");
         TxtPoints.setText("");
@@ -161,17 +154,17 @@ void TeamsForm::showTeam() {
 }
 
 bool TeamsForm::nameIsDescriptive() {
-    if (!sortsBeforeA(txtName.text())) return true;
-    runtime().msgBox("Team Name Should Be More Descriptive");
+    const std::string fault = checkTeamName(txtName.text());
+    if (fault.empty()) return true;
+    runtime().msgBox(fault);
     txtName.setFocus();
     return false;
 }
 
 std::optional<int16_t> TeamsForm::teamNumber() {
-    double v = val(txtTeamID.text());
-    if (passesNumberRule(v) && roundHalfEven(v) >= 1) return static_cast<int16_t>(roundHalfEven(v));
+    if (auto id = teamNumberOf(val(txtTeamID.text()))) return id;
     // The click that moved the focus out of a refused box still arrives: say it once.
-    if (!numberRefused_) runtime().msgBox(kNumberMessage);
+    if (!numberRefused_) runtime().msgBox(kTeamNumberRange);
     txtTeamID.setFocus();
     return std::nullopt;
 }

@@ -302,6 +302,30 @@ TEST_F(TeamsWindow, UpdateChangesOnlyTheNameAndThePoints) {
     EXPECT_EQ(buttons(), (Buttons{false, true, true}));
 }
 
+// Each stored change says so on the notice line, naming the team by number and name; a
+// refused one says nothing there.
+TEST_F(TeamsWindow, AddUpdateAndDeleteSayWhatTheyDidOnTheNoticeLine) {
+    store(8, "Eagles", 4);
+    open();
+    enterNumber("3");
+    typeInto(form->txtName, "Birdies");
+    click(form->CmdAdd);
+    EXPECT_EQ(h.rt.notice(), "Team 3 Birdies added");
+    enterNumber("8");
+    typeInto(form->txtName, "Hawks");
+    click(form->CmdUpdate);
+    EXPECT_EQ(h.rt.notice(), "Team 8 Hawks updated");
+    enterNumber("3");
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(h.rt.notice(), "Team 3 Birdies deleted");
+    enterNumber("3");
+    typeInto(form->txtName, "Birdies");
+    store(3, "Meanwhile");
+    click(form->CmdAdd, {ui::kOk});
+    EXPECT_EQ(lastMessage(), "This Team Already Exists");
+    EXPECT_EQ(h.rt.notice(), "");
+}
+
 TEST_F(TeamsWindow, UpdateOrDeleteOfANumberNoTeamHasSaysSo) {
     const TeamRecord before = store(8, "Eights", 4);
     for (bool update : {true, false}) {

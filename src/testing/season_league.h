@@ -95,10 +95,7 @@ private:
         cfg.HandicapCap = static_cast<int16_t>(std::array{99, 8, 9}[pick(0, 2)]);
         cfg.NoshowPenalty = static_cast<int16_t>(pick(0, 2));
         store::Transaction tx(league_.database());
-        league_.config.setIndex("IDIndex");
-        league_.config.seekEqual({std::string("X")});
-        league_.config.buf = cfg;
-        league_.config.update();
+        league_.storeConfig(cfg);
         for (int c = 1; c <= 2; ++c) {
             std::array<int16_t, 9> ranks{1, 2, 3, 4, 5, 6, 7, 8, 9}, pars{};
             std::shuffle(ranks.begin(), ranks.end(), random_);

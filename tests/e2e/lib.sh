@@ -101,5 +101,21 @@ end_session() {
 }
 
 keys() { $T send-keys -t e2e "$@"; sleep 0.15; }
+
+# from_menu LETTER "CAPTION:KEY" TEXT: opens the menu of Alt+LETTER, waits for an entry's
+# CAPTION, presses KEY (an entry's access letter) and waits for TEXT of what it opens.
+from_menu() {
+    keys "M-$1"
+    wait_for "${2%:*}"
+    keys "${2##*:}"
+    wait_for "$3"
+}
+
+# import_file NAME: Utilities, Import Players, the file's name in the input box.
+import_file() {
+    from_menu u "Import Players:i" "Players from which CSV file?"
+    literal "$1"
+    keys Enter
+}
 literal() { $T send-keys -t e2e -l "$1"; sleep 0.15; }
 resize() { $T resize-window -t e2e -x "$1" -y "$2"; sleep 0.3; }

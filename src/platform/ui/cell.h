@@ -1,4 +1,5 @@
-// A cell of the screen: a code-page-437 character and its colours. Part of platform/ui.h.
+// A cell of the screen: a code-page-437 character and its colours, and the screen settings
+// that choose them. Part of platform/ui.h.
 #pragma once
 #include <cstdint>
 
@@ -6,6 +7,15 @@ namespace ludrix::ui {
 
 // Colours 0-15 (0 black ... 15 white). kDefaultColor means "as the screen settings say".
 inline constexpr int kDefaultColor = -1;
+
+// The eighteen screen settings: the colours, pattern, shadow and 3-D look all drawing takes.
+namespace setting {
+inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore = 2, Shadow = 3,
+                     ButtonFore = 4, DesktopBack = 5, DesktopFore = 6, DesktopPattern = 7,
+                     DisabledFore = 8, MenuBack = 9, MenuFore = 10, MenuSelectedBack = 11,
+                     MenuSelectedFore = 12, ScrollBack = 13, ScrollFore = 14, ThreeD = 15,
+                     TitleBack = 16, TitleFore = 17, Count = 18;
+}
 
 // Cell attributes beyond the colours, as bits; a backend shows those its terminal can.
 inline constexpr uint8_t kUnderline = 1;

@@ -119,7 +119,9 @@ void HeadlessBackend::paste(std::string_view pcText) {
 }
 
 void HeadlessBackend::resize(int rows, int cols) {
-    queue_.push_back(ResizeInput{rows, cols});
+    // Built in place: GCC 12 at -O3 takes the move of a whole Input for a read of an unset
+    // string (-Wmaybe-uninitialized).
+    queue_.emplace_back(std::in_place_type<ResizeInput>, ResizeInput{rows, cols});
 }
 
 std::vector<std::string> HeadlessBackend::text() const {

@@ -37,6 +37,8 @@ public:
     std::optional<Input> nextInput(bool wait) override;
     void setClipboard(const std::string& pcText) override { clipboard = pcText; }
     int colors() const override { return colorCount; }
+    void beep() override { ++beeps; }
+    int beeps = 0;        // how often the runtime rang the bell
     int colorCount = 16;  // 8 plays a terminal without the bright colours
 
     // Scripted input.

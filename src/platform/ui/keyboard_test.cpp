@@ -114,6 +114,49 @@ TEST_F(KeyboardTest, ADisabledControlsLetterDoesNotOpenTheMenu) {
     EXPECT_EQ(m.log, std::vector<std::string>{"mnuSetup"});
 }
 
+// F1 is the program's help key wherever the user is: in a window (whose controls do not see
+// it), in the open menu (which closes); a message box keeps it, and with no help key set
+// it is an ordinary key of the window.
+TEST_F(KeyboardTest, F1RunsTheHelpKeyInAnyWindowAndInTheMenu) {
+    MenuWin m(h.rt);
+    m.show();
+    Win w(h.rt, "w", 4, 4);
+    w.show();
+    h.runUntilIdle();
+    w.log.clear();
+    std::vector<std::string> asked;
+    h.rt.setHelpKey([&] { asked.push_back(h.rt.activeForm()->name()); });
+    h.press(key::F1);
+    h.runUntilIdle();
+    EXPECT_EQ(asked, std::vector<std::string>{"w"});
+    EXPECT_TRUE(w.log.empty()) << "the text box gets no key events of F1";
+
+    h.press(key::F10);
+    h.press(key::F1);
+    h.press(key::Return);  // would run the menu's first entry if the menu were still open
+    h.runUntilIdle();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(m.log.empty());
+
+    w.cmdSave.onClick = [&] { h.rt.msgBox("Saved"); };
+    h.click(w.cmdSave);
+    h.press(key::F1);
+    h.answer(kOk);
+    h.runUntilIdle();
+    EXPECT_EQ(asked.size(), 2u) << "the message box keeps F1";
+
+    for (const int shift : {kShiftMask, kCtrlMask, kAltMask}) h.press(key::F1, shift);
+    h.runUntilIdle();
+    EXPECT_EQ(asked.size(), 2u) << "only F1 alone";
+
+    h.rt.setHelpKey({});
+    w.txt.setFocus();
+    w.log.clear();
+    h.press(key::F1);
+    h.runUntilIdle();
+    EXPECT_EQ(w.log, (std::vector<std::string>{"Down 112", "Up 112"}));
+}
+
 TEST_F(KeyboardTest, F6AndShiftF6GoRoundEveryWindow) {
     Win a(h.rt, "a", 1, 1), b(h.rt, "b", 3, 10), c(h.rt, "c", 5, 20);
     a.show();

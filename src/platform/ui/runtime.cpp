@@ -128,6 +128,10 @@ void Runtime::doEvents() {
     refresh();
 }
 
+void Runtime::setHelpKey(std::function<void()> show) {
+    impl_->helpKey = std::move(show);
+}
+
 void Runtime::discardInput() {
     impl_->backend.discardInput();
 }
@@ -151,15 +155,22 @@ void Runtime::Impl::handle(const Input& in) {
         return;
     }
     invalidate();
+    clearNoticeLine(in);
     if (const auto* m = std::get_if<MouseInput>(&in)) {
         handleMouse(*m);
         return;
     }
     if (const auto* p = std::get_if<PasteInput>(&in)) {
+        if (p->refused > 0) backend.beep();
         handlePaste(p->text);
         return;
     }
-    handleKey(std::get<KeyInput>(in));
+    const KeyInput& k = std::get<KeyInput>(in);
+    if (k.refused) {
+        backend.beep();
+        return;
+    }
+    handleKey(k);
 }
 
 // ---- keys: each stage takes the key or hands it on
@@ -285,10 +296,15 @@ void formKey(Runtime::Impl& rt, Form& f, const KeyInput& k) {
 
 }  // namespace
 
-// A keystroke goes to the innermost message box, else the open menu, else the windowing
-// keys, else the active window.
+// A keystroke goes to the innermost message box, else F1 to the help, else the open menu,
+// else the windowing keys, else the active window.
 void Runtime::Impl::handleKey(const KeyInput& k) {
     if (!dialogs.empty()) return dialogKey(dialogs.innermost(), k);
+    if (k.keyCode == key::F1 && k.ch == 0 && k.shift == 0 && helpKey) {
+        closeMenu();
+        runEvent(helpKey);
+        return;
+    }
     if (menu.isOpen()) {
         menuKey(k);
         return;
@@ -613,6 +629,7 @@ void Runtime::Impl::compose() {
             if (f->loaded() && f->isVisible()) f->draw(p);
         if (const Control* owner = overlayOwner(*this)) owner->drawOverlay(p);
         drawDropDown(p);
+        drawNoticeLine(p);
     }
     for (Dialog* d : dialogs.outermostFirst()) drawDialog(p, *d);
 }

@@ -36,6 +36,7 @@ struct Runtime::Impl {
 
     FocusState focus;
     MenuState menu;
+    std::function<void()> helpKey;  // what F1 does (setHelpKey)
     // The mouse: the control that got the last press receives the release and drags.
     Control* captured = nullptr;
 
@@ -74,6 +75,11 @@ struct Runtime::Impl {
     void compose();
     void drawDesktop(Painter& p);
     void drawNotice(Painter& p);
+
+    // ---- the notice line (notice_line.cpp)
+    std::string noticeLine;
+    void drawNoticeLine(Painter& p) const;
+    void clearNoticeLine(const Input& in);  // at the user's next key, paste or press
 
     // ---- menus (menu.cpp)
     void openMenu(Form& f, int top, bool dropped);

@@ -537,6 +537,10 @@ void TerminalBackend::discardInput() {
     decoder_ = InputDecoder{};
 }
 
+void TerminalBackend::beep() {
+    ::beep();
+}
+
 void TerminalBackend::setClipboard(const std::string& pcText) {
     const std::string seq = osc52(pcText);
     writeAll(STDOUT_FILENO, seq.data(), seq.size());

@@ -88,6 +88,7 @@ public:
     // foregrounds as bold, bright backgrounds as dark ones; also for no colours at all).
     int colors() const override;
     void discardInput() override;
+    void beep() override;  // the terminal's bell (or its visible flash)
 
 private:
     enum class Colors { None, Eight, Sixteen, Palette256 };

@@ -353,7 +353,8 @@ TEST(TerminalBackend, ColoursModesAndPasteOnAPseudoTerminal) {
         finishProbe(p);
         EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.status;
         EXPECT_EQ(p.events,
-                  "colors " + std::to_string(c.colors) + "\npaste h\x82\n?\nkey 81 0\nend\n");
+                  "colors " + std::to_string(c.colors) + "\npaste h\x82\n\nkey 81 0\nend\n")
+            << "the euro sign, which the PC set lacks, is refused";
         for (const std::string& s : c.shown)
             EXPECT_TRUE(has(p.screen, s))
                 << testing::PrintToString(s) << testing::PrintToString(p.screen);
