@@ -2,7 +2,8 @@
 // that does the same table work and file writing directly: for the export, walking the
 // Player table twice and the Team table once through SQLite and writing files of the
 // export's sizes (each synced, as the export syncs them); for the import, inserting the
-// same players through SQLite in one transaction, with one name lookup each. Both floors
+// same players through SQLite in one transaction, with one name lookup each, and the
+// import's step: its row and each player's record as Undo keeps it. Both floors
 // grow linearly with the players, so a ratio that stays within its bar at every size shows
 // linear growth. Each size is a row of the benchmark table (the best of three runs); a
 // ratio past its bar fails, and so does a ratio at 10,000 players more than twice the one
@@ -128,7 +129,8 @@ int columnCount(sqlite3* db, const char* table) {
 }
 
 // The import's table work done directly: a name lookup and the insert of a whole record
-// (every column bound) per player, in one transaction.
+// (every column bound) per player, and the step Undo takes it back by (its row, and each
+// player's record as stored), in one transaction.
 void importFloor(ludrix::db::League& league, int players) {
     sqlite3* db = league.database().handle();
     const int columns = columnCount(db, "Player");
@@ -139,6 +141,20 @@ void importFloor(ludrix::db::League& league, int players) {
     sqlite3_prepare_v2(db, ("INSERT INTO Player VALUES (" + values + ")").c_str(), -1, &insert,
                        nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE IF NOT EXISTS Step (Number INTEGER PRIMARY KEY, Caption TEXT, "
+                 "Undone INTEGER) STRICT; "
+                 "CREATE TABLE IF NOT EXISTS StepRecord (Step INTEGER, Place INTEGER, "
+                 "RecordTable TEXT, BeforeImage BLOB, AfterImage BLOB, "
+                 "PRIMARY KEY (Step, Place)) STRICT; "
+                 "INSERT INTO Step (Caption, Undone) VALUES ('Import', 0)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* image = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO StepRecord (Step, Place, RecordTable, AfterImage) "
+                       "VALUES (1, ?1, 'Player', ?2)",
+                       -1, &image, nullptr);
+    const std::vector<uint8_t> record(ludrix::db::PlayerRecord::kLength, 'x');
     for (int id = 1; id <= players; ++id) {
         const std::string name = playerName(id);
         sqlite3_bind_text(find, 1, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -151,10 +167,15 @@ void importFloor(ludrix::db::League& league, int players) {
         for (int c = 4; c <= 9; ++c) sqlite3_bind_text(insert, c, "Springfield", -1, SQLITE_STATIC);
         if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
         sqlite3_reset(insert);
+        sqlite3_bind_int(image, 1, id);
+        sqlite3_bind_blob(image, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+        if (sqlite3_step(image) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(image);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_finalize(find);
     sqlite3_finalize(insert);
+    sqlite3_finalize(image);
 }
 
 // Each time on a league of teams only, so that every player is new.

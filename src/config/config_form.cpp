@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "config/config_checks.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -88,7 +89,14 @@ void ConfigForm::CmdUpdate_Click() {
         return;
     }
 
-    league_.storeConfig(typed);  // failing, the settings in use stay those on disk
+    // The Update is a step; should it not be kept, the settings in use stay those on disk.
+    const ConfigRecord before = league_.config.buf;
+    try {
+        undo::asStep(league_, "Update configuration", [&] { league_.storeConfig(typed); });
+    } catch (...) {
+        league_.config.buf = before;
+        throw;
+    }
     runtime().notify("Configuration updated");
     unload();
 }

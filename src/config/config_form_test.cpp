@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/numbers.h"
 #include "platform/ui/headless.h"
 #include "testing/temp_dir.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -125,6 +127,25 @@ TEST_F(ConfigWindow, LoadShowsTheStoredSettings) {
         seen = seen || row.find("League Name: Tuesday Night League") != std::string::npos;
     }
     EXPECT_TRUE(seen);
+}
+
+// Update is a step: Undo puts the settings back, in the table and in use, and an open
+// window shows them.
+TEST_F(ConfigWindow, UpdateIsAStepAndRefillShowsWhatUndoPutBack) {
+    const ConfigRecord before = league.config.buf;
+    open();
+    form->TxtTitle.setText("Sunday League");
+    form->TxtHolePoints.setText("3");
+    click(form->CmdUpdate);
+    EXPECT_EQ(undo::listSteps(league),
+              (std::vector<undo::StepInfo>{{"Update configuration", false}}));
+    open();
+    ASSERT_TRUE(undo::undoStep(league).done);
+    form->Refill();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(league.config.buf, before);
+    EXPECT_EQ(form->TxtTitle.text(), before.Title.str());
+    EXPECT_EQ(form->TxtHolePoints.text(), str(before.HolePoints));
 }
 
 TEST_F(ConfigWindow, UpdateStoresEverySettingAndCloses) {

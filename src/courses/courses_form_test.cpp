@@ -9,6 +9,7 @@
 #include "platform/ui/headless.h"
 #include "testing/temp_dir.h"
 #include "testing/test_league.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -283,6 +284,36 @@ TEST_F(CoursesWindow, UpdateWritesTheEighteenHoleValuesAndKeepsNameAndId) {
     EXPECT_EQ(buttons(), (Buttons{false, true, true}));
     EXPECT_EQ(focused(), form->TxtPar[1]);
     EXPECT_EQ(items(), std::vector{padded("Oak Hills")});
+}
+
+// Add, Update and Delete are each a step; after Undo the window shows the courses as they
+// are again.
+TEST_F(CoursesWindow, EachChangeIsAStepAndRefillShowsWhatUndoPutBack) {
+    store(1, "Oak Hills");
+    const CourseRecord oak = stored().front();
+    open();
+    typeName("Pine Valley");
+    typeHoles(kPars, kHcaps);
+    click(form->CmdAdd);
+    chooseItem(0);
+    typeHoles({"5", "", "", "", "", "", "", "", ""}, {"", "", "", "", "", "", "", "", ""});
+    click(form->CmdUpdate);
+    chooseItem(1);
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(undo::listSteps(league),
+              (std::vector<undo::StepInfo>{{"Delete course Pine Valley", false},
+                                           {"Update course Oak Hills", false},
+                                           {"Add course Pine Valley", false}}));
+    ASSERT_TRUE(undo::undoStep(league).done);
+    ASSERT_TRUE(undo::undoStep(league).done);
+    chooseItem(1);
+    form->Refill();
+    h.runUntilIdle();
+    EXPECT_EQ(items(), (std::vector{padded("Oak Hills"), padded("Pine Valley")}));
+    EXPECT_EQ(form->CmbName.text(), "");
+    EXPECT_EQ(form->TxtPar[1]->text(), "");
+    EXPECT_EQ(buttons(), (Buttons{false, false, false}));
+    EXPECT_EQ(stored().front(), oak);
 }
 
 TEST_F(CoursesWindow, UpdateOfACourseNoLongerStoredWritesNothingAndSaysNothing) {

@@ -17,6 +17,7 @@
 #include "exchange/import_players.h"
 #include "exchange/new_season.h"
 #include "history/ledger_audit.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -24,13 +25,15 @@ const char* const kCommandUsage =
     "       ludrix export [--dir DIR] [--to FOLDER]\n"
     "       ludrix import-players FILE.csv [--dir DIR] [--create-teams]\n"
     "       ludrix new-season [--dir DIR] [--clear-stats] [--yes]\n"
-    "       ludrix history --check|--rebuild [--dir DIR]\n";
+    "       ludrix history --check|--rebuild [--dir DIR]\n"
+    "       ludrix undo [--list] [--dir DIR]\n"
+    "       ludrix redo [--dir DIR]\n";
 
 namespace {
 
 struct Options {
     std::string command, dir, to, file;
-    bool clearStats = false, yes = false, createTeams = false;
+    bool clearStats = false, yes = false, createTeams = false, list = false;
     std::string history;  // "--check" or "--rebuild"
 };
 
@@ -71,6 +74,8 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
         } else if (o.command == "history" && o.history.empty() &&
                    (a == "--check" || a == "--rebuild")) {
             o.history = a;
+        } else if (o.command == "undo" && a == "--list") {
+            o.list = true;
         } else if (o.command == "import-players" && o.file.empty() && !a.starts_with("-")) {
             o.file = a;
         } else {
@@ -157,6 +162,23 @@ int historyCommand(db::League& league, const Options& o, const CommandIo& io) {
     return 0;
 }
 
+// The steps newest first, each undone one marked: Redo makes those again.
+int listCommand(db::League& league, const CommandIo& io) {
+    const auto steps = undo::listSteps(league);
+    if (steps.empty()) io.out("There is nothing to undo or redo.\n");
+    for (const undo::StepInfo& step : steps)
+        io.out(cp437::toUtf8(step.caption) + (step.undone ? " (undone)" : "") + "\n");
+    return 0;
+}
+
+int undoCommand(db::League& league, const Options& o, const CommandIo& io) {
+    if (o.list) return listCommand(league, io);
+    const undo::Outcome r = o.command == "undo" ? undo::undoStep(league) : undo::redoStep(league);
+    if (!r.done) return failed(io, cp437::toUtf8(r.message));
+    io.out(cp437::toUtf8(r.message) + "\n");
+    return 0;
+}
+
 int runOnLeague(const Options& o, const CommandIo& io) {
     if (!files::exists(db::kDatabaseName)) {
         return failed(io, "there is no league in " + std::filesystem::current_path().string() +
@@ -169,6 +191,7 @@ int runOnLeague(const Options& o, const CommandIo& io) {
     if (o.command == "import-players") status = importCommand(league, o, io);
     if (o.command == "new-season") status = newSeasonCommand(league, o, io);
     if (o.command == "history") status = historyCommand(league, o, io);
+    if (o.command == "undo" || o.command == "redo") status = undoCommand(league, o, io);
     league.close();
     return status;
 }
@@ -176,8 +199,8 @@ int runOnLeague(const Options& o, const CommandIo& io) {
 }  // namespace
 
 bool isCommand(std::string_view name) {
-    return name == "export" || name == "import-players" || name == "new-season" ||
-           name == "history";
+    return name == "export" || name == "import-players" || name == "new-season" || name == "undo" ||
+           name == "redo" || name == "history";
 }
 
 int runCommand(const std::vector<std::string>& args, const CommandIo& io) {

@@ -2,6 +2,8 @@
 //   ludrix export [--dir DIR] [--to FOLDER]
 //   ludrix import-players FILE.csv [--dir DIR] [--create-teams]
 //   ludrix new-season [--dir DIR] [--clear-stats] [--yes]
+//   ludrix undo [--list] [--dir DIR]
+//   ludrix redo [--dir DIR]
 //   ludrix history --check|--rebuild [--dir DIR]   (the season's ledger: history/ledger_audit.h)
 // Each works on the league in DIR (default: the current directory), which must hold a
 // ludrix.mdb, and holds the league folder's lock while it runs: a league open in another
@@ -19,7 +21,7 @@
 
 namespace ludrix {
 
-extern const char* const kCommandUsage;  // the four lines above, for --help
+extern const char* const kCommandUsage;  // the lines above, for --help
 
 // What a command needs of the world outside: its two output streams and, where there is a
 // terminal to ask on, the user's answer to a Yes/No question (nullopt: nobody to ask).
@@ -28,7 +30,8 @@ struct CommandIo {
     std::function<std::optional<bool>(std::string_view question)> confirm;
 };
 
-// True for the name of a command ("export", "import-players", "new-season", "history").
+// True for the name of a command ("export", "import-players", "new-season", "undo", "redo",
+// "history").
 bool isCommand(std::string_view name);
 
 // Runs the command args[0] with its arguments args[1...]; returns the exit status. The

@@ -168,14 +168,64 @@ TEST_F(Commands, AFolderWithoutALeagueIsRefusedAndLeftEmpty) {
                        "/missing: No such file or directory\n");
 }
 
+TEST_F(Commands, UndoAndRedoTakeTheNewestChangeBackAndMakeItAgain) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;   // all of the output for 0, of standard error otherwise
+        long long players;  // afterwards
+    } cases[] = {
+        {{"undo", "--list"}, 0, "There is nothing to undo or redo.\n", 1},
+        {{"undo"}, 1, "ludrix: There is nothing to undo.\n", 1},
+        {{"import-players", "roster.csv"}, 0, "2 players added.\n", 3},
+        {{"undo", "--list"}, 0, "Import 2 players\n", 3},
+        {{"undo"}, 0, "Undone: Import 2 players\n", 1},
+        {{"undo", "--list"}, 0, "Import 2 players (undone)\n", 1},
+        {{"redo", "--list"}, 2, "ludrix: unknown argument '--list'\nUsage: ludrix export", 1},
+        {{"redo"}, 0, "Redone: Import 2 players\n", 3},
+        {{"redo"}, 1, "ludrix: There is nothing to redo.\n", 3},
+    };
+    auto players = [] {
+        db::League league;
+        league.openOrCreate();
+        return league.player.table().count();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        EXPECT_EQ(run(c.args), c.status);
+        const std::string& said = c.status == 0 ? out : err;
+        EXPECT_EQ(said.substr(0, std::string(c.says).size()), c.says);
+        if (c.status != 2) {
+            EXPECT_EQ(said.size(), std::string(c.says).size()) << said;
+        }
+        EXPECT_EQ(players(), c.players);
+    }
+    {  // another program deletes a player the import added
+        db::League league;
+        league.openOrCreate();
+        league.player.setIndex("NameIndex");
+        league.player.seekEqual({std::string("Cole")});
+        league.player.remove();
+    }
+    EXPECT_EQ(run({"undo"}), 1);
+    EXPECT_EQ(err,
+              "ludrix: Cannot undo Import 2 players: its records have been changed since by "
+              "something other than the steps (another program, or an edit of the file). "
+              "Nothing was changed.\n");
+    EXPECT_EQ(players(), 2);
+}
+
 // While the league is open in another program, every command says which and does nothing.
 TEST_F(Commands, ALockedLeagueIsLeftAlone) {
     LeagueLock held(folder);
     const std::string want = "ludrix: the league in " + folder +
                              " is open in another program (process " + std::to_string(getpid()) +
                              ")\n";
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"export"}, {"import-players", "roster.csv"}, {"new-season", "--yes"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"export"},
+                                                                  {"import-players", "roster.csv"},
+                                                                  {"new-season", "--yes"},
+                                                                  {"undo"},
+                                                                  {"redo"}}) {
         EXPECT_EQ(run(args), 1) << args[0];
         EXPECT_EQ(err, want) << args[0];
     }

@@ -14,6 +14,7 @@
 #include "exchange/sheet_text.h"
 #include "processing/scoring.h"
 #include "rules/player_checks.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -382,14 +383,15 @@ ImportResult importPlayers(db::League& league, std::string_view bytes,
         result.refusals = std::move(importer.refusals);
         return result;
     }
-    store::Transaction tx(league.database());
-    insertTeams(league, result.teamsCreated);
-    for (const db::PlayerRecord& p : importer.players) {
-        league.player.buf = p;
-        league.player.insert();
-    }
-    tx.commit();
     result.added = static_cast<int>(importer.players.size());
+    // The whole import is one step: Undo takes every player of it back.
+    undo::asStep(league, "Import " + playersText(result.added), [&] {
+        insertTeams(league, result.teamsCreated);
+        for (const db::PlayerRecord& p : importer.players) {
+            league.player.buf = p;
+            league.player.insert();
+        }
+    });
     return result;
 }
 
@@ -409,7 +411,7 @@ std::string createTeamsQuestion(const std::vector<int>& missing) {
 }
 
 std::string importSummary(const ImportResult& r) {
-    std::string text = std::to_string(r.added) + (r.added == 1 ? " player" : " players") + " added";
+    std::string text = playersText(r.added) + " added";
     for (std::size_t i = 0; i < r.teamsCreated.size(); ++i) {
         text +=
             i == 0 ? (r.teamsCreated.size() == 1 ? ", with the new team " : ", with the new teams ")
@@ -418,6 +420,10 @@ std::string importSummary(const ImportResult& r) {
         text += "Team " + std::to_string(r.teamsCreated[i]);
     }
     return text;
+}
+
+std::string playersText(int count) {
+    return std::to_string(count) + (count == 1 ? " player" : " players");
 }
 
 std::string refusalText(const std::vector<std::string>& refusals, std::size_t limit) {

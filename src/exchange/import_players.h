@@ -59,6 +59,9 @@ std::string createTeamsQuestion(const std::vector<int>& missing);
 // Team 9" (no full stop).
 std::string importSummary(const ImportResult& r);
 
+// "1 player", "12 players".
+std::string playersText(int count);
+
 // The refusals for a message: the first `limit` lines, then how many more there are.
 std::string refusalText(const std::vector<std::string>& refusals, std::size_t limit);
 

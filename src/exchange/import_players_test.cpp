@@ -8,6 +8,7 @@
 #include "platform/store.h"
 #include "testing/exchange_league.h"
 #include "testing/test_league.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -289,6 +290,19 @@ TEST_F(ImportPlayers, AFailingWriteAddsNobody) {
     const auto before = players();
     EXPECT_THROW(importPlayers(league, "Name\r\nBaker\r\nCole\r\nDunn\r\n"), store::StoreError);
     EXPECT_EQ(players(), before);
+}
+
+// One Undo takes the whole import back; a refused import is no step.
+TEST_F(ImportPlayers, AWholeImportIsOneStep) {
+    const auto before = players();
+    ASSERT_EQ(importPlayers(league, "Name\r\nBaker\r\nCole\r\nDunn\r\n").added, 3);
+    ASSERT_FALSE(importPlayers(league, "Name\r\nBaker\r\n").refusals.empty());  // a name twice
+    const auto imported = players();
+    EXPECT_EQ(undo::listSteps(league), (std::vector<undo::StepInfo>{{"Import 3 players", false}}));
+    EXPECT_EQ(undo::undoStep(league).message, "Undone: Import 3 players");
+    EXPECT_EQ(players(), before);
+    EXPECT_TRUE(undo::redoStep(league).done);
+    EXPECT_EQ(players(), imported);
 }
 
 TEST(RefusalText, ShowsTheFirstRefusalsAndHowManyMore) {

@@ -3,6 +3,7 @@
 #include "ledger/ledger.h"
 #include "platform/store.h"
 #include "processing/backup_set.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -43,6 +44,7 @@ int startNewSeason(db::League& league, bool clearStats) {
     }
     store::Database& db = league.database();
     ledger::startSeason(db, ledger::addSet(db, set, ledger::SetPurpose::NewSeason));
+    undo::clearSteps(league);  // the old season comes back with Restore Files
     tx.commit();
     return set.number;
 }

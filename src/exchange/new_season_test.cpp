@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "common/files.h"
+#include "platform/store.h"
 #include "ledger/ledger.h"
+#include "processing/backup_set.h"
+#include "testing/exchange_league.h"
 #include "testing/season_league.h"
 #include "testing/test_league.h"
-#include "testing/exchange_league.h"
-#include "platform/store.h"
-#include "processing/backup_set.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -98,14 +99,17 @@ TEST_F(NewSeason, RoundsEnteredAreSeen) {
     EXPECT_TRUE(roundsEntered(league));
 }
 
-// A write that fails half way leaves every team as it was; the backup set stays.
+// A write that fails half way leaves every team as it was, and the steps; the backup set
+// stays.
 TEST_F(NewSeason, AFailingWriteChangesNothing) {
+    undo::asStep(league, "Add player Cole", [&] { addPlayer(3, "Cole"); });
     ASSERT_TRUE(testing::failWrites(league, "BEFORE UPDATE ON Team WHEN NEW.ID = 2"));
     const auto before = teams();
     const auto beforePlayers = players();
     EXPECT_THROW(startNewSeason(league, true), store::StoreError);
     EXPECT_EQ(teams(), before);
     EXPECT_EQ(players(), beforePlayers);
+    EXPECT_EQ(undo::nextUndo(league), "Add player Cole");
     EXPECT_TRUE(std::filesystem::exists("1.buf"));
     EXPECT_TRUE(ledger::sets(league.database()).empty());  // the ledger is rolled back too
 }
@@ -136,6 +140,12 @@ TEST(NewSeasonLedger, TheNextSeasonNumberAndBackAgainByARestore) {
     const auto after = ledger::runs(t.league.database());
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ((std::array{after[2].season, after[2].week}), (std::array{1, 3}));
+}
+
+TEST_F(NewSeason, ANewSeasonEndsTheSteps) {
+    undo::asStep(league, "Add player Cole", [&] { addPlayer(3, "Cole"); });
+    startNewSeason(league, false);
+    EXPECT_TRUE(undo::listSteps(league).empty());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace ludrix::ledger {
 namespace {
 
-using store::Sql;
+using Sql = store::Query;
 using sql::Binder;
 using sql::Reader;
 
@@ -30,8 +30,7 @@ SetPurpose purposeOf(const std::optional<std::string>& text) {
 
 bool tablesExist(store::Database& db) {
     Sql s(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'LedgerInfo'");
-    const bool found = s.step();
-    s.reset();
+    const bool found = s.next();
     return found;
 }
 
@@ -39,8 +38,7 @@ bool tablesExist(store::Database& db) {
 // of a version this program does not know is not touched.
 void checkVersion(store::Database& db, const std::string& in = "main") {
     Sql s(db, "SELECT Version FROM " + in + ".LedgerInfo");
-    const long long version = s.step() ? s.integer(0) : 0;
-    s.reset();
+    const long long version = s.next() ? s.integer(0) : 0;
     if (version != kSchemaVersion) {
         throw store::StoreError(
             "The season's ledger in ludrix.mdb has the version " + std::to_string(version) +
@@ -60,7 +58,7 @@ bool present(store::Database& db) {
 // it is complete from its first run on (RunID 1); otherwise from the league's start.
 void ensureTables(store::Database& db, bool firstSet) {
     if (present(db)) return;
-    Sql::execute(db, sql::schema());
+    for (const std::string& statement : sql::schema()) Sql(db, statement).run();
     Sql info(db, "INSERT INTO LedgerInfo (Version, CompleteFrom) VALUES (?1, ?2)");
     info.bind(1, kSchemaVersion);
     if (firstSet) {
@@ -74,15 +72,14 @@ void ensureTables(store::Database& db, bool firstSet) {
 long long singleValue(store::Database& db, const std::string& text, long long key) {
     Sql s(db, text);
     s.bind(1, key);
-    const long long value = s.step() ? s.integer(0) : 0;
-    s.reset();
+    const long long value = s.next() ? s.integer(0) : 0;
     return value;
 }
 
 template <class Row, class Read>
 std::vector<Row> readAll(Sql& s, Read read) {
     std::vector<Row> rows;
-    while (s.step()) {
+    while (s.next()) {
         Reader c(s);
         rows.push_back(read(c));
     }
@@ -102,7 +99,7 @@ void recordNames(store::Database& db, const RunRows& rows) {
               "SELECT j.value, (SELECT n.Name FROM LedgerName n WHERE n.PlayerID = j.value "
               "ORDER BY n.RunID DESC LIMIT 1) FROM json_each(?1) j");
     known.bind(1, std::string_view(players + "]"));
-    while (known.step()) {
+    while (known.next()) {
         const int player = static_cast<int>(known.integer(0));
         if (!known.isNull(1) && cp437::fromUtf8(known.text(1)) == names[player]) names.erase(player);
     }
@@ -143,7 +140,7 @@ namespace {
 long long insertSet(store::Database& db, const SetWritten& set, SetPurpose purpose) {
     Sql s(db, "INSERT INTO LedgerSet (Number, Stamp, Purpose) VALUES (?1, ?2, ?3) RETURNING SetID");
     Binder(s) << set.number << set.stamp << purposeText(purpose);
-    s.step();
+    s.next();
     const long long id = s.integer(0);
     s.run();
     return id;
@@ -155,9 +152,8 @@ std::pair<int, int> seasonAndWeeks(store::Database& db) {
           "SELECT s, (SELECT count(*) FROM LedgerRun WHERE Season = s) FROM (SELECT max(1, "
           "coalesce((SELECT max(Season) FROM LedgerSeason), 1), coalesce((SELECT max(Season) "
           "FROM LedgerRun), 1)) AS s)");
-    s.step();
+    s.next();
     const std::pair<int, int> now{static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1))};
-    s.reset();
     return now;
 }
 
@@ -173,7 +169,7 @@ void insertRun(store::Database& db, RunRows& rows, long long setId) {
     Binder rb(r);
     rb << setId;
     sql::bind(rb, run);
-    r.step();
+    r.next();
     run.id = r.integer(0);
     r.run();
 
@@ -281,23 +277,22 @@ void copyForRestore(store::Database& to, const std::string& fromPath, int number
         store::Database& db;
         ~Detach() {
             try {
-                Sql::execute(db, "DETACH DATABASE restoredFrom");
+                Sql(db, "DETACH DATABASE restoredFrom").run();
             } catch (...) {  // the file is closed with the connection all the same
             }
         }
     } detach{to};
     {
         Sql has(to, "SELECT 1 FROM restoredFrom.sqlite_master WHERE name = 'LedgerInfo'");
-        const bool found = has.step();
-        has.reset();
+        const bool found = has.next();
         if (!found) return;
         checkVersion(to, "restoredFrom");
     }
     store::Transaction tx(to);
-    Sql::execute(to, sql::schema());
+    for (const std::string& statement : sql::schema()) Sql(to, statement).run();
     for (const char* table : sql::kTables) {
-        Sql::execute(to, std::string("INSERT INTO main.") + table + " SELECT * FROM restoredFrom." +
-                             table);
+        Sql(to, std::string("INSERT INTO main.") + table + " SELECT * FROM restoredFrom." + table)
+            .run();
     }
     // Where the restored league's past ends: at the set, or at the first set taken at or
     // after its date and time.
@@ -337,8 +332,7 @@ std::optional<long long> completeFrom(store::Database& db) {
     if (!present(db)) return std::nullopt;
     Sql s(db, "SELECT CompleteFrom FROM LedgerInfo");
     std::optional<long long> from;
-    if (s.step() && !s.isNull(0)) from = s.integer(0);
-    s.reset();
+    if (s.next() && !s.isNull(0)) from = s.integer(0);
     return from;
 }
 

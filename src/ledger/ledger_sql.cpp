@@ -97,7 +97,7 @@ Binder& Binder::operator<<(long long v) {
 }
 
 Binder& Binder::operator<<(double v) {
-    s_.bind(next_++, v);
+    s_.bindReal(next_++, v);
     return *this;
 }
 
@@ -155,9 +155,9 @@ const std::string kTeamColumns =
     "TeamID, Name, Opponent, Net, OpponentNet, Player1, Player2, MatchPoints, Deducted, WeekPoints, "
     "TotalPoints";
 
-std::string schema() {
+std::vector<std::string> schema() {
     const std::string ints = "INTEGER NOT NULL";
-    return "CREATE TABLE LedgerInfo (Version INTEGER NOT NULL, CompleteFrom INTEGER) STRICT;"
+    const std::string all = "CREATE TABLE LedgerInfo (Version INTEGER NOT NULL, CompleteFrom INTEGER) STRICT;"
            "CREATE TABLE LedgerSet (SetID INTEGER PRIMARY KEY, Number INTEGER NOT NULL, "
            "Stamp TEXT NOT NULL, Purpose TEXT CHECK (Purpose IN ('run', 'new season', "
            "'correction', 'migration'))) STRICT;"
@@ -193,6 +193,13 @@ std::string schema() {
            typed("Opponent, Net, OpponentNet, Player1, Player2", ints.c_str()) +
            ", MatchPoints REAL NOT NULL, Deducted INTEGER NOT NULL, WeekPoints REAL NOT NULL, "
            "TotalPoints REAL NOT NULL, PRIMARY KEY (RunID, TeamID)) STRICT, WITHOUT ROWID;";
+    std::vector<std::string> statements;
+    for (std::size_t from = 0; from < all.size();) {
+        const std::size_t end = all.find(';', from);
+        statements.push_back(all.substr(from, end - from));
+        from = end + 1;
+    }
+    return statements;
 }
 
 void bind(Binder& b, const Run& r) {

@@ -3,14 +3,15 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ledger/ledger.h"
-#include "platform/store/sql.h"
+#include "platform/store.h"
 
 namespace ludrix::ledger::sql {
 
-// The tables and indexes of a new ledger, and its LedgerInfo row (CompleteFrom ?1).
-std::string schema();
+// The statements that make the tables and indexes of a new ledger.
+std::vector<std::string> schema();
 inline constexpr const char* kTables[] = {"LedgerInfo",  "LedgerSet",  "LedgerSeason",
                                           "LedgerRun",   "LedgerRound", "LedgerName",
                                           "LedgerMatch", "LedgerTeam"};
@@ -18,7 +19,7 @@ inline constexpr const char* kTables[] = {"LedgerInfo",  "LedgerSet",  "LedgerSe
 // Values bound to ?1, ?2, ... in turn.
 class Binder {
 public:
-    explicit Binder(store::Sql& s, int first = 1) : s_(s), next_(first) {}
+    explicit Binder(store::Query& s, int first = 1) : s_(s), next_(first) {}
     Binder& operator<<(long long v);
     Binder& operator<<(int v) { return *this << static_cast<long long>(v); }
     Binder& operator<<(double v);
@@ -28,14 +29,14 @@ public:
     Binder& operator<<(std::nullopt_t);                          // NULL
 
 private:
-    store::Sql& s_;
+    store::Query& s_;
     int next_;
 };
 
 // Columns of the current row read in turn.
 class Reader {
 public:
-    explicit Reader(const store::Sql& s, int first = 0) : s_(s), next_(first) {}
+    explicit Reader(const store::Query& s, int first = 0) : s_(s), next_(first) {}
     long long integer() { return s_.integer(next_++); }
     int small() { return static_cast<int>(s_.integer(next_++)); }
     double real() { return s_.real(next_++); }
@@ -46,7 +47,7 @@ public:
     std::optional<long long> optionalInteger();
 
 private:
-    const store::Sql& s_;
+    const store::Query& s_;
     int next_;
 };
 

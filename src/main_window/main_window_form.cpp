@@ -17,10 +17,27 @@
 #include "round_entry/round_entry_form.h"
 #include "schedule/schedule_form.h"
 #include "teams/teams_form.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
 namespace {
+
+// A menu caption that shows a text as it stands: its "&" are no access letters.
+std::string literally(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += '&';
+        out += c;
+    }
+    return out;
+}
+
+// "&Undo: Delete player Adams Bob", greyed "&Undo" when there is no step.
+void showStep(ui::Menu& item, std::string_view caption, const std::optional<std::string>& step) {
+    item.caption = std::string(caption) + (step ? ": " + literally(*step) : "");
+    item.enabled = step.has_value();
+}
 
 // The records named one a line, the first few of them.
 std::string unfitText(const db::League& league) {
@@ -101,7 +118,7 @@ void MainWindowForm::buildMenus() {
     ui::Menu& edit = bar.add("mnuEditMain", "&Edit/Print Reports");
     edit.add("mnuEdit", "&Report Editor", [this, &w] { showWindow(w.editor); });
 
-    ui::Menu& util = bar.add("mnuUtil", "&Utilities");
+    ui::Menu& util = bar.add("mnuUtil", "&Utilities", [this] { mnuUtil_Click(); });
     util.add("mnuUtilRestore", "&Restore Files", [this, &w] { showWindow(w.restore, league_); });
     util.add("mnuUtilConfig", "&Configuration", [this, &w] { showWindow(w.config, league_); });
     util.add("mnuControl", "&Screen Control", [this, &w] { showWindow(w.controlPanel); });
@@ -110,6 +127,8 @@ void MainWindowForm::buildMenus() {
              [this] { importPlayersFromFile(runtime(), league_); });
     util.add("mnuUtilNewSeason", "&New Season",
              [this] { startNewSeasonFromMenu(runtime(), league_); });
+    util.add("mnuUtilUndo", "&Undo", [this] { takeStep(undo::undoStep); });
+    util.add("mnuUtilRedo", "R&edo", [this] { takeStep(undo::redoStep); });
 
     ui::Menu& help = bar.add("mnuHelpMain", "&Help");
     help.add("mnuHelp", "&OnLine Help", [this, &w] {
@@ -157,6 +176,37 @@ bool MainWindowForm::offerRestore(const std::string& problem, bool damaged) {
     RestoreForm restore(rt, league_);
     restore.showModal();
     return league_.isOpen();
+}
+
+// Undo and Redo say what they would do, as the league stands when the menu opens.
+void MainWindowForm::mnuUtil_Click() {
+    ui::Menu& util = *menuBar().find("mnuUtil");
+    const bool open = league_.isOpen();
+    showStep(*util.find("mnuUtilUndo"), "&Undo", open ? undo::nextUndo(league_) : std::nullopt);
+    showStep(*util.find("mnuUtilRedo"), "R&edo", open ? undo::nextRedo(league_) : std::nullopt);
+}
+
+void MainWindowForm::takeStep(undo::Outcome (*take)(db::League&)) {
+    const undo::Outcome outcome = take(league_);
+    if (!outcome.done) {
+        runtime().msgBox(outcome.message);
+        return;
+    }
+    refillWindows();
+    runtime().notify(outcome.message);
+}
+
+// The open windows show the records as the tables now hold them.
+void MainWindowForm::refillWindows() {
+    Windows& w = *windows_;
+    auto refill = [](auto& window) {
+        if (window && window->loaded()) window->Refill();
+    };
+    refill(w.players);
+    refill(w.teams);
+    refill(w.courses);
+    refill(w.round);
+    refill(w.config);
 }
 
 void MainWindowForm::Form_Unload(int& /*cancel*/) {

@@ -7,9 +7,11 @@
 #include <regex>
 
 #include "platform/ui/headless.h"
+#include "players/players_form.h"
 #include "processing/backup_set.h"
 #include "restore/restore_form.h"
 #include "testing/temp_dir.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -75,7 +77,9 @@ TEST_F(MainWindow, TheMenuTreeHasItsNamesAndCaptions) {
           {"mnuControl", "&Screen Control"},
           {"mnuUtilMemory", "&Display Memory"},
           {"mnuUtilImport", "&Import Players"},
-          {"mnuUtilNewSeason", "&New Season"}}},
+          {"mnuUtilNewSeason", "&New Season"},
+          {"mnuUtilUndo", "&Undo"},
+          {"mnuUtilRedo", "R&edo"}}},
         {{"mnuHelpMain", "&Help"}, {{"mnuHelp", "&OnLine Help"}}},
     };
     const ui::Menu& bar = main.menuBar();
@@ -84,7 +88,9 @@ TEST_F(MainWindow, TheMenuTreeHasItsNamesAndCaptions) {
         const ui::Menu& top = bar.items[i];
         EXPECT_EQ(top.name, tree[i].first.name);
         EXPECT_EQ(top.caption, tree[i].first.caption);
-        EXPECT_FALSE(top.onClick);  // top-level entries only open their drop-downs
+        // Top-level entries only open their drop-downs; Utilities sets Undo and Redo as its
+        // opens.
+        EXPECT_EQ(static_cast<bool>(top.onClick), top.name == "mnuUtil") << top.name;
         ASSERT_EQ(top.items.size(), tree[i].second.size()) << top.name;
         for (size_t j = 0; j < top.items.size(); ++j) {
             EXPECT_EQ(top.items[j].name, tree[i].second[j].name);
@@ -179,6 +185,77 @@ TEST_F(MainWindow, F1OverAModalWindowShowsTheHelpModally) {
     } catch (const ui::ModalStall& e) {
         EXPECT_STREQ(e.what(), "window 'Help: Backups and Restore' waits for input");
     }
+}
+
+// Undo and Redo in the Utilities menu say what they would do and are greyed when there is
+// nothing; what they do shows in the open windows at once.
+TEST_F(MainWindow, UndoAndRedoFromTheMenu) {
+    main.show();
+    h.runUntilIdle();
+    // F10 first: Alt+U would press the Players window's Update.
+    auto utilities = [&] {
+        h.press(ui::key::F10);
+        h.type("U");
+    };
+    auto captions = [&] {
+        utilities();  // the drop-down opens and its entry sets the items
+        h.press(ui::key::Escape);
+        h.runUntilIdle();
+        const ui::Menu& util = *main.menuBar().find("mnuUtil");
+        std::vector<std::pair<std::string, bool>> shown;
+        for (const char* name : {"mnuUtilUndo", "mnuUtilRedo"}) {
+            const ui::Menu& item = *const_cast<ui::Menu&>(util).find(name);
+            shown.emplace_back(item.caption, item.enabled);
+        }
+        return shown;
+    };
+    using Shown = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(captions(), (Shown{{"&Undo", false}, {"R&edo", false}}));
+
+    h.alt('F');
+    h.type("P");
+    h.runUntilIdle();
+    auto* players = dynamic_cast<PlayersForm*>(h.rt.activeForm());
+    ASSERT_NE(players, nullptr);
+    h.type("Smith & Sons");
+    h.press(ui::key::Tab);
+    h.alt('A');
+    h.runUntilIdle();
+    ASSERT_EQ(players->LstPlayers.listCount(), 1);
+    EXPECT_EQ(captions(), (Shown{{"&Undo: Add player Smith && Sons", true}, {"R&edo", false}}));
+
+    utilities();
+    h.type("U");
+    h.runUntilIdle();
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(league.player.table().count(), 0);
+    EXPECT_EQ(players->LstPlayers.listCount(), 0);  // the open window shows it at once
+    EXPECT_EQ(h.rt.notice(), "Undone: Add player Smith & Sons");
+    EXPECT_EQ(captions(), (Shown{{"&Undo", false}, {"R&edo: Add player Smith && Sons", true}}));
+
+    utilities();
+    h.type("E");
+    h.runUntilIdle();
+    EXPECT_EQ(league.player.table().count(), 1);
+    EXPECT_EQ(players->LstPlayers.listCount(), 1);
+
+    // Changed since by another program: refused with the reason, nothing changed.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open("ludrix.mdb", &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE Player SET Phone = '555'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    utilities();
+    h.type("U");
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].rfind("Cannot undo Add player Smith & Sons: its records have been "
+                                    "changed since",
+                                    0),
+              0u)
+        << h.messages()[0];
+    EXPECT_EQ(league.player.table().count(), 1);
 }
 
 TEST_F(MainWindow, TheMemoryMessageHasItsThreeLabelledLines) {

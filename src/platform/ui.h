@@ -483,6 +483,8 @@ struct Menu {
     bool enabled = true;
     bool visible = true;
     bool checked = false;
+    // An entry without items runs it when chosen; an entry with items as its drop-down
+    // opens, before the items are shown, so that it can set their captions and state.
     std::function<void()> onClick;
     std::vector<Menu> items;
     Menu& add(std::string name, std::string caption, std::function<void()> onClick = {});

@@ -15,6 +15,7 @@
 #include "platform/ui/headless.h"
 #include "players/player_stats.h"
 #include "testing/test_league.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -864,6 +865,34 @@ TEST_F(PlayersWindow, AddUpdateAndDeleteSayWhatTheyDidOnTheNoticeLine) {
     click(form->CmdUpdate, {ui::kOk});
     EXPECT_EQ(h.messages().back(), kDescriptive);
     EXPECT_EQ(h.rt.notice(), "");
+}
+
+// Add, Update and Delete are each a step; after Undo the window shows the players as they
+// are again.
+TEST_F(PlayersWindow, EachChangeIsAStepAndRefillShowsWhatUndoPutBack) {
+    const PlayerRecord adams = store(1, "Adams Bo", 5, 1);
+    open();
+    enterName("Jones Al");
+    click(form->CmdAdd);
+    enterName("Adams Bo");
+    typeInto(form->txtPhone, "555-0000");
+    click(form->CmdUpdate);
+    enterName("Jones Al");
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(undo::listSteps(league()),
+              (std::vector<undo::StepInfo>{{"Delete player Jones Al", false},
+                                           {"Update player Adams Bo", false},
+                                           {"Add player Jones Al", false}}));
+    ASSERT_TRUE(undo::undoStep(league()).done);
+    ASSERT_TRUE(undo::undoStep(league()).done);
+    enterName("Adams");  // the form now shows something else
+    form->Refill();
+    h.runUntilIdle();
+    EXPECT_EQ(items(), paddedAll({"Adams Bo", "Jones Al"}));
+    for (const ui::TextBox* box : {&form->TxtName, &form->txtPhone, &form->TxtTeam})
+        EXPECT_EQ(box->text(), "") << box->name();
+    EXPECT_EQ(buttons(), kOff);
+    EXPECT_EQ(storedNamed("Adams Bo"), adams);
 }
 
 TEST_F(PlayersWindow, ExitClosesTheWindow) {

@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/files.h"
 #include "common/numbers.h"
+#include "undo/steps.h"
 
 namespace ludrix::processing {
 namespace {
@@ -265,6 +266,7 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
     fresh.keep = !renamed;
     league.openOrCreate();
     if (renamed) throw FileError("Cannot replace " + target + ": " + renamed.message());
+    undo::clearSteps(league);  // none of the steps was taken on the restored records
     return RestoreResult::Restored;
 }
 

@@ -14,6 +14,7 @@
 #include "common/files.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
+#include "undo/steps.h"
 
 namespace ludrix::processing {
 namespace {
@@ -215,6 +216,13 @@ TEST_F(Restoring, ListsFindsAndRestores) {
     EXPECT_EQ(f.league.config.buf.Title, "Restored League");
     EXPECT_EQ(testing::leagueBytes(f.league), atBackup);
     EXPECT_FALSE(files::exists("ludrix.mdb.restore"));
+}
+
+TEST_F(Restoring, ARestoredLeagueOffersNoStep) {
+    undo::asStep(f.league, "Add player Cal", [&] { f.add(makePlayer(3, "Cal", 1, 5, 5)); });
+    ASSERT_EQ(restoreBackupSet(f.league, 1), RestoreResult::Restored);
+    EXPECT_TRUE(undo::listSteps(f.league).empty());
+    EXPECT_EQ(undo::undoStep(f.league).message, "There is nothing to undo.");
 }
 
 // A record whose Double at the offset is not a number: no table takes it.

@@ -16,6 +16,7 @@
 #include "common/clock.h"
 #include "common/files.h"
 #include "processing/round_processor.h"
+#include "testing/child_process.h"
 #include "testing/large_league.h"
 #include "testing/temp_dir.h"
 
@@ -87,31 +88,14 @@ void resetTo(const fs::path& pristine) {
 // Runs one processing run in a child; kills it after the delay (never, when negative).
 // Returns how long the child ran.
 std::chrono::microseconds runChild(std::chrono::microseconds delay) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int status = 1;
-        try {
+    return testing::runChild(
+        [] {
             db::League league;
             league.openOrCreate();
             QuietYes yes;
-            status = RoundProcessor(league, yes).run() == RunOutcome::Processed ? 0 : 2;
-        } catch (...) {
-            status = 3;
-        }
-        _exit(status);
-    }
-    if (delay.count() >= 0) {
-        std::this_thread::sleep_for(delay);
-        kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (delay.count() < 0) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
+            return RoundProcessor(league, yes).run() == RunOutcome::Processed ? 0 : 2;
+        },
+        delay);
 }
 
 TEST(CrashSafety, AKilledRunLeavesTheLeagueBeforeOrAfter) {

@@ -24,6 +24,7 @@
 #include "processing/round_report.h"
 #include "processing/run_core.h"
 #include "processing/scoring.h"
+#include "undo/steps.h"
 
 namespace ludrix::processing {
 namespace {
@@ -549,6 +550,7 @@ RunOutcome RoundProcessor::runInTransaction() {
     if (recording_ == Recording::Ledger) {
         ledger::recordRun(league_.database(), ledger.rows(), backup.written());
     }
+    undo::clearSteps(league_);  // a processed week is taken back with Restore Files only
     tx.commit();
     summary_ = counted.summary;
     summary_.reportsPlaced = true;

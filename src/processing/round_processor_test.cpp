@@ -21,6 +21,7 @@
 #include "processing/backup_set.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
+#include "undo/steps.h"
 
 namespace ludrix::processing {
 namespace {
@@ -398,6 +399,17 @@ TEST_F(TwoTeams, AReportThatCannotBeWrittenStopsTheRunBeforeScoring) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].rfind("Rounds Not Processed: ", 0), 0u) << dialogs.messages[0];
     EXPECT_EQ(testing::leagueBytes(league()), before);
+}
+
+// A processed week is no step to take back: the run ends the list, a run that fails keeps it.
+TEST_F(TwoTeams, AProcessedRunEndsTheSteps) {
+    undo::asStep(league(), "Add team Threes", [&] { files.add(makeTeam(3, "Threes")); });
+    std::filesystem::create_directory("Round.Prt");
+    ASSERT_EQ(run(), RunOutcome::Failed);
+    EXPECT_EQ(undo::nextUndo(league()), "Add team Threes");
+    std::filesystem::remove("Round.Prt");
+    ASSERT_EQ(run(), RunOutcome::Processed);
+    EXPECT_TRUE(undo::listSteps(league()).empty());
 }
 
 TEST_F(TwoTeams, ABackupSetThatCannotBeWrittenStopsTheRunBeforeScoring) {

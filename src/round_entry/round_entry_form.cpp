@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "platform/store.h"
 #include "substitutes/substitute_team.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -438,7 +439,8 @@ void RoundEntryForm::CmdAdd_Click() {
     const auto m = ValidateMatch();
     if (!m) return;
     try {
-        insertMatch(league_, *m);
+        undo::asStep(league_, undo::caption("Add round", TxtName1.text()),
+                     [&] { insertMatch(league_, *m); });
     } catch (const store::DuplicateKey&) {
         // Reachable by typing a stored player's full name in New mode.
         ask("This Match Is Already Entered.  Choose Old To Change It.");
@@ -459,9 +461,10 @@ void RoundEntryForm::CmdUpdate_Click() {
     const auto m = ValidateMatch();
     if (!m) return;
     // A player without a stored record is left alone, and the notice says so.
-    runtime().notify(matchNotice(*m) + (updateMatch(league_, *m)
-                                            ? " updated"
-                                            : " not updated: player 1 has no match entered"));
+    const bool updated = undo::asStep(league_, undo::caption("Update round", TxtName1.text()),
+                                      [&] { return updateMatch(league_, *m); });
+    runtime().notify(matchNotice(*m) +
+                     (updated ? " updated" : " not updated: player 1 has no match entered"));
     ResetMatchEntry();
 }
 
@@ -481,7 +484,8 @@ void RoundEntryForm::CmdDelete_Click() {
         TxtName1.setFocus();
         return;
     }
-    deleteMatch(league_, playerId);
+    undo::asStep(league_, undo::caption("Delete round", TxtName1.text()),
+                 [&] { deleteMatch(league_, playerId); });
     runtime().notify("Match of " + shownName(TxtName1) + " deleted");
     ResetMatchEntry();
 }
@@ -490,7 +494,7 @@ void RoundEntryForm::CmdClear_Click() {
     if (ask("Do You Really Want To Clear This Entire Round?",
                          ui::kYesNo | ui::kDefaultButton2, "Double Check") != ui::kYes)
         return;
-    clearRound(league_);
+    undo::asStep(league_, "Clear the round", [&] { clearRound(league_); });
     runtime().notify("Round cleared: every match of the week deleted");
     ResetMatchEntry();
 }
@@ -504,12 +508,23 @@ void RoundEntryForm::CmdExit_Click() {
 }
 
 void RoundEntryForm::ResetMatchEntry() {
+    emptyMatchEntry();
+    TxtName1.setFocus();
+}
+
+void RoundEntryForm::emptyMatchEntry() {
     TxtName2.setText("");
     emptyScores(2);
     TxtName1.setText("");
     emptyScores(1);
     FillPlayerLists();
-    TxtName1.setFocus();
+}
+
+void RoundEntryForm::Refill() {
+    const auto read = league_.reading();
+    emptyMatchEntry();
+    CmbCourses.clear();
+    for (const std::string& name : courseNamesFromZero(league_)) CmbCourses.addItem(name);
 }
 
 void RoundEntryForm::PreselectTeamMates(int16_t team1, int16_t team2) {

@@ -11,6 +11,7 @@
 
 #include "platform/ui/headless.h"
 #include "testing/test_league.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -1023,6 +1024,43 @@ TEST_F(RoundWindow, ClearEmptiesTheRoundOnlyWhenConfirmed) {
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(items(1), kAllPlayers);
     EXPECT_EQ(form->CmbCourses.text(), course("Riverside"));
+}
+
+// Add, Update, Delete and Clear are each a step: a cleared round comes back with Undo, and
+// the window shows it again.
+TEST_F(RoundWindow, EachChangeIsAStepAndAClearedRoundComesBack) {
+    storeMatch(2, 1, 4, 2);
+    open();
+    enterSide(1, "smi", kQuickA, "38");
+    enterSide(2, "br", kQuickB, "40");
+    chooseCourse(0);
+    command('A');
+    command('O');
+    h.doubleClickItem(list(1), 2);  // Smith John
+    h.runUntilIdle();
+    form->TxtScore1[2]->setText("6");
+    form->TxtTotal1.setText("39");
+    command('U');
+    const auto entered = stored();
+    typeInto(form->TxtName1, "smy");
+    command('D', {answer(ui::kYes)});
+    command('C', {answer(ui::kYes)});
+    ASSERT_TRUE(stored().empty());
+    EXPECT_EQ(undo::listSteps(db.league),
+              (std::vector<undo::StepInfo>{{"Clear the round", false},
+                                           {"Delete round Smythe Ann", false},
+                                           {"Update round Smith John", false},
+                                           {"Add round Smith John", false}}));
+    ASSERT_TRUE(undo::undoStep(db.league).done);
+    ASSERT_TRUE(undo::undoStep(db.league).done);
+    EXPECT_EQ(stored(), entered);
+    typeInto(form->TxtName1, "a");
+    form->Refill();
+    h.runUntilIdle();
+    EXPECT_EQ(sideTexts(1), kEmptySide);
+    EXPECT_EQ(items(1), (Strings{padded("Baker Sue"), padded("Brown Bob"), padded("Smith John"),
+                                 padded("Smythe Ann")}));  // Old mode: the entered players
+    EXPECT_EQ(form->CmbCourses.listCount(), 2);
 }
 
 TEST_F(RoundWindow, ResetEmptiesBothSidesAndKeepsTheCourse) {

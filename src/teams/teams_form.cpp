@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "rules/team_checks.h"
 #include "teams/team_records.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -35,6 +36,14 @@ TeamsForm::TeamsForm(ui::Runtime& rt, db::League& league)
 }
 
 void TeamsForm::Form_Load() {
+    FillTeamList();
+    setButtons(false, false, false);
+}
+
+void TeamsForm::Refill() {
+    txtTeamID.setText("");
+    txtName.setText("");
+    TxtPoints.setText("");
     FillTeamList();
     setButtons(false, false, false);
 }
@@ -88,7 +97,8 @@ void TeamsForm::CmdAdd_Click() {
     buf.TotalPoints = val(TxtPoints.text());
     buf.WeekPoints = 0;
     buf.Player1 = buf.Player2 = buf.Opponent = buf.Net = 0;
-    if (insertTeam(league_)) {
+    if (undo::asStep(league_, undo::caption("Add team", txtName.text()),
+                     [&] { return insertTeam(league_); })) {
         runtime().notify(teamNotice(buf) + " added");
     } else {
         runtime().msgBox("This Team Already Exists", ui::kOkOnly, "Team Exists");
@@ -106,7 +116,7 @@ void TeamsForm::CmdUpdate_Click() {
         auto& team = league_.team;
         team.buf.Name = txtName.text();
         team.buf.TotalPoints = val(TxtPoints.text());
-        team.update();
+        undo::asStep(league_, undo::caption("Update team", txtName.text()), [&] { team.update(); });
         runtime().notify(teamNotice(team.buf) + " updated");
     } else {
         teamMissing();
@@ -122,7 +132,8 @@ void TeamsForm::CmdDelete_Click() {
                                   ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) return;
 
-    if (deleteTeam(league_, *id)) {
+    if (undo::asStep(league_, undo::caption("Delete team", txtName.text()),
+                     [&] { return deleteTeam(league_, *id); })) {
         runtime().notify(teamNotice(league_.team.buf) + " deleted");
         txtTeamID.setText("");
         txtName.setText("");

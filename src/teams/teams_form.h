@@ -30,6 +30,9 @@ public:
 
     // Refills the list with every team's Name (all 30 characters) in team-number order.
     void FillTeamList();
+    // After the records changed behind the window (an undo or redo): the window as newly
+    // opened, every team listed, the boxes empty and the buttons off.
+    void Refill();
 
     // Not towards Exit: a number 0 < v <= 100 looks team v (rounded) up: found, it is
     // shown and Update/Delete are on; not found, name and points are cleared and Add is

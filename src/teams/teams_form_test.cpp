@@ -9,6 +9,7 @@
 #include "platform/ui/headless.h"
 #include "testing/temp_dir.h"
 #include "testing/test_league.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -280,6 +281,34 @@ TEST_F(TeamsWindow, NamesThatSortBeforeAAreRefused) {
             EXPECT_EQ(stored(), std::vector{before});
         }
     }
+}
+
+// Add, Update and Delete are each a step; after Undo the window shows the teams as they
+// are again.
+TEST_F(TeamsWindow, EachChangeIsAStepAndRefillShowsWhatUndoPutBack) {
+    const TeamRecord eagles = store(8, "Eagles", 4);
+    open();
+    enterNumber("9");
+    typeInto(form->txtName, "Birdies");
+    click(form->CmdAdd);
+    enterNumber("8");
+    typeInto(form->TxtPoints, "17");
+    click(form->CmdUpdate);
+    enterNumber("9");
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(undo::listSteps(league), (std::vector<undo::StepInfo>{{"Delete team Birdies", false},
+                                                                    {"Update team Eagles", false},
+                                                                    {"Add team Birdies", false}}));
+    ASSERT_TRUE(undo::undoStep(league).done);
+    ASSERT_TRUE(undo::undoStep(league).done);
+    enterNumber("8");
+    form->Refill();
+    h.runUntilIdle();
+    EXPECT_EQ(items(), (std::vector{padded("Eagles"), padded("Birdies")}));
+    for (const ui::TextBox* box : {&form->txtTeamID, &form->txtName, &form->TxtPoints})
+        EXPECT_EQ(box->text(), "") << box->name();
+    EXPECT_EQ(buttons(), (Buttons{false, false, false}));
+    EXPECT_EQ(stored().front(), eagles);
 }
 
 TEST_F(TeamsWindow, UpdateChangesOnlyTheNameAndThePoints) {

@@ -282,10 +282,6 @@ void Database::close() {
     impl_->conn.readOpen = false;
 }
 
-detail::Connection& detail::connectionOf(Database& db) {
-    return db.impl_->conn;
-}
-
 sqlite3* Database::handle() {
     return impl_->conn.db;
 }
@@ -361,6 +357,98 @@ ReadTransaction::~ReadTransaction() {
 
 void Database::endRead() {
     detail::endRead(impl_->conn);
+}
+
+void Database::watchChanges(ChangeWatch watch) {
+    impl_->conn.watch = std::move(watch);
+}
+
+bool Database::changesWatched() const {
+    return static_cast<bool>(impl_->conn.watch);
+}
+
+// ---- Query --------------------------------------------------------------------------------
+
+Query::Query(Database& db, const std::string& sql)
+    : db_(db), statement_(std::make_unique<detail::Statement>(db.impl_->db(), sql)) {}
+
+Query::~Query() = default;
+
+Query& Query::bind(int parameter, long long value) {
+    sqlite3_bind_int64(statement_->get(), parameter, value);
+    return *this;
+}
+
+Query& Query::bind(int parameter, std::string_view utf8) {
+    sqlite3_bind_text(statement_->get(), parameter, utf8.data(), static_cast<int>(utf8.size()),
+                      SQLITE_TRANSIENT);
+    return *this;
+}
+
+Query& Query::bindReal(int parameter, double value) {
+    sqlite3_bind_double(statement_->get(), parameter, value);
+    return *this;
+}
+
+Query& Query::bindNull(int parameter) {
+    sqlite3_bind_null(statement_->get(), parameter);
+    return *this;
+}
+
+Query& Query::bindBytes(int parameter, std::span<const uint8_t> bytes) {
+    if (bytes.empty()) {
+        sqlite3_bind_null(statement_->get(), parameter);
+    } else {
+        sqlite3_bind_blob(statement_->get(), parameter, bytes.data(),
+                          static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    }
+    return *this;
+}
+
+bool Query::next() {
+    sqlite3_stmt* st = statement_->get();
+    detail::Connection& c = db_.impl_->conn;
+    // A write never becomes part of a read transaction; a read shares the one in scope.
+    if (sqlite3_stmt_readonly(st)) {
+        detail::beforeRead(c);
+    } else if (!sqlite3_stmt_busy(st)) {
+        detail::endRead(c);
+    }
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return true;
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) detail::fail(c.db, "Cannot work on the tables");
+    return false;
+}
+
+void Query::run() {
+    while (next()) {
+    }
+}
+
+long long Query::integer(int column) const {
+    return sqlite3_column_int64(statement_->get(), column);
+}
+
+double Query::real(int column) const {
+    return sqlite3_column_double(statement_->get(), column);
+}
+
+std::string Query::text(int column) const {
+    const auto* p = sqlite3_column_text(statement_->get(), column);
+    return p ? std::string(reinterpret_cast<const char*>(p),
+                           static_cast<size_t>(sqlite3_column_bytes(statement_->get(), column)))
+             : std::string();
+}
+
+std::vector<uint8_t> Query::bytes(int column) const {
+    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(statement_->get(), column));
+    return p ? std::vector<uint8_t>(p, p + sqlite3_column_bytes(statement_->get(), column))
+             : std::vector<uint8_t>();
+}
+
+bool Query::isNull(int column) const {
+    return sqlite3_column_type(statement_->get(), column) == SQLITE_NULL;
 }
 
 }  // namespace ludrix::store

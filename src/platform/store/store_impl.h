@@ -68,6 +68,7 @@ struct Connection {
     int transactionDepth = 0;
     int readScopes = 0;    // ReadTransactions in scope
     bool readOpen = false;  // a read transaction of theirs is open
+    ChangeWatch watch;      // told of every record written (Database::watchChanges)
 };
 
 // The read transaction of the ReadTransactions in scope (read_transaction.cpp):
@@ -199,6 +200,8 @@ struct Table::Impl {
     void land(size_t n, bool atStart);  // after a fetch: current row or eof/bof
     void notFound(bool eofSide);
     bool refreshCurrent();  // re-read the current row by rowid
+    // The bytes of the row just inserted, as a retrieve of it would give them.
+    std::vector<uint8_t> insertedBytes(std::span<const uint8_t> record);
     // After an update of the row by rowid that changed nothing else: the row as a re-read
     // would give it, made current from the record written, when its bytes read back as
     // they are (readsBackAsWritten). False, with nothing changed, when they may not.

@@ -772,6 +772,27 @@ void Table::seek(Compare cmp, std::span<const Value> key) {
     m.land(n, true);
 }
 
+void Table::seekKeyOf(std::span<const uint8_t> record) {
+    Impl& m = *impl_;
+    if (record.size() < static_cast<size_t>(m.layout.length)) {
+        throw StoreError("A record of " + m.layout.table + " is " +
+                         std::to_string(m.layout.length) + " bytes long");
+    }
+    std::vector<Value> key;
+    for (int c : m.current->columns) {
+        const auto& col = m.columns[static_cast<size_t>(c)];
+        const uint8_t* p = record.data() + col.offset;
+        if (col.type == FieldType::Int16) {
+            key.emplace_back(static_cast<long long>(loadField<int16_t>(p)));
+        } else if (col.type == FieldType::Double) {
+            key.emplace_back(loadField<double>(p));
+        } else {
+            key.emplace_back(std::string(reinterpret_cast<const char*>(p), col.size));
+        }
+    }
+    seek(Compare::Equal, key);
+}
+
 void Table::moveFirst() {
     Impl& m = *impl_;
     Use u(m.moveStatement(*m.current, Impl::Move::First));
@@ -860,6 +881,8 @@ void Table::retrieve(std::span<uint8_t> record) {
 void Table::update(std::span<const uint8_t> record) {
     Impl& m = *impl_;
     m.requireRow("update");
+    std::vector<uint8_t> before;
+    if (m.conn->watch) before = m.currentRow().bytes;
     sqlite3_int64 rowid = m.batch[m.pos].rowid;
     detail::endRead(*m.conn);
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(m.conn->db);
@@ -875,13 +898,12 @@ void Table::update(std::span<const uint8_t> record) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
     }
     // Only this row changed (no trigger touched another): it holds what was bound.
-    if (changesBefore + 1 == sqlite3_total_changes64(m.conn->db) &&
-        m.takeWritten(rowid, record)) {
-        return;
-    }
-    if (!m.refreshCurrent()) {
+    if (!(changesBefore + 1 == sqlite3_total_changes64(m.conn->db) &&
+          m.takeWritten(rowid, record)) &&
+        !m.refreshCurrent()) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
     }
+    if (m.conn->watch) m.conn->watch(m.layout, before, m.batch[m.pos].bytes);
 }
 
 void Table::insert(std::span<const uint8_t> record) {
@@ -893,11 +915,24 @@ void Table::insert(std::span<const uint8_t> record) {
         detail::fail(m.conn->db, "Cannot add the record to " + m.layout.table);
     }
     m.heldRecordsAt = detail::stampOf(*m.conn);
+    if (m.conn->watch) m.conn->watch(m.layout, {}, m.insertedBytes(record));
+}
+
+std::vector<uint8_t> Table::Impl::insertedBytes(std::span<const uint8_t> record) {
+    if (readsBackAsWritten(record)) return {record.begin(), record.begin() + layout.length};
+    Use u(*byRowid);
+    sqlite3_bind_int64(*u, 1, sqlite3_last_insert_rowid(conn->db));
+    if (sqlite3_step(*u) != SQLITE_ROW) detail::fail(conn->db, "Cannot read " + layout.table);
+    Row row;
+    readRow(*u, row);
+    return std::move(row.bytes);
 }
 
 void Table::remove() {
     Impl& m = *impl_;
     m.requireRow("delete");
+    std::vector<uint8_t> before;
+    if (m.conn->watch) before = m.currentRow().bytes;
     bool wasFresh = m.fresh();
     if (m.rekey && !m.refreshCurrent()) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
@@ -916,6 +951,7 @@ void Table::remove() {
     if (sqlite3_changes(m.conn->db) == 0) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
     }
+    if (m.conn->watch) m.conn->watch(m.layout, before, {});
     if (wasFresh) {
         // Only this row changed: the rest of the window still holds.
         std::rotate(m.batch.begin() + m.pos, m.batch.begin() + m.pos + 1,
@@ -931,6 +967,11 @@ void Table::remove() {
 
 void Table::removeFrom(std::span<const Value> from) {
     Impl& m = *impl_;
+    if (m.conn->watch) {  // one record at a time, each told to the watch
+        seek(Compare::GreaterOrEqual, from);
+        while (!eof()) remove();
+        return;
+    }
     m.checkSeekKey(from.size());
     Statement& s = m.removeFromStatement(*m.current, from.size());
     detail::endRead(*m.conn);

@@ -94,6 +94,39 @@ TEST_F(KeyboardTest, AltWithAFunctionKeyInAnOpenMenuRunsNoEntry) {
     EXPECT_EQ(m.log, std::vector<std::string>{"mnuSave"});
 }
 
+// A drop-down's entry runs its Click as the drop-down opens, so its items show and act as
+// the Click left them, each time it opens.
+TEST_F(KeyboardTest, AnEntrysClickSetsItsItemsAsItsDropDownOpens) {
+    MenuWin m(h.rt);
+    Menu& file = *m.menuBar().find("mnuFile");
+    int opened = 0;
+    file.onClick = [&] {
+        ++opened;
+        Menu& save = *file.find("mnuSave");
+        save.caption = opened == 1 ? "&Save" : "&Save: Pine Valley";
+        save.enabled = opened != 1;
+    };
+    m.show();
+    h.alt('F');
+    h.press('S');  // greyed: not run
+    h.press(key::Escape);
+    h.runUntilIdle();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(m.log.empty());
+    h.press(key::F10);
+    h.press(key::Down);
+    h.runUntilIdle();
+    EXPECT_EQ(opened, 2);
+    bool shown = false;
+    for (const std::string& row : h.screenText())
+        shown |= row.find("Save: Pine Valley") != std::string::npos;
+    EXPECT_TRUE(shown);
+    h.press(key::Return);  // the first selectable item is Save now
+    h.runUntilIdle();
+    EXPECT_EQ(m.log, std::vector<std::string>{"mnuSave"});
+    EXPECT_EQ(opened, 2);  // choosing an item runs no Click of its entry
+}
+
 // A disabled "&Save" still owns Alt+S in its window: the menu's "&Setup" does not open, and
 // nothing is clicked; a hidden control owns no letter.
 TEST_F(KeyboardTest, ADisabledControlsLetterDoesNotOpenTheMenu) {
