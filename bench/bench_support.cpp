@@ -94,7 +94,9 @@ void Results::add(const Row& row) {
     const bool past = measured > row.bar;
     char bar[32];
     std::snprintf(bar, sizeof bar,
-                  row.kind == Bar::Ratio ? "%.2f" : row.kind == Bar::Milliseconds ? "%.0f ms" : "%.0f MB",
+                  row.kind == Bar::Ratio          ? "%.2f"
+                  : row.kind == Bar::Milliseconds ? "%.0f ms"
+                                                  : "%.0f MB",
                   row.bar);
     const char* verdict = options_.small ? "(small run)" : past ? "PAST THE BAR" : "ok";
     std::printf("%-40s %7d %11.4f %11.4f %7.2f %9s  %s\n", row.what.c_str(), row.players,

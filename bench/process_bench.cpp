@@ -4,8 +4,8 @@
 // once with the run's results, empties the Round table and inserts the run's rows of the
 // season's ledger (making its tables, as the league's first run does); it writes the run's
 // backup-set bytes the same durable way, and the run's two reports aside, synced and
-// renamed into place. The run must stay within 1.5 times the floor. Before it is timed, the floor is
-// checked to leave the league file and the files exactly as the run leaves them.
+// renamed into place. The run must stay within 1.5 times the floor. Before it is timed, the floor
+// is checked to leave the league file and the files exactly as the run leaves them.
 //
 // The season's ledger: the same run in a league keeping 20 sets with 20 weeks in its ledger,
 // recorded against not recorded (bar 1.2 at 10,000 players); and the ledger's size after a
@@ -25,8 +25,8 @@
 #include "common/files.h"
 #include "ledger/ledger.h"
 #include "processing/backup_set.h"
-#include "testing/processing_fixture.h"
 #include "processing/round_processor.h"
+#include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -76,7 +76,8 @@ LedgerTables ledgerTables() {
         t.schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 2)));
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1));
         if (std::string(type) == "table") {
-            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0)));
+            tables.emplace_back(
+                reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0)));
         }
     }
     for (const std::string& table : tables) {
@@ -383,9 +384,9 @@ void benchRecording(int players, const bench::Options& o, bench::Results& result
         tables[recording == Recording::Ledger ? 0 : 1] = testing::leagueBytes(league);
         return s;
     };
-    const auto t = bench::timeEach(std::max(3, o.repetitions / 3),
-                                   [&] { return timedRun(Recording::Ledger); },
-                                   [&] { return timedRun(Recording::None); });
+    const auto t = bench::timeEach(
+        std::max(3, o.repetitions / 3), [&] { return timedRun(Recording::Ledger); },
+        [&] { return timedRun(Recording::None); });
     clock::setFixed(std::nullopt);
     if (tables[0] != tables[1]) {
         throw std::runtime_error("the run without recording does not leave the league as the run");
@@ -419,8 +420,10 @@ void benchLedgerSize(int players, bench::Results& results) {
         throw std::runtime_error("the ledger does not hold the season");
     }
     const double records = megabytesOf(league, "%") - megabytesOf(league, "Ledger%");
-    results.add({"ledger of a 30-week season, all playing", players,
-                 {megabytesOf(league, "Ledger%"), records}, bench::Bar::Megabytes,
+    results.add({"ledger of a 30-week season, all playing",
+                 players,
+                 {megabytesOf(league, "Ledger%"), records},
+                 bench::Bar::Megabytes,
                  kLedgerMegabytes});
 }
 

@@ -155,7 +155,8 @@ int historyCommand(db::League& league, const Options& o, const CommandIo& io) {
                        (r.replayed == 1 ? " backup set" : " backup sets") + " replayed.";
     if (r.unknown > 0) {
         text += " " + std::to_string(r.unknown) +
-                (r.unknown == 1 ? " set the ledger does not know was" : " sets the ledger does not know were") +
+                (r.unknown == 1 ? " set the ledger does not know was"
+                                : " sets the ledger does not know were") +
                 " left out.";
     }
     io.out(text + " " + history::completenessText(league.database()) + "\n");

@@ -284,7 +284,8 @@ TEST(HistoryCommand, TheAuditAgreesFindsAHandEditAndTheRebuildMendsIt) {
     EXPECT_EQ(out, agrees);
 
     EXPECT_EQ(run({"history"}), 2);
-    EXPECT_EQ(err.find("ludrix: history needs --check or --rebuild\nUsage: ludrix export"), 0u) << err;
+    EXPECT_EQ(err.find("ludrix: history needs --check or --rebuild\nUsage: ludrix export"), 0u)
+        << err;
     EXPECT_EQ(run({"history", "--check", "--rebuild"}), 2);
     EXPECT_EQ(err.find("ludrix: unknown argument '--rebuild'"), 0u) << err;
     EXPECT_TRUE(isCommand("history"));

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/files.h"
-#include "platform/store.h"
 #include "ledger/ledger.h"
+#include "platform/store.h"
 #include "processing/backup_set.h"
 #include "testing/exchange_league.h"
 #include "testing/season_league.h"

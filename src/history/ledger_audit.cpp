@@ -48,7 +48,10 @@ std::string shown(const std::array<T, N>& values) {
 template <class Row>
 using Fields = std::vector<std::pair<std::string, std::function<std::string(const Row&)>>>;
 
-#define LUDRIX_FIELD(name, member) {name, [](const auto& r) { return shown(r.member); }}
+#define LUDRIX_FIELD(name, member)                          \
+    {                                                       \
+        name, [](const auto& r) { return shown(r.member); } \
+    }
 
 const Fields<ledger::Run>& runFields() {
     static const Fields<ledger::Run> fields = {
@@ -69,8 +72,8 @@ const Fields<ledger::Run>& runFields() {
 const Fields<ledger::Round>& roundFields() {
     static const Fields<ledger::Round> fields = [] {
         Fields<ledger::Round> f = {
-            LUDRIX_FIELD("PlayerID", player),  LUDRIX_FIELD("Name", name),
-            LUDRIX_FIELD("TeamID", team),      LUDRIX_FIELD("OpponentID", opponent),
+            LUDRIX_FIELD("PlayerID", player), LUDRIX_FIELD("Name", name),
+            LUDRIX_FIELD("TeamID", team),     LUDRIX_FIELD("OpponentID", opponent),
             LUDRIX_FIELD("CourseID", course),
         };
         for (int h = 0; h < 9; ++h) {
@@ -101,18 +104,22 @@ const Fields<ledger::Round>& roundFields() {
 const Fields<ledger::Match>& matchFields() {
     static const Fields<ledger::Match> fields = [] {
         Fields<ledger::Match> f = {LUDRIX_FIELD("CourseID", course)};
-        for (const auto& [letter, side] : {std::pair{"A", &ledger::Match::a}, {"B", &ledger::Match::b}}) {
+        for (const auto& [letter, side] :
+             {std::pair{"A", &ledger::Match::a}, {"B", &ledger::Match::b}}) {
             const std::string x = letter;
             const auto s = side;
-            f.push_back({"Player" + x, [s](const ledger::Match& m) { return shown((m.*s).player); }});
+            f.push_back(
+                {"Player" + x, [s](const ledger::Match& m) { return shown((m.*s).player); }});
             f.push_back({"Team" + x, [s](const ledger::Match& m) { return shown((m.*s).team); }});
-            f.push_back({"Strokes" + x, [s](const ledger::Match& m) { return shown((m.*s).strokes); }});
+            f.push_back(
+                {"Strokes" + x, [s](const ledger::Match& m) { return shown((m.*s).strokes); }});
             f.push_back({"Net" + x, [s](const ledger::Match& m) { return shown((m.*s).net); }});
             for (int h = 0; h < 9; ++h) {
                 f.push_back({"Score" + x + "_" + std::to_string(h + 1),
                              [s, h](const ledger::Match& m) { return shown((m.*s).scores[h]); }});
             }
-            f.push_back({"Points" + x, [s](const ledger::Match& m) { return shown((m.*s).points); }});
+            f.push_back(
+                {"Points" + x, [s](const ledger::Match& m) { return shown((m.*s).points); }});
         }
         return f;
     }();
@@ -144,7 +151,8 @@ std::optional<std::string> fieldDifference(const Row& stored, const Row& replaye
     for (const auto& [name, value] : fields) {
         const std::string a = value(stored), b = value(replayed);
         if (a != b) {
-            return name + " is " + a + " in the ledger but " + b + " when its backup set is replayed";
+            return name + " is " + a + " in the ledger but " + b +
+                   " when its backup set is replayed";
         }
     }
     return std::nullopt;
@@ -157,7 +165,8 @@ std::optional<std::string> listDifference(const std::vector<Row>& stored,
                                           const Fields<Row>& fields,
                                           const std::function<std::string(const Row&)>& what) {
     for (std::size_t i = 0; i < std::min(stored.size(), replayed.size()); ++i) {
-        if (auto d = fieldDifference(stored[i], replayed[i], fields)) return what(stored[i]) + ": " + *d;
+        if (auto d = fieldDifference(stored[i], replayed[i], fields))
+            return what(stored[i]) + ": " + *d;
     }
     if (stored.size() != replayed.size()) {
         return "the ledger has " + std::to_string(stored.size()) + " " + plural +
@@ -182,15 +191,13 @@ std::optional<std::string> rowsDifference(const ledger::RunRows& stored,
     }
     if (!d) {
         d = listDifference<ledger::Match>(
-            stored.matches, replayed.matches, "matches", matchFields(), [](const auto& m) {
-                return "the match of player " + std::to_string(m.a.player);
-            });
+            stored.matches, replayed.matches, "matches", matchFields(),
+            [](const auto& m) { return "the match of player " + std::to_string(m.a.player); });
     }
     if (!d) {
         d = listDifference<ledger::TeamWeek>(
-            stored.teams, replayed.teams, "team weeks", teamFields(), [](const auto& t) {
-                return "team " + std::to_string(t.team) + " (" + t.name + ")";
-            });
+            stored.teams, replayed.teams, "team weeks", teamFields(),
+            [](const auto& t) { return "team " + std::to_string(t.team) + " (" + t.name + ")"; });
     }
     if (!d) return std::nullopt;
     return runName(stored.run) + ": " + *d + ".";
@@ -216,7 +223,8 @@ std::optional<std::string> weekDifference(const std::vector<ledger::Run>& runs) 
 }
 
 bool takenBeforeRun(const RetainedSet& s) {
-    if (s.known && s.known->purpose != SetPurpose::Unknown) return s.known->purpose == SetPurpose::Run;
+    if (s.known && s.known->purpose != SetPurpose::Unknown)
+        return s.known->purpose == SetPurpose::Run;
     return looksTakenBeforeRun(s.league);
 }
 
@@ -365,8 +373,8 @@ std::string completenessText(store::Database& db) {
     if (runs.empty()) return "The ledger holds no run yet.";
     const std::optional<long long> from = ledger::completeFrom(db);
     if (!from) return "The ledger holds every run of the league.";
-    const auto at = std::find_if(runs.begin(), runs.end(),
-                                 [&](const ledger::Run& r) { return r.id >= *from; });
+    const auto at =
+        std::find_if(runs.begin(), runs.end(), [&](const ledger::Run& r) { return r.id >= *from; });
     if (at == runs.end()) {
         return "The ledger is complete from the next run on; earlier runs are not in it.";
     }

@@ -42,7 +42,7 @@ struct CheckResult {
 CheckResult checkLedger(db::League& league);
 
 struct RebuildResult {
-    int replayed = 0;  // runs recorded by the rebuild
+    int replayed = 0;          // runs recorded by the rebuild
     std::string completeness;  // from which week the ledger is complete, in words
 };
 // Replays each retained set taken before a run, oldest first, and records its run: the

@@ -91,11 +91,13 @@ TEST(LedgerCheck, FindsARowChangedByHand) {
     const Case cases[] = {
         {"UPDATE LedgerRound SET HandicapAfter = HandicapAfter + 0.01 WHERE RunID = 2 AND Seq = 1",
          "HandicapAfter is"},
-        {"UPDATE LedgerRound SET Hole_4 = 1 WHERE RunID = 1 AND Seq = 0", "Hole_4 is 1 in the ledger"},
+        {"UPDATE LedgerRound SET Hole_4 = 1 WHERE RunID = 1 AND Seq = 0",
+         "Hole_4 is 1 in the ledger"},
         {"UPDATE LedgerRound SET Used = '1 2 3' WHERE RunID = 3 AND Seq = 2", "Used is (1 2 3)"},
         {"UPDATE LedgerMatch SET PointsA = 99 WHERE RunID = 3 AND Seq = 0", "PointsA is 99"},
         {"UPDATE LedgerMatch SET ScoreB_9 = ScoreB_9 + 1 WHERE RunID = 1 AND Seq = 0", "ScoreB_9"},
-        {"UPDATE LedgerTeam SET TotalPoints = 99 WHERE RunID = 2 AND TeamID = 3", "TotalPoints is 99"},
+        {"UPDATE LedgerTeam SET TotalPoints = 99 WHERE RunID = 2 AND TeamID = 3",
+         "TotalPoints is 99"},
         {"UPDATE LedgerRun SET HolePoints = 7 WHERE RunID = 1", "HolePoints is 7"},
         {"UPDATE LedgerName SET Name = 'Nobody' WHERE PlayerID = (SELECT PlayerID FROM "
          "LedgerRound WHERE RunID = 2 AND Seq = 0)",
@@ -176,8 +178,8 @@ TEST(LedgerRebuild, WhereSetsAreGoneTheLedgerSaysFromWhichWeekItIsComplete) {
         const ledger::RunRows& expected = recorded[i + 2];
         EXPECT_EQ(rebuilt[i].run.week, static_cast<int>(i) + 1);  // counted from what is known
         EXPECT_EQ(rebuilt[i].run.setStamp, expected.run.setStamp);
-        EXPECT_TRUE(rebuilt[i].rounds == expected.rounds && rebuilt[i].matches == expected.matches &&
-                    rebuilt[i].teams == expected.teams);
+        EXPECT_TRUE(rebuilt[i].rounds == expected.rounds &&
+                    rebuilt[i].matches == expected.matches && rebuilt[i].teams == expected.teams);
     }
     EXPECT_TRUE(checkLedger(old.t.league).agrees);
 }

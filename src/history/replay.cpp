@@ -54,10 +54,18 @@ std::optional<SetLeague> readSetLeague(std::string_view bytes) {
     league.header = std::string(bytes.substr(0, processing::kBackupHeaderLength));
     for (const std::vector<uint8_t>& r : contents->records) {
         switch (r[0]) {
-            case 'P': unpackInto(r, league.players); break;
-            case 'T': unpackInto(r, league.teams); break;
-            case 'C': unpackInto(r, league.courses); break;
-            case 'R': unpackInto(r, league.rounds); break;
+            case 'P':
+                unpackInto(r, league.players);
+                break;
+            case 'T':
+                unpackInto(r, league.teams);
+                break;
+            case 'C':
+                unpackInto(r, league.courses);
+                break;
+            case 'R':
+                unpackInto(r, league.rounds);
+                break;
             default: {
                 db::ConfigRecord c;
                 db::unpack(r, c);

@@ -58,13 +58,15 @@ struct Replay : ::testing::TestWithParam<unsigned> {
 
 TEST_P(Replay, TheNewestRunLeavesExactlyTheLeagueAndRowsOfTheRun) {
     constexpr int kWeeks = 5;
-    for (int w = 0; w < kWeeks; ++w) ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    for (int w = 0; w < kWeeks; ++w)
+        ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
     const std::vector<ledger::Run> runs = ledger::runs(t.league.database());
     ASSERT_EQ(runs.size(), static_cast<std::size_t>(kWeeks));
     const auto files = folder(t.dir);
 
     const Replayed newest = replay(setOf(kWeeks), named(kWeeks));
-    EXPECT_EQ(newest.league.substr(0, 100), files.at(std::to_string(kWeeks) + ".buf").substr(0, 100));
+    EXPECT_EQ(newest.league.substr(0, 100),
+              files.at(std::to_string(kWeeks) + ".buf").substr(0, 100));
     EXPECT_TRUE(newest.league.substr(100) == leagueRecords(t.league))
         << "the replay does not leave the league the run left";
     EXPECT_EQ(asRecorded(newest.rows, runs.back()),
@@ -74,7 +76,8 @@ TEST_P(Replay, TheNewestRunLeavesExactlyTheLeagueAndRowsOfTheRun) {
     for (int w = 1; w < kWeeks; ++w) {
         SCOPED_TRACE(w);
         const Replayed r = replay(setOf(w), named(w));
-        EXPECT_EQ(asRecorded(r.rows, runs[w - 1]), ledger::runRows(t.league.database(), runs[w - 1].id));
+        EXPECT_EQ(asRecorded(r.rows, runs[w - 1]),
+                  ledger::runRows(t.league.database(), runs[w - 1].id));
         const auto after = readSetLeague(r.league);
         ASSERT_TRUE(after);
         EXPECT_EQ(after->players, setOf(w + 1).players);

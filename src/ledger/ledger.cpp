@@ -40,10 +40,10 @@ void checkVersion(store::Database& db, const std::string& in = "main") {
     Sql s(db, "SELECT Version FROM " + in + ".LedgerInfo");
     const long long version = s.next() ? s.integer(0) : 0;
     if (version != kSchemaVersion) {
-        throw store::StoreError(
-            "The season's ledger in ludrix.mdb has the version " + std::to_string(version) +
-            ", which this program does not know (it knows " + std::to_string(kSchemaVersion) +
-            "); it was left as it is");
+        throw store::StoreError("The season's ledger in ludrix.mdb has the version " +
+                                std::to_string(version) +
+                                ", which this program does not know (it knows " +
+                                std::to_string(kSchemaVersion) + "); it was left as it is");
     }
 }
 
@@ -101,7 +101,8 @@ void recordNames(store::Database& db, const RunRows& rows) {
     known.bind(1, std::string_view(players + "]"));
     while (known.next()) {
         const int player = static_cast<int>(known.integer(0));
-        if (!known.isNull(1) && cp437::fromUtf8(known.text(1)) == names[player]) names.erase(player);
+        if (!known.isNull(1) && cp437::fromUtf8(known.text(1)) == names[player])
+            names.erase(player);
     }
     Sql add(db, "INSERT INTO LedgerName (PlayerID, RunID, Name) VALUES (?1, ?2, ?3)");
     for (const auto& [player, name] : names) {
@@ -114,7 +115,8 @@ void recordNames(store::Database& db, const RunRows& rows) {
 
 std::string Match::winners() const {
     std::string w;
-    for (int h = 0; h < 9; ++h) w += a.scores[h] < b.scores[h] ? 'A' : b.scores[h] < a.scores[h] ? 'B' : '=';
+    for (int h = 0; h < 9; ++h)
+        w += a.scores[h] < b.scores[h] ? 'A' : b.scores[h] < a.scores[h] ? 'B' : '=';
     return w;
 }
 
@@ -311,8 +313,9 @@ void copyForRestore(store::Database& to, const std::string& fromPath, int number
         }
     }
     const long long runId =
-        singleValue(to, "SELECT coalesce(min(RunID), (SELECT coalesce(max(RunID), 0) + 1 FROM "
-                        "LedgerRun)) FROM LedgerRun WHERE SetID >= ?1",
+        singleValue(to,
+                    "SELECT coalesce(min(RunID), (SELECT coalesce(max(RunID), 0) + 1 FROM "
+                    "LedgerRun)) FROM LedgerRun WHERE SetID >= ?1",
                     setId);
     removeFrom(to, runId, setId);
     tx.commit();
@@ -406,8 +409,8 @@ RunRows runRows(store::Database& db, long long runId) {
     if (!run) return rows;
     rows.run = *run;
     const auto ofRun = [&](const std::string& columns, const char* table, const char* order) {
-        auto s = std::make_unique<Sql>(db, "SELECT " + columns + " FROM " + table +
-                                               " WHERE RunID = ?1 ORDER BY " + order);
+        auto s = std::make_unique<Sql>(
+            db, "SELECT " + columns + " FROM " + table + " WHERE RunID = ?1 ORDER BY " + order);
         s->bind(1, runId);
         return s;
     };
@@ -418,14 +421,15 @@ RunRows runRows(store::Database& db, long long runId) {
         rows.rounds = readAll<Round>(rounds, sql::readRound);
     }
     rows.matches = readAll<Match>(*ofRun(sql::kMatchColumns, "LedgerMatch", "Seq"), sql::readMatch);
-    rows.teams = readAll<TeamWeek>(*ofRun(sql::kTeamColumns, "LedgerTeam", "TeamID"), sql::readTeam);
+    rows.teams =
+        readAll<TeamWeek>(*ofRun(sql::kTeamColumns, "LedgerTeam", "TeamID"), sql::readTeam);
     return rows;
 }
 
 std::vector<PlayerWeek> playerRounds(store::Database& db, int player) {
     if (!present(db)) return {};
-    Sql s(db, "SELECT " + sql::runSelect("r", "s") + ", " + sql::roundSelect("d") +
-                  ", " + sql::qualified(sql::kMatchColumns, "m") +
+    Sql s(db, "SELECT " + sql::runSelect("r", "s") + ", " + sql::roundSelect("d") + ", " +
+                  sql::qualified(sql::kMatchColumns, "m") +
                   " FROM LedgerRound d JOIN LedgerRun r ON r.RunID = d.RunID "
                   "LEFT JOIN LedgerSet s ON s.SetID = r.SetID "
                   "LEFT JOIN LedgerMatch m ON m.RunID = d.RunID AND m.Seq = d.MatchSeq "

@@ -64,11 +64,11 @@ struct Settings {
 };
 
 struct Run {
-    long long id = 0;  // RunID, given when recorded
-    int season = 0;    // given when recorded
-    int week = 0;      // given when recorded
-    std::string date;  // mm-dd-yyyy
-    std::string time;  // hh:mm:ss
+    long long id = 0;   // RunID, given when recorded
+    int season = 0;     // given when recorded
+    int week = 0;       // given when recorded
+    std::string date;   // mm-dd-yyyy
+    std::string time;   // hh:mm:ss
     int setNumber = 0;  // N of the set N.buf it wrote
     std::string setStamp;
     Settings settings;
@@ -91,7 +91,7 @@ struct Round {
     std::vector<double> used;  // the entries averaged, newest first: the round's own first
     float usedSum = 0;
     std::optional<std::vector<float>> highDrops, lowDrops;  // nullopt: no drop tried
-    float sum = 0;  // after the drops
+    float sum = 0;                                          // after the drops
     int count = 0;
     int match = 0;  // the position of its match in the run's matches, from 0
     // What entered the history: the newest entry, the first of those averaged.
@@ -102,8 +102,8 @@ struct Round {
 struct MatchSide {
     int player = 0;  // 0: the course
     int team = 0;
-    int strokes = 0;  // the side's handicap strokes
-    int net = 0;      // posted to the team: gross minus strokes, or the par total
+    int strokes = 0;              // the side's handicap strokes
+    int net = 0;                  // posted to the team: gross minus strokes, or the par total
     std::array<int, 9> scores{};  // by hole, after the strokes given
     float points = 0;             // hole points won
     bool operator==(const MatchSide&) const = default;
@@ -195,7 +195,7 @@ std::string calendarKey(std::string_view stamp);
 
 // ---- reading ------------------------------------------------------------------------------
 
-bool exists(store::Database& db);  // the ledger's tables are there
+bool exists(store::Database& db);        // the ledger's tables are there
 int currentSeason(store::Database& db);  // 1 while no new season was started
 
 // From which run on the ledger is complete; nullopt while it holds every run of the league.

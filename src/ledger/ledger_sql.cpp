@@ -58,8 +58,8 @@ std::vector<T> numbersOf(const std::string& text) {
         T v{};
         const auto [next, ec] = std::from_chars(p, end, v);
         if (ec != std::errc()) {
-            throw store::DamagedFile("The ledger in ludrix.mdb is damaged: a list of numbers reads \"" +
-                                     text + "\"");
+            throw store::DamagedFile(
+                "The ledger in ludrix.mdb is damaged: a list of numbers reads \"" + text + "\"");
         }
         values.push_back(v);
         p = next;
@@ -152,47 +152,50 @@ const std::string kMatchColumns = "CourseID, PlayerA, TeamA, StrokesA, NetA, " +
                                   ", PointsA, PlayerB, TeamB, StrokesB, NetB, " + nine("ScoreB_") +
                                   ", PointsB";
 const std::string kTeamColumns =
-    "TeamID, Name, Opponent, Net, OpponentNet, Player1, Player2, MatchPoints, Deducted, WeekPoints, "
+    "TeamID, Name, Opponent, Net, OpponentNet, Player1, Player2, MatchPoints, Deducted, "
+    "WeekPoints, "
     "TotalPoints";
 
 std::vector<std::string> schema() {
     const std::string ints = "INTEGER NOT NULL";
-    const std::string all = "CREATE TABLE LedgerInfo (Version INTEGER NOT NULL, CompleteFrom INTEGER) STRICT;"
-           "CREATE TABLE LedgerSet (SetID INTEGER PRIMARY KEY, Number INTEGER NOT NULL, "
-           "Stamp TEXT NOT NULL, Purpose TEXT CHECK (Purpose IN ('run', 'new season', "
-           "'correction', 'migration'))) STRICT;"
-           "CREATE TABLE LedgerSeason (Season INTEGER PRIMARY KEY CHECK (Season >= 2), "
-           "SetID INTEGER NOT NULL) STRICT;"
-           "CREATE TABLE LedgerRun (RunID INTEGER PRIMARY KEY, SetID INTEGER NOT NULL, "
-           "Season INTEGER NOT NULL CHECK (Season >= 1), Week INTEGER NOT NULL CHECK (Week >= 1), "
-           "Date TEXT NOT NULL, Time TEXT NOT NULL, " +
-           typed("HolePoints, TeamPoints, NoshowPenalty, hcapnumber, hcappercent, HighDrop, "
-                 "LowDrop, HandicapCap",
-                 ints.c_str()) +
-           ") STRICT;"
-           "CREATE TABLE LedgerRound (RunID INTEGER NOT NULL, Seq INTEGER NOT NULL, "
-           "PlayerID INTEGER NOT NULL, " +
-           typed("TeamID, OpponentID, CourseID, " + nine("Hole_") +
-                     ", Gross, Par, Strokes, FullHandicap",
-                 ints.c_str()) +
-           ", HandicapBefore REAL NOT NULL, HandicapAfter REAL NOT NULL, "
-           "Used TEXT NOT NULL, UsedSum REAL NOT NULL, HighDrops TEXT, LowDrops TEXT, "
-           "Sum REAL, Count INTEGER, MatchSeq INTEGER NOT NULL, "
-           "PRIMARY KEY (RunID, Seq)) STRICT, WITHOUT ROWID;"
-           "CREATE INDEX LedgerRound_PlayerIndex ON LedgerRound (PlayerID, RunID);"
-           "CREATE TABLE LedgerName (PlayerID INTEGER NOT NULL, RunID INTEGER NOT NULL, "
-           "Name TEXT NOT NULL, PRIMARY KEY (PlayerID, RunID)) STRICT, WITHOUT ROWID;"
-           "CREATE TABLE LedgerMatch (RunID INTEGER NOT NULL, Seq INTEGER NOT NULL, " +
-           typed("CourseID, PlayerA, TeamA, StrokesA, NetA, " + nine("ScoreA_"), ints.c_str()) +
-           ", PointsA REAL NOT NULL, " +
-           typed("PlayerB, TeamB, StrokesB, NetB, " + nine("ScoreB_"), ints.c_str()) +
-           ", PointsB REAL NOT NULL, "
-           "PRIMARY KEY (RunID, Seq)) STRICT, WITHOUT ROWID;"
-           "CREATE TABLE LedgerTeam (RunID INTEGER NOT NULL, TeamID INTEGER NOT NULL, "
-           "Name TEXT NOT NULL, " +
-           typed("Opponent, Net, OpponentNet, Player1, Player2", ints.c_str()) +
-           ", MatchPoints REAL NOT NULL, Deducted INTEGER NOT NULL, WeekPoints REAL NOT NULL, "
-           "TotalPoints REAL NOT NULL, PRIMARY KEY (RunID, TeamID)) STRICT, WITHOUT ROWID;";
+    const std::string all =
+        "CREATE TABLE LedgerInfo (Version INTEGER NOT NULL, CompleteFrom INTEGER) STRICT;"
+        "CREATE TABLE LedgerSet (SetID INTEGER PRIMARY KEY, Number INTEGER NOT NULL, "
+        "Stamp TEXT NOT NULL, Purpose TEXT CHECK (Purpose IN ('run', 'new season', "
+        "'correction', 'migration'))) STRICT;"
+        "CREATE TABLE LedgerSeason (Season INTEGER PRIMARY KEY CHECK (Season >= 2), "
+        "SetID INTEGER NOT NULL) STRICT;"
+        "CREATE TABLE LedgerRun (RunID INTEGER PRIMARY KEY, SetID INTEGER NOT NULL, "
+        "Season INTEGER NOT NULL CHECK (Season >= 1), Week INTEGER NOT NULL CHECK (Week >= 1), "
+        "Date TEXT NOT NULL, Time TEXT NOT NULL, " +
+        typed(
+            "HolePoints, TeamPoints, NoshowPenalty, hcapnumber, hcappercent, HighDrop, "
+            "LowDrop, HandicapCap",
+            ints.c_str()) +
+        ") STRICT;"
+        "CREATE TABLE LedgerRound (RunID INTEGER NOT NULL, Seq INTEGER NOT NULL, "
+        "PlayerID INTEGER NOT NULL, " +
+        typed("TeamID, OpponentID, CourseID, " + nine("Hole_") +
+                  ", Gross, Par, Strokes, FullHandicap",
+              ints.c_str()) +
+        ", HandicapBefore REAL NOT NULL, HandicapAfter REAL NOT NULL, "
+        "Used TEXT NOT NULL, UsedSum REAL NOT NULL, HighDrops TEXT, LowDrops TEXT, "
+        "Sum REAL, Count INTEGER, MatchSeq INTEGER NOT NULL, "
+        "PRIMARY KEY (RunID, Seq)) STRICT, WITHOUT ROWID;"
+        "CREATE INDEX LedgerRound_PlayerIndex ON LedgerRound (PlayerID, RunID);"
+        "CREATE TABLE LedgerName (PlayerID INTEGER NOT NULL, RunID INTEGER NOT NULL, "
+        "Name TEXT NOT NULL, PRIMARY KEY (PlayerID, RunID)) STRICT, WITHOUT ROWID;"
+        "CREATE TABLE LedgerMatch (RunID INTEGER NOT NULL, Seq INTEGER NOT NULL, " +
+        typed("CourseID, PlayerA, TeamA, StrokesA, NetA, " + nine("ScoreA_"), ints.c_str()) +
+        ", PointsA REAL NOT NULL, " +
+        typed("PlayerB, TeamB, StrokesB, NetB, " + nine("ScoreB_"), ints.c_str()) +
+        ", PointsB REAL NOT NULL, "
+        "PRIMARY KEY (RunID, Seq)) STRICT, WITHOUT ROWID;"
+        "CREATE TABLE LedgerTeam (RunID INTEGER NOT NULL, TeamID INTEGER NOT NULL, "
+        "Name TEXT NOT NULL, " +
+        typed("Opponent, Net, OpponentNet, Player1, Player2", ints.c_str()) +
+        ", MatchPoints REAL NOT NULL, Deducted INTEGER NOT NULL, WeekPoints REAL NOT NULL, "
+        "TotalPoints REAL NOT NULL, PRIMARY KEY (RunID, TeamID)) STRICT, WITHOUT ROWID;";
     std::vector<std::string> statements;
     for (std::size_t from = 0; from < all.size();) {
         const std::size_t end = all.find(';', from);
@@ -204,9 +207,8 @@ std::vector<std::string> schema() {
 
 void bind(Binder& b, const Run& r) {
     const Settings& s = r.settings;
-    b << r.season << r.week << r.date << r.time << s.holePoints << s.teamPoints
-      << s.noshowPenalty << s.hcapnumber << s.hcappercent << s.highDrop << s.lowDrop
-      << s.handicapCap;
+    b << r.season << r.week << r.date << r.time << s.holePoints << s.teamPoints << s.noshowPenalty
+      << s.hcapnumber << s.hcappercent << s.highDrop << s.lowDrop << s.handicapCap;
 }
 
 void bind(Binder& b, const Round& r) {
@@ -324,8 +326,9 @@ TeamWeek readTeam(Reader& c) {
 
 std::string roundSelect(const char* round) {
     const std::string d = round;
-    return qualified(kRoundColumns, round) + ", (SELECT n.Name FROM LedgerName n WHERE n.PlayerID = " +
-           d + ".PlayerID AND n.RunID <= " + d + ".RunID ORDER BY n.RunID DESC LIMIT 1)";
+    return qualified(kRoundColumns, round) +
+           ", (SELECT n.Name FROM LedgerName n WHERE n.PlayerID = " + d +
+           ".PlayerID AND n.RunID <= " + d + ".RunID ORDER BY n.RunID DESC LIMIT 1)";
 }
 
 std::string placeholders(const std::string& columns) {

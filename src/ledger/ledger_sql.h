@@ -12,7 +12,7 @@ namespace ludrix::ledger::sql {
 
 // The statements that make the tables and indexes of a new ledger.
 std::vector<std::string> schema();
-inline constexpr const char* kTables[] = {"LedgerInfo",  "LedgerSet",  "LedgerSeason",
+inline constexpr const char* kTables[] = {"LedgerInfo",  "LedgerSet",   "LedgerSeason",
                                           "LedgerRun",   "LedgerRound", "LedgerName",
                                           "LedgerMatch", "LedgerTeam"};
 

@@ -26,7 +26,9 @@ RunRows sampleRows(const std::string& stamp, int setNumber) {
     rows.run.settings = {2, 4, 1, 5, 80, 1, 0, 9};
     Round a;
     a.player = 7;
-    a.name = "H\x81" "bner Greta";  // PC text: u with diaeresis
+    a.name =
+        "H\x81"
+        "bner Greta";  // PC text: u with diaeresis
     a.team = 1;
     a.opponent = 8;
     a.course = 2;
@@ -103,7 +105,8 @@ TEST_F(LedgerTest, ARunReadsBackAsItWasRecorded) {
                        nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
-              "H\xC3\xBC" "bner Greta");
+              "H\xC3\xBC"
+              "bner Greta");
     sqlite3_finalize(st);
 }
 
@@ -237,9 +240,11 @@ TEST_F(LedgerTest, ALedgerOfAnotherVersionIsNeitherReadNorWritten) {
     RunRows rows = sampleRows(kStamp1, 1);
     record(rows);
     exec("UPDATE LedgerInfo SET Version = 2");
-    for (const auto& use : std::vector<std::function<void()>>{
-             [&] { runs(db()); }, [&] { playerRounds(db(), 7); },
-             [&] { addSet(db(), {2, kStamp2, false}, SetPurpose::Run); }}) {
+    for (const auto& use :
+         std::vector<std::function<void()>>{[&] { runs(db()); }, [&] { playerRounds(db(), 7); },
+                                            [&] {
+                                                addSet(db(), {2, kStamp2, false}, SetPurpose::Run);
+                                            }}) {
         try {
             use();
             ADD_FAILURE() << "used a ledger of version 2";
@@ -255,9 +260,9 @@ TEST_F(LedgerTest, ALedgerOfAnotherVersionIsNeitherReadNorWritten) {
 TEST_F(LedgerTest, TheTablesRefuseValuesOfAnotherType) {
     RunRows rows = sampleRows(kStamp1, 1);
     record(rows);
-    for (const char* edit : {"UPDATE LedgerRound SET Gross = 'many'", "UPDATE LedgerRun SET Week = 0",
-                             "UPDATE LedgerMatch SET PointsA = NULL",
-                             "UPDATE LedgerSet SET Purpose = 'lunch'"}) {
+    for (const char* edit :
+         {"UPDATE LedgerRound SET Gross = 'many'", "UPDATE LedgerRun SET Week = 0",
+          "UPDATE LedgerMatch SET PointsA = NULL", "UPDATE LedgerSet SET Purpose = 'lunch'"}) {
         SCOPED_TRACE(edit);
         EXPECT_NE(sqlite3_exec(db().handle(), edit, nullptr, nullptr, nullptr), SQLITE_OK);
     }

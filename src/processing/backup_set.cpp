@@ -225,9 +225,9 @@ struct RestoreFileGuard {
 bool loadBackupSet(db::League& league, const BackupContents& contents) {
     // A scratch league holds no more than its Config record: one removal a record serves.
     store::Transaction tx(league.database());
-    for (store::Table* table : {&league.player.table(), &league.team.table(),
-                                &league.course.table(), &league.round.table(),
-                                &league.config.table()}) {
+    for (store::Table* table :
+         {&league.player.table(), &league.team.table(), &league.course.table(),
+          &league.round.table(), &league.config.table()}) {
         table->moveFirst();
         while (!table->eof()) table->remove();
     }

@@ -25,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 // Every table's records, then the ledger's rows as text.
-using Snapshot = std::pair<std::vector<std::vector<std::vector<uint8_t>>>, std::vector<std::string>>;
+using Snapshot =
+    std::pair<std::vector<std::vector<std::vector<uint8_t>>>, std::vector<std::string>>;
 
 std::vector<std::string> ledgerRows(db::League& league) {
     std::vector<std::string> rows;
@@ -34,7 +35,8 @@ std::vector<std::string> ledgerRows(db::League& league) {
                               "LedgerName", "LedgerMatch", "LedgerTeam"}) {
         sqlite3_stmt* st = nullptr;
         const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1, 2";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;  // none yet
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            continue;  // none yet
         while (sqlite3_step(st) == SQLITE_ROW) {
             std::string row = table;
             for (int c = 0; c < sqlite3_column_count(st); ++c) {

@@ -21,8 +21,8 @@ ledger::MatchSide side(int player, const MatchSide& s, const NetLine& line) {
 }  // namespace
 
 ledger::Settings ledgerSettings(const db::ConfigRecord& cfg) {
-    return {cfg.HolePoints, cfg.TeamPoints, cfg.NoshowPenalty, cfg.hcapnumber,
-            cfg.hcappercent, cfg.HighDrop,  cfg.LowDrop,       cfg.HandicapCap};
+    return {cfg.HolePoints,  cfg.TeamPoints, cfg.NoshowPenalty, cfg.hcapnumber,
+            cfg.hcappercent, cfg.HighDrop,   cfg.LowDrop,       cfg.HandicapCap};
 }
 
 void LedgerRows::begin(const ledger::SetWritten& set, const db::ConfigRecord& cfg) {

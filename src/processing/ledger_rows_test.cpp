@@ -45,7 +45,8 @@ struct Recording : ::testing::TestWithParam<unsigned> {
     ledger::RunRows playAndCheck() {
         season.enterWeek();
         const std::vector<db::RoundRecord> entered = storedRecords(t.league.round);
-        EXPECT_EQ(season.processWeek(), RunOutcome::Processed) << ::testing::PrintToString(season.messages);
+        EXPECT_EQ(season.processWeek(), RunOutcome::Processed)
+            << ::testing::PrintToString(season.messages);
         const std::vector<ledger::Run> runs = ledger::runs(db());
         if (runs.empty()) {
             ADD_FAILURE() << "no run recorded";
@@ -55,7 +56,8 @@ struct Recording : ::testing::TestWithParam<unsigned> {
         // Every entered round was scored (some twice, as somebody's opponent too).
         std::set<int> scored;
         for (const ledger::Round& r : rows.rounds) scored.insert(r.player);
-        for (const db::RoundRecord& r : entered) EXPECT_TRUE(scored.contains(r.Playerid)) << r.Playerid;
+        for (const db::RoundRecord& r : entered)
+            EXPECT_TRUE(scored.contains(r.Playerid)) << r.Playerid;
         // The last figures of each player and team are the league's.
         std::map<int, double> handicapAfter;
         for (const ledger::Round& r : rows.rounds) handicapAfter[r.player] = r.handicapAfter;
@@ -133,9 +135,15 @@ TEST(RecordingRefused, ARunThatDoesNotProcessLeavesTheLedgerAsItWas) {
         RunOutcome outcome;
     };
     const Case cases[] = {
-        {"not confirmed", [](auto& t) { t.addRound(1, 1, 1, 0, {5, 5, 5, 5, 5, 5, 5, 5, 5}); },
+        {"not confirmed",
+         [](auto& t) {
+             t.addRound(1, 1, 1, 0, {5, 5, 5, 5, 5, 5, 5, 5, 5});
+         },
          false, RunOutcome::NotConfirmed},
-        {"an unknown course", [](auto& t) { t.addRound(1, 9, 1, 0, {5, 5, 5, 5, 5, 5, 5, 5, 5}); },
+        {"an unknown course",
+         [](auto& t) {
+             t.addRound(1, 9, 1, 0, {5, 5, 5, 5, 5, 5, 5, 5, 5});
+         },
          true, RunOutcome::Incompatible},
         {"a report that cannot be written",
          [](auto& t) {

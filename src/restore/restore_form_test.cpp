@@ -6,13 +6,13 @@
 #include <string>
 
 #include "common/clock.h"
+#include "ledger/ledger.h"
 #include "platform/ui/headless.h"
 #include "processing/backup_set.h"
-#include "ledger/ledger.h"
 #include "testing/processing_fixture.h"
 #include "testing/season_league.h"
-#include "testing/test_league.h"
 #include "testing/temp_dir.h"
+#include "testing/test_league.h"
 
 namespace ludrix {
 namespace {
@@ -171,8 +171,8 @@ TEST(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
     store::Database& db = t.league.database();
     {
         store::Transaction tx(db);
-        ledger::startSeason(db, ledger::addSet(db, processing::writeSet(t.league),
-                                               ledger::SetPurpose::NewSeason));
+        ledger::startSeason(
+            db, ledger::addSet(db, processing::writeSet(t.league), ledger::SetPurpose::NewSeason));
         tx.commit();
     }
     testing::setDay(21, 30);

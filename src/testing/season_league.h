@@ -51,12 +51,14 @@ public:
         std::iota(order.begin(), order.end(), 1);
         std::shuffle(order.begin(), order.end(), random_);
         const int course = pick(1, 2);
-        for (std::size_t i = 0; i + 1 < order.size(); i += 2) enterMatch(order[i], order[i + 1], course);
+        for (std::size_t i = 0; i + 1 < order.size(); i += 2)
+            enterMatch(order[i], order[i + 1], course);
         if (order.size() % 2) enterCourseRound(order.back(), course);
     }
 
     // Processes the week on the next week's clock; the outcome.
-    processing::RunOutcome processWeek(processing::Recording recording = processing::Recording::Ledger) {
+    processing::RunOutcome processWeek(
+        processing::Recording recording = processing::Recording::Ledger) {
         setDay(7 * week_++);
         YesToAll yes;
         const auto outcome = processing::RoundProcessor(league_, yes, recording).run();
@@ -65,7 +67,8 @@ public:
     }
 
     // A week entered and processed.
-    processing::RunOutcome playWeek(processing::Recording recording = processing::Recording::Ledger) {
+    processing::RunOutcome playWeek(
+        processing::Recording recording = processing::Recording::Ledger) {
         enterWeek();
         return processWeek(recording);
     }
@@ -102,12 +105,13 @@ private:
             for (auto& p : pars) p = static_cast<int16_t>(pick(3, 5));
             add(league_.course, makeCourse(c, "Course " + std::to_string(c), ranks, pars));
         }
-        for (int t = 1; t <= teams_; ++t) add(league_.team, makeTeam(t, "Team " + std::to_string(t)));
+        for (int t = 1; t <= teams_; ++t)
+            add(league_.team, makeTeam(t, "Team " + std::to_string(t)));
         for (int p = 1; p <= teams_ * perTeam_; ++p) {
             const bool newGolfer = chance(20);
             const double handicap = newGolfer ? db::kNoValue : pick(0, 300) / 10.0;
-            db::PlayerRecord r = makePlayer(p, "Player " + std::to_string(p), (p - 1) / perTeam_ + 1,
-                                            handicap, handicap);
+            db::PlayerRecord r = makePlayer(p, "Player " + std::to_string(p),
+                                            (p - 1) / perTeam_ + 1, handicap, handicap);
             if (!newGolfer) {
                 for (auto& h : r.history) h = chance(10) ? db::kNoValue : pick(0, 40) * 0.8;
             }
