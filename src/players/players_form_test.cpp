@@ -652,6 +652,30 @@ TEST_F(PlayersWindow, UpdateKeepsAnUntouchedHandicapAndTheCounters) {
     }
 }
 
+// A stored address fills its box with its padding: End goes after its last letter, and
+// what is typed there is stored, as the box shows it (the padding does not push it past
+// the field's width).
+TEST_F(PlayersWindow, AStoredFieldIsEditedAsItLooks) {
+    PlayerRecord before = store(7, "Smith Ann", 12, 4);
+    open();
+    chooseFromList(0);
+    h.click(form->TxtAddress1);
+    h.press(ui::key::End);
+    h.type(" Rear");
+    h.runUntilIdle();
+    EXPECT_EQ(form->TxtAddress1.text(), "1 Main St Rear");
+    h.click(form->TxtCity);
+    h.press(ui::key::End);
+    h.press(ui::key::Back);
+    h.type("x");
+    h.runUntilIdle();
+    click(form->CmdUpdate);
+    EXPECT_TRUE(h.dialogs().empty());
+    before.Address1 = "1 Main St Rear";
+    before.City = "Springfielx";
+    EXPECT_EQ(stored(), std::vector{before});
+}
+
 TEST_F(PlayersWindow, UpdateNeverRenames) {
     const PlayerRecord before = store(7, "Smith Ann", 12, 4);
     open();

@@ -286,10 +286,11 @@ TEST_F(RoundWindow, TypedLettersNarrowTheListAndASingleNameIsTaken) {
     EXPECT_EQ(form->TxtLxScore1.text(), "");  // the key was not typed on
 
     // A letter after the full name: nobody is that long, and the key is typed on at the
-    // caret, which a name set by code leaves after its last letter (before the padding).
+    // caret, which a name set by code leaves after its last letter; the padding goes with
+    // the edit, so the text is what the box shows.
     typeInto(form->TxtName1, "x");
     EXPECT_TRUE(items(1).empty());
-    EXPECT_EQ(form->TxtName1.text(), "Smythe Annx" + std::string(20, ' '));
+    EXPECT_EQ(form->TxtName1.text(), "Smythe Annx");
 
     // A letter no name goes on with empties the list and is typed as usual.
     typeInto(form->TxtName2, "q");

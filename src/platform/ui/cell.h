@@ -18,13 +18,13 @@ inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore =
 }
 
 // Cell attributes beyond the colours, as bits; a backend shows those its terminal can.
-inline constexpr uint8_t kUnderline = 1;
+inline constexpr uint8_t kUnderline = 1, kBold = 2;
 
 struct Cell {
     uint8_t ch = ' ';  // PC character code
     uint8_t fg = 7;
     uint8_t bg = 0;
-    uint8_t attr = 0;  // kUnderline ...
+    uint8_t attr = 0;  // kUnderline | kBold
     bool operator==(const Cell&) const = default;
 };
 

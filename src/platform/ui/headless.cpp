@@ -27,6 +27,11 @@ void HeadlessBackend::setCaret(int row, int col, bool visible) {
 // Scripted input is taken only by a waiting loop: a doEvents() inside an event procedure
 // does not run the test's later keys in the middle of that procedure.
 std::optional<Input> HeadlessBackend::nextInput(bool wait) {
+    if (!wait && !arriving.empty()) {
+        Input in = arriving.front();
+        arriving.pop_front();
+        return in;
+    }
     if (!wait || queue_.empty()) return std::nullopt;
     Input in = queue_.front();
     queue_.pop_front();

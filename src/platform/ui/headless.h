@@ -39,7 +39,7 @@ public:
     int colors() const override { return colorCount; }
     void beep() override { ++beeps; }
     int beeps = 0;        // how often the runtime rang the bell
-    int colorCount = 16;  // 8 plays a terminal without the bright colours
+    int colorCount = 16;  // 8 plays a terminal without the bright colours, 2 one without any
 
     // Scripted input.
     void type(std::string_view pcText);      // each character as a keystroke
@@ -50,7 +50,10 @@ public:
     void resize(int rows, int cols);
     void paste(std::string_view pcText);  // text the terminal pasted as a whole
     void push(const Input& in) { queue_.push_back(in); }
-    bool idle() const { return queue_.empty(); }
+    bool idle() const { return queue_.empty() && arriving.empty(); }
+    // Input that arrives while an event procedure runs: the only input a look without
+    // waiting (nextInput(false)) gets, in order.
+    std::deque<Input> arriving;
 
     // What the screen shows (PC text, one string per row) and its colours.
     std::vector<std::string> text() const;

@@ -18,9 +18,9 @@ namespace ludrix::ui {
 namespace {
 
 // A classic readable scheme: a blue shaded desktop, grey windows with white borders, a
-// cyan title, black-on-grey menus with white access letters, shadows and the 3-D look on.
+// cyan title, black-on-grey menus with red access letters, shadows and the 3-D look on.
 constexpr std::array<int, setting::Count> kInitialSettings = {
-    15,   // 0 access-key letters: white
+    4,    // 0 access-key letters: red (white would not stand out on the grey)
     7,    // 1 active border background: grey
     15,   // 2 active border foreground: white
     -1,   // 3 shadows on
@@ -96,10 +96,17 @@ void Runtime::Impl::forget(const Control& c) {
     focus.forget(c);
 }
 
+std::optional<Input> Runtime::Impl::nextInput(bool wait) {
+    if (held.empty()) return backend.nextInput(wait);
+    Input in = std::move(held.front());
+    held.pop_front();
+    return in;
+}
+
 void Runtime::Impl::waitUntil(const std::function<bool()>& done, const std::string& stallMessage) {
     while (!done() && !ended) {
         rt.refresh();
-        std::optional<Input> in = backend.nextInput(true);
+        std::optional<Input> in = nextInput(true);
         if (!in) throw ModalStall(stallMessage);
         handle(*in);
     }
@@ -109,7 +116,7 @@ void Runtime::run() {
     Impl& m = *impl_;
     while (!m.ended) {
         refresh();
-        std::optional<Input> in = m.backend.nextInput(true);
+        std::optional<Input> in = m.nextInput(true);
         if (!in) break;
         m.handle(*in);
     }
@@ -124,7 +131,7 @@ bool Runtime::ended() const {
 }
 
 void Runtime::doEvents() {
-    while (std::optional<Input> in = impl_->backend.nextInput(false)) impl_->handle(*in);
+    while (std::optional<Input> in = impl_->nextInput(false)) impl_->handle(*in);
     refresh();
 }
 
@@ -133,7 +140,21 @@ void Runtime::setHelpKey(std::function<void()> show) {
 }
 
 void Runtime::discardInput() {
+    impl_->held.clear();
     impl_->backend.discardInput();
+}
+
+bool Runtime::escapePressed() {
+    Impl& m = *impl_;
+    bool escape = false;
+    while (std::optional<Input> in = m.backend.nextInput(false)) {
+        const auto* k = std::get_if<KeyInput>(&*in);
+        if (k != nullptr && k->ch == key::Escape && (k->shift & kAltMask) == 0)
+            escape = true;
+        else
+            m.held.push_back(std::move(*in));
+    }
+    return escape;
 }
 
 void Runtime::Impl::handle(const Input& in) {
@@ -617,7 +638,7 @@ void Runtime::Impl::drawNotice(Painter& p) {
 }
 
 void Runtime::Impl::compose() {
-    theme.eightColours = backend.colors() == 8;
+    theme.colors = backend.colors();
     Painter p(screen.back(), screen.rows(), screen.cols(), settings, theme);
     if (tooSmall()) {
         drawNotice(p);
@@ -640,14 +661,30 @@ void Runtime::refresh() {
     m.compose();
     m.screen.sendChanges(m.backend);
     // Controls show their own caret cell; only an input box field uses the terminal's.
-    bool caret = false;
+    // Otherwise the terminal's cursor is hidden and waits on the caret a control draws (or
+    // in the last cell), where a terminal that cannot hide it shows it.
     if (!m.dialogs.empty() && m.dialogs.innermost().fieldFocused() && !m.tooSmall()) {
         const Dialog& d = m.dialogs.innermost();
         m.backend.setCaret(d.fieldRow, d.fieldCol + d.caret - d.fieldScroll, true);
-        caret = true;
+    } else {
+        const auto [row, col] = m.drawnCaret();
+        m.backend.setCaret(row, col, false);
     }
-    if (!caret) m.backend.setCaret(0, 0, false);
     m.backend.flush();
+}
+
+std::pair<int, int> Runtime::Impl::drawnCaret() const {
+    const std::pair<int, int> lastCell{screen.rows() - 1, screen.cols() - 1};
+    const Form* f = activeForm();
+    const Control* c = f != nullptr && !tooSmall() && dialogs.empty() && !menu.isOpen()
+                           ? f->activeControl()
+                           : nullptr;
+    const auto cell = c != nullptr ? c->caretCell() : std::nullopt;
+    if (!cell) return lastCell;
+    const Control::Rect r = c->screenRect();
+    const int row = r.top + cell->first, col = r.left + cell->second;
+    if (row < 0 || row >= screen.rows() || col < 0 || col >= screen.cols()) return lastCell;
+    return {row, col};
 }
 
 const std::vector<Cell>& Runtime::screen() const {

@@ -50,13 +50,14 @@ void drawItems(Painter& p, int row, int height, int width, const ItemList& list,
     const int n = static_cast<int>(items.size());
     const bool bar = n > height && width >= 2;
     const int itemWidth = bar ? width - 1 : width;
-    p.fill(row, 0, height, width, ' ', fg, bg);
+    const uint8_t attr = th.fieldAttr();
+    p.fill(row, 0, height, width, ' ', fg, bg, attr);
     for (int r = 0; r < height && top + r < n; ++r) {
         const int i = top + r;
         const bool sel = i == selected;
         const int cf = sel ? th.selectedFore : fg, cb = sel ? th.selectedBack : bg;
-        p.fill(row + r, 0, 1, itemWidth, ' ', cf, cb);
-        p.text(row + r, 0, std::string_view(items[i]).substr(0, itemWidth), cf, cb);
+        p.fill(row + r, 0, 1, itemWidth, ' ', cf, cb, attr);
+        p.text(row + r, 0, std::string_view(items[i]).substr(0, itemWidth), cf, cb, attr);
     }
     if (bar) drawBar(p, row, width - 1, height, true, top, n - height);
 }
