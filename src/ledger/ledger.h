@@ -39,8 +39,16 @@
 // Every function takes the league's database (db::League::database()). A write is made in
 // a transaction of its own, nested in the caller's (the processing run, the restore, the
 // new season), so it is kept exactly when the caller's work is. The tables are created by
-// the first write; a reader finds a league without them empty. Each read is one query.
-// Text (names) is PC text in the rows and UTF-8 in the tables.
+// the first write; a reader finds a league without them empty. Each list is read in one
+// query, never one query an item. Text (names) is PC text in the rows, UTF-8 in the tables.
+//
+// Reading, in short: runs() / runsOfSeason() / runOfWeek() for the weeks; playerRounds()
+// for a player's weeks oldest first, each with its run (date, settings), its round (holes,
+// gross, strokes, handicap before and after) and its match hole by hole (scores after the
+// strokes, Match::winners(), points); processing::handicapSteps(round, run.settings)
+// (processing/ledger_rows.h) gives the round's HandicapSteps, which
+// processing/handicap_report.h writes as that week's HandCalc.Prt block; teamWeeks() and
+// teamsOfRun() give each team's points and place by week; runRows() everything of one run.
 #pragma once
 #include <array>
 #include <optional>
@@ -174,10 +182,11 @@ void removeFrom(store::Database& db, long long runId, long long setId);
 void setCompleteFrom(store::Database& db, std::optional<long long> runId);
 
 // For Restore Files: the ledger of the league file at `fromPath`, copied into the freshly
-// built league file `to` (inside the caller's transaction on it), without what happened
-// from the restored set on (see removeFrom): the set is known by its number and stamp, or,
-// when the ledger does not know it, by the date and time of its stamp. A league without a
-// ledger gives none.
+// built league file `to`, without what happened from the restored set on (see
+// removeFrom): the set is known by its number and stamp, or, when the ledger does not know
+// it, by the date and time of its stamp. A league without a ledger gives none. Called with
+// no transaction open on `to` (the other file is attached to it for the copy); the copy is
+// one transaction of its own, and `to` becomes the league only when the restore renames it.
 void copyForRestore(store::Database& to, const std::string& fromPath, int number,
                     std::string_view stamp);
 
