@@ -222,9 +222,12 @@ std::optional<std::string> weekDifference(const std::vector<ledger::Run>& runs) 
     return std::nullopt;
 }
 
+// Whether the set's run is to be replayed. A run's set whose run the ledger does not hold
+// had its run undone by a restore: that run never happened in the league as it stands.
 bool takenBeforeRun(const RetainedSet& s) {
-    if (s.known && s.known->purpose != SetPurpose::Unknown)
-        return s.known->purpose == SetPurpose::Run;
+    if (s.known && s.known->purpose != SetPurpose::Unknown) {
+        return s.known->purpose == SetPurpose::Run && s.known->run;
+    }
     return looksTakenBeforeRun(s.league);
 }
 

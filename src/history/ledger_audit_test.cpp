@@ -194,6 +194,22 @@ TEST(LedgerRebuild, AKeptLedgerKeepsTheRunsWhoseSetsAreGone) {
     EXPECT_EQ(r.completeness, "The ledger holds every run of the league.");
 }
 
+// After a restore the sets of the runs it undid are still there; their runs are not
+// replayed, they never happened in the league as it stands.
+TEST(LedgerRebuild, TheRunsARestoreUndidStayUndone) {
+    Played p(4, Recording::Ledger);
+    p.weeks(4);
+    ASSERT_EQ(processing::restoreBackupSet(p.t.league, 3), processing::RestoreResult::Restored);
+    p.clearRounds();
+    p.weeks(1);
+    const auto before = ledgerOf(p.db());
+    ASSERT_EQ(before.size(), 3u);
+    const RebuildResult r = rebuildLedger(p.t.league);
+    EXPECT_EQ(r.replayed, 3);
+    EXPECT_EQ(ledgerOf(p.db()), before);
+    EXPECT_TRUE(checkLedger(p.t.league).agrees);
+}
+
 TEST(LedgerRebuild, ALeagueWithoutSetsHasNothingToRebuild) {
     Played p(1, Recording::None);
     EXPECT_FALSE(ledgerMissing(p.t.league));
