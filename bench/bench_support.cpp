@@ -86,13 +86,18 @@ Results::Results(const Options& options) : options_(options) {
 }
 
 void Results::add(const Row& row) {
-    const double programMs = row.seconds.program * 1e3 / row.perAction;
-    const double floorMs = row.seconds.floor * 1e3 / row.perAction;
+    const double scale = row.kind == Bar::Megabytes ? 1 : 1e3 / row.perAction;
+    const double programMs = row.seconds.program * scale;
+    const double floorMs = row.seconds.floor * scale;
     const double ratio = row.seconds.floor > 0 ? row.seconds.program / row.seconds.floor : 0;
     const double measured = row.kind == Bar::Ratio ? ratio : programMs;
     const bool past = measured > row.bar;
     char bar[32];
-    std::snprintf(bar, sizeof bar, row.kind == Bar::Ratio ? "%.2f" : "%.0f ms", row.bar);
+    std::snprintf(bar, sizeof bar,
+                  row.kind == Bar::Ratio          ? "%.2f"
+                  : row.kind == Bar::Milliseconds ? "%.0f ms"
+                                                  : "%.0f MB",
+                  row.bar);
     const char* verdict = options_.small ? "(small run)" : past ? "PAST THE BAR" : "ok";
     std::printf("%-40s %7d %11.4f %11.4f %7.2f %9s  %s\n", row.what.c_str(), row.players,
                 programMs, floorMs, ratio, bar, verdict);

@@ -49,7 +49,9 @@ Timing timeEach(int repetitions, const std::function<double()>& program,
 // The seconds that f takes.
 double secondsOf(const std::function<void()>& f);
 
-enum class Bar { Ratio, Milliseconds };
+// Megabytes: a size rather than a time; the row's `seconds` then hold the program's and
+// the floor's megabytes, and the bar is the most megabytes the program may take.
+enum class Bar { Ratio, Milliseconds, Megabytes };
 struct Row {
     std::string what;
     int players = 0;

@@ -77,9 +77,16 @@ void LeagueFileAside::place() {
 }
 
 void League::openOrCreate(const Notice& notice) {
+    const std::string name = files::resolve(kDatabaseName);
+    open(name, !files::exists(name), notice);
+}
+
+void League::openFile(const std::string& path) {
+    open(path, false, {});
+}
+
+void League::open(const std::string& name, bool missing, const Notice& notice) {
     close();
-    std::string name = files::resolve(kDatabaseName);
-    bool missing = !files::exists(name);
     // Only a missing file makes a new league: an empty one has lost its league.
     if (!missing && files::length(name) == std::uintmax_t{0}) {
         throw store::DamagedFile("The league file " + name + " is damaged: it is empty");

@@ -209,6 +209,9 @@ public:
     // and the league stays closed. While it is open the file is locked (LeagueFileLock):
     // LeagueBusy when another open of it has the lock.
     void openOrCreate(const Notice& notice = {});
+    // The same on the league file at `path` (":memory:": a league in memory only, for a
+    // scratch league that must never touch the league folder).
+    void openFile(const std::string& path);
     // After an open: the records holding a number too large for its field (read as the
     // nearest value that fits), one message each; empty for a sound league.
     const std::vector<std::string>& unfitValues() const;
@@ -260,6 +263,7 @@ public:
 
 private:
     void openTables();
+    void open(const std::string& name, bool missing, const Notice& notice);
     std::optional<LeagueFileLock> fileLock_;  // while the file is open
     std::unique_ptr<store::Database> db_;
 };

@@ -16,6 +16,7 @@
 #include "exchange/export_files.h"
 #include "exchange/import_players.h"
 #include "exchange/new_season.h"
+#include "history/ledger_audit.h"
 #include "processing/league_start.h"
 #include "undo/steps.h"
 
@@ -25,6 +26,7 @@ const char* const kCommandUsage =
     "       ludrix export [--dir DIR] [--to FOLDER]\n"
     "       ludrix import-players FILE.csv [--dir DIR] [--create-teams]\n"
     "       ludrix new-season [--dir DIR] [--clear-stats] [--yes]\n"
+    "       ludrix history --check|--rebuild [--dir DIR]\n"
     "       ludrix undo [--list] [--dir DIR]\n"
     "       ludrix redo [--dir DIR]\n";
 
@@ -33,6 +35,7 @@ namespace {
 struct Options {
     std::string command, dir, to, file;
     bool clearStats = false, yes = false, createTeams = false, list = false;
+    std::string history;  // "--check" or "--rebuild"
 };
 
 // A path given on the command line, made absolute before the league folder becomes the
@@ -69,6 +72,9 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             o.yes = true;
         } else if (o.command == "import-players" && a == "--create-teams") {
             o.createTeams = true;
+        } else if (o.command == "history" && o.history.empty() &&
+                   (a == "--check" || a == "--rebuild")) {
+            o.history = a;
         } else if (o.command == "undo" && a == "--list") {
             o.list = true;
         } else if (o.command == "import-players" && o.file.empty() && !a.starts_with("-")) {
@@ -78,6 +84,7 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
         }
     }
     if (o.command == "import-players" && o.file.empty()) return "import-players needs FILE.csv";
+    if (o.command == "history" && o.history.empty()) return "history needs --check or --rebuild";
     o.to = fromStartFolder(o.to);
     o.file = fromStartFolder(o.file);
     return "";
@@ -134,6 +141,29 @@ int newSeasonCommand(db::League& league, const Options& o, const CommandIo& io) 
     return 0;
 }
 
+// The audit (exit 1 with the first difference) or the rebuild of the season's ledger.
+int historyCommand(db::League& league, const Options& o, const CommandIo& io) {
+    if (o.history == "--rebuild") {
+        const history::RebuildResult r = history::rebuildLedger(league);
+        io.out("The ledger was rebuilt: " + std::to_string(r.replayed) +
+               (r.replayed == 1 ? " run" : " runs") + " replayed from the backup sets. " +
+               r.completeness + "\n");
+        return 0;
+    }
+    const history::CheckResult r = history::checkLedger(league);
+    if (!r.agrees) return failed(io, cp437::toUtf8(r.difference));
+    std::string text = "The ledger agrees with the " + std::to_string(r.replayed) +
+                       (r.replayed == 1 ? " backup set" : " backup sets") + " replayed.";
+    if (r.unknown > 0) {
+        text += " " + std::to_string(r.unknown) +
+                (r.unknown == 1 ? " set the ledger does not know was"
+                                : " sets the ledger does not know were") +
+                " left out.";
+    }
+    io.out(text + " " + history::completenessText(league.database()) + "\n");
+    return 0;
+}
+
 // The steps newest first, each undone one marked: Redo makes those again.
 int listCommand(db::League& league, const CommandIo& io) {
     const auto steps = undo::listSteps(league);
@@ -165,6 +195,7 @@ int runOnLeague(const Options& o, const CommandIo& io) {
     if (o.command == "export") status = exportCommand(league, o, io);
     if (o.command == "import-players") status = importCommand(league, o, io);
     if (o.command == "new-season") status = newSeasonCommand(league, o, io);
+    if (o.command == "history") status = historyCommand(league, o, io);
     if (o.command == "undo" || o.command == "redo") status = undoCommand(league, o, io);
     league.close();
     return status;
@@ -174,7 +205,7 @@ int runOnLeague(const Options& o, const CommandIo& io) {
 
 bool isCommand(std::string_view name) {
     return name == "export" || name == "import-players" || name == "new-season" || name == "undo" ||
-           name == "redo";
+           name == "redo" || name == "history";
 }
 
 int runCommand(const std::vector<std::string>& args, const CommandIo& io) {

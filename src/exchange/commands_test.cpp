@@ -1,6 +1,7 @@
 #include "exchange/commands.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "database/league.h"
 #include "processing/backup_set.h"
 #include "testing/leftovers.h"
+#include "testing/season_league.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -287,6 +289,64 @@ TEST_F(Commands, ALinkToAnOpenLeagueFromAnotherFolderIsRefused) {
     }
     EXPECT_EQ(runIn(folder + "/linked", {"export"}), 0) << err;
     EXPECT_TRUE(fs::exists("linked/export/standings.csv"));
+}
+
+// history --check and --rebuild on a league of two processed weeks.
+TEST(HistoryCommand, TheAuditAgreesFindsAHandEditAndTheRebuildMendsIt) {
+    testing::TempDir dir;
+    const std::string folder = fs::current_path().string();
+    {
+        db::League league;
+        league.openOrCreate();
+        testing::SeasonLeague season(league, 4);
+        ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+        ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    }
+    std::string out, err;
+    const auto run = [&](std::vector<std::string> args) {
+        out.clear();
+        err.clear();
+        CommandIo io;
+        io.out = [&](std::string_view s) { out += s; };
+        io.err = [&](std::string_view s) { err += s; };
+        io.confirm = [](std::string_view) { return std::nullopt; };
+        args.insert(args.begin() + 1, {"--dir", folder});
+        const int status = runCommand(args, io);
+        fs::current_path(folder);
+        return status;
+    };
+    const std::string agrees =
+        "The ledger agrees with the 2 backup sets replayed. The ledger holds every run of the "
+        "league.\n";
+    EXPECT_EQ(run({"history", "--check"}), 0) << err;
+    EXPECT_EQ(out, agrees);
+    {
+        db::League league;
+        league.openOrCreate();
+        ASSERT_EQ(sqlite3_exec(league.database().handle(),
+                               "UPDATE LedgerTeam SET WeekPoints = 12.5 WHERE RunID = 2 AND "
+                               "TeamID = 1",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    EXPECT_EQ(run({"history", "--check"}), 1);
+    EXPECT_EQ(err.find("ludrix: Season 1, week 2 (the run of 03-08-2026, backup set 2): team 1 "
+                       "(Team 1): WeekPoints is 12.5 in the ledger but "),
+              0u)
+        << err;
+    EXPECT_EQ(run({"history", "--rebuild"}), 0) << err;
+    EXPECT_EQ(out,
+              "The ledger was rebuilt: 2 runs replayed from the backup sets. The ledger holds "
+              "every run of the league.\n");
+    EXPECT_EQ(run({"history", "--check"}), 0) << err;
+    EXPECT_EQ(out, agrees);
+
+    EXPECT_EQ(run({"history"}), 2);
+    EXPECT_EQ(err.find("ludrix: history needs --check or --rebuild\nUsage: ludrix export"), 0u)
+        << err;
+    EXPECT_EQ(run({"history", "--check", "--rebuild"}), 2);
+    EXPECT_EQ(err.find("ludrix: unknown argument '--rebuild'"), 0u) << err;
+    EXPECT_TRUE(isCommand("history"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "ledger/ledger.h"
 #include "platform/store.h"
 #include "processing/backup_set.h"
 #include "undo/steps.h"
@@ -34,8 +35,8 @@ void updateEach(db::TableOf<R>& table, Change change) {
 
 int startNewSeason(db::League& league, bool clearStats) {
     std::optional<files::AsideFile> aside;
-    const int set =
-        processing::writeBackupSetAside(league, processing::readSetRecords(league), aside);
+    const ledger::SetWritten set =
+        processing::writeSetAside(league, processing::readSetRecords(league), aside);
     store::Transaction tx(league.database());
     updateEach(league.team, [](db::TeamRecord& t) {
         t.TotalPoints = t.WeekPoints = 0;
@@ -46,17 +47,19 @@ int startNewSeason(db::League& league, bool clearStats) {
             p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
         });
     }
+    store::Database& db = league.database();
+    ledger::startSeason(db, ledger::addSet(db, set, ledger::SetPurpose::NewSeason));
     undo::clearSteps(league);  // the old season comes back with Restore Files
     tx.commit();
     try {
         aside->place();
     } catch (const FileError& e) {
         aside->keep();
-        throw SetNotInPlace("The new season has begun, but backup set " + std::to_string(set) +
+        throw SetNotInPlace("The new season has begun, but backup set " + std::to_string(set.number) +
                             " is not in place yet: " + e.what() +
                             ". It is put in place at the next start.");
     }
-    return set;
+    return set.number;
 }
 
 }  // namespace ludrix

@@ -27,10 +27,12 @@ public:
 
 // Writes a backup set aside, then, in one transaction, sets every team's TotalPoints,
 // WeekPoints, Net, Player1, Player2 and Opponent to 0 and, with clearStats, every player's
-// results by par (Eagle, Birdie, Par, Bogie, DblBogie, Other), then puts the set in place.
-// Returns the set's number. A failure before the commit throws (FileError /
-// store::StoreError) and changes nothing, the backup sets included; one putting the set in
-// place after it throws SetNotInPlace. The caller checks roundsEntered first.
+// results by par (Eagle, Birdie, Par, Bogie, DblBogie, Other), and the season's ledger
+// begins the next season (the set recorded as taken before it); then it puts the set in
+// place. Returns the set's number. A failure before the commit throws (FileError /
+// store::StoreError) and changes nothing, the backup sets and the ledger included; one
+// putting the set in place after it throws SetNotInPlace. The caller checks roundsEntered
+// first.
 int startNewSeason(db::League& league, bool clearStats);
 
 }  // namespace ludrix

@@ -381,6 +381,8 @@ public:
 
     Query& bind(int parameter, long long value);
     Query& bind(int parameter, std::string_view utf8);
+    Query& bindReal(int parameter, double value);
+    Query& bindNull(int parameter);
     // Empty bytes bind NULL.
     Query& bindBytes(int parameter, std::span<const uint8_t> bytes);
 
@@ -392,6 +394,7 @@ public:
     void run();
 
     long long integer(int column) const;
+    double real(int column) const;
     std::string text(int column) const;            // UTF-8; NULL gives ""
     std::vector<uint8_t> bytes(int column) const;  // NULL gives none
     bool isNull(int column) const;

@@ -55,11 +55,10 @@ int recordLength(uint8_t type) {
     return k < 0 ? 0 : kRecordKinds[k].length;
 }
 
-// Fills a freshly created league file with the records, each into the table of its type
-// (parseBackupSet has checked every type); false when a table refuses one (a duplicate
-// key, a value no field takes).
-bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
-    store::Database db(path);
+// Inserts the records, each into the table of its type (parseBackupSet has checked every
+// type), in one transaction; false when a table refuses one (a duplicate key, a value no
+// field takes), and nothing is inserted.
+bool insertRecords(store::Database& db, const BackupContents& contents) {
     std::array<store::Table*, std::size(kRecordKinds)> tables{};
     for (std::size_t k = 0; k < tables.size(); ++k) {
         tables[k] = &db.openTable(kRecordKinds[k].fileNumber, kRecordKinds[k].layout());
@@ -73,6 +72,16 @@ bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
     } catch (const store::BadValue&) {  // a Double that is not a number
         return false;
     }
+    return true;
+}
+
+// Fills a freshly created league file with the records and the ledger of the league file
+// `from` (none when empty) as it stood before the set; false when a table refuses a record.
+bool fillLeagueFile(const std::string& path, const BackupContents& contents,
+                    const std::string& from, int number, std::string_view stamp) {
+    store::Database db(path);
+    if (!insertRecords(db, contents)) return false;
+    if (!from.empty()) ledger::copyForRestore(db, from, number, stamp);
     db.close();
     return true;
 }
@@ -118,17 +127,8 @@ SetRecords readSetRecords(db::League& league) {
     return records;
 }
 
-int writeBackupSet(db::League& league, const SetRecords& records) {
-    std::optional<files::AsideFile> aside;
-    const int number = writeBackupSetAside(league, records, aside);
-    aside->place();
-    return number;
-}
-
-int writeBackupSetAside(db::League& league, const SetRecords& records,
-                        std::optional<files::AsideFile>& aside) {
-    const int number = nextBackupNumber(league.config.buf.Bufiles);
-    std::string bytes = backupHeader(number, clock::dateText(), clock::timeText());
+std::string setBytes(std::string_view header, const SetRecords& records, db::League& league) {
+    std::string bytes(header);
     bytes.resize(kBackupHeaderLength, ' ');
     bytes.reserve(bytes.size() + records.players.size() + records.teams.size() +
                   records.courses.size() + records.rounds.size() + db::ConfigRecord::kLength);
@@ -141,11 +141,34 @@ int writeBackupSetAside(db::League& league, const SetRecords& records,
         league.config.table().retrieve(config);
         bytes.append(reinterpret_cast<const char*>(config.data()), config.size());
     }
+    return bytes;
+}
+
+ledger::SetWritten writeSetAside(db::League& league, const SetRecords& records,
+                                 std::optional<files::AsideFile>& aside) {
+    const bool first = !files::exists(backupFileName(1));
+    const int number = nextBackupNumber(league.config.buf.Bufiles);
+    const std::string header = backupHeader(number, clock::dateText(), clock::timeText());
     const std::string name = files::resolve(backupFileName(number));
     files::checkReplaceable(name);
     aside.emplace(name);
-    aside->write(bytes);
-    return number;
+    aside->write(setBytes(header, records, league));
+    return {number, backupStamp(header).value_or(""), first};
+}
+
+ledger::SetWritten writeSet(db::League& league, const SetRecords& records) {
+    std::optional<files::AsideFile> aside;
+    const ledger::SetWritten written = writeSetAside(league, records, aside);
+    aside->place();
+    return written;
+}
+
+ledger::SetWritten writeSet(db::League& league) {
+    return writeSet(league, readSetRecords(league));
+}
+
+int writeBackupSet(db::League& league, const SetRecords& records) {
+    return writeSet(league, records).number;
 }
 
 namespace {
@@ -171,7 +194,7 @@ void settleBackupSets(bool committed) {
 }
 
 int writeBackupSet(db::League& league) {
-    return writeBackupSet(league, readSetRecords(league));
+    return writeSet(league).number;
 }
 
 std::optional<BackupContents> parseBackupSet(std::string_view bytes) {
@@ -189,14 +212,20 @@ std::optional<BackupContents> parseBackupSet(std::string_view bytes) {
     return contents;
 }
 
-std::vector<std::string> listBackupStamps() {
-    std::vector<std::string> stamps;
+std::vector<ListedSet> listBackupSets() {
+    std::vector<ListedSet> sets;
     for (int n = 1; files::exists(backupFileName(n)); ++n) {
         const auto length = files::length(backupFileName(n));
         if (!length || *length <= 200) continue;
         const auto stamp = backupStamp(files::readPrefix(backupFileName(n), kBackupHeaderLength));
-        if (stamp) stamps.push_back(*stamp);
+        if (stamp) sets.push_back({n, *stamp});
     }
+    return sets;
+}
+
+std::vector<std::string> listBackupStamps() {
+    std::vector<std::string> stamps;
+    for (const ListedSet& set : listBackupSets()) stamps.push_back(set.stamp);
     return stamps;
 }
 
@@ -209,16 +238,37 @@ std::optional<int> findBackupSet(std::string_view description) {
     return std::nullopt;
 }
 
+bool loadBackupSet(db::League& league, const BackupContents& contents) {
+    // A scratch league holds no more than its Config record: one removal a record serves.
+    store::Transaction tx(league.database());
+    for (store::Table* table :
+         {&league.player.table(), &league.team.table(), &league.course.table(),
+          &league.round.table(), &league.config.table()}) {
+        table->moveFirst();
+        while (!table->eof()) table->remove();
+    }
+    if (!insertRecords(league.database(), contents)) return false;
+    tx.commit();
+    // The settings in force are the set's, as after a restore.
+    league.loadConfig();
+    return true;
+}
+
 RestoreResult restoreBackupSet(db::League& league, int number) {
-    const auto contents = parseBackupSet(files::readAll(backupFileName(number)));
+    const std::string bytes = files::readAll(backupFileName(number));
+    const auto contents = parseBackupSet(bytes);
     if (!contents) return RestoreResult::Corrupted;
+    const std::string stamp =
+        backupStamp(std::string_view(bytes).substr(0, kBackupHeaderLength)).value_or("");
 
     const std::string target =
         league.isOpen() ? league.database().path() : files::resolve(db::kDatabaseName);
     db::LeagueFileAside fresh(target, db::kRestoreFileSuffix);
+    // A league that could not be opened (damaged) is not read for its ledger.
+    const std::string ledgerFrom = league.isOpen() ? target : "";
     const bool filled = fresh.build([&](const std::string& path) {
         db::League::createEmpty(path);
-        return fillLeagueFile(path, *contents);
+        return fillLeagueFile(path, *contents, ledgerFrom, number, stamp);
     });
     if (!filled) return RestoreResult::Corrupted;
 

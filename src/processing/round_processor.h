@@ -34,6 +34,10 @@ enum class RunOutcome {
     Failed,        // an error stopped the run; nothing changed
 };
 
+// Whether a run records what it did in the season's ledger (ledger/ledger.h). Every run
+// does; None is there only to measure what recording costs (bench/process_bench.cpp).
+enum class Recording { Ledger, None };
+
 // What a Processed run did: the matches played (a round against the course counts as
 // one), the rounds scored, the backup set written, and whether Round.Prt and HandCalc.Prt
 // are in place (otherwise the run has said which is not).
@@ -46,9 +50,11 @@ struct RunSummary {
 
 class RoundProcessor {
 public:
-    RoundProcessor(db::League& league, ProcessingDialogs& dialogs)
-        : league_(league), dialogs_(dialogs) {}
-    // One processing run in the current directory. Before any change it refuses round
+    RoundProcessor(db::League& league, ProcessingDialogs& dialogs,
+                   Recording recording = Recording::Ledger)
+        : league_(league), dialogs_(dialogs), recording_(recording) {}
+    // One processing run in the current directory, recorded in the season's ledger in the
+    // same transaction (see processing/run_core.h for its core). Before any change it refuses round
     // records naming a course (or one whose hole ranks are not 1 to 9), a player, a team or
     // an opposing player that does not exist, and records whose opposing player has no
     // round record of his own ("File Incompatability on ..."). A backup set or report that
@@ -62,6 +68,7 @@ private:
     RunOutcome runInTransaction();
     db::League& league_;
     ProcessingDialogs& dialogs_;
+    Recording recording_;
     RunSummary summary_;
 };
 

@@ -26,7 +26,8 @@ std::string setName(int number) {
 RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "FrmRestore", "Restore Backups", 3, 10, 9, 68),
       Label1(add<ui::Label>({"Label1", 1, 3, 1, 9, "Restore", 0})),
-      CmbDescription(add<ui::ComboBox>({"CmbDescription", 1, 12, 1, 38, {}, 1})),
+      // As wide as the window allows, so that a line shows what its set was taken before.
+      CmbDescription(add<ui::ComboBox>({"CmbDescription", 1, 12, 1, 54, {}, 1})),
       CmdRestore(add<ui::CommandButton>({"CmdRestore", 3, 12, 3, 12, "&Restore", 2},
                                         {.onClick = [this] { CmdRestore_Click(); }})),
       CmdExit(add<ui::CommandButton>({"CmdExit", 3, 38, 3, 12, "E&xit", 3},
@@ -34,12 +35,14 @@ RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league)
       league_(league) {}
 
 void RestoreForm::Form_Load() {
-    for (const std::string& stamp : processing::listBackupStamps()) CmbDescription.addItem(stamp);
+    lines_ = restoreLines(league_);
+    for (const RestoreLine& line : lines_) CmbDescription.addItem(line.text);
 }
 
 void RestoreForm::CmdRestore_Click() {
     auto& rt = runtime();
-    const auto number = processing::findBackupSet(CmbDescription.text());
+    const auto number =
+        processing::findBackupSet(restoreDescription(lines_, CmbDescription.text()));
     if (!number || !files::exists(processing::backupFileName(*number))) {
         rt.msgBox("Invalid Restore Date/Time");
         return;

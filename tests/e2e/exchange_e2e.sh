@@ -70,7 +70,8 @@ wait_for "Restore Files"
 keys r
 wait_for "Restore Backups"
 keys Down
-wait_for "Date:$(date +%m-%d-%Y)"
+wait_for " 1  $(date +%m-%d-%Y) "
+wait_for "before New Season"
 keys M-r
 wait_for "Changes made since this Backup will be lost!"
 keys y

@@ -419,6 +419,16 @@ Query& Query::bind(int parameter, std::string_view utf8) {
     return *this;
 }
 
+Query& Query::bindReal(int parameter, double value) {
+    sqlite3_bind_double(statement_->get(), parameter, value);
+    return *this;
+}
+
+Query& Query::bindNull(int parameter) {
+    sqlite3_bind_null(statement_->get(), parameter);
+    return *this;
+}
+
 Query& Query::bindBytes(int parameter, std::span<const uint8_t> bytes) {
     if (bytes.empty()) {
         sqlite3_bind_null(statement_->get(), parameter);
@@ -452,6 +462,10 @@ void Query::run() {
 
 long long Query::integer(int column) const {
     return sqlite3_column_int64(statement_->get(), column);
+}
+
+double Query::real(int column) const {
+    return sqlite3_column_double(statement_->get(), column);
 }
 
 std::string Query::text(int column) const {
