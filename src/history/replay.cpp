@@ -172,6 +172,24 @@ std::string setBytes(const LeagueRecords& league) {
     return out + league.config;
 }
 
+void applyPatches(LeagueRecords& set, long long setId, const std::vector<ledger::SetPatch>& patches) {
+    for (const ledger::SetPatch& p : patches) {
+        if (p.setId != setId) continue;
+        if (p.kind == 'X') {
+            set.config = p.record;
+            continue;
+        }
+        const RecordKind* kind = kindOfType(p.kind);
+        if (!kind) continue;
+        auto& records = set.*kind->records;
+        if (p.record.empty()) {
+            records.erase(p.id);
+        } else {
+            records.insert_or_assign(p.id, p.record);
+        }
+    }
+}
+
 LeagueRecords leagueRecords(db::League& league, std::string_view header) {
     const auto records = readRecords(
         processing::setBytes(header, processing::readSetRecords(league), league));

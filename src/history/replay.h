@@ -90,6 +90,9 @@ std::span<const RecordKind> recordKinds();
 std::optional<LeagueRecords> readRecords(std::string_view bytes);
 // The set's bytes: the header, then the records in a set's order.
 std::string setBytes(const LeagueRecords& league);
+// The set `setId` as the history in force holds it: the records the corrections in force
+// changed in it (ledger::setPatches, of any set) put in place.
+void applyPatches(LeagueRecords& set, long long setId, const std::vector<ledger::SetPatch>& patches);
 // The league's records as its tables hold them now, under the header given.
 LeagueRecords leagueRecords(db::League& league, std::string_view header = {});
 
