@@ -1,6 +1,7 @@
 #include "ledger/ledger.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -625,6 +626,20 @@ std::map<long long, std::vector<std::pair<int, int>>> roundsByCourse(store::Data
                                           static_cast<int>(s.integer(2)));
     }
     return played;
+}
+
+std::vector<int> places(const std::vector<TeamWeek>& teams) {
+    std::vector<double> totals;
+    for (const TeamWeek& t : teams) totals.push_back(t.totalPoints);
+    std::sort(totals.begin(), totals.end(), std::greater<>());
+    std::vector<int> out;
+    for (const TeamWeek& t : teams) {
+        const auto ahead = std::lower_bound(totals.begin(), totals.end(), t.totalPoints,
+                                            std::greater<>()) -
+                           totals.begin();
+        out.push_back(1 + static_cast<int>(ahead));
+    }
+    return out;
 }
 
 std::vector<TeamPlace> teamWeeks(store::Database& db, int team) {

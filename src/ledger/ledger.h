@@ -290,6 +290,10 @@ struct TeamPlace {
 // The rounds each run scored, by course: (course, rounds) in course order, by RunID.
 std::map<long long, std::vector<std::pair<int, int>>> roundsByCourse(store::Database& db);
 
+// The places of a run's teams, in their order: TeamPlace::place worked out from the rows,
+// for a run not (or not yet) in the ledger.
+std::vector<int> places(const std::vector<TeamWeek>& teams);
+
 // A team's weeks, oldest first; every team's weeks of one run, in team order.
 std::vector<TeamPlace> teamWeeks(store::Database& db, int team);
 std::vector<TeamPlace> teamsOfRun(store::Database& db, long long runId);

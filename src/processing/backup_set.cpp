@@ -184,11 +184,38 @@ std::string setOfAside(const std::string& name) {
 
 }  // namespace
 
-void settleBackupSets(bool committed) {
+namespace {
+
+// Whether the set finished aside under `name` (a set `number`.buf) committed.
+bool setCommitted(db::League& league, const std::string& name, int number, bool committed) {
+    std::vector<ledger::KnownSet> known;
+    try {
+        if (!league.isOpen() || !ledger::exists(league.database())) return committed;
+        known = ledger::sets(league.database());
+    } catch (const store::StoreError&) {  // a ledger this program does not know
+        return committed;
+    }
+    const auto stamp = backupStamp(files::readPrefix(name, kBackupHeaderLength));
+    if (!stamp || !ledger::findSet(known, number, *stamp)) return false;
+    // The set in place may be the one the ledger knows, written in the same second.
+    const std::string placed = backupFileName(number);
+    if (files::exists(placed) &&
+        backupStamp(files::readPrefix(placed, kBackupHeaderLength)) == stamp) {
+        return committed;
+    }
+    return true;
+}
+
+}  // namespace
+
+void settleBackupSets(db::League& league, bool committed) {
     for (const std::string& name : files::list(".*.buf.*")) {
         const std::string set = setOfAside(name);
         if (set.empty()) continue;
-        if (committed && name == files::asideFinished(set)) files::placeAside(set);
+        if (name == files::asideFinished(set) &&
+            setCommitted(league, name, std::stoi(set), committed)) {
+            files::placeAside(set);
+        }
         files::dropAside(set);
     }
 }

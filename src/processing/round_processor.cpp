@@ -475,7 +475,7 @@ void settleRunReports(db::League& league) {
     league.round.setIndex("IDIndex");
     league.round.seek(Compare::GreaterOrEqual, {0LL});
     const bool committed = league.round.eof();
-    settleBackupSets(committed);
+    settleBackupSets(league, committed);
     for (const char* name : kRunReports) {
         if (committed && files::exists(files::asideFinished(name))) {
             files::placeAside(name);

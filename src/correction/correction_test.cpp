@@ -1,0 +1,315 @@
+#include "correction/correction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/files.h"
+#include "correction/changes.h"
+#include "history/ledger_audit.h"
+#include "processing/backup_set.h"
+#include "processing/round_processor.h"
+#include "testing/ledger_snapshot.h"
+#include "testing/season_league.h"
+#include "testing/test_league.h"
+
+namespace ludrix::correction {
+namespace {
+
+using testing::leagueBytes;
+using testing::ledgerRows;
+
+std::vector<db::RoundRecord> cardsOf(const history::LeagueRecords& set) {
+    std::vector<db::RoundRecord> cards;
+    for (const auto& [id, bytes] : set.rounds) {
+        db::RoundRecord r;
+        db::unpack({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, r);
+        cards.push_back(r);
+    }
+    return cards;
+}
+
+std::vector<ledger::RunRows> ledgerRunsFrom(db::League& league, long long first) {
+    std::vector<ledger::RunRows> rows;
+    for (const ledger::Run& r : ledger::runs(league.database())) {
+        if (r.id >= first) rows.push_back(ledger::runRows(league.database(), r.id));
+    }
+    return rows;
+}
+
+template <class R>
+void update(db::TableOf<R>& table, long long id, const std::function<void(R&)>& change) {
+    table.setIndex("IDIndex");
+    table.seekEqual({id});
+    ASSERT_FALSE(table.eof());
+    table.retrieve();
+    change(table.buf);
+    table.update();
+}
+
+// ---- the same cards give the same league -------------------------------------------------
+
+struct UnchangedCards : ::testing::TestWithParam<unsigned> {
+    testing::TestLeague t;
+    testing::SeasonLeague season{t.league, GetParam()};
+};
+
+// A season with edits made by hand between the runs (a handicap set, a team renamed, a
+// player added, the settings changed) and rounds entered for the coming run: replaying any
+// week with its own cards gives back the league, the runs and the sets exactly, and applying
+// it leaves every record and every run of the ledger as they were.
+TEST_P(UnchangedCards, ReplayTheLeagueAndTheLedgerByteForByte) {
+    for (int w = 0; w < 6; ++w) {
+        ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+        if (w == 1) update<db::PlayerRecord>(t.league.player, 3, [](auto& p) { p.Handicap = 7.5; });
+        if (w == 2) update<db::TeamRecord>(t.league.team, 2, [](auto& team) { team.Name = "Renamed"; });
+        if (w == 3) t.addPlayer(99, "Newcomer Nell", 1, 12.25);
+        if (w == 4) {
+            db::ConfigRecord c = t.league.config.buf;
+            c.HolePoints = 3;
+            t.league.storeConfig(c);
+        }
+    }
+    season.enterWeek();
+    const auto records = leagueBytes(t.league);
+    const auto runs = ledgerRows(t.league, testing::kLedgerRunTables);
+
+    const std::vector<Week> weeks = pastWeeks(t.league);
+    ASSERT_EQ(weeks.size(), 6u);
+    for (const Week& week : weeks) {
+        SCOPED_TRACE(weekName(week.run));
+        ASSERT_EQ(week.refusal, "");
+        const Preview p = preview(t.league, week, cardsOf(weekSet(t.league, week)));
+        EXPECT_TRUE(p.after == p.before) << "the league comes back otherwise";
+        EXPECT_EQ(p.runsAfter, p.runsBefore);
+        EXPECT_EQ(p.runsBefore, ledgerRunsFrom(t.league, week.run.id));
+        EXPECT_TRUE(p.patches.empty());
+        EXPECT_FALSE(p.changesAnything());
+        EXPECT_EQ(previewLines(p), std::vector<std::string>{"No changes."});
+    }
+    const Preview oldest = preview(t.league, weeks.back(), cardsOf(weekSet(t.league, weeks.back())));
+    apply(t.league, oldest);
+    EXPECT_EQ(leagueBytes(t.league), records);
+    EXPECT_EQ(ledgerRows(t.league, testing::kLedgerRunTables), runs);
+    EXPECT_TRUE(history::checkLedger(t.league).agrees);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UnchangedCards, ::testing::Values(1u, 4u, 7u, 21u));
+
+// ---- a wrong card, worked out by hand ----------------------------------------------------
+
+constexpr std::array<int16_t, 9> kFours{4, 4, 4, 4, 4, 4, 4, 4, 4};
+constexpr std::array<int16_t, 9> kFives{5, 5, 5, 5, 5, 5, 5, 5, 5};
+
+// Two teams of one player each on a course of par 4 on every hole (ranks in hole order):
+// 2 points a hole, 4 for the team match (2 for a one-player team that wins, 1 for a tie),
+// the handicap the average of the newest two entries at 100 percent. Al and Bo start on 0.
+// Week 1: Al 36, Bo 45 (a wrong card: he shot 36). Week 2: both 36.
+struct WrongCard : ::testing::Test {
+    testing::TestLeague t;
+    void SetUp() override {
+        db::ConfigRecord c;
+        c.HolePoints = 2;
+        c.TeamPoints = 4;
+        c.hcapnumber = 2;
+        c.hcappercent = 100;
+        c.Bufiles = 10;
+        t.league.storeConfig(c);
+        t.addTeam(1, "Aces");
+        t.addTeam(2, "Birdies");
+        t.addPlayer(1, "Al", 1, 0);
+        t.addPlayer(2, "Bo", 2, 0);
+        t.addCourse(1, "Fours");
+        play(kFours, kFives, 0);
+        play(kFours, kFours, 7);
+    }
+    void TearDown() override { clock::setFixed(std::nullopt); }
+    void enter(const std::array<int16_t, 9>& al, const std::array<int16_t, 9>& bo) {
+        t.addRound(1, 1, 1, 2, al);
+        t.addRound(2, 1, 2, 1, bo);
+    }
+    void play(const std::array<int16_t, 9>& al, const std::array<int16_t, 9>& bo, int day) {
+        enter(al, bo);
+        testing::setDay(day);
+        testing::YesToAll yes;
+        ASSERT_EQ(processing::RoundProcessor(t.league, yes).run(), processing::RunOutcome::Processed);
+    }
+    Week firstWeek() { return pastWeeks(t.league).back(); }
+    std::vector<db::RoundRecord> rightCards() {
+        return {testing::makeRound(1, 1, 1, 2, kFours), testing::makeRound(1, 2, 2, 1, kFours)};
+    }
+};
+
+// Week 1 as it should have been: every hole halved (9 points each), the nets tied (1 team
+// point each), Bo's handicap 0 instead of (9 + 0) / 2. Week 2 as first processed: Bo got
+// 4 strokes (4.5 rounded to even) and won the four hardest holes, 13 points to 5, and the
+// team match (2 points); replayed, no strokes, all halved again. Totals: 20 and 0 after
+// week 1, 25 and 15 after week 2; replayed 10 and 10, 20 and 20.
+TEST_F(WrongCard, ThePreviewListsExactlyWhatChangesWeekByWeek) {
+    const Preview p = preview(t.league, firstWeek(), rightCards());
+    const std::string w1 = "Week 1 of season 1 (03-01-2026): ", w2 = "Week 2 of season 1 (03-08-2026): ";
+    EXPECT_EQ(changeLines(p), (std::vector<std::string>{
+                                  w1 + "Al: points 18 -> 9, won -> halved",
+                                  w1 + "Bo: gross 45 -> 36, handicap 4.5 -> 0, points 0 -> 9, lost -> halved",
+                                  w1 + "Team 1 Aces: week points 20 -> 10, total points 20 -> 10",
+                                  w1 + "Team 2 Birdies: week points 0 -> 10, total points 0 -> 10, place 2 -> 1",
+                                  w2 + "Al: points 5 -> 9, lost -> halved",
+                                  w2 + "Bo: handicap 4.5 -> 0, points 13 -> 9, won -> halved",
+                                  w2 + "Team 1 Aces: week points 5 -> 10, total points 25 -> 20",
+                                  w2 + "Team 2 Birdies: week points 15 -> 10, total points 15 -> 20, place 2 -> 1",
+                                  "Now: Bo: handicap 4.5 -> 0",
+                              }));
+    EXPECT_TRUE(p.changesAnything());
+}
+
+TEST_F(WrongCard, PreviewChangesNothing) {
+    enter(kFours, kFours);  // the coming week's rounds
+    const auto records = leagueBytes(t.league);
+    const auto ledger = ledgerRows(t.league);
+    const auto sets = files::list("*.buf");
+    preview(t.league, firstWeek(), rightCards());
+    EXPECT_EQ(leagueBytes(t.league), records);
+    EXPECT_EQ(ledgerRows(t.league), ledger);
+    EXPECT_EQ(files::list("*"), (std::vector<std::string>{"1.buf", "2.buf", "HandCalc.Prt",
+                                                          "ludrix.mdb", "Round.Prt"}));
+}
+
+// Applied: the league and the ledger as replayed, the coming week's rounds as they were,
+// the audit agrees; Restore Files of the set taken before it brings everything back.
+TEST_F(WrongCard, ApplyStoresTheReplayAndRestoreFilesUndoesIt) {
+    enter(kFours, kFours);
+    const auto records = leagueBytes(t.league);
+    const auto runs = ledgerRows(t.league, testing::kLedgerRunTables);
+    const auto rounds = testing::storedRecords(t.league.round);
+    testing::setDay(10);
+    const Preview p = preview(t.league, firstWeek(), rightCards());
+    const Applied applied = apply(t.league, p);
+    EXPECT_EQ(applied.backupSet, 3);
+    EXPECT_EQ(applied.problem, "");
+    EXPECT_EQ(testing::storedRecords(t.league.round), rounds);
+    std::vector<double> totals;
+    for (const db::TeamRecord& team : testing::storedRecords(t.league.team)) {
+        totals.push_back(team.TotalPoints);
+    }
+    EXPECT_EQ(totals, (std::vector<double>{20, 20}));
+    EXPECT_EQ(testing::storedRecords(t.league.player)[1].Handicap, 0);
+    EXPECT_EQ(ledgerRunsFrom(t.league, 1), p.runsAfter);
+    const history::CheckResult check = history::checkLedger(t.league);
+    EXPECT_TRUE(check.agrees) << check.difference;
+    EXPECT_EQ(check.replayed, 2);
+    const auto known = ledger::sets(t.league.database());
+    ASSERT_EQ(known.size(), 3u);
+    EXPECT_EQ(known.back().purpose, ledger::SetPurpose::Correction);
+    EXPECT_EQ(known.back().correctedDate, "03-01-2026");
+
+    ASSERT_EQ(processing::restoreBackupSet(t.league, applied.backupSet),
+              processing::RestoreResult::Restored);
+    EXPECT_EQ(leagueBytes(t.league), records);
+    EXPECT_EQ(ledgerRows(t.league, testing::kLedgerRunTables), runs);
+    EXPECT_TRUE(history::checkLedger(t.league).agrees);
+}
+
+// Bo's handicap set by hand to 2 after week 1: the replayed week 2 gives him his 2 strokes
+// as the first run did, and the preview says the hand edit wins over the replay's 0.
+TEST_F(WrongCard, AHandSetHandicapBetweenTheWeeksStays) {
+    // Week 2 again, with the edit made before it.
+    ASSERT_EQ(processing::restoreBackupSet(t.league, 2), processing::RestoreResult::Restored);
+    update<db::PlayerRecord>(t.league.player, 2, [](auto& bo) { bo.Handicap = 2; });
+    testing::setDay(7);
+    testing::YesToAll yes;
+    ASSERT_EQ(processing::RoundProcessor(t.league, yes).run(), processing::RunOutcome::Processed);
+
+    const Preview p = preview(t.league, firstWeek(), rightCards());
+    ASSERT_EQ(p.weeks.size(), 2u);
+    EXPECT_EQ(p.weeks[0].kept, (std::vector<KeptEdit>{{'P', 2, "Bo", "Handicap", "2", "0"}}));
+    const auto strokesOf = [](const ledger::RunRows& rows, int player) {
+        for (const ledger::Round& r : rows.rounds) {
+            if (r.player == player) return r.strokes;
+        }
+        return -1;
+    };
+    EXPECT_EQ(strokesOf(p.runsAfter[1], 2), 2);
+    EXPECT_EQ(strokesOf(p.runsBefore[1], 2), 2);
+    EXPECT_NE(previewLines(p)[5].find("Bo: Handicap stays 2 as set by hand after this week "
+                                      "(the replay gives 0)"),
+              std::string::npos);
+    apply(t.league, p);
+    EXPECT_EQ(strokesOf(ledger::runRows(t.league.database(), 2), 2), 2);
+}
+
+TEST_F(WrongCard, CardsAndWeeksThatCannotBeReplayedAreRefused) {
+    std::vector<db::RoundRecord> twice = rightCards();
+    twice.push_back(twice.front());
+    EXPECT_THROW(preview(t.league, firstWeek(), twice), CorrectionError);
+    Week gone = firstWeek();
+    gone.refusal = "the backup set of that week is no longer kept: BackUps Retained is 1";
+    EXPECT_THROW(preview(t.league, gone, rightCards()), CorrectionError);
+    // A card naming a course that does not exist: the run of that week does not go through.
+    std::vector<db::RoundRecord> nowhere = rightCards();
+    for (auto& card : nowhere) card.Courseid = 9;
+    EXPECT_THROW(preview(t.league, firstWeek(), nowhere), history::ReplayError);
+}
+
+TEST_F(WrongCard, ApplyRefusesALeagueChangedSinceThePreview) {
+    const Preview p = preview(t.league, firstWeek(), rightCards());
+    update<db::PlayerRecord>(t.league.player, 1, [](auto& al) { al.Handicap = 3; });
+    const auto records = leagueBytes(t.league);
+    EXPECT_THROW(apply(t.league, p), CorrectionError);
+    EXPECT_EQ(leagueBytes(t.league), records);
+    EXPECT_EQ(files::list("*.buf"), (std::vector<std::string>{"1.buf", "2.buf"}));
+}
+
+// A second correction, of the week after the first one's: it replays the first's replayed
+// history (the sets as corrected), the audit agrees with both, and restoring the second's
+// set brings back the league as the first left it.
+TEST_F(WrongCard, ACorrectionOfACorrectedHistoryBuildsOnIt) {
+    testing::setDay(10);
+    apply(t.league, preview(t.league, firstWeek(), rightCards()));
+    const auto afterFirst = leagueBytes(t.league);
+    const auto ledgerFirst = ledgerRows(t.league, testing::kLedgerRunTables);
+    const Week second = pastWeeks(t.league).front();
+    ASSERT_EQ(second.run.week, 2);
+    // Al's week-2 card was 5 on the first hole.
+    std::vector<db::RoundRecord> cards = cardsOf(weekSet(t.league, second));
+    cards[0].Hole[0] = 5;
+    const Preview p = preview(t.league, second, cards);
+    EXPECT_TRUE(p.runsBefore.front() == ledgerRunsFrom(t.league, 2).front())
+        << "the second correction starts from the first one's week 2";
+    testing::setDay(11);
+    const Applied applied = apply(t.league, p);
+    const history::CheckResult check = history::checkLedger(t.league);
+    EXPECT_TRUE(check.agrees) << check.difference;
+    ASSERT_EQ(processing::restoreBackupSet(t.league, applied.backupSet),
+              processing::RestoreResult::Restored);
+    EXPECT_EQ(leagueBytes(t.league), afterFirst);
+    EXPECT_EQ(ledgerRows(t.league, testing::kLedgerRunTables), ledgerFirst);
+    EXPECT_TRUE(history::checkLedger(t.league).agrees);
+}
+
+// ---- the weeks offered ---------------------------------------------------------------------
+
+TEST(PastWeeks, NewestFirstAndOnlyWhileTheirSetsAreKept) {
+    testing::TestLeague t;
+    testing::SeasonLeague season(t.league, 4);
+    db::ConfigRecord c = t.league.config.buf;
+    c.Bufiles = 3;
+    t.league.storeConfig(c);
+    for (int w = 0; w < 5; ++w) ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    const std::vector<Week> weeks = pastWeeks(t.league);
+    ASSERT_EQ(weeks.size(), 5u);
+    const auto played = ledger::roundsByCourse(t.league.database());
+    for (std::size_t i = 0; i < weeks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(weeks[i].run.week, 5 - static_cast<int>(i));
+        EXPECT_EQ(weeks[i].rounds,
+                  static_cast<int>(ledger::runRows(t.league.database(), weeks[i].run.id).rounds.size()));
+        EXPECT_NE(weeks[i].courses.find("Course "), std::string::npos);
+        EXPECT_EQ(weeks[i].refusal,
+                  i < 3 ? "" : "the backup set of that week is no longer kept: BackUps Retained is 3");
+    }
+}
+
+}  // namespace
+}  // namespace ludrix::correction
