@@ -211,6 +211,22 @@ TEST_F(WrongCard, ApplyStoresTheReplayAndRestoreFilesUndoesIt) {
     EXPECT_TRUE(history::checkLedger(t.league).agrees);
 }
 
+// The set of a week the correction replayed holds that week as first processed: restoring
+// it goes back to before the correction too.
+TEST_F(WrongCard, RestoringTheSetOfAReplayedWeekGoesBackToBeforeTheCorrection) {
+    const ledger::RunRows firstRun = ledger::runRows(t.league.database(), 1);
+    const auto set2 = history::readRecords(files::readAll("2.buf"));
+    ASSERT_TRUE(set2);
+    testing::setDay(10);
+    apply(t.league, preview(t.league, firstWeek(), rightCards()));
+    ASSERT_EQ(processing::restoreBackupSet(t.league, 2), processing::RestoreResult::Restored);
+    history::LeagueRecords now = history::leagueRecords(t.league, set2->header);
+    EXPECT_TRUE(now == *set2);
+    ASSERT_EQ(ledger::runs(t.league.database()).size(), 1u);
+    EXPECT_EQ(ledger::runRows(t.league.database(), 1), firstRun);
+    EXPECT_TRUE(history::checkLedger(t.league).agrees);
+}
+
 // Bo's handicap set by hand to 2 after week 1: the replayed week 2 gives him his 2 strokes
 // as the first run did, and the preview says the hand edit wins over the replay's 0.
 TEST_F(WrongCard, AHandSetHandicapBetweenTheWeeksStays) {

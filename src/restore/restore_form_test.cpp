@@ -209,5 +209,36 @@ TEST(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
     EXPECT_EQ(ledger::sets(t.league.database()).size(), 3u);  // the sets it knew
 }
 
+// A correction's set names the week it corrected, whole within the window.
+TEST(RestoreWindowLines, ACorrectionsSetNamesTheWeekItCorrected) {
+    testing::TestLeague t;
+    testing::SeasonLeague season(t.league, 7);
+    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    testing::setDay(20);
+    store::Database& db = t.league.database();
+    {
+        store::Transaction tx(db);
+        const long long set =
+            ledger::addSet(db, processing::writeSet(t.league), ledger::SetPurpose::Correction);
+        std::vector<ledger::RunRows> replayed;
+        for (const ledger::Run& r : ledger::runs(db)) replayed.push_back(ledger::runRows(db, r.id));
+        ledger::recordCorrection(db, set, replayed, {});
+        tx.commit();
+    }
+    clock::setFixed(std::nullopt);
+    ui::Harness h;
+    RestoreForm w(h.rt, t.league);
+    w.show();
+    const std::string line = " 3  03-21-2026 12:00:00  before correcting 03-01-2026";
+    ASSERT_EQ(w.CmbDescription.items().size(), 3u);
+    EXPECT_EQ(w.CmbDescription.items()[2], line);
+    h.press(ui::key::F4);
+    h.runUntilIdle();
+    std::string screen;
+    for (const std::string& row : h.screenText()) screen += row + "\n";
+    EXPECT_NE(screen.find(line), std::string::npos) << screen;
+}
+
 }  // namespace
 }  // namespace ludrix
