@@ -86,22 +86,32 @@ std::string merged(const std::string& replayed, const std::string& base, const s
     return out;
 }
 
-// A kind of record: the edited league's records, each as the replay left it unless edited.
+// The week cleared on a team record, as its next run clears it.
+std::string weekCleared(const std::string& record) {
+    db::TeamRecord t;
+    db::unpack({reinterpret_cast<const uint8_t*>(record.data()), record.size()}, t);
+    processing::clearWeek(t);
+    std::string out(record.size(), '\0');
+    db::pack(t, {reinterpret_cast<uint8_t*>(out.data()), out.size()});
+    return out;
+}
+
+// A kind of record of the edited league: each that the replay changed takes the replay's
+// fields but those edited by hand.
 void carryRecords(const std::map<int, std::string>& replayed,
-                  const std::map<int, std::string>& base, const std::map<int, std::string>& edited,
-                  char kind, const store::Layout& layout, std::map<int, std::string>& out,
+                  const std::map<int, std::string>& base, std::map<int, std::string>& edited,
+                  char kind, const store::Layout& layout, bool clearWeek,
                   std::vector<KeptEdit>& kept) {
     const std::vector<Element> elements = elementsOf(layout);
-    for (const auto& [id, record] : edited) {
+    for (auto& [id, record] : edited) {
         const auto b = base.find(id);
         const auto r = replayed.find(id);
-        if (b == base.end() || r == replayed.end()) {
-            out.emplace_hint(out.end(), id, record);  // added by hand
-        } else if (b->second == record) {
-            out.emplace_hint(out.end(), id, r->second);
-        } else {
-            out.emplace_hint(out.end(), id,
-                             merged(r->second, b->second, record, kind, id, elements, kept));
+        if (b == base.end() || r == replayed.end()) continue;  // added by hand
+        if (clearWeek) {
+            const std::string was = weekCleared(b->second), replay = weekCleared(r->second);
+            if (replay != was) record = merged(replay, was, record, kind, id, elements, kept);
+        } else if (r->second != b->second) {
+            record = merged(r->second, b->second, record, kind, id, elements, kept);
         }
     }
 }
@@ -109,33 +119,22 @@ void carryRecords(const std::map<int, std::string>& replayed,
 }  // namespace
 
 Carried carryOver(const history::LeagueRecords& replayed, const history::LeagueRecords& base,
-                  const history::LeagueRecords& edited) {
+                  history::LeagueRecords edited, Next next) {
     Carried c;
-    c.league.header = edited.header;
     for (const history::RecordKind& kind : history::recordKinds()) {
         if (kind.type == 'R') continue;  // the cards are the edited league's own
         carryRecords(replayed.*kind.records, base.*kind.records, edited.*kind.records, kind.type,
-                     kind.layout, c.league.*kind.records, c.kept);
+                     kind.layout, kind.type == 'T' && next == Next::Set, c.kept);
     }
-    c.league.rounds = edited.rounds;
-    std::map<int, std::string> config;
     const auto one = [](const std::string& r) {
         return r.empty() ? std::map<int, std::string>{} : std::map<int, std::string>{{0, r}};
     };
-    carryRecords(one(replayed.config), one(base.config), one(edited.config), 'X',
-                 db::layoutOf<db::ConfigRecord>(), config, c.kept);
-    c.league.config = config.empty() ? std::string() : config.begin()->second;
+    std::map<int, std::string> config = one(edited.config);
+    carryRecords(one(replayed.config), one(base.config), config, 'X',
+                 db::layoutOf<db::ConfigRecord>(), false, c.kept);
+    edited.config = config.empty() ? std::string() : config.begin()->second;
+    c.league = std::move(edited);
     return c;
-}
-
-history::LeagueRecords weekCleared(history::LeagueRecords league) {
-    for (auto& [id, record] : league.teams) {
-        db::TeamRecord t;
-        db::unpack({reinterpret_cast<const uint8_t*>(record.data()), record.size()}, t);
-        processing::clearWeek(t);
-        db::pack(t, {reinterpret_cast<uint8_t*>(record.data()), record.size()});
-    }
-    return league;
 }
 
 }  // namespace ludrix::correction

@@ -29,11 +29,14 @@ struct Carried {
     std::vector<KeptEdit> kept;     // in record order
 };
 
-Carried carryOver(const history::LeagueRecords& replayed, const history::LeagueRecords& base,
-                  const history::LeagueRecords& edited);
+// What `edited` is measured against: the league as the next set holds it (a run's set:
+// the week cleared on every team, as the run clears it, processing::clearWeek), or as it
+// stands after the run (the league now).
+enum class Next { Set, League };
 
-// The league as the set of the next run holds it: the week cleared on every team, as the
-// run clears it (processing::clearWeek).
-history::LeagueRecords weekCleared(history::LeagueRecords league);
+// Only the records the replay changed are looked at field by field; the others are the
+// edited league's as they are.
+Carried carryOver(const history::LeagueRecords& replayed, const history::LeagueRecords& base,
+                  history::LeagueRecords edited, Next next);
 
 }  // namespace ludrix::correction

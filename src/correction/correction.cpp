@@ -104,6 +104,18 @@ void addPatches(long long setId, const LeagueRecords& set, const LeagueRecords& 
     if (set.config != next.config) patches.push_back({setId, 'X', 0, next.config});
 }
 
+// The league as a run on `used` (its records of the league) left it: what the run wrote.
+void leftBy(LeagueRecords& league, const LeagueRecords& used, const LeagueRecords& after) {
+    for (const auto& [id, record] : used.players) {
+        if (!after.players.contains(id)) league.players.erase(id);
+    }
+    for (const auto& [id, record] : after.players) league.players.insert_or_assign(id, record);
+    league.teams = after.teams;
+    league.courses = after.courses;
+    league.rounds = after.rounds;
+    league.config = after.config;
+}
+
 // ---- what a week's replay changes ---------------------------------------------------------
 
 std::map<int, Played> playedIn(const ledger::RunRows& rows) {
@@ -301,10 +313,13 @@ Preview preview(db::League& league, const Week& week, const std::vector<db::Roun
         }
     }
     addPatches(set.setId, set.records, input, p.patches);
-    // The week as first processed, and as corrected: one scratch league each, kept from
-    // week to week.
-    history::WeekReplay first(set.records, runs.front().setNumber);
+    // The history as corrected, on one scratch league kept from week to week. The weeks as
+    // first processed tell each run's own doings from the hand edits after it: each run
+    // replayed on the records it works on, on a scratch league of its own.
     history::WeekReplay replay(input, runs.front().setNumber);
+    WeekSet inHand = std::move(set);  // the week in hand as first processed
+    LeagueRecords used = history::weekRecords(inHand.records);
+    history::WeekReplay first(used, runs.front().setNumber);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const ledger::Run& run = runs[i];
         if (progress) progress(static_cast<int>(i) + 1, static_cast<int>(runs.size()));
@@ -315,25 +330,27 @@ Preview preview(db::League& league, const Week& week, const std::vector<db::Roun
             rows->run.season = run.season;
             rows->run.week = run.week;
         }
+        LeagueRecords& left = inHand.records;  // what the first run left
+        leftBy(left, used, first.league());
         const bool newest = i + 1 == runs.size();
-        // The next set, or the league now, and the edits made before it.
+        // The next set, or the league now, with the edits made before it.
         std::optional<WeekSet> next;
         if (!newest) next = readWeekSet(runs[i + 1], known, patches);
-        const Carried carried =
-            newest ? carryOver(replay.league(), first.league(), p.before)
-                   : carryOver(weekCleared(replay.league()), weekCleared(first.league()),
-                               next->records);
+        Carried carried = carryOver(replay.league(), left, newest ? p.before : next->records,
+                                    newest ? Next::League : Next::Set);
         WeekChanges changes = weekChanges(was, now);
-        changes.kept = carried.kept;
+        changes.kept = std::move(carried.kept);
         p.weeks.push_back(std::move(changes));
         p.runsBefore.push_back(std::move(was));
         p.runsAfter.push_back(std::move(now));
         if (newest) {
-            p.after = carried.league;
+            p.after = std::move(carried.league);
         } else {
             addPatches(next->setId, next->records, carried.league, p.patches);
-            first.become(next->records);
-            replay.become(carried.league);
+            replay.become(std::move(carried.league));
+            inHand = std::move(*next);
+            used = history::weekRecords(inHand.records);
+            first.become(used);
         }
     }
     p.now = handicapChanges(p.before, p.after);

@@ -190,6 +190,24 @@ void applyPatches(LeagueRecords& set, long long setId, const std::vector<ledger:
     }
 }
 
+LeagueRecords weekRecords(const LeagueRecords& league) {
+    LeagueRecords week;
+    week.header = league.header;
+    week.teams = league.teams;
+    week.courses = league.courses;
+    week.rounds = league.rounds;
+    week.config = league.config;
+    for (const auto& [id, bytes] : league.rounds) {
+        db::RoundRecord r;
+        db::unpack(bytesOf(bytes), r);
+        for (const int player : {int(r.Playerid), int(r.Opponentid)}) {
+            const auto p = league.players.find(player);
+            if (p != league.players.end()) week.players.insert(*p);
+        }
+    }
+    return week;
+}
+
 LeagueRecords leagueRecords(db::League& league, std::string_view header) {
     const auto records = readRecords(
         processing::setBytes(header, processing::readSetRecords(league), league));
@@ -206,7 +224,7 @@ WeekReplay::WeekReplay(const LeagueRecords& league, int setNumber) : league_(lea
     }
 }
 
-void WeekReplay::become(const LeagueRecords& next) {
+void WeekReplay::become(LeagueRecords next) {
     store::Transaction tx(scratch_.database());
     for (const RecordKind& kind : kKinds) {
         store::Table& table = scratch_.database().table(
@@ -237,7 +255,7 @@ void WeekReplay::become(const LeagueRecords& next) {
                 ++w;
             }
         }
-        held = wanted;
+        held = std::move(next.*kind.records);
     }
     if (league_.config != next.config) {
         store::Table& config = scratch_.config.table();
@@ -245,8 +263,8 @@ void WeekReplay::become(const LeagueRecords& next) {
         if (!next.config.empty()) config.insert(bytesOf(next.config));
     }
     tx.commit();
-    league_.config = next.config;
-    league_.header = next.header;
+    league_.config = std::move(next.config);
+    league_.header = std::move(next.header);
     scratch_.loadConfig();
 }
 

@@ -93,6 +93,11 @@ std::string setBytes(const LeagueRecords& league);
 // The set `setId` as the history in force holds it: the records the corrections in force
 // changed in it (ledger::setPatches, of any set) put in place.
 void applyPatches(LeagueRecords& set, long long setId, const std::vector<ledger::SetPatch>& patches);
+// The records a run works on: the teams, courses and settings, the cards (the rounds),
+// and the players the cards name, as player or opponent. A run on them alone leaves them
+// as it leaves them in the whole league, and the other players are no part of what it
+// does: what a replay takes when only the run's own doings are wanted.
+LeagueRecords weekRecords(const LeagueRecords& league);
 // The league's records as its tables hold them now, under the header given.
 LeagueRecords leagueRecords(db::League& league, std::string_view header = {});
 
@@ -104,7 +109,7 @@ public:
     // The league as the scratch league holds it now.
     const LeagueRecords& league() const { return league_; }
     // Makes the scratch league hold `next`, writing only the records that differ.
-    void become(const LeagueRecords& next);
+    void become(LeagueRecords next);
     // Replays the run from the league held, which stands for the set `set` (its number and
     // stamp go into the rows); afterwards league() is the league the run left. Throws
     // ReplayError when the run does not go through; the replay is then not to be used.

@@ -87,6 +87,44 @@ TEST_P(Replay, TheNewestRunLeavesExactlyTheLeagueAndRowsOfTheRun) {
     EXPECT_EQ(folder(t.dir), files);
 }
 
+// A run replayed on the records it works on (weekRecords) leaves them as the replay of the
+// whole set does, with the same rows, and the replay of the whole set leaves the other
+// players as they were: they are no part of the run. A replay week after week on one
+// scratch league (become) gives each week's run as the replay of its own set does.
+TEST_P(Replay, ARunOnTheRecordsItWorksOnIsTheRunOfTheWholeLeague) {
+    constexpr int kWeeks = 4;
+    for (int w = 0; w < kWeeks; ++w)
+        ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    const auto first = readRecords(files::readAll("1.buf"));
+    ASSERT_TRUE(first);
+    WeekReplay onward(*first, 1);
+    for (int n = 1; n <= kWeeks; ++n) {
+        SCOPED_TRACE(n);
+        const auto whole = readRecords(files::readAll(processing::backupFileName(n)));
+        ASSERT_TRUE(whole);
+        const LeagueRecords used = weekRecords(*whole);
+        EXPECT_LT(used.players.size(), whole->players.size());
+        WeekReplay all(*whole, n), part(used, n);
+        const ledger::SetWritten set = named(n);
+        if (n > 1) onward.become(*whole);
+        const ledger::RunRows rows = all.run(set);
+        EXPECT_EQ(part.run(set), rows);
+        EXPECT_EQ(onward.run(set), rows);
+        EXPECT_TRUE(onward.league() == all.league());
+        for (const RecordKind& kind : recordKinds()) {
+            for (const auto& [id, record] : part.league().*kind.records) {
+                EXPECT_EQ((all.league().*kind.records).at(id), record) << kind.type << id;
+            }
+        }
+        for (const auto& [id, record] : all.league().players) {
+            if (!used.players.contains(id)) {
+                EXPECT_EQ(record, whole->players.at(id)) << id;
+            }
+        }
+        EXPECT_EQ(setBytes(all.league()), replay(setOf(n), set).league);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, Replay, ::testing::Values(1u, 4u, 7u, 8u, 21u));
 
 // The golden files' league: a substitute, three players on a team, one and none on others.
