@@ -7,6 +7,7 @@
 
 #include "common/clock.h"
 #include "common/files.h"
+#include "correction/cards.h"
 #include "correction/changes.h"
 #include "history/ledger_audit.h"
 #include "processing/backup_set.h"
@@ -14,6 +15,7 @@
 #include "testing/ledger_snapshot.h"
 #include "testing/season_league.h"
 #include "testing/test_league.h"
+#include "testing/wrong_card_league.h"
 
 namespace ludrix::correction {
 namespace {
@@ -100,46 +102,19 @@ INSTANTIATE_TEST_SUITE_P(Seeds, UnchangedCards, ::testing::Values(1u, 4u, 7u, 21
 
 // ---- a wrong card, worked out by hand ----------------------------------------------------
 
-constexpr std::array<int16_t, 9> kFours{4, 4, 4, 4, 4, 4, 4, 4, 4};
-constexpr std::array<int16_t, 9> kFives{5, 5, 5, 5, 5, 5, 5, 5, 5};
+using testing::kFives;
+using testing::kFours;
 
-// Two teams of one player each on a course of par 4 on every hole (ranks in hole order):
-// 2 points a hole, 4 for the team match (2 for a one-player team that wins, 1 for a tie),
-// the handicap the average of the newest two entries at 100 percent. Al and Bo start on 0.
-// Week 1: Al 36, Bo 45 (a wrong card: he shot 36). Week 2: both 36.
+// The league of testing/wrong_card_league.h, two weeks processed.
 struct WrongCard : ::testing::Test {
     testing::TestLeague t;
-    void SetUp() override {
-        db::ConfigRecord c;
-        c.HolePoints = 2;
-        c.TeamPoints = 4;
-        c.hcapnumber = 2;
-        c.hcappercent = 100;
-        c.Bufiles = 10;
-        t.league.storeConfig(c);
-        t.addTeam(1, "Aces");
-        t.addTeam(2, "Birdies");
-        t.addPlayer(1, "Al", 1, 0);
-        t.addPlayer(2, "Bo", 2, 0);
-        t.addCourse(1, "Fours");
-        play(kFours, kFives, 0);
-        play(kFours, kFours, 7);
-    }
+    void SetUp() override { testing::buildWrongCardLeague(t.league); }
     void TearDown() override { clock::setFixed(std::nullopt); }
     void enter(const std::array<int16_t, 9>& al, const std::array<int16_t, 9>& bo) {
-        t.addRound(1, 1, 1, 2, al);
-        t.addRound(2, 1, 2, 1, bo);
-    }
-    void play(const std::array<int16_t, 9>& al, const std::array<int16_t, 9>& bo, int day) {
-        enter(al, bo);
-        testing::setDay(day);
-        testing::YesToAll yes;
-        ASSERT_EQ(processing::RoundProcessor(t.league, yes).run(), processing::RunOutcome::Processed);
+        testing::enterMatch(t.league, al, bo);
     }
     Week firstWeek() { return pastWeeks(t.league).back(); }
-    std::vector<db::RoundRecord> rightCards() {
-        return {testing::makeRound(1, 1, 1, 2, kFours), testing::makeRound(1, 2, 2, 1, kFours)};
-    }
+    std::vector<db::RoundRecord> rightCards() { return testing::rightCards(); }
 };
 
 // Week 1 as it should have been: every hole halved (9 points each), the nets tied (1 team
@@ -302,6 +277,38 @@ TEST_F(WrongCard, ACorrectionOfACorrectedHistoryBuildsOnIt) {
     EXPECT_EQ(leagueBytes(t.league), afterFirst);
     EXPECT_EQ(ledgerRows(t.league, testing::kLedgerRunTables), ledgerFirst);
     EXPECT_TRUE(history::checkLedger(t.league).agrees);
+}
+
+// ---- cards from a file -------------------------------------------------------------------
+
+CardRow row(int line, const std::string& player, const std::string& opponent,
+            const std::string& course, const std::string& holes = "4") {
+    CardRow r{line, player, opponent, course, {}};
+    r.holes.fill(holes);
+    return r;
+}
+
+TEST_F(WrongCard, CardsFromAFileAreTheCardsRoundEntryStores) {
+    history::LeagueRecords week = weekSet(t.league, firstWeek());
+    const Cards right = cardsFromRows(week, {row(2, "1", "2", "Fours"), row(3, "2", "1", "1")});
+    EXPECT_EQ(right.refusals, std::vector<std::string>{});
+    EXPECT_EQ(right.cards, rightCards());
+    // Bo a substitute that week: he plays for the team of his card of that week.
+    db::PlayerRecord bo;
+    db::unpack({reinterpret_cast<const uint8_t*>(week.players.at(2).data()), db::PlayerRecord::kLength}, bo);
+    bo.Team = 0;
+    db::pack(bo, {reinterpret_cast<uint8_t*>(week.players.at(2).data()), db::PlayerRecord::kLength});
+    EXPECT_EQ(cardsFromRows(week, {row(2, "1", "2", "Fours"), row(3, "2", "1", "Fours")}).cards,
+              rightCards());
+    // Without a card that week he has no team to play for.
+    week.rounds.erase(2);
+    EXPECT_EQ(cardsFromRows(week, {row(2, "2", "", "Fours")}).refusals,
+              (std::vector<std::string>{"Line 2: Bo plays for no team and had no card that week: "
+                                        "enter his card in Correct a Past Week, which asks for his "
+                                        "team"}));
+    EXPECT_EQ(cardsFromRows(week, {row(2, "1", "1", "Fours"), row(3, "1", "", "Fours", "")}).refusals,
+              (std::vector<std::string>{"Line 3: player 1 has a card on line 2 already",
+                                        "Line 2: A Player is not Allowed to Play against Himself"}));
 }
 
 // ---- the weeks offered ---------------------------------------------------------------------
