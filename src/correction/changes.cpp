@@ -1,5 +1,7 @@
 #include "correction/changes.h"
 
+#include <algorithm>
+
 #include "common/numbers.h"
 #include "reports/report_page.h"
 
@@ -58,6 +60,24 @@ std::string keptText(const KeptEdit& k) {
 
 std::string weekHeading(const ledger::Run& run) {
     return "Week " + number(run.week) + " of season " + number(run.season) + " (" + run.date + ")";
+}
+
+std::string weekLine(const Week& week) {
+    return weekHeading(week.run) + "  " + week.courses + "  " + number(week.rounds) +
+           (week.rounds == 1 ? " round" : " rounds");
+}
+
+std::string notOfferedText(const std::vector<Week>& weeks) {
+    const auto first = std::find_if(weeks.begin(), weeks.end(),
+                                    [](const Week& w) { return !w.refusal.empty(); });
+    if (first == weeks.end()) return "";
+    const auto before = std::count_if(first + 1, weeks.end(),
+                                      [](const Week& w) { return !w.refusal.empty(); });
+    return "Not offered: the week of " + first->run.date +
+           (before == 0   ? std::string()
+            : before == 1 ? " and the one before it"
+                          : " and the " + number(static_cast<int>(before)) + " before it") +
+           ": " + first->refusal + ".";
 }
 
 std::vector<std::string> changeTexts(const WeekChanges& week) {

@@ -15,6 +15,14 @@ namespace ludrix::correction {
 // "Week 4 of season 1 (03-22-2026)"
 std::string weekHeading(const ledger::Run& run);
 
+// A week as the list of weeks shows it: "Week 4 of season 1 (03-22-2026)  Course 1, Course 2
+// 18 rounds".
+std::string weekLine(const Week& week);
+// What the list says of the weeks not offered ("" when every week is): the newest of them
+// and its reason, "Not offered: the week of 03-08-2026 and the 3 before it: the backup set
+// of that week is no longer kept: BackUps Retained is 5."
+std::string notOfferedText(const std::vector<Week>& weeks);
+
 // One text for each change of the week, players first:
 //   "Bo: gross 45 -> 36, handicap 4.5 -> 0, points 0 -> 9, lost -> halved"
 //   "Team 2 Birdies: week points 0 -> 10, total points 0 -> 10, place 2 -> 1"

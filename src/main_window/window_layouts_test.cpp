@@ -6,12 +6,16 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "config/config_form.h"
 #include "control_panel/control_panel_form.h"
+#include "correction_window/correction_form.h"
 #include "courses/courses_form.h"
 #include "testing/test_league.h"
+#include "testing/wrong_card_league.h"
 #include "help/help_form.h"
 #include "help/help_tools_form.h"
 #include "labels/labels_form.h"
@@ -57,7 +61,19 @@ TEST_F(WindowLayouts, TabIndexesNumberEveryControlOnce) {
         make<ControlPanelForm>(),
         make<RestoreForm>(db.league),
     };
-    for (const Make& m : windows) {
+    testing::buildWrongCardLeague(db.league);
+    clock::setFixed(std::nullopt);
+    const correction::Week week = correction::pastWeeks(db.league).front();
+    const std::string title = "Correction of week 2";
+    const std::vector<std::string> lines = {"No changes."};
+    const Make correction[] = {
+        make<CorrectWeeksForm>(db.league),
+        make<CorrectionForm>(db.league, week),
+        make<CorrectionPreviewForm>(title, lines, title),
+    };
+    std::vector<Make> all(std::begin(windows), std::end(windows));
+    all.insert(all.end(), std::begin(correction), std::end(correction));
+    for (const Make& m : all) {
         const std::unique_ptr<ui::Form> w = m();
         SCOPED_TRACE(w->name());
         std::vector<int> tabs;
