@@ -374,7 +374,8 @@ Applied apply(db::League& league, const Preview& preview) {
         undo::clearSteps(league);  // the steps were taken on the league before the correction
         tx.commit();
     }
-    league.loadConfig();
+    // Committed: from here on nothing may fail but the set's placing, which the next start
+    // finishes. (A run leaves the settings as they were, so the Config buffer holds them.)
     Applied applied{set.number, {}};
     try {
         aside->place();
