@@ -56,6 +56,30 @@ std::string keptText(const KeptEdit& k) {
            " as set by hand after this week (the replay gives " + k.replay + ")";
 }
 
+// The width of the preview's lines: a report page's, and what the window shows.
+constexpr std::size_t kLineWidth = 76;
+
+// A change's text on the lines of the preview: indented, broken where one of its items
+// ends (", "), or else at a blank, to keep within the width; the further lines indented
+// more. A word wider than the width stays whole.
+void layOut(const std::string& text, std::vector<std::string>& lines) {
+    const std::string more(6, ' ');
+    std::string rest = "  " + text;
+    while (rest.size() > kLineWidth) {
+        std::size_t cut = rest.rfind(", ", kLineWidth - 1);
+        std::size_t skip = 2, keep = 1;  // the comma stays, the blank goes
+        if (cut == std::string::npos || cut <= more.size()) {
+            cut = rest.rfind(' ', kLineWidth);
+            skip = 1;
+            keep = 0;
+        }
+        if (cut == std::string::npos || cut <= more.size()) break;
+        lines.push_back(rest.substr(0, cut + keep));
+        rest = more + rest.substr(cut + skip);
+    }
+    lines.push_back(rest);
+}
+
 }  // namespace
 
 std::string weekHeading(const ledger::Run& run) {
@@ -102,12 +126,12 @@ std::vector<std::string> previewLines(const Preview& preview) {
         const std::vector<std::string> texts = changeTexts(week);
         if (texts.empty()) continue;
         lines.push_back(weekHeading(week.run));
-        for (const std::string& t : texts) lines.push_back("  " + t);
+        for (const std::string& t : texts) layOut(t, lines);
         lines.emplace_back();
     }
     if (const std::vector<std::string> now = nowTexts(preview.now); !now.empty()) {
         lines.emplace_back("Handicaps now:");
-        for (const std::string& t : now) lines.push_back("  " + t);
+        for (const std::string& t : now) layOut(t, lines);
     }
     if (lines.empty()) lines.emplace_back("No changes.");
     return lines;

@@ -32,8 +32,9 @@ std::vector<std::string> changeTexts(const WeekChanges& week);
 std::vector<std::string> nowTexts(const std::vector<HandicapChange>& now);
 
 // The preview as the window shows it: each week with changes, its heading and its texts
-// indented, a blank line after; then "Handicaps now:" and theirs. "No changes." alone when
-// nothing changes.
+// indented (a text wider than a line broken where one of its items ends, its further
+// lines indented more), a blank line after; then "Handicaps now:" and theirs. "No
+// changes." alone when nothing changes.
 std::vector<std::string> previewLines(const Preview& preview);
 // One line per change, each naming its week ("Week 4 of season 1 (03-22-2026): Bo: ...",
 // "Now: Bo: handicap 4.5 -> 0"); "No changes." alone when nothing changes.

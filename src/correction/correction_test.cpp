@@ -279,6 +279,28 @@ TEST_F(WrongCard, ACorrectionOfACorrectedHistoryBuildsOnIt) {
     EXPECT_TRUE(history::checkLedger(t.league).agrees);
 }
 
+// A change wider than a line of the preview (a report's page, the window) is broken where
+// one of its items ends; nothing of it is lost.
+TEST(PreviewLines, AWideChangeBreaksBetweenItsItems) {
+    Preview p;
+    WeekChanges week;
+    week.run.week = 3;
+    week.run.season = 1;
+    week.run.date = "03-15-2026";
+    week.teams.push_back({12, "The Thirty Character Team Name", 10.5, 12, 100.5, 102, 10, 9});
+    week.kept.push_back({'P', 7, "Worthington-Smythe Alexandra", "Handicap", "12.35", "12.4"});
+    p.weeks.push_back(week);
+    const std::vector<std::string> lines = previewLines(p);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Week 3 of season 1 (03-15-2026)",
+                         "  Team 12 The Thirty Character Team Name: week points 10.5 -> 12,",
+                         "      total points 100.5 -> 102, place 10 -> 9",
+                         "  Worthington-Smythe Alexandra: Handicap stays 12.35 as set by hand after",
+                         "      this week (the replay gives 12.4)",
+                         "",
+                     }));
+}
+
 // ---- cards from a file -------------------------------------------------------------------
 
 CardRow row(int line, const std::string& player, const std::string& opponent,

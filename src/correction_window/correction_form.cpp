@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "correction/changes.h"
-#include "platform/ui/text_wrap.h"
 
 namespace ludrix {
 
@@ -190,8 +189,9 @@ void CorrectionForm::CmdApply_Click() {
         ask(std::string("Correction Not Applied: ") + e.what() + ". The league is as it was before.");
         return;
     }
-    runtime().notify("The correction of " + name + " is applied; backup set " +
-                     std::to_string(done.backupSet) + " holds the league as it was before it");
+    // Short enough for the notice line: "Week 4 of season 1 (03-22-2026) corrected; ..."
+    runtime().notify(correction::weekHeading(week.run) + " corrected; Restore Files, set " +
+                     std::to_string(done.backupSet) + ", takes it back");
     if (!done.problem.empty()) ask(done.problem);
     applied_ = true;
     unload();
@@ -201,22 +201,7 @@ void CorrectionForm::CmdApply_Click() {
 
 namespace {
 
-constexpr int kPreviewWidth = 76;
-
-// Each line wrapped to the list's width, its further lines indented.
-std::vector<std::string> shownLines(const std::vector<std::string>& lines) {
-    std::vector<std::string> shown;
-    for (const std::string& line : lines) {
-        if (line.empty()) {
-            shown.emplace_back();
-            continue;
-        }
-        const std::string more(line.find_first_not_of(' ') + 4, ' ');
-        const auto parts = ui::wrapLines(line, kPreviewWidth - static_cast<int>(more.size()));
-        for (std::size_t i = 0; i < parts.size(); ++i) shown.push_back(i ? more + parts[i] : parts[i]);
-    }
-    return shown;
-}
+constexpr int kPreviewWidth = 78;  // the preview's lines (76 columns), a blank, the scroll bar
 
 }  // namespace
 
@@ -224,11 +209,12 @@ CorrectionPreviewForm::CorrectionPreviewForm(ui::Runtime& rt, const std::string&
                                              const std::vector<std::string>& lines,
                                              const std::string& written)
     : ui::Form(rt, "FrmCorrectionPreview", title, 1, 0, 22, 80),
-      LstChanges(add<ui::ListBox>({"LstChanges", 0, 1, 15, kPreviewWidth, {}, 0})),
-      LblReport(add<ui::Label>({"LblReport", 15, 1, 1, kPreviewWidth, {}, 1})),
+      LstChanges(add<ui::ListBox>({"LstChanges", 0, 0, 15, kPreviewWidth, {}, 0})),
+      LblReport(add<ui::Label>({"LblReport", 15, 1, 1, kPreviewWidth - 2, {}, 1})),
       CmdClose(add<ui::CommandButton>({"CmdClose", 17, 33, 3, 12, "&Close", 2},
                                       {.onClick = [this] { unload(); }})) {
-    LstChanges.setItems(shownLines(lines));
+    LstChanges.setItems(lines);
+    LstChanges.setListIndex(0);  // so that the keys move through the lines from the top
     LblReport.setCaption(written);
     CmdClose.setDefault(true);
     CmdClose.setCancel(true);

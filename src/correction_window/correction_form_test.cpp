@@ -138,8 +138,8 @@ TEST_F(CorrectionWindow, ApplyStoresTheCorrection) {
     EXPECT_FALSE(form->loaded());
     EXPECT_TRUE(form->applied());
     EXPECT_EQ(h.rt.notice(),
-              "The correction of week 1 of season 1 (03-01-2026) is applied; backup set 4 holds "
-              "the league as it was before it");
+              "Week 1 of season 1 (03-01-2026) corrected; Restore Files, set 4, takes it back");
+    EXPECT_LE(h.rt.notice().size(), 78u);
     // Week 3 replayed: no strokes for Bo, every hole halved.
     const std::vector<db::TeamRecord> teams = testing::storedRecords(t.league.team);
     EXPECT_EQ(teams[0].WeekPoints, 10);
@@ -154,6 +154,27 @@ TEST_F(CorrectionWindow, TheWeeksOwnCardsHaveNothingToApply) {
     EXPECT_EQ(h.messages(),
               std::vector<std::string>{"The cards are the week's own: the correction changes nothing."});
     EXPECT_TRUE(form->loaded());
+}
+
+// The changes scroll: the list has the focus, and Page Down moves on a page at a time.
+TEST(CorrectionPreviewWindow, TheChangesScrollAndEscCloses) {
+    ui::Harness h;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back("line " + std::to_string(i));
+    CorrectionPreviewForm w(h.rt, "Correction of week 1", lines, "Written to Correction.prt.");
+    w.show();
+    h.runUntilIdle();
+    EXPECT_EQ(h.rt.activeControl(), &w.LstChanges);
+    EXPECT_NE(h.screenRow(2).find("line 0"), std::string::npos);
+    h.press(ui::key::PageDown);  // to the bottom of the page
+    h.press(ui::key::PageDown);  // and the next page
+    h.runUntilIdle();
+    EXPECT_EQ(w.LstChanges.listIndex(), 28);
+    EXPECT_GT(w.LstChanges.topIndex(), 0);
+    EXPECT_EQ(h.screenRow(2).find("line 0"), std::string::npos);
+    h.press(ui::key::Escape);
+    h.runUntilIdle();
+    EXPECT_FALSE(w.loaded());
 }
 
 TEST_F(CorrectionWindow, TheListOffersTheWeeksWhoseSetsAreKept) {

@@ -460,10 +460,8 @@ TEST_F(MainWindow, AWrongCardIsCorrectedFromTheMenuAndRestoreFilesUndoesIt) {
     h.answer(ui::kYes);
     h.runUntilIdle();
     EXPECT_EQ(h.rt.activeForm(), &main);
-    EXPECT_NE(h.rt.notice().find("The correction of week 1 of season 1 (03-01-2026) is applied; "
-                                 "backup set 4 holds the league as it was before it"),
-              std::string::npos)
-        << h.rt.notice();
+    EXPECT_EQ(h.rt.notice(),
+              "Week 1 of season 1 (03-01-2026) corrected; Restore Files, set 4, takes it back");
     const auto corrected = testing::storedRecords(league.team);
     EXPECT_EQ(corrected[0].WeekPoints, 10);
     EXPECT_EQ(corrected[1].WeekPoints, 10);
