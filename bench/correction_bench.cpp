@@ -68,8 +68,10 @@ double processWeeks(const fs::path& pristine, const std::vector<db::RoundRecord>
         if (w > 0) enter(league, rounds);
         atWeek(w);
         processing::RunOutcome outcome{};
-        seconds += bench::secondsOf([&] { outcome = processing::RoundProcessor(league, yes).run(); });
-        if (outcome != processing::RunOutcome::Processed) throw std::runtime_error("a week did not process");
+        seconds +=
+            bench::secondsOf([&] { outcome = processing::RoundProcessor(league, yes).run(); });
+        if (outcome != processing::RunOutcome::Processed)
+            throw std::runtime_error("a week did not process");
     }
     return seconds;
 }
@@ -111,8 +113,8 @@ void benchSize(int players, const bench::Options& o, bench::Results& results) {
     const auto preview = [&] {
         fs::current_path(weeks);
         return bench::secondsOf([&] {
-            replayed = static_cast<int>(
-                correction::preview(league, past.back(), cards).runsAfter.size());
+            replayed =
+                static_cast<int>(correction::preview(league, past.back(), cards).runsAfter.size());
         });
     };
     const auto processed = [&] {

@@ -56,8 +56,8 @@ private:
         } else if (!findPlayerById(scratch_, *player)) {
             refuse(r, "no player has the ID " + r.player);
         } else if (const auto [at, added] = rows_.emplace(*player, &r); !added) {
-            refuse(r, "player " + r.player + " has a card on line " + std::to_string(at->second->line) +
-                          " already");
+            refuse(r, "player " + r.player + " has a card on line " +
+                          std::to_string(at->second->line) + " already");
         }
     }
 
@@ -133,8 +133,8 @@ private:
         if (!courseId) return;
         m.courseId = *courseId;
         if (other && course(*other) != courseId) {
-            refuse(r, "the card of player " + r.opponent + " (line " +
-                          std::to_string(other->line) + ") is on another course");
+            refuse(r, "the card of player " + r.opponent + " (line " + std::to_string(other->line) +
+                          ") is on another course");
             return;
         }
         if (!scores(r, 1, m.one) || !team(r, m.one)) return;

@@ -21,8 +21,8 @@ struct CardRow {
 };
 
 struct Cards {
-    std::vector<db::RoundRecord> cards;   // as Round Entry stores them, in player order
-    std::vector<std::string> refusals;    // "Line 3: Invalid Score On Hole: 4"; none: all pass
+    std::vector<db::RoundRecord> cards;  // as Round Entry stores them, in player order
+    std::vector<std::string> refusals;   // "Line 3: Invalid Score On Hole: 4"; none: all pass
 };
 
 // The cards of the rows on the week's league (its set, history::LeagueRecords): the player

@@ -92,11 +92,11 @@ std::string weekLine(const Week& week) {
 }
 
 std::string notOfferedText(const std::vector<Week>& weeks) {
-    const auto first = std::find_if(weeks.begin(), weeks.end(),
-                                    [](const Week& w) { return !w.refusal.empty(); });
+    const auto first =
+        std::find_if(weeks.begin(), weeks.end(), [](const Week& w) { return !w.refusal.empty(); });
     if (first == weeks.end()) return "";
-    const auto before = std::count_if(first + 1, weeks.end(),
-                                      [](const Week& w) { return !w.refusal.empty(); });
+    const auto before =
+        std::count_if(first + 1, weeks.end(), [](const Week& w) { return !w.refusal.empty(); });
     return "Not offered: the week of " + first->run.date +
            (before == 0   ? std::string()
             : before == 1 ? " and the one before it"
@@ -140,7 +140,8 @@ std::vector<std::string> previewLines(const Preview& preview) {
 std::vector<std::string> changeLines(const Preview& preview) {
     std::vector<std::string> lines;
     for (const WeekChanges& week : preview.weeks) {
-        for (const std::string& t : changeTexts(week)) lines.push_back(weekHeading(week.run) + ": " + t);
+        for (const std::string& t : changeTexts(week))
+            lines.push_back(weekHeading(week.run) + ": " + t);
     }
     for (const std::string& t : nowTexts(preview.now)) lines.push_back("Now: " + t);
     if (lines.empty()) lines.emplace_back("No changes.");

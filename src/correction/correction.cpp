@@ -64,8 +64,8 @@ WeekSet readWeekSet(const ledger::Run& run, const std::vector<ledger::KnownSet>&
     const auto set = ledger::findSet(known, run.setNumber, run.setStamp);
     const std::string name = processing::backupFileName(run.setNumber);
     const std::string bytes = files::exists(name) ? files::readAll(name) : std::string();
-    const auto stamp = processing::backupStamp(
-        std::string_view(bytes).substr(0, processing::kBackupHeaderLength));
+    const auto stamp =
+        processing::backupStamp(std::string_view(bytes).substr(0, processing::kBackupHeaderLength));
     if (!set || stamp != run.setStamp) {
         throw CorrectionError("The backup set of " + weekName(run) + " is no longer kept.");
     }
@@ -167,8 +167,8 @@ WeekChanges weekChanges(const ledger::RunRows& before, const ledger::RunRows& af
         const auto at = afterAt.find(t.team);
         if (at == afterAt.end()) continue;  // a run scores the same teams either way
         const ledger::TeamWeek& u = after.teams[at->second];
-        const TeamChange c{t.team,          t.name,         t.weekPoints,      u.weekPoints,
-                           t.totalPoints,   u.totalPoints,  placesBefore[i],   placesAfter[at->second]};
+        const TeamChange c{t.team,        t.name,        t.weekPoints,    u.weekPoints,
+                           t.totalPoints, u.totalPoints, placesBefore[i], placesAfter[at->second]};
         if (c.weekBefore != c.weekAfter || c.totalBefore != c.totalAfter ||
             c.placeBefore != c.placeAfter) {
             w.teams.push_back(c);
@@ -186,7 +186,8 @@ std::vector<HandicapChange> handicapChanges(const LeagueRecords& before,
         db::PlayerRecord a, b;
         db::unpack({reinterpret_cast<const uint8_t*>(record.data()), record.size()}, a);
         db::unpack({reinterpret_cast<const uint8_t*>(was->second.data()), was->second.size()}, b);
-        if (a.Handicap != b.Handicap) changes.push_back({id, a.Name.trimmed(), b.Handicap, a.Handicap});
+        if (a.Handicap != b.Handicap)
+            changes.push_back({id, a.Name.trimmed(), b.Handicap, a.Handicap});
     }
     return changes;
 }
@@ -252,7 +253,8 @@ std::vector<Week> pastWeeks(db::League& league) {
     const std::vector<ledger::KnownSet> known = ledger::sets(db);
     const auto played = ledger::roundsByCourse(db);
     std::map<int, std::string> names;
-    for (const db::CourseRecord& c : league.course.records("IDIndex")) names[c.ID] = c.Name.trimmed();
+    for (const db::CourseRecord& c : league.course.records("IDIndex"))
+        names[c.ID] = c.Name.trimmed();
     std::vector<Week> weeks;
     std::string later;  // why the weeks before a set that is gone cannot be replayed
     for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
@@ -294,7 +296,8 @@ std::vector<db::RoundRecord> roundsOf(db::League& league) {
 
 Preview preview(db::League& league, const Week& week, const std::vector<db::RoundRecord>& cards,
                 const Progress& progress) {
-    if (!week.refusal.empty()) throw CorrectionError("That week cannot be corrected: " + week.refusal + ".");
+    if (!week.refusal.empty())
+        throw CorrectionError("That week cannot be corrected: " + week.refusal + ".");
     store::Database& db = league.database();
     const std::vector<ledger::Run> runs = runsFrom(db, week.run);
     const std::vector<ledger::KnownSet> known = ledger::sets(db);
@@ -381,8 +384,9 @@ Applied apply(db::League& league, const Preview& preview) {
         aside->place();
     } catch (const FileError& e) {
         aside->keep();
-        applied.problem = "Backup set " + std::to_string(set.number) + " is not in place yet: " +
-                          e.what() + ". It is put in place at the next start.";
+        applied.problem = "Backup set " + std::to_string(set.number) +
+                          " is not in place yet: " + e.what() +
+                          ". It is put in place at the next start.";
     }
     return applied;
 }

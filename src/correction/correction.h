@@ -62,10 +62,10 @@ std::vector<db::RoundRecord> roundsOf(db::League& league);
 // What a week's replay changes.
 struct Played {
     int gross = 0;
-    double handicap = 0;     // after the round
-    float points = 0;        // hole points won
-    std::string result;      // "won", "lost" or "halved" (his side's points against the other's)
-    std::string card;        // the holes, blank-separated
+    double handicap = 0;  // after the round
+    float points = 0;     // hole points won
+    std::string result;   // "won", "lost" or "halved" (his side's points against the other's)
+    std::string card;     // the holes, blank-separated
     bool operator==(const Played&) const = default;
 };
 struct PlayerChange {
@@ -96,8 +96,8 @@ struct HandicapChange {
 
 struct Preview {
     Week week;
-    std::vector<WeekChanges> weeks;     // the corrected week first
-    std::vector<HandicapChange> now;    // the league's handicaps as they would stand
+    std::vector<WeekChanges> weeks;   // the corrected week first
+    std::vector<HandicapChange> now;  // the league's handicaps as they would stand
     // What apply() stores.
     history::LeagueRecords before, after;     // the league now, and corrected
     std::vector<ledger::RunRows> runsBefore;  // as first processed, the corrected week's first
@@ -118,8 +118,8 @@ Preview preview(db::League& league, const Week& week, const std::vector<db::Roun
                 const Progress& progress = {});
 
 struct Applied {
-    int backupSet = 0;     // the set taken before the correction
-    std::string problem;   // the set could not be put in place yet: why ("" when it is)
+    int backupSet = 0;    // the set taken before the correction
+    std::string problem;  // the set could not be put in place yet: why ("" when it is)
 };
 // Stores the correction (see the top). The league must be as the preview found it (a
 // CorrectionError says to preview again otherwise). A failure before the commit throws

@@ -66,7 +66,8 @@ TEST_P(UnchangedCards, ReplayTheLeagueAndTheLedgerByteForByte) {
     for (int w = 0; w < 6; ++w) {
         ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
         if (w == 1) update<db::PlayerRecord>(t.league.player, 3, [](auto& p) { p.Handicap = 7.5; });
-        if (w == 2) update<db::TeamRecord>(t.league.team, 2, [](auto& team) { team.Name = "Renamed"; });
+        if (w == 2)
+            update<db::TeamRecord>(t.league.team, 2, [](auto& team) { team.Name = "Renamed"; });
         if (w == 3) t.addPlayer(99, "Newcomer Nell", 1, 12.25);
         if (w == 4) {
             db::ConfigRecord c = t.league.config.buf;
@@ -91,7 +92,8 @@ TEST_P(UnchangedCards, ReplayTheLeagueAndTheLedgerByteForByte) {
         EXPECT_FALSE(p.changesAnything());
         EXPECT_EQ(previewLines(p), std::vector<std::string>{"No changes."});
     }
-    const Preview oldest = preview(t.league, weeks.back(), cardsOf(weekSet(t.league, weeks.back())));
+    const Preview oldest =
+        preview(t.league, weeks.back(), cardsOf(weekSet(t.league, weeks.back())));
     apply(t.league, oldest);
     EXPECT_EQ(leagueBytes(t.league), records);
     EXPECT_EQ(ledgerRows(t.league, testing::kLedgerRunTables), runs);
@@ -124,18 +126,20 @@ struct WrongCard : ::testing::Test {
 // week 1, 25 and 15 after week 2; replayed 10 and 10, 20 and 20.
 TEST_F(WrongCard, ThePreviewListsExactlyWhatChangesWeekByWeek) {
     const Preview p = preview(t.league, firstWeek(), rightCards());
-    const std::string w1 = "Week 1 of season 1 (03-01-2026): ", w2 = "Week 2 of season 1 (03-08-2026): ";
-    EXPECT_EQ(changeLines(p), (std::vector<std::string>{
-                                  w1 + "Al: points 18 -> 9, won -> halved",
-                                  w1 + "Bo: gross 45 -> 36, handicap 4.5 -> 0, points 0 -> 9, lost -> halved",
-                                  w1 + "Team 1 Aces: week points 20 -> 10, total points 20 -> 10",
-                                  w1 + "Team 2 Birdies: week points 0 -> 10, total points 0 -> 10, place 2 -> 1",
-                                  w2 + "Al: points 5 -> 9, lost -> halved",
-                                  w2 + "Bo: handicap 4.5 -> 0, points 13 -> 9, won -> halved",
-                                  w2 + "Team 1 Aces: week points 5 -> 10, total points 25 -> 20",
-                                  w2 + "Team 2 Birdies: week points 15 -> 10, total points 15 -> 20, place 2 -> 1",
-                                  "Now: Bo: handicap 4.5 -> 0",
-                              }));
+    const std::string w1 = "Week 1 of season 1 (03-01-2026): ",
+                      w2 = "Week 2 of season 1 (03-08-2026): ";
+    EXPECT_EQ(changeLines(p),
+              (std::vector<std::string>{
+                  w1 + "Al: points 18 -> 9, won -> halved",
+                  w1 + "Bo: gross 45 -> 36, handicap 4.5 -> 0, points 0 -> 9, lost -> halved",
+                  w1 + "Team 1 Aces: week points 20 -> 10, total points 20 -> 10",
+                  w1 + "Team 2 Birdies: week points 0 -> 10, total points 0 -> 10, place 2 -> 1",
+                  w2 + "Al: points 5 -> 9, lost -> halved",
+                  w2 + "Bo: handicap 4.5 -> 0, points 13 -> 9, won -> halved",
+                  w2 + "Team 1 Aces: week points 5 -> 10, total points 25 -> 20",
+                  w2 + "Team 2 Birdies: week points 15 -> 10, total points 15 -> 20, place 2 -> 1",
+                  "Now: Bo: handicap 4.5 -> 0",
+              }));
     EXPECT_TRUE(p.changesAnything());
 }
 
@@ -291,14 +295,15 @@ TEST(PreviewLines, AWideChangeBreaksBetweenItsItems) {
     week.kept.push_back({'P', 7, "Worthington-Smythe Alexandra", "Handicap", "12.35", "12.4"});
     p.weeks.push_back(week);
     const std::vector<std::string> lines = previewLines(p);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "Week 3 of season 1 (03-15-2026)",
-                         "  Team 12 The Thirty Character Team Name: week points 10.5 -> 12,",
-                         "      total points 100.5 -> 102, place 10 -> 9",
-                         "  Worthington-Smythe Alexandra: Handicap stays 12.35 as set by hand after",
-                         "      this week (the replay gives 12.4)",
-                         "",
-                     }));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "Week 3 of season 1 (03-15-2026)",
+                  "  Team 12 The Thirty Character Team Name: week points 10.5 -> 12,",
+                  "      total points 100.5 -> 102, place 10 -> 9",
+                  "  Worthington-Smythe Alexandra: Handicap stays 12.35 as set by hand after",
+                  "      this week (the replay gives 12.4)",
+                  "",
+              }));
 }
 
 // ---- cards from a file -------------------------------------------------------------------
@@ -317,9 +322,12 @@ TEST_F(WrongCard, CardsFromAFileAreTheCardsRoundEntryStores) {
     EXPECT_EQ(right.cards, rightCards());
     // Bo a substitute that week: he plays for the team of his card of that week.
     db::PlayerRecord bo;
-    db::unpack({reinterpret_cast<const uint8_t*>(week.players.at(2).data()), db::PlayerRecord::kLength}, bo);
+    db::unpack(
+        {reinterpret_cast<const uint8_t*>(week.players.at(2).data()), db::PlayerRecord::kLength},
+        bo);
     bo.Team = 0;
-    db::pack(bo, {reinterpret_cast<uint8_t*>(week.players.at(2).data()), db::PlayerRecord::kLength});
+    db::pack(bo,
+             {reinterpret_cast<uint8_t*>(week.players.at(2).data()), db::PlayerRecord::kLength});
     EXPECT_EQ(cardsFromRows(week, {row(2, "1", "2", "Fours"), row(3, "2", "1", "Fours")}).cards,
               rightCards());
     // Without a card that week he has no team to play for.
@@ -328,9 +336,10 @@ TEST_F(WrongCard, CardsFromAFileAreTheCardsRoundEntryStores) {
               (std::vector<std::string>{"Line 2: Bo plays for no team and had no card that week: "
                                         "enter his card in Correct a Past Week, which asks for his "
                                         "team"}));
-    EXPECT_EQ(cardsFromRows(week, {row(2, "1", "1", "Fours"), row(3, "1", "", "Fours", "")}).refusals,
-              (std::vector<std::string>{"Line 3: player 1 has a card on line 2 already",
-                                        "Line 2: A Player is not Allowed to Play against Himself"}));
+    EXPECT_EQ(
+        cardsFromRows(week, {row(2, "1", "1", "Fours"), row(3, "1", "", "Fours", "")}).refusals,
+        (std::vector<std::string>{"Line 3: player 1 has a card on line 2 already",
+                                  "Line 2: A Player is not Allowed to Play against Himself"}));
 }
 
 // ---- the weeks offered ---------------------------------------------------------------------
@@ -348,11 +357,13 @@ TEST(PastWeeks, NewestFirstAndOnlyWhileTheirSetsAreKept) {
     for (std::size_t i = 0; i < weeks.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(weeks[i].run.week, 5 - static_cast<int>(i));
-        EXPECT_EQ(weeks[i].rounds,
-                  static_cast<int>(ledger::runRows(t.league.database(), weeks[i].run.id).rounds.size()));
+        EXPECT_EQ(
+            weeks[i].rounds,
+            static_cast<int>(ledger::runRows(t.league.database(), weeks[i].run.id).rounds.size()));
         EXPECT_NE(weeks[i].courses.find("Course "), std::string::npos);
-        EXPECT_EQ(weeks[i].refusal,
-                  i < 3 ? "" : "the backup set of that week is no longer kept: BackUps Retained is 3");
+        EXPECT_EQ(
+            weeks[i].refusal,
+            i < 3 ? "" : "the backup set of that week is no longer kept: BackUps Retained is 3");
     }
 }
 

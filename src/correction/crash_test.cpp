@@ -52,7 +52,8 @@ void resetTo(const fs::path& pristine) {
     for (const auto& e : fs::directory_iterator(fs::current_path())) {
         if (e.path() != pristine) fs::remove_all(e.path());
     }
-    for (const auto& e : fs::directory_iterator(pristine)) fs::copy_file(e.path(), e.path().filename());
+    for (const auto& e : fs::directory_iterator(pristine))
+        fs::copy_file(e.path(), e.path().filename());
 }
 
 TEST(CorrectionCrash, AKilledApplyLeavesTheLeagueBeforeOrCorrected) {
@@ -74,7 +75,8 @@ TEST(CorrectionCrash, AKilledApplyLeavesTheLeagueBeforeOrCorrected) {
                 tx.commit();
             }
             testing::setDay(7 * w);
-            ASSERT_EQ(processing::RoundProcessor(league, yes).run(), processing::RunOutcome::Processed);
+            ASSERT_EQ(processing::RoundProcessor(league, yes).run(),
+                      processing::RunOutcome::Processed);
         }
         testing::setDay(20);  // the children's backup sets carry the same stamp
         const Week first = pastWeeks(league).back();

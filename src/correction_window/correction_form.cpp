@@ -186,7 +186,8 @@ void CorrectionForm::CmdApply_Click() {
     try {
         done = correction::apply(league, *p);
     } catch (const std::exception& e) {
-        ask(std::string("Correction Not Applied: ") + e.what() + ". The league is as it was before.");
+        ask(std::string("Correction Not Applied: ") + e.what() +
+            ". The league is as it was before.");
         return;
     }
     // Short enough for the notice line: "Week 4 of season 1 (03-22-2026) corrected; ..."

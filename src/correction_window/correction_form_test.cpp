@@ -73,9 +73,9 @@ TEST_F(CorrectionWindow, TheWeeksCardsOpenInRoundEntryInOldMode) {
     EXPECT_EQ(form->TxtName2.text(), db::Text<30>("Al").str());
     // The seven commands in one row, within the window.
     int left = 0;
-    for (const ui::CommandButton* b : {&form->CmdAdd, &form->CmdUpdate, &form->CmdDelete,
-                                       &form->CmdClear, &form->CmdPreview, &form->CmdApply,
-                                       &form->CmdExit}) {
+    for (const ui::CommandButton* b :
+         {&form->CmdAdd, &form->CmdUpdate, &form->CmdDelete, &form->CmdClear, &form->CmdPreview,
+          &form->CmdApply, &form->CmdExit}) {
         EXPECT_EQ(b->top(), 18) << b->caption();
         EXPECT_GT(b->left(), left) << b->caption();
         left = b->left() + b->width();
@@ -115,8 +115,9 @@ TEST_F(CorrectionWindow, PreviewWritesCorrectionPrtAndShowsTheChanges) {
     EXPECT_TRUE(h.dialogs().empty()) << h.dialogs()[0].text;
     const std::string report = t.dir.read("Correction.prt");
     EXPECT_NE(report.find("Correction of week 1 of season 1 (03-01-2026)"), std::string::npos);
-    EXPECT_NE(report.find("  Bo: gross 45 -> 36, handicap 4.5 -> 0, points 0 -> 9, lost -> halved\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("  Bo: gross 45 -> 36, handicap 4.5 -> 0, points 0 -> 9, lost -> halved\r\n"),
+        std::string::npos)
         << report;
     EXPECT_NE(report.find("Week 3 of season 1 (03-15-2026)\r\n"), std::string::npos);
     EXPECT_EQ(h.rt.notice(), "");
@@ -151,8 +152,8 @@ TEST_F(CorrectionWindow, TheWeeksOwnCardsHaveNothingToApply) {
     h.alt('Y');
     h.answer(ui::kOk);
     h.runUntilIdle();
-    EXPECT_EQ(h.messages(),
-              std::vector<std::string>{"The cards are the week's own: the correction changes nothing."});
+    EXPECT_EQ(h.messages(), std::vector<std::string>{
+                                "The cards are the week's own: the correction changes nothing."});
     EXPECT_TRUE(form->loaded());
 }
 

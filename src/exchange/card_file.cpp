@@ -38,7 +38,8 @@ CardFile readCardFile(std::string_view bytes) {
         return file;
     }
     if (records.empty()) {
-        file.refusals.emplace_back("Line 1: the file is empty: a header row naming the columns is needed");
+        file.refusals.emplace_back(
+            "Line 1: the file is empty: a header row naming the columns is needed");
         return file;
     }
     // Where each column read is in a row.

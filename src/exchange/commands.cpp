@@ -79,9 +79,9 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
         const std::string& a = args[i];
         if (valueOption(args, i, "--dir", o.dir)) continue;
         if (o.command == "export" && valueOption(args, i, "--to", o.to)) continue;
-        if (o.command == "correct" && (valueOption(args, i, "--week", o.week) ||
-                                       valueOption(args, i, "--season", o.season) ||
-                                       valueOption(args, i, "--cards", o.file))) {
+        if (o.command == "correct" &&
+            (valueOption(args, i, "--week", o.week) || valueOption(args, i, "--season", o.season) ||
+             valueOption(args, i, "--cards", o.file))) {
             continue;
         }
         if (o.command == "new-season" && a == "--clear-stats") {
@@ -210,12 +210,12 @@ int correctCommand(db::League& league, const Options& o, const CommandIo& io) {
         return w.run.season == season && w.run.week == number;
     });
     if (week == weeks.end()) {
-        return failed(io, "the ledger holds no week " + o.week + " of season " +
-                              std::to_string(season));
+        return failed(
+            io, "the ledger holds no week " + o.week + " of season " + std::to_string(season));
     }
     if (!week->refusal.empty()) {
-        return failed(io, correction::weekName(week->run) + " cannot be corrected: " +
-                              cp437::toUtf8(week->refusal));
+        return failed(io, correction::weekName(week->run) +
+                              " cannot be corrected: " + cp437::toUtf8(week->refusal));
     }
     const CardFile file = readCardFile(files::readAll(o.file));
     if (!file.refusals.empty()) return refusedCards(io, o, file.refusals, file.readAs);

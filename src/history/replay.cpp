@@ -172,7 +172,8 @@ std::string setBytes(const LeagueRecords& league) {
     return out + league.config;
 }
 
-void applyPatches(LeagueRecords& set, long long setId, const std::vector<ledger::SetPatch>& patches) {
+void applyPatches(LeagueRecords& set, long long setId,
+                  const std::vector<ledger::SetPatch>& patches) {
     for (const ledger::SetPatch& p : patches) {
         if (p.setId != setId) continue;
         if (p.kind == 'X') {
@@ -209,8 +210,8 @@ LeagueRecords weekRecords(const LeagueRecords& league) {
 }
 
 LeagueRecords leagueRecords(db::League& league, std::string_view header) {
-    const auto records = readRecords(
-        processing::setBytes(header, processing::readSetRecords(league), league));
+    const auto records =
+        readRecords(processing::setBytes(header, processing::readSetRecords(league), league));
     if (!records) throw ReplayError("the league holds a record twice");
     return *records;
 }
@@ -227,11 +228,10 @@ WeekReplay::WeekReplay(const LeagueRecords& league, int setNumber) : league_(lea
 void WeekReplay::become(LeagueRecords next) {
     store::Transaction tx(scratch_.database());
     for (const RecordKind& kind : kKinds) {
-        store::Table& table = scratch_.database().table(
-            kind.type == 'P'   ? db::kPlayerFile
-            : kind.type == 'T' ? db::kTeamFile
-            : kind.type == 'C' ? db::kCourseFile
-                               : db::kRoundFile);
+        store::Table& table = scratch_.database().table(kind.type == 'P'   ? db::kPlayerFile
+                                                        : kind.type == 'T' ? db::kTeamFile
+                                                        : kind.type == 'C' ? db::kCourseFile
+                                                                           : db::kRoundFile);
         table.setIndex("IDIndex");
         auto& held = league_.*kind.records;
         const auto& wanted = next.*kind.records;
@@ -290,7 +290,8 @@ ledger::RunRows WeekReplay::run(const ledger::SetWritten& set) {
         store::Database& db;
         ~Unwatch() { db.watchChanges({}); }
     } unwatch{db};
-    const processing::RunOutcome outcome = processing::runCore(scratch_, dialogs, backup, observers);
+    const processing::RunOutcome outcome =
+        processing::runCore(scratch_, dialogs, backup, observers);
     if (outcome != processing::RunOutcome::Processed) {
         throw ReplayError("the run after the backup set " + std::to_string(set.number) +
                           " does not go through: " + dialogs.messages);

@@ -92,7 +92,8 @@ std::optional<LeagueRecords> readRecords(std::string_view bytes);
 std::string setBytes(const LeagueRecords& league);
 // The set `setId` as the history in force holds it: the records the corrections in force
 // changed in it (ledger::setPatches, of any set) put in place.
-void applyPatches(LeagueRecords& set, long long setId, const std::vector<ledger::SetPatch>& patches);
+void applyPatches(LeagueRecords& set, long long setId,
+                  const std::vector<ledger::SetPatch>& patches);
 // The records a run works on: the teams, courses and settings, the cards (the rounds),
 // and the players the cards name, as player or opponent. A run on them alone leaves them
 // as it leaves them in the whole league, and the other players are no part of what it

@@ -204,8 +204,8 @@ void insertRun(store::Database& db, RunRows& rows, long long setId) {
 
 // Whether the first correction has made its tables, in the schema `in`.
 bool correctionsKept(store::Database& db, const std::string& in = "main") {
-    Sql s(db, "SELECT 1 FROM " + in + ".sqlite_master WHERE type = 'table' AND name = " +
-                  "'LedgerCorrection'");
+    Sql s(db, "SELECT 1 FROM " + in +
+                  ".sqlite_master WHERE type = 'table' AND name = " + "'LedgerCorrection'");
     const bool found = s.next();
     return found;
 }
@@ -314,10 +314,12 @@ void recordCorrection(store::Database& db, long long correctionSetId,
         if (r.id >= from) kept.push_back(r.id);
     }
     bool oneForOne = kept.size() == rows.size();
-    for (std::size_t i = 0; oneForOne && i < kept.size(); ++i) oneForOne = kept[i] == rows[i].run.id;
+    for (std::size_t i = 0; oneForOne && i < kept.size(); ++i)
+        oneForOne = kept[i] == rows[i].run.id;
     if (!oneForOne) {
-        throw store::StoreError("The replayed weeks are not the runs of the ledger from the "
-                                "corrected week on");
+        throw store::StoreError(
+            "The replayed weeks are not the runs of the ledger from the "
+            "corrected week on");
     }
     if (!correctionsKept(db)) {
         for (const std::string& statement : sql::correctionSchema()) Sql(db, statement).run();
@@ -634,9 +636,9 @@ std::vector<int> places(const std::vector<TeamWeek>& teams) {
     std::sort(totals.begin(), totals.end(), std::greater<>());
     std::vector<int> out;
     for (const TeamWeek& t : teams) {
-        const auto ahead = std::lower_bound(totals.begin(), totals.end(), t.totalPoints,
-                                            std::greater<>()) -
-                           totals.begin();
+        const auto ahead =
+            std::lower_bound(totals.begin(), totals.end(), t.totalPoints, std::greater<>()) -
+            totals.begin();
         out.push_back(1 + static_cast<int>(ahead));
     }
     return out;

@@ -197,9 +197,10 @@ void setCompleteFrom(store::Database& db, std::optional<long long> runId);
 // built league file `to`, without what happened from the restored set on: each correction
 // from that set on is undone, newest first (the rows it replaced put back, its patches
 // gone), then the runs are removed (removeFrom). The set is known by its number and stamp,
-// or, when the ledger does not know it, by the date and time of its stamp. A league without a ledger gives none. Called with
-// no transaction open on `to` (the other file is attached to it for the copy); the copy is
-// one transaction of its own, and `to` becomes the league only when the restore renames it.
+// or, when the ledger does not know it, by the date and time of its stamp. A league without a
+// ledger gives none. Called with no transaction open on `to` (the other file is attached to it for
+// the copy); the copy is one transaction of its own, and `to` becomes the league only when the
+// restore renames it.
 void copyForRestore(store::Database& to, const std::string& fromPath, int number,
                     std::string_view stamp);
 

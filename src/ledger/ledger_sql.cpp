@@ -215,8 +215,8 @@ std::vector<std::string> correctionSchema() {
     };
     // The copies take their columns, and the types of their values, from the tables.
     for (const char* table : kReplaced) {
-        statements.push_back("CREATE TABLE " + replacedTable(table) + " AS SELECT 0 AS BySetID, * FROM " +
-                             table + " WHERE 0");
+        statements.push_back("CREATE TABLE " + replacedTable(table) +
+                             " AS SELECT 0 AS BySetID, * FROM " + table + " WHERE 0");
     }
     return statements;
 }

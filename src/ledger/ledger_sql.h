@@ -21,10 +21,10 @@ inline constexpr const char* kTables[] = {"LedgerInfo",  "LedgerSet",   "LedgerS
 // and for each table of kReplaced its copy for the rows a correction replaced
 // (replacedTable), with the correction's set first.
 std::vector<std::string> correctionSchema();
-inline constexpr const char* kReplaced[] = {"LedgerRun", "LedgerRound", "LedgerName",
-                                            "LedgerMatch", "LedgerTeam"};
+inline constexpr const char* kReplaced[] = {"LedgerRun", "LedgerRound", "LedgerName", "LedgerMatch",
+                                            "LedgerTeam"};
 std::string replacedTable(std::string_view table);  // "LedgerReplacedRound"
-std::vector<std::string> correctionTables();         // every table correctionSchema makes
+std::vector<std::string> correctionTables();        // every table correctionSchema makes
 
 // Values bound to ?1, ?2, ... in turn.
 class Binder {

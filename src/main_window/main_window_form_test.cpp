@@ -450,13 +450,13 @@ TEST_F(MainWindow, AWrongCardIsCorrectedFromTheMenuAndRestoreFilesUndoesIt) {
     h.runUntilIdle();
     const auto before = testing::leagueBytes(league);
     h.press(ui::key::F10);
-    h.type("RC");               // Rounds, Correct a Past Week...
-    h.press(ui::key::End);      // the oldest week
-    h.press(ui::key::Return);   // Open
-    h.type("B444444444");       // Bo, and his card as he played it
+    h.type("RC");              // Rounds, Correct a Past Week...
+    h.press(ui::key::End);     // the oldest week
+    h.press(ui::key::Return);  // Open
+    h.type("B444444444");      // Bo, and his card as he played it
     h.type("36");
     h.alt('U');
-    h.alt('Y');                 // Apply
+    h.alt('Y');  // Apply
     h.answer(ui::kYes);
     h.runUntilIdle();
     EXPECT_EQ(h.rt.activeForm(), &main);
@@ -472,7 +472,8 @@ TEST_F(MainWindow, AWrongCardIsCorrectedFromTheMenuAndRestoreFilesUndoesIt) {
     auto* restore = dynamic_cast<RestoreForm*>(h.rt.activeForm());
     ASSERT_NE(restore, nullptr);
     ASSERT_EQ(restore->CmbDescription.listCount(), 4);
-    EXPECT_EQ(restore->CmbDescription.list(3), " 4  03-21-2026 12:00:00  before correcting 03-01-2026");
+    EXPECT_EQ(restore->CmbDescription.list(3),
+              " 4  03-21-2026 12:00:00  before correcting 03-01-2026");
     restore->CmbDescription.setListIndex(3);
     h.click(restore->CmdRestore);
     h.answer(ui::kYes);

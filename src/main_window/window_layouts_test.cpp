@@ -14,8 +14,6 @@
 #include "control_panel/control_panel_form.h"
 #include "correction_window/correction_form.h"
 #include "courses/courses_form.h"
-#include "testing/test_league.h"
-#include "testing/wrong_card_league.h"
 #include "help/help_form.h"
 #include "help/help_tools_form.h"
 #include "labels/labels_form.h"
@@ -27,6 +25,8 @@
 #include "schedule/schedule_form.h"
 #include "substitutes/substitute_team_form.h"
 #include "teams/teams_form.h"
+#include "testing/test_league.h"
+#include "testing/wrong_card_league.h"
 
 namespace ludrix {
 namespace {

@@ -322,8 +322,8 @@ TEST_F(Restoring, ARestoreOnAFullDiskSaysTheDiskIsFull) {
 TEST(SettlingSets, ASetLeftAsideGoesByTheLedger) {
     struct Case {
         const char* what;
-        bool recorded;        // the ledger knows the set aside
-        bool roundsEntered;   // the Round table holds the coming week's rounds
+        bool recorded;       // the ledger knows the set aside
+        bool roundsEntered;  // the Round table holds the coming week's rounds
         bool placed;
     } cases[] = {
         {"a correction that committed", true, true, true},

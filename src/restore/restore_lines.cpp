@@ -45,10 +45,10 @@ std::vector<RestoreLine> restoreLines(db::League& league) {
     std::vector<RestoreLine> lines;
     for (const processing::ListedSet& set : processing::listBackupSets()) {
         const auto k = ledger::findSet(known, set.number, set.stamp);
-        lines.push_back({set.number, set.stamp,
-                         restoreLineText(set.number, set.stamp,
-                                         k ? k->purpose : ledger::SetPurpose::Unknown,
-                                         k ? k->correctedDate : "")});
+        lines.push_back(
+            {set.number, set.stamp,
+             restoreLineText(set.number, set.stamp, k ? k->purpose : ledger::SetPurpose::Unknown,
+                             k ? k->correctedDate : "")});
     }
     return lines;
 }

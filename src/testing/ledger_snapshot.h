@@ -10,9 +10,9 @@
 
 namespace ludrix::testing {
 
-inline const std::vector<std::string> kLedgerTables = {
-    "LedgerInfo",  "LedgerSet",  "LedgerSeason", "LedgerRun",
-    "LedgerRound", "LedgerName", "LedgerMatch",  "LedgerTeam"};
+inline const std::vector<std::string> kLedgerTables = {"LedgerInfo",  "LedgerSet",   "LedgerSeason",
+                                                       "LedgerRun",   "LedgerRound", "LedgerName",
+                                                       "LedgerMatch", "LedgerTeam"};
 // The tables a run writes: what it did.
 inline const std::vector<std::string> kLedgerRunTables = {"LedgerRun", "LedgerRound", "LedgerName",
                                                           "LedgerMatch", "LedgerTeam"};
@@ -25,7 +25,8 @@ inline std::vector<std::string> ledgerRows(db::League& league,
     for (const std::string& table : tables) {
         sqlite3_stmt* st = nullptr;
         const std::string sql = "SELECT * FROM " + table + " ORDER BY 1, 2";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;  // none yet
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            continue;  // none yet
         while (sqlite3_step(st) == SQLITE_ROW) {
             std::string row = table;
             for (int c = 0; c < sqlite3_column_count(st); ++c) {

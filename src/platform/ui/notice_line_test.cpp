@@ -118,7 +118,8 @@ TEST_F(NoticeLineTest, AProgressLineReplacesTheNoticeBeforeIt) {
     };
     h.alt('S');
     h.runUntilIdle();
-    EXPECT_EQ(shown, (std::vector<std::string>{" Replaying week 1 of 2...", " Replaying week 2 of 2..."}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{" Replaying week 1 of 2...", " Replaying week 2 of 2..."}));
     h.rt.replaceNotice("");
     h.runUntilIdle();
     EXPECT_EQ(h.rt.notice(), "");
