@@ -301,15 +301,15 @@ TEST_F(RoundRecords, TeamMatesAreFoundAsASeekPerListedNameFindsThem) {
     const std::vector<Case> cases = {
         {{"Abe Ames", "Deb Dale", "Dee Dunn", "Fay Ford", "Gus Grey"}, 1, 2},
         {{"Abe Ames", "Deb Dale", "Dee Dunn", "Fay Ford", "Gus Grey"}, 2, 0},
-        {{"Abe Ames", "Fay Ford"}, 0, 0},                  // nobody is on team 0
+        {{"Abe Ames", "Fay Ford"}, 0, 0},                // nobody is on team 0
         {{"Deb Dale", "Gus Grey", "Nobody Known"}, 2, 1},  // the last name finds nobody
         {{"Nobody Known"}, 1, 2},
         {{"abe ames", "GUS GREY"}, 1, 2},  // letter case does not count
         {{}, 1, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.names) + " teams " + std::to_string(c.team1) +
-                     ", " + std::to_string(c.team2));
+        SCOPED_TRACE(::testing::PrintToString(c.names) + " teams " + std::to_string(c.team1) + ", " +
+                     std::to_string(c.team2));
         const std::vector<std::string> names = listed(c.names);
         db.league.player.setIndex("IdIndex");
         ASSERT_TRUE(findPlayerById(db.league, 4));
