@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <stdexcept>
 
+#include "common/clock.h"
 #include "common/cp437.h"
 #include "testing/large_league.h"
 
@@ -171,6 +173,43 @@ void buildLeague(db::League& league, LeagueSize size) {
         league.team.update();
     }
     tx.commit();
+}
+
+// ---- weeks of a league --------------------------------------------------------------------
+
+void YesToRuns::message(std::string_view text) {
+    throw std::runtime_error("the run said: " + std::string(text));
+}
+
+void atWeek(int week) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mday = 1 + 7 * week;
+    t.tm_hour = 19;
+    std::mktime(&t);
+    clock::setFixed(t);
+}
+
+std::vector<db::RoundRecord> roundRecords(db::League& league) {
+    std::vector<db::RoundRecord> rounds;
+    for (const db::RoundRecord& r : league.round.records("IDIndex")) rounds.push_back(r);
+    return rounds;
+}
+
+void enterRounds(db::League& league, const std::vector<db::RoundRecord>& rounds) {
+    store::Transaction tx(league.database());
+    for (const db::RoundRecord& r : rounds) {
+        league.round.buf = r;
+        league.round.insert();
+    }
+    tx.commit();
+}
+
+void setBackUpsRetained(db::League& league, int sets) {
+    league.loadConfig();
+    db::ConfigRecord settings = league.config.buf;
+    settings.Bufiles = static_cast<int16_t>(sets);
+    league.storeConfig(settings);
 }
 
 // ---- the floors' SQLite -------------------------------------------------------------------

@@ -30,43 +30,17 @@ double secondsBar(int players) {
     return players > 1000 ? 10 : 2;
 }
 
-struct Yes : processing::ProcessingDialogs {
-    void message(std::string_view text) override {
-        throw std::runtime_error("the run said: " + std::string(text));
-    }
-    bool confirm(std::string_view) override { return true; }
-};
-
-// The clock of week w: a week apart, so that every set has a stamp of its own.
-void atWeek(int week) {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mday = 1 + 7 * week;
-    t.tm_hour = 19;
-    std::mktime(&t);
-    clock::setFixed(t);
-}
-
-void enter(db::League& league, const std::vector<db::RoundRecord>& rounds) {
-    store::Transaction tx(league.database());
-    for (const db::RoundRecord& r : rounds) {
-        league.round.buf = r;
-        league.round.insert();
-    }
-    tx.commit();
-}
-
 // The ten weeks processed in the current folder from the pristine league, each run timed.
 double processWeeks(const fs::path& pristine, const std::vector<db::RoundRecord>& rounds) {
     for (const auto& e : fs::directory_iterator(fs::current_path())) fs::remove_all(e.path());
     fs::copy_file(pristine, db::kDatabaseName);
     db::League league;
     league.openOrCreate();
-    Yes yes;
+    bench::YesToRuns yes;
     double seconds = 0;
     for (int w = 0; w < kWeeks; ++w) {
-        if (w > 0) enter(league, rounds);
-        atWeek(w);
+        if (w > 0) bench::enterRounds(league, rounds);
+        bench::atWeek(w);
         processing::RunOutcome outcome{};
         seconds +=
             bench::secondsOf([&] { outcome = processing::RoundProcessor(league, yes).run(); });
@@ -87,10 +61,8 @@ void benchSize(int players, const bench::Options& o, bench::Results& results) {
         db::League league;
         league.openOrCreate();
         bench::buildLeague(league, {players, 400});
-        db::ConfigRecord settings = league.config.buf;
-        settings.Bufiles = 20;
-        league.storeConfig(settings);
-        for (const db::RoundRecord& r : league.round.records("IDIndex")) rounds.push_back(r);
+        bench::setBackUpsRetained(league, 20);
+        rounds = bench::roundRecords(league);
         league.close();
         fs::copy_file(db::kDatabaseName, pristine);
     }
@@ -102,7 +74,7 @@ void benchSize(int players, const bench::Options& o, bench::Results& results) {
     fs::current_path(weeks);
     db::League league;
     league.openOrCreate();
-    enter(league, rounds);  // the coming week's rounds, kept as they are
+    bench::enterRounds(league, rounds);  // the coming week's rounds, kept as they are
     const std::vector<correction::Week> past = correction::pastWeeks(league);
     if (past.size() != kWeeks || !past.back().refusal.empty()) {
         throw std::runtime_error("the oldest of the ten weeks cannot be corrected");

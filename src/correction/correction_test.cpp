@@ -117,6 +117,14 @@ struct WrongCard : ::testing::Test {
     }
     Week firstWeek() { return pastWeeks(t.league).back(); }
     std::vector<db::RoundRecord> rightCards() { return testing::rightCards(); }
+    // Restore Files of the set: the records and the runs as given, and the audit agrees.
+    void expectRestored(int set, const std::vector<std::vector<std::vector<uint8_t>>>& records,
+                        const std::vector<std::string>& runs) {
+        ASSERT_EQ(processing::restoreBackupSet(t.league, set), processing::RestoreResult::Restored);
+        EXPECT_EQ(leagueBytes(t.league), records);
+        EXPECT_EQ(ledgerRows(t.league, testing::kLedgerRunTables), runs);
+        EXPECT_TRUE(history::checkLedger(t.league).agrees);
+    }
 };
 
 // Week 1 as it should have been: every hole halved (9 points each), the nets tied (1 team
@@ -182,12 +190,7 @@ TEST_F(WrongCard, ApplyStoresTheReplayAndRestoreFilesUndoesIt) {
     ASSERT_EQ(known.size(), 3u);
     EXPECT_EQ(known.back().purpose, ledger::SetPurpose::Correction);
     EXPECT_EQ(known.back().correctedDate, "03-01-2026");
-
-    ASSERT_EQ(processing::restoreBackupSet(t.league, applied.backupSet),
-              processing::RestoreResult::Restored);
-    EXPECT_EQ(leagueBytes(t.league), records);
-    EXPECT_EQ(ledgerRows(t.league, testing::kLedgerRunTables), runs);
-    EXPECT_TRUE(history::checkLedger(t.league).agrees);
+    expectRestored(applied.backupSet, records, runs);
 }
 
 // The set of a week the correction replayed holds that week as first processed: restoring
@@ -276,11 +279,7 @@ TEST_F(WrongCard, ACorrectionOfACorrectedHistoryBuildsOnIt) {
     const Applied applied = apply(t.league, p);
     const history::CheckResult check = history::checkLedger(t.league);
     EXPECT_TRUE(check.agrees) << check.difference;
-    ASSERT_EQ(processing::restoreBackupSet(t.league, applied.backupSet),
-              processing::RestoreResult::Restored);
-    EXPECT_EQ(leagueBytes(t.league), afterFirst);
-    EXPECT_EQ(ledgerRows(t.league, testing::kLedgerRunTables), ledgerFirst);
-    EXPECT_TRUE(history::checkLedger(t.league).agrees);
+    expectRestored(applied.backupSet, afterFirst, ledgerFirst);
 }
 
 // A change wider than a line of the preview (a report's page, the window) is broken where

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +14,6 @@
 
 namespace ludrix {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The league of a wrong card found three weeks later (testing/wrong_card_league.h).
 class CorrectionWindow : public ::testing::Test {
@@ -44,14 +40,6 @@ protected:
         h.type("36");
         h.alt('U');
         h.runUntilIdle();
-    }
-
-    std::map<std::string, std::string> folder() {
-        std::map<std::string, std::string> files;
-        for (const auto& e : fs::directory_iterator(t.dir.path())) {
-            files[e.path().filename().string()] = t.dir.read(e.path().filename().string());
-        }
-        return files;
     }
 
     testing::TestLeague t;
@@ -87,7 +75,7 @@ TEST_F(CorrectionWindow, TheWeeksCardsOpenInRoundEntryInOldMode) {
 // Cancel, or No to Apply's question, leaves the league and its folder as they were: the
 // changed card lives in the scratch league only.
 TEST_F(CorrectionWindow, CancelAndNoLeaveEverythingAsItWas) {
-    const auto before = folder();
+    const auto before = t.dir.files();
     open();
     rightCard();
     h.alt('Y');
@@ -101,7 +89,7 @@ TEST_F(CorrectionWindow, CancelAndNoLeaveEverythingAsItWas) {
     h.runUntilIdle();
     EXPECT_FALSE(form->loaded());
     EXPECT_FALSE(form->applied());
-    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(t.dir.files(), before);
 }
 
 // Preview: the replay of the three weeks, Correction.prt written, the changes shown; the

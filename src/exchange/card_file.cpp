@@ -24,19 +24,13 @@ std::string trimmed(const std::string& pc) {
 
 CardFile readCardFile(std::string_view bytes) {
     CardFile file;
-    const SheetText text = readSheetText(bytes);
-    if (!text.refusal.empty()) {
-        file.refusals.push_back("Line 1: " + text.refusal);
+    const SheetRecords sheet = readSheetRecords(bytes);
+    file.readAs = sheet.readAs;
+    if (!sheet.refusal.empty()) {
+        file.refusals.push_back(sheet.refusal);
         return file;
     }
-    file.readAs = text.readAs();
-    std::vector<csv::Record> records;
-    try {
-        records = csv::parse(text.utf8, text.separator);
-    } catch (const csv::FormatError& e) {
-        file.refusals.push_back("Line " + std::to_string(e.line()) + ": " + e.what());
-        return file;
-    }
+    const std::vector<csv::Record>& records = sheet.records;
     if (records.empty()) {
         file.refusals.emplace_back(
             "Line 1: the file is empty: a header row naming the columns is needed");

@@ -25,6 +25,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What a command told.
+struct Said {
+    std::string out, err;
+    std::vector<std::string> questions;
+};
+
+// Runs the command on the league in the folder `league`, from the folder `from`, current
+// again afterwards (the command makes the league's current); its questions get `answer`.
+int runFrom(const std::string& from, const std::string& league, std::vector<std::string> args,
+            Said& said, std::optional<bool> answer = std::nullopt) {
+    said = {};
+    CommandIo io;
+    io.out = [&](std::string_view s) { said.out += s; };
+    io.err = [&](std::string_view s) { said.err += s; };
+    io.confirm = [&said, answer](std::string_view q) {
+        said.questions.emplace_back(q);
+        return answer;
+    };
+    args.insert(args.begin() + 1, {"--dir", league});
+    const int status = runCommand(args, io);
+    fs::current_path(from);
+    return status;
+}
+
 // A league folder with a team, a player and, when asked, a round entered.
 class Commands : public ::testing::Test {
 protected:
@@ -49,19 +73,11 @@ protected:
 
     int runIn(const std::string& league, std::vector<std::string> args,
               std::optional<bool> answer = std::nullopt) {
-        out.clear();
-        err.clear();
-        questions.clear();
-        CommandIo io;
-        io.out = [&](std::string_view s) { out += s; };
-        io.err = [&](std::string_view s) { err += s; };
-        io.confirm = [&, answer](std::string_view q) {
-            questions.emplace_back(q);
-            return answer;
-        };
-        args.insert(args.begin() + 1, {"--dir", league});
-        const int status = runCommand(args, io);
-        fs::current_path(folder);  // the command made the league folder current
+        Said said;
+        const int status = runFrom(folder, league, std::move(args), said, answer);
+        out = said.out;
+        err = said.err;
+        questions = said.questions;
         return status;
     }
 
@@ -308,15 +324,10 @@ TEST(HistoryCommand, TheAuditAgreesFindsAHandEditAndTheRebuildMendsIt) {
     }
     std::string out, err;
     const auto run = [&](std::vector<std::string> args) {
-        out.clear();
-        err.clear();
-        CommandIo io;
-        io.out = [&](std::string_view s) { out += s; };
-        io.err = [&](std::string_view s) { err += s; };
-        io.confirm = [](std::string_view) { return std::nullopt; };
-        args.insert(args.begin() + 1, {"--dir", folder});
-        const int status = runCommand(args, io);
-        fs::current_path(folder);
+        Said said;
+        const int status = runFrom(folder, folder, std::move(args), said);
+        out = said.out;
+        err = said.err;
         return status;
     };
     const std::string agrees =
@@ -378,25 +389,11 @@ protected:
     }
 
     int run(std::vector<std::string> args) {
-        out.clear();
-        err.clear();
-        CommandIo io;
-        io.out = [&](std::string_view s) { out += s; };
-        io.err = [&](std::string_view s) { err += s; };
-        io.confirm = [](std::string_view) { return std::nullopt; };
-        args.insert(args.begin() + 1, {"--dir", folder});
-        const int status = runCommand(args, io);
-        fs::current_path(folder);
+        Said said;
+        const int status = runFrom(folder, folder, std::move(args), said);
+        out = said.out;
+        err = said.err;
         return status;
-    }
-
-    // The league folder's files, byte for byte.
-    std::map<std::string, std::string> files() {
-        std::map<std::string, std::string> all;
-        for (const auto& e : fs::directory_iterator(folder)) {
-            all[e.path().filename().string()] = dir.read(e.path().filename().string());
-        }
-        return all;
     }
 
     inline static const std::string kHeader =
@@ -408,19 +405,19 @@ protected:
 };
 
 TEST_F(CorrectCommand, ThePreviewSaysEachChangeAndChangesNothing) {
-    const auto before = files();
+    const auto before = dir.files();
     EXPECT_EQ(run({"correct", "--week", "1", "--cards", "right.csv"}), 0) << err;
     const std::string w1 = "Week 1 of season 1 (03-01-2026): ";
     EXPECT_EQ(out.substr(0, out.find('\n')), w1 + "Al: points 18 -> 9, won -> halved");
     EXPECT_NE(out.find("Now: Bo: handicap 4.5 -> 0\n"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 9);
-    EXPECT_EQ(files(), before);
+    EXPECT_EQ(dir.files(), before);
     // The week's own cards (the course by its number this time).
     EXPECT_EQ(run({"correct", "--week=1", "--season=1", "--cards=own.csv"}), 0) << err;
     EXPECT_EQ(out, "No changes.\n");
     EXPECT_EQ(run({"correct", "--week", "1", "--cards", "own.csv", "--apply"}), 0) << err;
     EXPECT_EQ(out, "No changes.\nNothing to apply: the cards are the week's own.\n");
-    EXPECT_EQ(files(), before);
+    EXPECT_EQ(dir.files(), before);
 }
 
 TEST_F(CorrectCommand, ApplyStoresItAndTheAuditAgrees) {
@@ -474,14 +471,14 @@ TEST_F(CorrectCommand, WhatIsRefusedAndWhy) {
          "  Line 1: there are no columns Hole2, Hole3, Hole4, Hole5, Hole6, Hole7, Hole8, Hole9 "
          "(a cards file has the columns of history.csv"},
     };
-    const auto before = files();
+    const auto before = dir.files();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
         EXPECT_EQ(run(c.args), c.status);
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_EQ(out, "");
     }
-    EXPECT_EQ(files(), before);
+    EXPECT_EQ(dir.files(), before);
     EXPECT_TRUE(isCommand("correct"));
 }
 

@@ -15,17 +15,6 @@
 namespace ludrix::history {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> folder(const testing::TempDir& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir.path())) {
-        files[e.path().filename().string()] = dir.read(e.path().filename().string());
-    }
-    return files;
-}
-
 // The league's records as a set holds them, without the header.
 std::string leagueRecords(db::League& league) {
     return processing::setBytes("", processing::readSetRecords(league), league)
@@ -62,7 +51,7 @@ TEST_P(Replay, TheNewestRunLeavesExactlyTheLeagueAndRowsOfTheRun) {
         ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
     const std::vector<ledger::Run> runs = ledger::runs(t.league.database());
     ASSERT_EQ(runs.size(), static_cast<std::size_t>(kWeeks));
-    const auto files = folder(t.dir);
+    const auto files = t.dir.files();
 
     const Replayed newest = replay(setOf(kWeeks), named(kWeeks));
     EXPECT_EQ(newest.league.substr(0, 100),
@@ -84,7 +73,7 @@ TEST_P(Replay, TheNewestRunLeavesExactlyTheLeagueAndRowsOfTheRun) {
         EXPECT_EQ(after->courses, setOf(w + 1).courses);
     }
     // Nothing of the league folder changed.
-    EXPECT_EQ(folder(t.dir), files);
+    EXPECT_EQ(t.dir.files(), files);
 }
 
 // A run replayed on the records it works on (weekRecords) leaves them as the replay of the

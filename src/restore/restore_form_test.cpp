@@ -160,14 +160,28 @@ TEST_F(RestoreWindow, ExitCloses) {
     EXPECT_FALSE(w.loaded());
 }
 
+// The screen's rows, one a line.
+std::string screenOf(const ui::Harness& h) {
+    std::string all;
+    for (const std::string& row : h.screenText()) all += row + "\n";
+    return all;
+}
+
+// A league with two weeks processed, and the clock on a later day.
+struct TwoWeeks : ::testing::Test {
+    TwoWeeks() {
+        EXPECT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+        EXPECT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+        testing::setDay(20);
+    }
+    testing::TestLeague t;
+    testing::SeasonLeague season{t.league, 7};
+};
+using RestoreWindowLines = TwoWeeks;
+
 // Sets of two runs, a new season and one the ledger does not know: each line names its
 // number and, where the ledger knows, what it was taken before, whole within the window.
-TEST(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
-    testing::TestLeague t;
-    testing::SeasonLeague season(t.league, 7);
-    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
-    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
-    testing::setDay(20);
+TEST_F(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
     store::Database& db = t.league.database();
     {
         store::Transaction tx(db);
@@ -191,11 +205,7 @@ TEST(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
     EXPECT_EQ(w.CmbDescription.items(), lines);
     h.press(ui::key::F4);  // the list open below the box
     h.runUntilIdle();
-    const std::string screen = [&] {
-        std::string all;
-        for (const std::string& row : h.screenText()) all += row + "\n";
-        return all;
-    }();
+    const std::string screen = screenOf(h);
     for (const std::string& line : lines) EXPECT_NE(screen.find(line), std::string::npos) << screen;
 
     // The first line restores the set of the first run: the ledger holds no run after it.
@@ -210,12 +220,7 @@ TEST(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
 }
 
 // A correction's set names the week it corrected, whole within the window.
-TEST(RestoreWindowLines, ACorrectionsSetNamesTheWeekItCorrected) {
-    testing::TestLeague t;
-    testing::SeasonLeague season(t.league, 7);
-    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
-    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
-    testing::setDay(20);
+TEST_F(RestoreWindowLines, ACorrectionsSetNamesTheWeekItCorrected) {
     store::Database& db = t.league.database();
     {
         store::Transaction tx(db);
@@ -235,9 +240,7 @@ TEST(RestoreWindowLines, ACorrectionsSetNamesTheWeekItCorrected) {
     EXPECT_EQ(w.CmbDescription.items()[2], line);
     h.press(ui::key::F4);
     h.runUntilIdle();
-    std::string screen;
-    for (const std::string& row : h.screenText()) screen += row + "\n";
-    EXPECT_NE(screen.find(line), std::string::npos) << screen;
+    EXPECT_NE(screenOf(h).find(line), std::string::npos) << screenOf(h);
 }
 
 }  // namespace
