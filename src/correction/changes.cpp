@@ -50,10 +50,12 @@ std::string teamText(const TeamChange& c) {
     return "Team " + number(c.team) + " " + c.name + ": " + text;
 }
 
-std::string keptText(const KeptEdit& k) {
+std::string keptText(const KeptEdit& k, bool newSeason) {
     const std::string who = k.kind == 'T' ? "Team " + number(k.id) + " " + k.name : k.name;
     return who + ": " + k.field + " stays " + k.kept +
-           " as set by hand after this week (the replay gives " + k.replay + ")";
+           (newSeason ? " as set after this week (by hand or by New Season)"
+                      : " as set by hand after this week") +
+           " (the replay gives " + k.replay + ")";
 }
 
 // The width of the preview's lines: a report page's, and what the window shows.
@@ -108,7 +110,7 @@ std::vector<std::string> changeTexts(const WeekChanges& week) {
     std::vector<std::string> texts;
     for (const PlayerChange& c : week.players) texts.push_back(playerText(c));
     for (const TeamChange& c : week.teams) texts.push_back(teamText(c));
-    for (const KeptEdit& k : week.kept) texts.push_back(keptText(k));
+    for (const KeptEdit& k : week.kept) texts.push_back(keptText(k, week.newSeasonAfter));
     return texts;
 }
 

@@ -343,6 +343,10 @@ Preview preview(db::League& league, const Week& week, const std::vector<db::Roun
                                     newest ? Next::League : Next::Set);
         WeekChanges changes = weekChanges(was, now);
         changes.kept = std::move(carried.kept);
+        changes.newSeasonAfter = std::any_of(known.begin(), known.end(), [&](const auto& k) {
+            return k.purpose == ledger::SetPurpose::NewSeason && k.id > inHand.setId &&
+                   (newest || k.id < next->setId);
+        });
         p.weeks.push_back(std::move(changes));
         p.runsBefore.push_back(std::move(was));
         p.runsAfter.push_back(std::move(now));

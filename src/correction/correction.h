@@ -85,6 +85,7 @@ struct WeekChanges {
     std::vector<PlayerChange> players;  // in player order
     std::vector<TeamChange> teams;      // in team order
     std::vector<KeptEdit> kept;         // set by hand after the week, kept over the replay
+    bool newSeasonAfter = false;        // a new season began after the week (it set some)
 };
 // The players whose handicap in the league changes, before and after; nothing else of
 // theirs is in `before`/`after` but the handicap.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "history/ledger_audit.h"
 #include "processing/backup_set.h"
 #include "processing/round_processor.h"
+#include "processing/run_core.h"
 #include "testing/ledger_snapshot.h"
 #include "testing/season_league.h"
 #include "testing/test_league.h"
@@ -235,6 +239,55 @@ TEST_F(WrongCard, AHandSetHandicapBetweenTheWeeksStays) {
               std::string::npos);
     apply(t.league, p);
     EXPECT_EQ(strokesOf(ledger::runRows(t.league.database(), 2), 2), 2);
+}
+
+// A new season after week 2 and a week of it: the correction of week 1 goes through the
+// new season, whose standings at zero stay (the preview says they were set after that
+// week, by hand or by New Season), and the handicaps go on as corrected.
+TEST_F(WrongCard, ACorrectionGoesThroughANewSeason) {
+    store::Database& db = t.league.database();
+    testing::setDay(8);
+    {  // New Season as the program begins one: a set, the standings at zero
+        store::Transaction tx(db);
+        ledger::startSeason(
+            db, ledger::addSet(db, processing::writeSet(t.league), ledger::SetPurpose::NewSeason));
+        for (int id : {1, 2}) {
+            update<db::TeamRecord>(t.league.team, id, [](auto& team) {
+                processing::clearWeek(team);
+                team.TotalPoints = 0;
+            });
+        }
+        tx.commit();
+    }
+    enter(kFours, kFours);
+    testing::setDay(14);
+    testing::YesToAll yes;
+    ASSERT_EQ(processing::RoundProcessor(t.league, yes).run(), processing::RunOutcome::Processed);
+
+    const Preview p = preview(t.league, firstWeek(), rightCards());
+    ASSERT_EQ(p.weeks.size(), 3u);
+    EXPECT_EQ(p.weeks[2].run.season, 2);
+    EXPECT_EQ(p.weeks[2].run.week, 1);
+    EXPECT_FALSE(p.weeks[0].newSeasonAfter);
+    EXPECT_TRUE(p.weeks[1].newSeasonAfter);
+    EXPECT_EQ(p.weeks[1].kept, (std::vector<KeptEdit>{{'T', 1, "Aces", "TotalPoints", "0", "20"},
+                                                      {'T', 2, "Birdies", "TotalPoints", "0", "20"}}));
+    const std::vector<std::string> lines = changeLines(p);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Week 2 of season 1 (03-08-2026): Team 1 Aces: TotalPoints stays 0 as set "
+                        "after this week (by hand or by New Season) (the replay gives 20)"),
+              lines.end());
+    // Season 2's first week: Bo on his 4 strokes won 13 to 5; corrected, on none, all halved.
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Week 1 of season 2 (03-15-2026): Team 2 Birdies: week points 15 -> 10, "
+                        "total points 15 -> 10"),
+              lines.end());
+    apply(t.league, p);
+    EXPECT_TRUE(history::checkLedger(t.league).agrees);
+    const std::vector<ledger::Run> runs = ledger::runs(db);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ((std::array{runs[2].season, runs[2].week}), (std::array{2, 1}));
+    EXPECT_EQ(testing::storedRecords(t.league.team)[1].TotalPoints, 10);
 }
 
 TEST_F(WrongCard, CardsAndWeeksThatCannotBeReplayedAreRefused) {

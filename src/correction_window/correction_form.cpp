@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "correction/changes.h"
+#include "history/ledger_audit.h"
 
 namespace ludrix {
 
@@ -52,7 +53,12 @@ void CorrectWeeksForm::Form_Load() {
     LstWeeks.setItems(std::move(lines));
     if (!weeks_.empty()) LstWeeks.setListIndex(0);
     std::string note = correction::notOfferedText(all);
-    if (all.empty()) note = "The season's ledger holds no processed week.";
+    if (all.empty()) {
+        note = history::ledgerMissing(league_)
+                   ? "The season's ledger is missing: \"ludrix history --rebuild\" makes it "
+                     "from the backup sets."
+                   : "The season's ledger holds no processed week.";
+    }
     LblNotOffered.setCaption(note);
     CmdOpen.setEnabled(!weeks_.empty());
 }

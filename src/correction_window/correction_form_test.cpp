@@ -9,6 +9,7 @@
 #include "common/clock.h"
 #include "correction/changes.h"
 #include "platform/ui/headless.h"
+#include "processing/backup_set.h"
 #include "testing/test_league.h"
 #include "testing/wrong_card_league.h"
 
@@ -189,6 +190,23 @@ TEST_F(CorrectionWindow, TheListOffersTheWeeksWhoseSetsAreKept) {
     h.press(ui::key::Escape);
     h.runUntilIdle();
     EXPECT_FALSE(w.loaded());
+}
+
+// A league with backup sets from before the ledger: nothing to offer, and what to do.
+TEST(CorrectWeeksWindow, ALeagueWithoutItsLedgerSaysHowToMakeIt) {
+    testing::TestLeague t;
+    ui::Harness h;
+    t.addTeam(1, "Aces");
+    t.addPlayer(1, "Al", 1, 0);
+    processing::writeBackupSet(t.league);
+    CorrectWeeksForm w(h.rt, t.league);
+    w.show();
+    h.runUntilIdle();
+    EXPECT_EQ(w.LstWeeks.listCount(), 0);
+    EXPECT_FALSE(w.CmdOpen.enabled());
+    EXPECT_EQ(w.LblNotOffered.caption(),
+              "The season's ledger is missing: \"ludrix history --rebuild\" makes it from the "
+              "backup sets.");
 }
 
 }  // namespace
