@@ -270,8 +270,9 @@ TEST_F(WrongCard, ACorrectionGoesThroughANewSeason) {
     EXPECT_EQ(p.weeks[2].run.week, 1);
     EXPECT_FALSE(p.weeks[0].newSeasonAfter);
     EXPECT_TRUE(p.weeks[1].newSeasonAfter);
-    EXPECT_EQ(p.weeks[1].kept, (std::vector<KeptEdit>{{'T', 1, "Aces", "TotalPoints", "0", "20"},
-                                                      {'T', 2, "Birdies", "TotalPoints", "0", "20"}}));
+    EXPECT_EQ(p.weeks[1].kept,
+              (std::vector<KeptEdit>{{'T', 1, "Aces", "TotalPoints", "0", "20"},
+                                     {'T', 2, "Birdies", "TotalPoints", "0", "20"}}));
     const std::vector<std::string> lines = changeLines(p);
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "Week 2 of season 1 (03-08-2026): Team 1 Aces: TotalPoints stays 0 as set "
