@@ -28,7 +28,8 @@ class HistoryWindow : public ::testing::Test {
 protected:
     explicit HistoryWindow(processing::Recording recording = processing::Recording::Ledger)
         : season(t.league, 11, 4, 3) {
-        for (int w = 0; w < 3; ++w) EXPECT_EQ(season.playWeek(recording), processing::RunOutcome::Processed);
+        for (int w = 0; w < 3; ++w)
+            EXPECT_EQ(season.playWeek(recording), processing::RunOutcome::Processed);
         t.addPlayer(20, "Baker Bo", 1, 10);
         t.addPlayer(21, "baxter ben", 2, 12);
         t.addPlayer(22, "Adams Al", 3, 9);
@@ -76,7 +77,8 @@ TEST_F(HistoryWindow, ItFitsTheSmallestScreenWithTheWeekColumnsWhole) {
     EXPECT_LE(form->top() + form->height(), 23);
     EXPECT_LE(form->left() + form->width(), 80);
     // Every line of either view, with the list's scroll bar, fits the list of weeks.
-    EXPECT_LT(history::playerWeekHeading().size(), static_cast<std::size_t>(form->LstWeeks.width()));
+    EXPECT_LT(history::playerWeekHeading().size(),
+              static_cast<std::size_t>(form->LstWeeks.width()));
     EXPECT_LT(history::teamWeekHeading().size(), static_cast<std::size_t>(form->LstWeeks.width()));
     EXPECT_NE(screen().find(history::playerWeekHeading()), std::string::npos) << screen();
     EXPECT_TRUE(form->OptPlayers.value());
@@ -119,7 +121,8 @@ TEST_F(HistoryWindow, AChosenPlayersWeeksNewestFirst) {
     choose("Player 4");
     const std::vector<ledger::PlayerWeek> weeks = ledger::playerRounds(db(), 4);
     ASSERT_FALSE(weeks.empty());
-    EXPECT_EQ(form->LstWeeks.items(), history::playerWeekLines(weeks, history::CourseNames(t.league)));
+    EXPECT_EQ(form->LstWeeks.items(),
+              history::playerWeekLines(weeks, history::CourseNames(t.league)));
     EXPECT_EQ(form->LstWeeks.listIndex(), 0) << "the newest week chosen";
     EXPECT_TRUE(form->CmdHow.enabled());
     // A player without a week says so, and has nothing to explain.
@@ -141,8 +144,8 @@ TEST_F(HistoryWindow, HowAWeekCameAboutOnEnterDoubleClickOrHow) {
     h->press(ui::key::Return);
     ASSERT_TRUE(stalled());
     const ledger::PlayerWeek& week = weeks[weeks.size() - 2];
-    const std::string how = history::howText(week, history::opponentRound(db(), week),
-                                             history::CourseNames(t.league));
+    const std::string how =
+        history::howText(week, history::opponentRound(db(), week), history::CourseNames(t.league));
     const std::string shown = screen();
     EXPECT_NE(shown.find("How this came about"), std::string::npos) << shown;
     EXPECT_NE(shown.find(how.substr(0, how.find("\r\n"))), std::string::npos) << shown;
@@ -166,8 +169,8 @@ TEST_F(HistoryWindow, TheTeamViewListsEachTeamsPointsAndPlaceByWeek) {
     EXPECT_TRUE(form->OptTeams.value());
     EXPECT_FALSE(form->TxtName.enabled());
     EXPECT_EQ(form->LblColumns.caption(), history::teamWeekHeading());
-    EXPECT_EQ(form->LstNames.items(),
-              (std::vector<std::string>{"  1  Team 1", "  2  Team 2", "  3  Team 3", "  4  Team 4"}));
+    EXPECT_EQ(form->LstNames.items(), (std::vector<std::string>{"  1  Team 1", "  2  Team 2",
+                                                                "  3  Team 3", "  4  Team 4"}));
     form->LstNames.setListIndex(2);
     h->runUntilIdle();
     const std::vector<ledger::TeamPlace> weeks = ledger::teamWeeks(db(), 3);
@@ -192,7 +195,8 @@ TEST_F(HistoryWindow, ReportWritesTheChosenHistory) {
     const std::string report = t.dir.read(history::kHistoryReport);
     EXPECT_NE(report.find("Season History of Player 4\r\n"), std::string::npos) << report;
     const auto weeks = ledger::playerRounds(db(), 4);
-    EXPECT_NE(report.find("  1 " + history::playerWeekLine(weeks.front(), history::CourseNames(t.league))),
+    EXPECT_NE(report.find("  1 " +
+                          history::playerWeekLine(weeks.front(), history::CourseNames(t.league))),
               std::string::npos)
         << report;
     EXPECT_EQ(h->rt.notice(), "History.prt written: the season history of Player 4");
