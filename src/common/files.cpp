@@ -193,9 +193,9 @@ bool matches(std::string_view pattern, std::string_view name) {
     return false;
 }
 
-std::vector<std::string> list(std::string_view pattern) {
+std::vector<std::string> list(std::string_view pattern, std::string_view folder) {
     std::vector<std::string> names;
-    for (const FolderEntry& e : entriesOf(".")) {
+    for (const FolderEntry& e : entriesOf(std::string(folder))) {
         if (e.type == FileType::Regular && matches(pattern, e.name)) names.push_back(e.name);
     }
     std::sort(names.begin(), names.end(), lessNoCase);

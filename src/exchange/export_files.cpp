@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "common/clock.h"
@@ -12,6 +13,7 @@
 #include "common/numbers.h"
 #include "exchange/csv.h"
 #include "exchange/league_page.h"
+#include "exchange/season_files.h"
 #include "reports/league_walks.h"
 
 namespace ludrix {
@@ -126,9 +128,11 @@ std::vector<ExportFile> exportContents(db::League& league) {
         page.standings.push_back(t);
     });
     PlayerFiles players;
+    SiteData site;
     forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         players.add(p);
         if (p.Team <= 0) page.substitutes.push_back(p);
+        site.players.push_back(p);
     });
     forEachTeamPlayer(league, [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
     std::vector<ExportFile> out;
@@ -139,6 +143,10 @@ std::vector<ExportFile> exportContents(db::League& league) {
     out.push_back(teams.file("teams.csv"));
     out.push_back(courses.file("courses.csv"));
     out.push_back({"league.html", leaguePage(page)});
+    site.title = page.title;
+    site.date = page.date;
+    site.standings = page.standings;
+    addSeasonFiles(league, site, out);
     return out;
 }
 
@@ -173,14 +181,31 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A player's page of an earlier export whose player is gone: "12.html" in the pages' folder.
+bool isStalePage(const std::string& name, const std::set<std::string>& written) {
+    const auto dot = name.find('.');
+    return dot > 0 && name.substr(dot) == ".html" &&
+           name.find_first_not_of("0123456789") == dot && !written.contains(name);
+}
+
+}  // namespace
+
 std::vector<std::string> writeExport(db::League& league, const std::string& folder) {
     const std::vector<ExportFile> contents = exportContents(league);
     files::makeFolders(folder);
+    const std::filesystem::path pages = std::filesystem::path(folder) / kPlayerPages;
     std::vector<std::unique_ptr<files::AsideFile>> aside;
+    std::set<std::string> written;  // of the pages' folder
     for (const ExportFile& f : contents) {
-        const std::string target = (std::filesystem::path(folder) / f.name).string();
-        files::checkReplaceable(target);
-        aside.push_back(std::make_unique<files::AsideFile>(target));
+        const std::filesystem::path target = std::filesystem::path(folder) / f.name;
+        if (target.parent_path() == pages) {
+            if (written.empty()) files::makeFolders(pages.string());
+            written.insert(target.filename().string());
+        }
+        files::checkReplaceable(target.string());
+        aside.push_back(std::make_unique<files::AsideFile>(target.string()));
         aside.back()->write(f.bytes);
     }
     Replaced replaced;
@@ -191,11 +216,36 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
             aside[i]->place();
             names.push_back(contents[i].name);
         }
+        // The pages of players who are gone go, so that the site is this export's alone.
+        for (const std::string& page : files::list("*.html", pages.string())) {
+            if (!isStalePage(page, written)) continue;
+            const std::string stale = (pages / page).string();
+            replaced.remember(stale);
+            if (!files::remove(stale) && files::exists(stale))
+                throw FileError("Cannot remove " + stale);
+        }
     } catch (const FileError&) {
         replaced.putBack();
         throw;
     }
     return names;
+}
+
+std::vector<std::string> exportListing(const std::vector<std::string>& names) {
+    std::vector<std::string> listed;
+    std::size_t pages = 0;
+    for (const std::string& name : names) {
+        if (name.starts_with(std::string(kPlayerPages) + "/")) {
+            ++pages;
+        } else {
+            listed.push_back(name);
+        }
+    }
+    if (pages > 0) {
+        listed.push_back(std::string(kPlayerPages) + "/ID.html for " + std::to_string(pages) +
+                         (pages == 1 ? " player" : " players"));
+    }
+    return listed;
 }
 
 }  // namespace ludrix

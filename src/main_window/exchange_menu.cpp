@@ -24,7 +24,8 @@ void exportLeague(ui::Runtime& rt, db::League& league) {
     std::string text;
     try {
         text = std::string("Written to ") + kExportFolder + "/:";
-        for (const std::string& name : writeExport(league, kExportFolder)) text += "\r\n  " + name;
+        for (const std::string& name : exportListing(writeExport(league, kExportFolder)))
+            text += "\r\n  " + name;
     } catch (const std::exception& e) {
         text = std::string(e.what()) + "\r\nNothing was exported.";
     }
