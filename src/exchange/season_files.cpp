@@ -44,8 +44,8 @@ struct Season {
 };
 
 std::vector<std::string> historyHeader() {
-    std::vector<std::string> h = {"Season", "Week", "Date", "ID", "Name", "Team", "OpponentID",
-                                  "Course"};
+    std::vector<std::string> h = {"Season", "Week", "Date",       "ID",
+                                  "Name",   "Team", "OpponentID", "Course"};
     for (int hole = 1; hole <= 9; ++hole) h.push_back("Hole" + std::to_string(hole));
     for (const char* f : {"Gross", "Strokes", "Net", "HandicapBefore", "HandicapAfter", "Points"})
         h.push_back(f);
@@ -61,8 +61,11 @@ void addRun(Season& s, ledger::RunRows rows) {
     for (const ledger::Round& r : rows.rounds) {
         const ledger::Match& match = rows.matches.at(static_cast<std::size_t>(r.match));
         const history::MatchView side = history::sideOf(match, r.player);
-        std::vector<std::string> f = {std::to_string(at.season), std::to_string(at.week),
-                                      at.date, std::to_string(r.player), cp437::toUtf8(r.name),
+        std::vector<std::string> f = {std::to_string(at.season),
+                                      std::to_string(at.week),
+                                      at.date,
+                                      std::to_string(r.player),
+                                      cp437::toUtf8(r.name),
                                       std::to_string(r.team),
                                       r.opponent > 0 ? std::to_string(r.opponent) : "",
                                       std::to_string(r.course)};
@@ -129,8 +132,8 @@ public:
     // ---- index.html ----
 
     std::string index() const {
-        return pageStart(site_.title) + "<h1>" + htmlText(site_.title) + "</h1>\n<p>" +
-               site_.date + "</p>\n<nav><a href=\"league.html\">The teams and their players on " +
+        return pageStart(site_.title) + "<h1>" + htmlText(site_.title) + "</h1>\n<p>" + site_.date +
+               "</p>\n<nav><a href=\"league.html\">The teams and their players on " +
                "one page</a></nav>\n" + standings() + matches() + teamCharts() + players() +
                "</body>\n</html>\n";
     }
@@ -202,7 +205,8 @@ private:
         const std::vector<std::size_t> runs = seasonRuns();
         if (runs.empty()) return out + "<p>No week has been processed yet.</p>\n";
         std::string table = "<div class=\"wide\">\n<table>\n<thead><tr><th>Team</th>";
-        for (std::size_t r : runs) table += "<th class=\"n\">" + weekLabel(season_.runs[r], false) + "</th>";
+        for (std::size_t r : runs)
+            table += "<th class=\"n\">" + weekLabel(season_.runs[r], false) + "</th>";
         table += "<th class=\"n\">Total</th></tr></thead>\n<tbody>\n";
         for (const db::TeamRecord& t : site_.standings) {
             Chart chart;
@@ -231,8 +235,8 @@ private:
     }
 
     std::string players() const {
-        std::string out = "<h2>Players</h2>\n<table>\n" + headRow({"Player", "Team", "Handicap"}, 1) +
-                          "<tbody>\n";
+        std::string out = "<h2>Players</h2>\n<table>\n" +
+                          headRow({"Player", "Team", "Handicap"}, 1) + "<tbody>\n";
         for (const db::PlayerRecord& p : site_.players) {
             out += "<tr>" + cell(pageLink(p.ID, p.Name.trimmed(), "players/")) +
                    cell(p.Team > 0 ? std::to_string(p.Team) : "Substitute", true) +
@@ -258,15 +262,16 @@ public:
         return pageStart(name + " - " + site_.title) + "<h1>" + htmlText(name) + "</h1>\n<p>" +
                htmlText(team) + ", handicap " + twoDecimals(p.Handicap) + ", " + site_.date +
                "</p>\n<nav><a href=\"../index.html\">" + htmlText(site_.title) +
-               ": standings and every player</a></nav>\n" + charts(name, weeks) +
-               weekTable(weeks) + byPar(p) + "</body>\n</html>\n";
+               ": standings and every player</a></nav>\n" + charts(name, weeks) + weekTable(weeks) +
+               byPar(p) + "</body>\n</html>\n";
     }
 
 private:
     std::string charts(const std::string& name, const std::vector<PageWeek>& weeks) const {
         if (weeks.empty()) return "<p>No week of his in the season's ledger yet.</p>\n";
         bool seasons = false;
-        for (const PageWeek& w : weeks) seasons |= season_.runs[w.run].season != season_.runs[weeks.front().run].season;
+        for (const PageWeek& w : weeks)
+            seasons |= season_.runs[w.run].season != season_.runs[weeks.front().run].season;
         Chart handicap{"handicap", "Handicap by week", "", {}, {}, Chart::Kind::Line};
         Chart gross{"gross", "Gross by week", "", {}, {}, Chart::Kind::Bars};
         for (const PageWeek& w : weeks) {
@@ -312,14 +317,15 @@ private:
 
     // The results by par of the player record, as stats.csv has them.
     static std::string byPar(const db::PlayerRecord& p) {
-        std::string out = "<h2>Results by par</h2>\n<div class=\"wide\">\n<table>\n" +
-                          headRow({"Holes", "Eagles", "Birdies", "Pars", "Bogeys",
-                                   "Double bogeys", "Others"},
-                                  1) +
-                          "<tbody>\n";
+        std::string out =
+            "<h2>Results by par</h2>\n<div class=\"wide\">\n<table>\n" +
+            headRow({"Holes", "Eagles", "Birdies", "Pars", "Bogeys", "Double bogeys", "Others"},
+                    1) +
+            "<tbody>\n";
         for (int par = 0; par < 3; ++par) {
             out += "<tr>" + cell("Par " + std::to_string(par + 3));
-            for (const auto* counter : {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
+            for (const auto* counter :
+                 {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
                 out += cell(std::to_string((*counter)[par]), true);
             out += "</tr>\n";
         }

@@ -26,8 +26,8 @@
 namespace ludrix {
 
 struct SiteData {
-    std::string title;  // Config.Title, PC text
-    std::string date;   // mm-dd-yyyy
+    std::string title;                      // Config.Title, PC text
+    std::string date;                       // mm-dd-yyyy
     std::vector<db::TeamRecord> standings;  // in standings order
     std::vector<db::PlayerRecord> players;  // by name
 };

@@ -9,9 +9,9 @@
 namespace ludrix {
 
 struct Chart {
-    std::string id;      // unique on the page: the ids of its <title> and <desc>
-    std::string title;   // "Handicap by week": PC text, as every text of the pages
-    std::string desc;    // what it shows, in words
+    std::string id;                   // unique on the page: the ids of its <title> and <desc>
+    std::string title;                // "Handicap by week": PC text, as every text of the pages
+    std::string desc;                 // what it shows, in words
     std::vector<std::string> labels;  // one per point or bar, along the bottom ("W3")
     std::vector<double> values;
     enum class Kind { Line, Bars } kind = Kind::Line;
