@@ -30,7 +30,7 @@ struct Options {
     // Players per league: 100, 1,000, 10,000 (--small: 100; --players N: N alone, to
     // profile one size).
     std::vector<int> sizes;
-    int repetitions = 15;    // --small: 2
+    int repetitions = 15;  // --small: 2
 };
 Options parseOptions(int argc, char** argv);
 
@@ -57,7 +57,7 @@ struct Row {
     int players = 0;
     Timing seconds;
     Bar kind = Bar::Ratio;
-    double bar = 0;  // the highest ratio, or the most milliseconds per action
+    double bar = 0;        // the highest ratio, or the most milliseconds per action
     double perAction = 1;  // actions in one timed run (milliseconds are per action)
 };
 
@@ -89,6 +89,12 @@ struct LeagueSize {
 int teamsFor(int players);
 std::string playerName(int id);
 void buildLeague(db::League& league, LeagueSize size);
+
+// A season of `weeks` processing runs in the ledger of a league buildLeague made, as the
+// runs would have recorded them: every player plays every week (the teams paired 1-2, 3-4,
+// ..., each player against the one in his place on the other team, or the course when his
+// team has no partner), his handicap going down a little each week. One transaction.
+void buildLedger(db::League& league, int weeks);
 
 // The floors' own SQLite: a connection to the league file with the store's settings.
 class RawDb {

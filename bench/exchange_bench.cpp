@@ -7,9 +7,13 @@
 // grow linearly with the players, so a ratio that stays within its bar at every size shows
 // linear growth. Each size is a row of the benchmark table (the best of three runs); a
 // ratio past its bar fails, and so does a ratio at 10,000 players more than twice the one
-// at 1,000. --small: 100 players, one run.
+// at 1,000. The site (history.csv, index.html and a page per player) on a ledger of 20
+// weeks, against the same files written directly, each synced, after reading the ledger's
+// and the league's tables through SQLite: its ratio too stays within its bar and grows no
+// faster than the players. --small: 100 players, one run.
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "common/files.h"
 #include "database/league.h"
 #include "exchange/export_files.h"
 #include "exchange/import_players.h"
@@ -29,7 +34,8 @@
 namespace {
 
 constexpr int kTeams = 100;
-constexpr double kExportBar = 4, kImportBar = 4;
+constexpr double kExportBar = 4, kImportBar = 4, kSiteBar = 4;
+constexpr int kWeeks = 20;
 
 std::string playerName(int id) {
     char name[32];
@@ -98,16 +104,53 @@ Timing exportAt(int players, int runs) {
     std::vector<std::size_t> sizes;
     for (const auto& f : ludrix::exportContents(league)) sizes.push_back(f.bytes.size());
     for (int run = 0; run < runs; ++run) {
-        r.program = std::min(r.program, ludrix::bench::secondsOf([&] { ludrix::writeExport(league, "export"); }));
-        r.floor = std::min(r.floor, ludrix::bench::secondsOf([&] {
-            sqlite3* db = league.database().handle();
-            walk(db, "SELECT * FROM Player ORDER BY Name");
-            walk(db, "SELECT * FROM Player ORDER BY Team, Name");
-            walk(db, "SELECT * FROM Team ORDER BY TotalPoints DESC");
-            for (std::size_t i = 0; i < sizes.size(); ++i)
-                writeSynced("floor" + std::to_string(i), std::string(sizes[i], 'x'));
-        }));
+        r.program = std::min(
+            r.program, ludrix::bench::secondsOf([&] { ludrix::writeExport(league, "export"); }));
+        r.floor =
+            std::min(r.floor, ludrix::bench::secondsOf([&] {
+                         sqlite3* db = league.database().handle();
+                         walk(db, "SELECT * FROM Player ORDER BY Name");
+                         walk(db, "SELECT * FROM Player ORDER BY Team, Name");
+                         walk(db, "SELECT * FROM Team ORDER BY TotalPoints DESC");
+                         for (std::size_t i = 0; i < sizes.size(); ++i)
+                             writeSynced("floor" + std::to_string(i), std::string(sizes[i], 'x'));
+                     }));
     }
+    return r;
+}
+
+// The whole export of a league with a ledger of kWeeks weeks: its CSV files, pages and the
+// players' pages. The floor reads the tables the export reads, then writes the same bytes
+// as plain files, each synced.
+Timing siteAt(int players, int runs) {
+    ludrix::testing::TempDir folder;
+    ludrix::db::League league;
+    league.openOrCreate();
+    ludrix::bench::buildLeague(league, {players, std::min(400, players / 2)});
+    ludrix::bench::buildLedger(league, kWeeks);
+    const std::vector<ludrix::ExportFile> files = ludrix::exportContents(league);
+    Timing r{1e9, 1e9};
+    for (int run = 0; run < runs; ++run) {
+        r.program = std::min(
+            r.program, ludrix::bench::secondsOf([&] { ludrix::writeExport(league, "export"); }));
+        r.floor = std::min(r.floor, ludrix::bench::secondsOf([&] {
+                               sqlite3* db = league.database().handle();
+                               walk(db, "SELECT * FROM Player ORDER BY Name");
+                               walk(db, "SELECT * FROM Player ORDER BY Team, Name");
+                               walk(db, "SELECT * FROM Team ORDER BY TotalPoints DESC");
+                               walk(db, "SELECT * FROM Course ORDER BY ID");
+                               walk(db, "SELECT * FROM LedgerRun ORDER BY RunID");
+                               walk(db, "SELECT * FROM LedgerRound ORDER BY RunID, Seq");
+                               walk(db, "SELECT * FROM LedgerMatch ORDER BY RunID, Seq");
+                               walk(db, "SELECT * FROM LedgerTeam ORDER BY RunID, TeamID");
+                               ::mkdir("floor", 0777);
+                               ::mkdir("floor/players", 0777);
+                               for (const ludrix::ExportFile& f : files)
+                                   writeSynced("floor/" + f.name, f.bytes);
+                           }));
+    }
+    if (!ludrix::files::exists("export/players/1.html"))
+        throw std::runtime_error("the site was not written");
     return r;
 }
 
@@ -192,10 +235,11 @@ Timing importAt(int players, int runs) {
     Timing r{1e9, 1e9};
     for (int run = 0; run < runs; ++run) {
         r.program = std::min(r.program, onFreshLeague([&](ludrix::db::League& league) {
-            if (ludrix::importPlayers(league, csv).added != players)
-                throw std::runtime_error("the roster was refused");
-        }));
-        r.floor = std::min(r.floor, onFreshLeague([&](ludrix::db::League& l) { importFloor(l, players); }));
+                                 if (ludrix::importPlayers(league, csv).added != players)
+                                     throw std::runtime_error("the roster was refused");
+                             }));
+        r.floor = std::min(r.floor,
+                           onFreshLeague([&](ludrix::db::League& l) { importFloor(l, players); }));
     }
     return r;
 }
@@ -215,8 +259,10 @@ int run(const ludrix::bench::Options& options) {
         options.small ? std::vector<int>{100} : std::vector<int>{1000, 2500, 5000, 10000};
     const int runs = options.small ? 1 : 3;
     ludrix::bench::Results results(options);
-    std::vector<Timing> exports, imports;
+    std::vector<Timing> exports, imports, sites;
     for (int players : sizes) {
+        sites.push_back(siteAt(players, runs));
+        results.add({"exchange: site export", players, sites.back(), Bar::Ratio, kSiteBar});
         exports.push_back(exportAt(players, runs));
         results.add({"exchange: export", players, exports.back(), Bar::Ratio, kExportBar});
         imports.push_back(importAt(players, runs));
@@ -224,7 +270,8 @@ int run(const ludrix::bench::Options& options) {
     }
     const bool exportLinear = growsLinearly(sizes, exports, "the export");
     const bool importLinear = growsLinearly(sizes, imports, "the import");
-    const bool linear = exportLinear && importLinear;
+    const bool siteLinear = growsLinearly(sizes, sites, "the site's export");
+    const bool linear = exportLinear && importLinear && siteLinear;
     if (!linear && !options.small) return 2;
     return results.finish();
 }

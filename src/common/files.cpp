@@ -110,11 +110,11 @@ std::string readUpTo(std::string_view name, std::size_t limit) {
     return bytes;
 }
 
-// Makes a rename in the folder durable; a failure loses nothing already renamed.
-void syncFolderOf(const std::string& path) {
-    Descriptor dir(
-        sys().open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC, 0));
-    if (dir.get() >= 0) sys().sync(dir.get());
+// The rename alone, its folder not synced; throws as rename() does.
+void renameUnsynced(const std::string& source, const std::string& target) {
+    if (sys().rename(source.c_str(), target.c_str()) != 0) {
+        throw FileError(failure("Cannot write", target, errno));
+    }
 }
 
 std::string besideTarget(std::string_view name, const char* suffix) {
@@ -282,11 +282,15 @@ std::string namingTarget(std::string message, std::string_view temporary, std::s
     return message;
 }
 
+void syncFolderOf(std::string_view path) {
+    Descriptor dir(sys().open(folderOf(std::string(path)).c_str(),
+                              O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC, 0));
+    if (dir.get() >= 0) sys().sync(dir.get());
+}
+
 void rename(std::string_view from, std::string_view to) {
-    const std::string source(from), target(to);
-    if (sys().rename(source.c_str(), target.c_str()) != 0) {
-        throw FileError(failure("Cannot write", target, errno));
-    }
+    const std::string target(to);
+    renameUnsynced(std::string(from), target);
     syncFolderOf(target);
 }
 
@@ -330,10 +334,14 @@ void finishAside(std::string_view name) {
     }
 }
 
-void placeAside(std::string_view name) {
+void placeAside(std::string_view name, bool syncFolder) {
     const std::string target = resolve(name);
     checkReplaceable(target);
-    rename(asideFinished(name), target);
+    if (syncFolder) {
+        rename(asideFinished(name), target);
+    } else {
+        renameUnsynced(asideFinished(name), target);
+    }
 }
 
 void dropAside(std::string_view name) {
@@ -437,8 +445,8 @@ void AsideFile::write(std::string_view bytes) {
     finish();
 }
 
-void AsideFile::place() {
-    placeAside(name_);
+void AsideFile::place(bool syncFolder) {
+    placeAside(name_, syncFolder);
     owned_ = false;
 }
 

@@ -81,6 +81,9 @@ std::string namingTarget(std::string message, std::string_view temporary, std::s
 // Renames `from` over `to` and makes the rename durable. Throws FileError ("Cannot write
 // TO: ...") when it fails; both files are then as they were.
 void rename(std::string_view from, std::string_view to);
+// Makes the renames in the folder of `path` durable. A failure loses nothing already
+// renamed and is not reported (the rename itself has been made).
+void syncFolderOf(std::string_view path);
 
 // A file written aside, for text that is written piece by piece and must replace the old
 // file whole or not at all: it is written under asideWriting(name), then finishAside
@@ -92,8 +95,9 @@ std::string asideWriting(std::string_view name);   // ".Round.Prt.part"
 std::string asideFinished(std::string_view name);  // ".Round.Prt.done"
 void finishAside(std::string_view name);           // throws FileError
 // Throws FileError when the target is not a regular file or the rename fails; the
-// finished file is then left as it is.
-void placeAside(std::string_view name);
+// finished file is then left as it is. `syncFolder` false leaves the folder's sync to the
+// caller (syncFolderOf), once for many files placed in one folder.
+void placeAside(std::string_view name, bool syncFolder = true);
 void dropAside(std::string_view name);  // removes both temporary files; never throws
 
 // A text file read line by line from any place in it, such as the help file, which stays
@@ -138,8 +142,9 @@ public:
     // Writes the bytes as the whole file under writingName() and finishes it; throws
     // FileError naming the target.
     void write(std::string_view bytes);
-    void place();                          // finished file over the target; throws FileError
-    void keep() { owned_ = false; }        // leaves the temporary files as they are
+    // The finished file over the target (see placeAside); throws FileError.
+    void place(bool syncFolder = true);
+    void keep() { owned_ = false; }  // leaves the temporary files as they are
     const std::string& name() const { return name_; }
 
 private:

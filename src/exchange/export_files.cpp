@@ -106,7 +106,8 @@ struct PlayerFiles {
         handicaps.add(history);
         std::vector<std::string> counts = {id, name};
         for (int par = 0; par < 3; ++par) {
-            for (const auto* counter : {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
+            for (const auto* counter :
+                 {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
                 counts.push_back(std::to_string((*counter)[par]));
         }
         stats.add(counts);
@@ -186,8 +187,8 @@ namespace {
 // A player's page of an earlier export whose player is gone: "12.html" in the pages' folder.
 bool isStalePage(const std::string& name, const std::set<std::string>& written) {
     const auto dot = name.find('.');
-    return dot > 0 && name.substr(dot) == ".html" &&
-           name.find_first_not_of("0123456789") == dot && !written.contains(name);
+    return dot > 0 && name.substr(dot) == ".html" && name.find_first_not_of("0123456789") == dot &&
+           !written.contains(name);
 }
 
 }  // namespace
@@ -211,11 +212,15 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
     Replaced replaced;
     std::vector<std::string> names;
     try {
+        // Each folder synced once for all its files, not once a file.
+        std::set<std::string> folders;
         for (std::size_t i = 0; i < aside.size(); ++i) {
             replaced.remember(aside[i]->name());
-            aside[i]->place();
+            aside[i]->place(false);
+            folders.insert(std::filesystem::path(aside[i]->name()).parent_path().string());
             names.push_back(contents[i].name);
         }
+        for (const std::string& f : folders) files::syncFolderOf(f + "/.");
         // The pages of players who are gone go, so that the site is this export's alone.
         for (const std::string& page : files::list("*.html", pages.string())) {
             if (!isStalePage(page, written)) continue;
