@@ -42,6 +42,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
@@ -99,8 +100,8 @@ void Results::add(const Row& row) {
                                                   : "%.0f MB",
                   row.bar);
     const char* verdict = options_.small ? "(small run)" : past ? "PAST THE BAR" : "ok";
-    std::printf("%-40s %7d %11.4f %11.4f %7.2f %9s  %s\n", row.what.c_str(), row.players, programMs,
-                floorMs, ratio, bar, verdict);
+    std::printf("%-40s %7d %11.4f %11.4f %7.2f %9s  %s\n", row.what.c_str(), row.players,
+                programMs, floorMs, ratio, bar, verdict);
     std::fflush(stdout);
     if (past && !options_.small) failed_ = true;
 }
@@ -133,13 +134,13 @@ int teamsFor(int players) {
 std::string playerName(int id) {
     // Two surnames for each letter, so that a first letter narrows a list to about 1/26.
     static const char* const kSurnames[] = {
-        "Abbott",  "Avery",  "Barlow",  "Brennan", "Carver", "Colby",   "Dalton",  "Drake",
-        "Easton",  "Ellis",  "Fenwick", "Foster",  "Garner", "Grady",   "Hale",    "Hutton",
-        "Ingram",  "Irwin",  "Jarvis",  "Joyce",   "Keller", "Kirby",   "Lang",    "Lowell",
-        "Mercer",  "Morrow", "Nash",    "Norris",  "Oakley", "Orton",   "Parrish", "Porter",
-        "Quinlan", "Quimby", "Radley",  "Rowe",    "Sawyer", "Stroud",  "Talbot",  "Tucker",
-        "Upton",   "Usher",  "Vance",   "Vickers", "Walsh",  "Wheeler", "Xavier",  "Xiong",
-        "Yates",   "York",   "Zeller",  "Zimmer"};
+        "Abbott",  "Avery",   "Barlow",  "Brennan", "Carver",  "Colby",   "Dalton",  "Drake",
+        "Easton",  "Ellis",   "Fenwick", "Foster",  "Garner",  "Grady",   "Hale",    "Hutton",
+        "Ingram",  "Irwin",   "Jarvis",  "Joyce",   "Keller",  "Kirby",   "Lang",    "Lowell",
+        "Mercer",  "Morrow",  "Nash",    "Norris",  "Oakley",  "Orton",   "Parrish", "Porter",
+        "Quinlan", "Quimby",  "Radley",  "Rowe",    "Sawyer",  "Stroud",  "Talbot",  "Tucker",
+        "Upton",   "Usher",   "Vance",   "Vickers", "Walsh",   "Wheeler", "Xavier",  "Xiong",
+        "Yates",   "York",    "Zeller",  "Zimmer"};
     static const char* const kFirst[] = {
         "Ada",   "Ben",  "Cora", "Dale", "Edna", "Finn", "Gail", "Hugh", "Iris", "Jack",
         "Kay",   "Leon", "Mara", "Ned",  "Opal", "Pete", "Rita", "Sam",  "Tess", "Ulf",
@@ -244,8 +245,7 @@ void buildLedger(db::League& league, int weeks) {
 // ---- the floors' SQLite -------------------------------------------------------------------
 
 RawDb::RawDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         throw std::runtime_error("cannot open " + path);
     }
     exec("PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE; PRAGMA cache_size=-32768");

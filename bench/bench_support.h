@@ -30,7 +30,7 @@ struct Options {
     // Players per league: 100, 1,000, 10,000 (--small: 100; --players N: N alone, to
     // profile one size).
     std::vector<int> sizes;
-    int repetitions = 15;  // --small: 2
+    int repetitions = 15;    // --small: 2
 };
 Options parseOptions(int argc, char** argv);
 
@@ -57,7 +57,7 @@ struct Row {
     int players = 0;
     Timing seconds;
     Bar kind = Bar::Ratio;
-    double bar = 0;        // the highest ratio, or the most milliseconds per action
+    double bar = 0;  // the highest ratio, or the most milliseconds per action
     double perAction = 1;  // actions in one timed run (milliseconds are per action)
 };
 

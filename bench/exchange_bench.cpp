@@ -12,8 +12,8 @@
 // and the league's tables through SQLite: its ratio too stays within its bar and grows no
 // faster than the players. --small: 100 players, one run.
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,17 +104,15 @@ Timing exportAt(int players, int runs) {
     std::vector<std::size_t> sizes;
     for (const auto& f : ludrix::exportContents(league)) sizes.push_back(f.bytes.size());
     for (int run = 0; run < runs; ++run) {
-        r.program = std::min(
-            r.program, ludrix::bench::secondsOf([&] { ludrix::writeExport(league, "export"); }));
-        r.floor =
-            std::min(r.floor, ludrix::bench::secondsOf([&] {
-                         sqlite3* db = league.database().handle();
-                         walk(db, "SELECT * FROM Player ORDER BY Name");
-                         walk(db, "SELECT * FROM Player ORDER BY Team, Name");
-                         walk(db, "SELECT * FROM Team ORDER BY TotalPoints DESC");
-                         for (std::size_t i = 0; i < sizes.size(); ++i)
-                             writeSynced("floor" + std::to_string(i), std::string(sizes[i], 'x'));
-                     }));
+        r.program = std::min(r.program, ludrix::bench::secondsOf([&] { ludrix::writeExport(league, "export"); }));
+        r.floor = std::min(r.floor, ludrix::bench::secondsOf([&] {
+            sqlite3* db = league.database().handle();
+            walk(db, "SELECT * FROM Player ORDER BY Name");
+            walk(db, "SELECT * FROM Player ORDER BY Team, Name");
+            walk(db, "SELECT * FROM Team ORDER BY TotalPoints DESC");
+            for (std::size_t i = 0; i < sizes.size(); ++i)
+                writeSynced("floor" + std::to_string(i), std::string(sizes[i], 'x'));
+        }));
     }
     return r;
 }
@@ -129,25 +127,24 @@ Timing siteAt(int players, int runs) {
     ludrix::bench::buildLeague(league, {players, std::min(400, players / 2)});
     ludrix::bench::buildLedger(league, kWeeks);
     const std::vector<ludrix::ExportFile> files = ludrix::exportContents(league);
+    const auto floor = [&] {
+        sqlite3* db = league.database().handle();
+        for (const char* table : {"Player ORDER BY Name", "Player ORDER BY Team, Name",
+                                  "Team ORDER BY TotalPoints DESC", "Course ORDER BY ID",
+                                  "LedgerRun ORDER BY RunID", "LedgerRound ORDER BY RunID, Seq",
+                                  "LedgerMatch ORDER BY RunID, Seq",
+                                  "LedgerTeam ORDER BY RunID, TeamID"})
+            walk(db, (std::string("SELECT * FROM ") + table).c_str());
+        ::mkdir("floor", 0777);
+        ::mkdir("floor/players", 0777);
+        for (const ludrix::ExportFile& f : files) writeSynced("floor/" + f.name, f.bytes);
+    };
     Timing r{1e9, 1e9};
     for (int run = 0; run < runs; ++run) {
-        r.program = std::min(
-            r.program, ludrix::bench::secondsOf([&] { ludrix::writeExport(league, "export"); }));
-        r.floor = std::min(r.floor, ludrix::bench::secondsOf([&] {
-                               sqlite3* db = league.database().handle();
-                               walk(db, "SELECT * FROM Player ORDER BY Name");
-                               walk(db, "SELECT * FROM Player ORDER BY Team, Name");
-                               walk(db, "SELECT * FROM Team ORDER BY TotalPoints DESC");
-                               walk(db, "SELECT * FROM Course ORDER BY ID");
-                               walk(db, "SELECT * FROM LedgerRun ORDER BY RunID");
-                               walk(db, "SELECT * FROM LedgerRound ORDER BY RunID, Seq");
-                               walk(db, "SELECT * FROM LedgerMatch ORDER BY RunID, Seq");
-                               walk(db, "SELECT * FROM LedgerTeam ORDER BY RunID, TeamID");
-                               ::mkdir("floor", 0777);
-                               ::mkdir("floor/players", 0777);
-                               for (const ludrix::ExportFile& f : files)
-                                   writeSynced("floor/" + f.name, f.bytes);
-                           }));
+        r.program = std::min(r.program, ludrix::bench::secondsOf([&] {
+                                 ludrix::writeExport(league, "export");
+                             }));
+        r.floor = std::min(r.floor, ludrix::bench::secondsOf(floor));
     }
     if (!ludrix::files::exists("export/players/1.html"))
         throw std::runtime_error("the site was not written");
@@ -235,11 +232,10 @@ Timing importAt(int players, int runs) {
     Timing r{1e9, 1e9};
     for (int run = 0; run < runs; ++run) {
         r.program = std::min(r.program, onFreshLeague([&](ludrix::db::League& league) {
-                                 if (ludrix::importPlayers(league, csv).added != players)
-                                     throw std::runtime_error("the roster was refused");
-                             }));
-        r.floor = std::min(r.floor,
-                           onFreshLeague([&](ludrix::db::League& l) { importFloor(l, players); }));
+            if (ludrix::importPlayers(league, csv).added != players)
+                throw std::runtime_error("the roster was refused");
+        }));
+        r.floor = std::min(r.floor, onFreshLeague([&](ludrix::db::League& l) { importFloor(l, players); }));
     }
     return r;
 }

@@ -25,7 +25,7 @@ using namespace ludrix;
 using bench::RawStatement;
 
 constexpr double kKeyBar = 16, kOpenBar = 50;
-constexpr int kWeeks = 20;                      // the most backup sets a league keeps
+constexpr int kWeeks = 20;  // the most backup sets a league keeps
 constexpr const char* kLetters = "SBMHWCDPRT";  // the first letters typed, in turn
 
 using Names = std::vector<std::string>;
@@ -295,8 +295,8 @@ void benchRoundEntry(Fixture& f, const bench::Options& o, bench::Results& result
 
 // Season History -----------------------------------------------------------------------
 
-// A player's weeks as the window reads them: his rounds with their runs and matches, one
-// query.
+// A player's weeks as the window reads them: his rounds with their runs, matches and
+// names, one query.
 const char* const kPlayerWeeks =
     "SELECT r.RunID, r.Date, d.Gross, d.Strokes, d.HandicapAfter, d.Used, m.PointsA, m.PointsB, "
     "m.PlayerA, n.Name FROM LedgerRound d JOIN LedgerRun r ON r.RunID = d.RunID "
@@ -319,8 +319,7 @@ int readWeeks(RawStatement& weeks, int player) {
 
 void benchSeasonHistory(Fixture& f, const bench::Options& o, bench::Results& results) {
     const bench::RawDb& raw = *f.raw;
-    RawStatement all(raw, "SELECT Name, ID FROM Player ORDER BY Name, rowid"),
-        weeks(raw, kPlayerWeeks);
+    RawStatement all(raw, kAllNames), weeks(raw, kPlayerWeeks);
     Window<SeasonHistoryForm> form{
         f, [&] { return std::make_unique<SeasonHistoryForm>(f.h.rt, f.league); }};
     const auto opening = bench::timeEach(
@@ -343,10 +342,10 @@ void benchSeasonHistory(Fixture& f, const bench::Options& o, bench::Results& res
         },
         [&] { return bench::secondsOf([&] { readWeeks(weeks, 1 + moved++ % f.players); }); });
     f.check(form->LstWeeks.listCount() == kWeeks, "Season History list move");
-    results.add(
-        {"window: Season History list move", f.players, move, bench::Bar::Milliseconds, kKeyBar});
+    results.add({"window: Season History list move", f.players, move, bench::Bar::Milliseconds,
+                 kKeyBar});
 
-    // How a week came about, shown and closed: the opponent's round is its one query.
+    // How a week came about, shown and closed: the opponent's weeks are its one query.
     form->LstWeeks.setFocus();
     f.h.runUntilIdle();
     const auto how = bench::timeEach(
@@ -357,7 +356,8 @@ void benchSeasonHistory(Fixture& f, const bench::Options& o, bench::Results& res
             return bench::secondsOf([&] { f.h.runUntilIdle(); });
         },
         [&] { return bench::secondsOf([&] { readWeeks(weeks, 2); }); });
-    results.add({"window: Season History how", f.players, how, bench::Bar::Milliseconds, kOpenBar});
+    results.add(
+        {"window: Season History how", f.players, how, bench::Bar::Milliseconds, kOpenBar});
     form.close();
 }
 

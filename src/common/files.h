@@ -144,7 +144,7 @@ public:
     void write(std::string_view bytes);
     // The finished file over the target (see placeAside); throws FileError.
     void place(bool syncFolder = true);
-    void keep() { owned_ = false; }  // leaves the temporary files as they are
+    void keep() { owned_ = false; }        // leaves the temporary files as they are
     const std::string& name() const { return name_; }
 
 private:

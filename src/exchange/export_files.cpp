@@ -106,8 +106,7 @@ struct PlayerFiles {
         handicaps.add(history);
         std::vector<std::string> counts = {id, name};
         for (int par = 0; par < 3; ++par) {
-            for (const auto* counter :
-                 {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
+            for (const auto* counter : {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
                 counts.push_back(std::to_string((*counter)[par]));
         }
         stats.add(counts);
@@ -187,8 +186,8 @@ namespace {
 // A player's page of an earlier export whose player is gone: "12.html" in the pages' folder.
 bool isStalePage(const std::string& name, const std::set<std::string>& written) {
     const auto dot = name.find('.');
-    return dot > 0 && name.substr(dot) == ".html" && name.find_first_not_of("0123456789") == dot &&
-           !written.contains(name);
+    return dot > 0 && name.substr(dot) == ".html" &&
+           name.find_first_not_of("0123456789") == dot && !written.contains(name);
 }
 
 }  // namespace
