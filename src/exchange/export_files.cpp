@@ -128,11 +128,11 @@ std::vector<ExportFile> exportContents(db::League& league) {
         page.standings.push_back(t);
     });
     PlayerFiles players;
-    SiteData site;
+    std::vector<db::PlayerRecord> byName;  // for their pages
     forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         players.add(p);
         if (p.Team <= 0) page.substitutes.push_back(p);
-        site.players.push_back(p);
+        byName.push_back(p);
     });
     forEachTeamPlayer(league, [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
     std::vector<ExportFile> out;
@@ -143,10 +143,7 @@ std::vector<ExportFile> exportContents(db::League& league) {
     out.push_back(teams.file("teams.csv"));
     out.push_back(courses.file("courses.csv"));
     out.push_back({"league.html", leaguePage(page)});
-    site.title = page.title;
-    site.date = page.date;
-    site.standings = page.standings;
-    addSeasonFiles(league, site, out);
+    addSeasonFiles(league, page, byName, out);
     return out;
 }
 

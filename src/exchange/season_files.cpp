@@ -123,9 +123,14 @@ std::string pageLink(int player, const std::string& name, const std::string& fol
 // teams' and the courses' names.
 class Site {
 public:
-    Site(const SiteData& site, const Season& season, history::CourseNames courses)
-        : site_(site), season_(season), courses_(std::move(courses)), pages_(site.players.size()) {
-        for (const db::PlayerRecord& p : site.players) pages_.emplace(p.ID);
+    Site(const LeaguePageData& site, const std::vector<db::PlayerRecord>& players,
+         const Season& season, history::CourseNames courses)
+        : site_(site),
+          players_(players),
+          season_(season),
+          courses_(std::move(courses)),
+          pages_(players.size()) {
+        for (const db::PlayerRecord& p : players) pages_.emplace(p.ID);
         for (const db::TeamRecord& t : site.standings) teamNames_[t.ID] = t.Name.trimmed();
     }
 
@@ -237,7 +242,7 @@ private:
     std::string players() const {
         std::string out = "<h2>Players</h2>\n<table>\n" +
                           headRow({"Player", "Team", "Handicap"}, 1) + "<tbody>\n";
-        for (const db::PlayerRecord& p : site_.players) {
+        for (const db::PlayerRecord& p : players_) {
             out += "<tr>" + cell(pageLink(p.ID, p.Name.trimmed(), "players/")) +
                    cell(p.Team > 0 ? std::to_string(p.Team) : "Substitute", true) +
                    cell(twoDecimals(p.Handicap), true) + "</tr>\n";
@@ -332,7 +337,8 @@ private:
         return out + "</tbody>\n</table>\n</div>\n";
     }
 
-    const SiteData& site_;
+    const LeaguePageData& site_;
+    const std::vector<db::PlayerRecord>& players_;
     const Season& season_;
     history::CourseNames courses_;
     std::unordered_set<int> pages_;
@@ -341,12 +347,13 @@ private:
 
 }  // namespace
 
-void addSeasonFiles(db::League& league, const SiteData& site, std::vector<ExportFile>& out) {
+void addSeasonFiles(db::League& league, const LeaguePageData& page,
+                    const std::vector<db::PlayerRecord>& players, std::vector<ExportFile>& out) {
     Season season = readSeason(league.database());
     out.push_back({"history.csv", std::move(season.historyCsv)});
-    const Site pages(site, season, history::CourseNames(league));
+    const Site pages(page, players, season, history::CourseNames(league));
     out.push_back({"index.html", pages.index()});
-    for (const db::PlayerRecord& p : site.players)
+    for (const db::PlayerRecord& p : players)
         out.push_back({"players/" + std::to_string(p.ID) + ".html", pages.player(p)});
 }
 

@@ -16,24 +16,19 @@
 // The pages are league.html's kind (exchange/league_page.h): self-contained, valid HTML5,
 // readable on a phone and printable; the charts are inline SVG (exchange/svg_chart.h).
 #pragma once
-#include <string>
 #include <vector>
 
 #include "database/league.h"
 #include "database/records.h"
 #include "exchange/export_files.h"
+#include "exchange/league_page.h"
 
 namespace ludrix {
 
-struct SiteData {
-    std::string title;                      // Config.Title, PC text
-    std::string date;                       // mm-dd-yyyy
-    std::vector<db::TeamRecord> standings;  // in standings order
-    std::vector<db::PlayerRecord> players;  // by name
-};
-
-// Appends history.csv, index.html and players/ID.html for each of the players, in that
-// order. Reads the ledger and the Course table. Throws store::StoreError.
-void addSeasonFiles(db::League& league, const SiteData& site, std::vector<ExportFile>& out);
+// Appends history.csv, index.html and players/ID.html for each of the players (by name),
+// in that order; the title, date and standings are league.html's. Reads the ledger and the
+// Course table. Throws store::StoreError.
+void addSeasonFiles(db::League& league, const LeaguePageData& page,
+                    const std::vector<db::PlayerRecord>& players, std::vector<ExportFile>& out);
 
 }  // namespace ludrix
