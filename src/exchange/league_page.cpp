@@ -49,7 +49,7 @@ constexpr const char* kStyle =
     "svg.chart .xtick{text-anchor:middle}\n"
     "svg.chart .grid{stroke:#ddd}svg.chart .axis{stroke:#333}\n"
     "@media print{body{font-size:9pt;margin:0;max-width:none}h1{font-size:14pt}"
-    "svg.chart{max-width:16cm;break-inside:avoid;print-color-adjust:exact;"
+    "svg.chart{max-width:9cm;break-inside:avoid;print-color-adjust:exact;"
     "-webkit-print-color-adjust:exact}.wide{overflow:visible}nav{display:none}}\n";
 
 // Two decimals, as the handicap reports print them: the page is read, not imported.

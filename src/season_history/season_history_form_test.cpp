@@ -235,6 +235,7 @@ TEST_F(HistoryWindowWithoutLedger, YesRebuildsTheLedgerNoLeavesItMissing) {
     EXPECT_NE(h->dialogs()[0].text.find("Rebuild the ledger"), std::string::npos);
     EXPECT_TRUE(history::ledgerMissing(t.league));
     form->unload();
+    form.reset();  // before its runtime goes
 
     h = std::make_unique<ui::Harness>();
     form = std::make_unique<SeasonHistoryForm>(h->rt, t.league);
