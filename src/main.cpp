@@ -1,7 +1,8 @@
 // ludrix [--dir DIR] [--no-mouse] [--help] [--version]
 // Starts the league's scoring program on the league folder DIR (default: the current
 // directory) in the terminal. A first argument naming one of the league's commands
-// (export, import-players, new-season) runs that command instead, without the terminal.
+// (export, import-players, new-season, check) runs that command instead, without the
+// terminal.
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -40,7 +41,8 @@ constexpr const char* kUsage =
     "  import-players  adds the players of a CSV file (all of them or, when any is\n"
     "                  refused, none)\n"
     "  new-season      sets the standings back to zero after a backup set; --clear-stats\n"
-    "                  also clears the results by par, --yes answers the question\n";
+    "                  also clears the results by par, --yes answers the question\n"
+    "  check           checks the whole league file: prints ok, or what is wrong\n";
 
 void printUsage(std::FILE* to) {
     std::fputs(kUsageLine, to);

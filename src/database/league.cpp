@@ -71,7 +71,8 @@ void League::openOrCreate(const Notice& notice) {
         std::optional<store::Transaction> tx;
         if (create) tx.emplace(*db_);
         openTables();
-        if (create) createIndexes(*db_);
+        // An existing file has them all, unless a hand removed one: it is made again.
+        createIndexes(*db_);
         config.buf.RcdType = "X";
         config.setIndex("IDIndex");
         config.seekEqual({config.buf.RcdType.str()});
@@ -117,6 +118,14 @@ void League::close() {
 const std::vector<std::string>& League::unfitValues() const {
     static const std::vector<std::string> none;
     return db_ ? db_->unfitValues() : none;
+}
+
+bool League::needsUpgrade() const {
+    return db_ && db_->needsUpgrade();
+}
+
+void League::upgrade() {
+    database().upgrade();
 }
 
 bool League::isOpen() const {

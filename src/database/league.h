@@ -160,14 +160,24 @@ public:
 
     // Opens ludrix.mdb in the current directory, or creates it (with the notice first)
     // when it does not exist: tables opened in the order Player, Course, Team, Config,
-    // Round, indexes created, then the Config record read, or inserted with the defaults
-    // when it is missing. Throws store::NotLeagueFile / store::StoreError; a damaged file
-    // (SQLite finds it inconsistent, a value of another type than its field) throws
-    // store::DamagedFile before anything is written, and the league stays closed.
+    // Round, indexes created (in an existing file, only those it lacks), then the Config
+    // record read, or inserted with the defaults when it is missing. Throws
+    // store::NotLeagueFile / store::StoreError; a damaged file (SQLite finds it
+    // inconsistent, a value of another type than its field, an index not as the program
+    // makes it) throws store::DamagedFile before anything is written, and the league stays
+    // closed. Other tables of the file are left as they are.
     void openOrCreate(const Notice& notice = {});
-    // After an open: the records holding a number too large for its field (read as the
-    // nearest value that fits), one message each; empty for a sound league.
+    // After an open: the records holding a value too large for its field (read as the
+    // nearest value that fits), one message each; empty for a sound league. Only a league
+    // file of an older form can hold them (see needsUpgrade).
     const std::vector<std::string>& unfitValues() const;
+    // True when the open league file is of an older form, made before the types and
+    // ranges of its fields were in its schema (store::Database::openTable); upgrade()
+    // rewrites it in the current form, in one transaction, keeping every record and index
+    // (a value that did not fit is kept as read: the nearest that fits). Write a backup set
+    // first (processing::bringUpToDate does both).
+    bool needsUpgrade() const;
+    void upgrade();
     // Creates an empty league database (five tables, eight indexes, no records) at path.
     static void createEmpty(const std::string& path);
 

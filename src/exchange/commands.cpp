@@ -16,13 +16,15 @@
 #include "exchange/export_files.h"
 #include "exchange/import_players.h"
 #include "exchange/new_season.h"
+#include "processing/backup_set.h"
 
 namespace ludrix {
 
 const char* const kCommandUsage =
     "       ludrix export [--dir DIR] [--to FOLDER]\n"
     "       ludrix import-players FILE.csv [--dir DIR]\n"
-    "       ludrix new-season [--dir DIR] [--clear-stats] [--yes]\n";
+    "       ludrix new-season [--dir DIR] [--clear-stats] [--yes]\n"
+    "       ludrix check [--dir DIR]\n";
 
 namespace {
 
@@ -119,6 +121,34 @@ int newSeasonCommand(db::League& league, const Options& o, const CommandIo& io) 
     return 0;
 }
 
+// The whole file checked as SQLite checks it, and every value of a file of an older form;
+// nothing is changed.
+int checkCommand(db::League& league, const CommandIo& io) {
+    league.database().checkWhole();
+    const auto& unfit = league.unfitValues();
+    if (unfit.empty()) {
+        io.out("ok\n");
+        return 0;
+    }
+    std::string text = "values that do not fit their fields (changed from outside the program):";
+    for (const std::string& line : unfit) text += "\n  " + cp437::toUtf8(line);
+    return failed(io, text);
+}
+
+// A league file of an older form is saved in a backup set and upgraded before the work;
+// when that cannot be done, the work is done on the file as it is.
+void bringUpToDate(db::League& league, const CommandIo& io) {
+    for (const std::string& line : league.unfitValues()) {
+        io.err("ludrix: " + cp437::toUtf8(line) + "; it is kept as the nearest value that fits\n");
+    }
+    try {
+        processing::bringUpToDate(league);
+    } catch (const std::exception& e) {
+        io.err(std::string("ludrix: the league file could not be brought up to date: ") + e.what() +
+               "; it is used as it is\n");
+    }
+}
+
 int runOnLeague(const Options& o, const CommandIo& io) {
     if (!files::exists(db::kDatabaseName)) {
         return failed(io, "there is no league in " + std::filesystem::current_path().string() +
@@ -126,6 +156,8 @@ int runOnLeague(const Options& o, const CommandIo& io) {
     }
     db::League league;
     league.openOrCreate();
+    if (o.command == "check") return checkCommand(league, io);
+    bringUpToDate(league, io);
     int status = 0;
     if (o.command == "export") status = exportCommand(league, o, io);
     if (o.command == "import-players") status = importCommand(league, o, io);
@@ -137,7 +169,7 @@ int runOnLeague(const Options& o, const CommandIo& io) {
 }  // namespace
 
 bool isCommand(std::string_view name) {
-    return name == "export" || name == "import-players" || name == "new-season";
+    return name == "export" || name == "import-players" || name == "new-season" || name == "check";
 }
 
 int runCommand(const std::vector<std::string>& args, const CommandIo& io) {

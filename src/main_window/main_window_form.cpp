@@ -29,8 +29,11 @@ std::string unfitText(const db::League& league) {
     const auto& unfit = league.unfitValues();
     for (std::size_t i = 0; i < unfit.size() && i < 5; ++i) text += "\r\n" + unfit[i];
     if (unfit.size() > 5) text += "\r\n...";
-    return text + "\r\nEach such value is read as the nearest one that fits.";
+    return text +
+           "\r\nEach such value is read as the nearest one that fits, and kept so from now on.";
 }
+
+constexpr const char* kUpdatingNotice = "Updating Ludrix DataBase...One Moment Please.";
 
 }  // namespace
 
@@ -122,6 +125,7 @@ void MainWindowForm::Form_Load() {
         league_.openOrCreate([this](const std::string& line) { ShowNotice(line); });
         settleInterruptedRun(runtime(), league_);
         if (!league_.unfitValues().empty()) goOn = offerRestore(unfitText(league_), false);
+        if (goOn) bringLeagueUpToDate();
     } catch (const store::DamagedFile& e) {
         goOn = offerRestore(std::string(e.what()) + ".", true);
     } catch (const std::exception& e) {
@@ -152,6 +156,19 @@ bool MainWindowForm::offerRestore(const std::string& problem, bool damaged) {
     RestoreForm restore(rt, league_);
     restore.showModal();
     return league_.isOpen();
+}
+
+// A league file of an older form is saved in a backup set and upgraded once; should that
+// fail, the program goes on with the file as it is (the next start tries again).
+void MainWindowForm::bringLeagueUpToDate() {
+    if (!league_.needsUpgrade()) return;
+    ShowNotice(kUpdatingNotice);
+    try {
+        processing::bringUpToDate(league_);
+    } catch (const std::exception& e) {
+        runtime().msgBox(std::string("The league file could not be brought up to date: ") +
+                         e.what() + ".\r\n\r\nThe program goes on with it as it is.");
+    }
 }
 
 void MainWindowForm::Form_Unload(int& /*cancel*/) {

@@ -32,6 +32,7 @@ private:
     // A league file that is damaged, or holds values that do not fit: says what is wrong
     // and offers the restore window. Returns false when the program must end.
     bool offerRestore(const std::string& problem, bool damaged);
+    void bringLeagueUpToDate();
     void mnuUtilMemory_Click();
     template <class W, class... Args>
     void showWindow(std::unique_ptr<W>& window, Args&... args);

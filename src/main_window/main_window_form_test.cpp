@@ -8,6 +8,7 @@
 
 #include "platform/ui/headless.h"
 #include "processing/backup_set.h"
+#include "testing/older_league.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -195,6 +196,8 @@ void makeLeague(bool withBackup, const std::string& edit) {
         if (withBackup) processing::writeBackupSet(l);
         l.close();
     }
+    // Only a file of the older form takes such an edit.
+    testing::makeOlderLeague();
     rawExec(edit);
 }
 

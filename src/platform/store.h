@@ -212,9 +212,13 @@ public:
     // for its 16-bit field (edited from outside) is read as the nearest value that fits,
     // so walks go on past the record; Database::unfitValues names such records.
     void retrieve(std::span<uint8_t> record);
-    // Overwrites the current record; it stays current (by its new key). StoreError when no
-    // record is current; DuplicateKey if a unique index refuses the new key, and the record
-    // is left as it was.
+    // Overwrites the current record; it stays current (by its new key). Only the fields
+    // whose bytes differ from the record as it was read or last written are written (every
+    // field of a record made current by goTo and not read since); when none differs,
+    // nothing is written. The rows read ahead around it stay in use, so a walk that
+    // updates each record it visits reads the file once. StoreError when no record is
+    // current; DuplicateKey if a unique index refuses the new key, and the record is left
+    // as it was.
     void update(std::span<const uint8_t> record);
     // Update and insert: BadValue for a Double that is not a number; nothing is written.
     // Adds a record. DuplicateKey if a unique index refuses it; nothing is written then.
@@ -267,8 +271,10 @@ public:
     // written throws StoreError with a clear message naming the file. The file keeps a
     // rollback journal synced in full at each commit: a process killed at any moment
     // leaves the last committed state. A write outside a Transaction commits by itself.
-    // An existing file is checked (PRAGMA quick_check) and throws DamagedFile, untouched,
-    // when SQLite finds it inconsistent.
+    // An existing file that may have been changed by another program since this program
+    // last closed it (see close) is checked whole (checkWhole) and throws DamagedFile,
+    // untouched, when SQLite finds it inconsistent; one found as it was closed is not:
+    // the open then does no work that grows with the records.
     explicit Database(const std::string& path);
     ~Database();
     Database(const Database&) = delete;
@@ -281,18 +287,37 @@ public:
     // Opens the table on the file number, creating it empty when it does not exist. The
     // table's indexes named <Table>_<Index> are known from then on. Opening the same table
     // on its number again returns it; another table on a number in use is a StoreError.
-    // Opening an existing table checks the type of every value once: a value whose type is
-    // not its field's (a key stored as a BLOB, a text in a number) throws DamagedFile naming
-    // the table, the record (by its ID field, else its first unique key) and the field.
-    // A number too large for its field is added to unfitValues().
+    // A table is created with its types and ranges in its schema (a STRICT table, each
+    // 16-bit field CHECKed to its range and each text to its length), so SQLite refuses
+    // a value that does not fit from any writer, and opening it checks only its schema.
+    // A table of an older form (made before, or by another program: the schema holds no
+    // ranges) is checked value by value once per open: a value whose type is not its
+    // field's (a key stored as a BLOB, a text in a number) throws DamagedFile naming the
+    // table, the record (by its ID field, else its first unique key) and the field; a
+    // number or a text too large for its field is added to unfitValues().
     Table& openTable(int fileNumber, const Layout& layout);
-    // The records found by openTable with a number that does not fit its field, one message
+    // The records found by openTable with a value that does not fit its field, one message
     // each ("Player 4: the field Team holds 70000, which does not fit it").
     const std::vector<std::string>& unfitValues() const;
+    // True when an open table is of an older form (see openTable).
+    bool needsUpgrade() const;
+    // Rewrites every open table of an older form into the current one, in one transaction:
+    // every record keeps its place (rowid) and the table its indexes; each value is stored
+    // as retrieve gives it (so a number that did not fit becomes the nearest that does, a
+    // text is cut to its field). A failure rolls all of it back. Afterwards each table is
+    // on its first record along the order it was in.
+    void upgrade();
+    // SQLite's check of the whole file (PRAGMA quick_check), once per open: DamagedFile
+    // when it finds the file inconsistent. An open that checked already does nothing.
+    void checkWhole();
+    bool wholeChecked() const;     // this open has checked the whole file
     Table& table(int fileNumber);  // StoreError when not open
     bool isOpen(int fileNumber) const;
     void closeTable(int fileNumber);
-    void close();  // closes every table and the file
+    // Closes every table and the file, and records beside it (<path>-closed) what the file
+    // then looks like, so that the next open knows whether another program has changed
+    // it since. Nothing is recorded when another program wrote to it while it was open.
+    void close();
 
     sqlite3* handle();
     const std::string& path() const;

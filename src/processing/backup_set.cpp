@@ -179,13 +179,15 @@ std::optional<int> findBackupSet(std::string_view description) {
 
 namespace {
 
-// Removes the half-built league file (and its journal) on every way out but the rename.
+// Removes the half-built league file (and its journal) on every way out but the rename,
+// and the record of its closed state in any case: it is no longer the file's once renamed.
 struct RestoreFileGuard {
     std::string path;
     bool keep = false;
     ~RestoreFileGuard() {
-        if (keep) return;
         std::error_code ignored;
+        std::filesystem::remove(path + "-closed", ignored);
+        if (keep) return;
         std::filesystem::remove(path, ignored);
         std::filesystem::remove(path + "-journal", ignored);
     }
@@ -214,7 +216,15 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
     fresh.keep = !renamed;
     league.openOrCreate();
     if (renamed) throw FileError("Cannot replace " + target + ": " + renamed.message());
+    league.database().checkWhole();
     return RestoreResult::Restored;
+}
+
+int bringUpToDate(db::League& league) {
+    if (!league.needsUpgrade()) return 0;
+    const int set = writeBackupSet(league);
+    league.upgrade();
+    return set;
 }
 
 }  // namespace ludrix::processing

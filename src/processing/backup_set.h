@@ -88,11 +88,18 @@ std::vector<std::string> listBackupStamps();
 // The first set whose header contains the description, which must contain "Date:".
 std::optional<int> findBackupSet(std::string_view description);
 
+// A league file of an older form (db::League::needsUpgrade) saved in a backup set, then
+// upgraded; nothing is done for one of the current form. Returns the set's number, or 0
+// when none was needed. When the set cannot be written the league is not upgraded; a
+// failure throws (FileError / store::StoreError) and leaves the file as it was, open.
+int bringUpToDate(db::League& league);
+
 enum class RestoreResult { Restored, Corrupted };
 
 // Rebuilds the league from set n: a new database beside ludrix.mdb is created and filled,
-// then the league is closed, the new file renamed into place and the league reopened, so
-// the tables are open again and the Config buffer holds the restored settings. Corrupted
+// then the league is closed, the new file renamed into place and the league reopened and
+// checked whole, so the tables are open again and the Config buffer holds the restored
+// settings. Corrupted
 // (an unknown record type, a cut record, a record the tables refuse) changes nothing.
 // Other failures throw (FileError / store::StoreError) and leave the current league in
 // force and open.

@@ -6,12 +6,14 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "common/clock.h"
 #include "common/files.h"
+#include "testing/older_league.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 
@@ -88,6 +90,38 @@ TEST(BackupSet, TheFirstSetHoldsEveryRecordInOrder) {
                 packed(db::ConfigRecord{});
     EXPECT_EQ(dir.read("1.buf"), expected);
     EXPECT_EQ(f.league.player.table().currentIndex(), "IdIndex");
+}
+
+// An older league file is saved in a set as it reads, then upgraded; one of the current
+// form is left alone. A set that cannot be written keeps the file as it was.
+TEST(BringUpToDate, AnOlderLeagueIsSavedInABackupSetFirst) {
+    testing::TempDir dir;
+    FixedClock fixed(at(12, 22, 2026, 19, 30));
+    testing::createOlderLeagueFile();
+    const auto p1 = makePlayer(1, "Amy", 2, 7, 7);
+    const auto t2 = makeTeam(2, "Two", 11.5);
+    {
+        testing::LeagueFiles f;
+        f.add(p1);
+        f.add(t2);
+    }
+    std::filesystem::create_directory("1.buf");  // in the way of the set
+    db::League league;
+    league.openOrCreate();
+    ASSERT_TRUE(league.needsUpgrade());
+    EXPECT_THROW(bringUpToDate(league), FileError);
+    EXPECT_TRUE(league.needsUpgrade());
+    std::filesystem::remove("1.buf");
+    EXPECT_EQ(bringUpToDate(league), 1);
+    EXPECT_FALSE(league.needsUpgrade());
+    std::string expected = " 1. Date:12-22-2026  Time:19:30:00";
+    expected.resize(100, ' ');
+    EXPECT_EQ(dir.read("1.buf"), expected + packed(p1) + packed(t2) + packed(db::ConfigRecord{}));
+    EXPECT_EQ(bringUpToDate(league), 0);
+    EXPECT_FALSE(files::exists("2.buf"));
+    const std::string amy = packed(p1);
+    EXPECT_EQ(testing::tableBytes(league.player.table()),
+              std::vector<std::vector<uint8_t>>{std::vector<uint8_t>(amy.begin(), amy.end())});
 }
 
 TEST(BackupSet, AnEmptyLeagueHoldsOnlyTheSettingsAndIsNotListed) {
@@ -215,6 +249,8 @@ TEST_F(Restoring, ListsFindsAndRestores) {
     EXPECT_EQ(f.league.config.buf.Title, "Restored League");
     EXPECT_EQ(testing::leagueBytes(f.league), atBackup);
     EXPECT_FALSE(files::exists("ludrix.mdb.restore"));
+    EXPECT_FALSE(files::exists("ludrix.mdb.restore-closed"));
+    EXPECT_TRUE(f.league.database().wholeChecked());  // a restored file is checked whole
 }
 
 // A record whose Double at the offset is not a number: no table takes it.

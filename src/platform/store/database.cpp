@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -6,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "common/files.h"
 #include "platform/store/store_impl.h"
 
 namespace ludrix::store {
@@ -98,14 +100,14 @@ constexpr char kMagic[16] = "SQLite format 3";  // with its terminating NUL: 16 
 
 // Looks at the file's first bytes without opening it as a database, so that a foreign
 // file is never written (not even by the rollback of a journal beside it).
-// Returns true when the file is empty.
-bool checkHeader(const std::string& path) {
+// Returns the header (empty when the file is empty).
+std::string checkHeader(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw StoreError("Cannot read " + path + ": " + std::strerror(errno));
     unsigned char header[100];
     in.read(reinterpret_cast<char*>(header), sizeof header);
     std::streamsize n = in.gcount();
-    if (n == 0) return true;
+    if (n == 0) return {};
     if (n < static_cast<std::streamsize>(sizeof header) ||
         std::memcmp(header, kMagic, sizeof kMagic) != 0) {
         throw NotLeagueFile(path + " is not a database file");
@@ -115,7 +117,53 @@ bool checkHeader(const std::string& path) {
     if (id != Database::kApplicationId) {
         throw NotLeagueFile(path + " is not a Ludrix league database");
     }
-    return false;
+    return std::string(reinterpret_cast<const char*>(header), sizeof header);
+}
+
+// ---- the file as this program last closed it -----------------------------------------------
+//
+// Closing the file records, beside it, what it then looked like: SQLite's change counter
+// (header bytes 24 to 27, raised by every commit of any program), its length, time of last
+// change and inode. An open that finds the file as recorded knows that no other program
+// has changed it since and needs no check of its pages; any difference, a journal left
+// beside it or no record at all makes the open check the whole file (quick_check).
+
+std::string closedStateName(const std::string& path) {
+    return path + "-closed";
+}
+
+// The record of the file's state, or an empty text when it cannot be had.
+std::string fileState(const std::string& path, std::string_view header) {
+    struct stat st;
+    if (header.size() < 28 || ::stat(path.c_str(), &st) != 0) return {};
+    const auto byte = [&](int i) { return static_cast<uint32_t>(static_cast<uint8_t>(header[i])); };
+    const uint32_t counter = byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
+    return "ludrix closed " + std::to_string(counter) + " " + std::to_string(st.st_size) + " " +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
+           std::to_string(st.st_ino) + "\n";
+}
+
+bool asLastClosed(const std::string& path, std::string_view header) {
+    const std::string now = fileState(path, header);
+    try {
+        if (now.empty() || files::exists(path + "-journal") ||
+            !files::exists(closedStateName(path)))
+            return false;
+        return files::readPrefix(closedStateName(path), 200) == now;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+void recordClosedState(const std::string& path) {
+    try {
+        const std::string header = files::readPrefix(path, 100);
+        const std::string state = fileState(path, header);
+        if (state.empty()) return;
+        files::writeAtomically(closedStateName(path), state);
+    } catch (const FileError&) {
+        // Without the record the next open checks the whole file: nothing is lost.
+    }
 }
 
 // Every later write needs the folder (for the journal) and the file; say so now, in
@@ -145,8 +193,8 @@ long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
     return sqlite3_column_int64(*u, 0);
 }
 
-// SQLite's own check of the file's structure, once per open: a damaged file is found here
-// rather than by a walk that goes wrong later.
+// SQLite's own check of the file's structure: a damaged file is found here rather than by
+// a walk that goes wrong later.
 void checkIntegrity(sqlite3* db, const std::string& path) {
     detail::Statement s(db, "PRAGMA quick_check(1)");
     detail::Use u(s);
@@ -164,6 +212,8 @@ void checkIntegrity(sqlite3* db, const std::string& path) {
 struct Database::Impl {
     detail::Connection conn;
     bool created = false;
+    bool wholeChecked = false;  // quick_check found the file sound in this open
+    long long dataVersion = 0;  // PRAGMA data_version after the open's checks
     std::map<int, std::unique_ptr<Table>> tables;
     std::vector<std::string> unfit;
 
@@ -181,7 +231,8 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     if (exists && fs::is_directory(status)) {
         throw StoreError(path + " is a folder, not a database file");
     }
-    if (exists) checkHeader(path);
+    const std::string header = exists ? checkHeader(path) : std::string();
+    const bool asClosed = !header.empty() && asLastClosed(path, header);
     checkWritable(path, exists);
 
     sqlite3* db = nullptr;
@@ -216,8 +267,9 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
         } else {
             // Our file without a table: its creation never completed.
             impl_->created = tables == 0;
-            checkIntegrity(db, path);
+            if (!asClosed) checkWhole();
         }
+        impl_->dataVersion = singleInteger(db, "PRAGMA data_version", path);
     } catch (...) {
         sqlite3_close_v2(db);
         impl_->conn.db = nullptr;
@@ -237,6 +289,32 @@ bool Database::created() const {
     return impl_->created;
 }
 
+void Database::checkWhole() {
+    if (impl_->wholeChecked) return;
+    checkIntegrity(impl_->db(), impl_->conn.path);
+    impl_->wholeChecked = true;
+}
+
+bool Database::wholeChecked() const {
+    return impl_->wholeChecked;
+}
+
+bool Database::needsUpgrade() const {
+    for (const auto& [number, table] : impl_->tables) {
+        if (table->impl_->olderForm) return true;
+    }
+    return false;
+}
+
+void Database::upgrade() {
+    Transaction tx(*this);
+    for (auto& [number, table] : impl_->tables) {
+        if (table->impl_->olderForm) table->impl_->upgrade();
+    }
+    tx.commit();
+    for (auto& [number, table] : impl_->tables) table->moveFirst();
+}
+
 Table& Database::openTable(int fileNumber, const Layout& layout) {
     auto& tables = impl_->tables;
     impl_->db();
@@ -249,7 +327,7 @@ Table& Database::openTable(int fileNumber, const Layout& layout) {
     auto impl = std::make_unique<Table::Impl>(&impl_->conn, layout);
     impl->openOrCreateTable();
     impl->loadIndexes();
-    if (impl->existed) impl->checkValues(impl_->unfit);
+    if (impl->olderForm) impl->checkValues(impl_->unfit);
     impl->current = &impl->rowidOrder;
     std::unique_ptr<Table> table(new Table(std::move(impl)));
     table->moveFirst();
@@ -275,9 +353,19 @@ void Database::closeTable(int fileNumber) {
 void Database::close() {
     impl_->tables.clear();
     if (impl_->conn.db) {
+        sqlite3* db = impl_->conn.db;
+        // Another program that wrote to the file while it was open leaves it to be checked
+        // at the next open: its state is not recorded.
+        long long version = -1;
+        try {
+            detail::endRead(impl_->conn);
+            version = singleInteger(db, "PRAGMA data_version", impl_->conn.path);
+        } catch (const StoreError&) {
+        }
         // An open transaction is rolled back by the close.
-        sqlite3_close_v2(impl_->conn.db);
+        sqlite3_close_v2(db);
         impl_->conn.db = nullptr;
+        if (version == impl_->dataVersion) recordClosedState(impl_->conn.path);
     }
     impl_->conn.readOpen = false;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -133,12 +134,18 @@ struct Table::Impl {
     Layout layout;
     std::vector<detail::Column> columns;
     std::string selectList;  // rowid, then every column in layout order
-    std::unique_ptr<detail::Statement> insertStmt, updateStmt, deleteStmt, byRowid, countStmt,
-        anyStmt;
+    // Prepared when first used (statement()): an open prepares nothing it may not need.
+    std::unique_ptr<detail::Statement> insertStmt, deleteStmt, byRowid, countStmt, anyStmt;
+    // The updates of the columns that changed, by the columns they set (true: set).
+    std::map<std::vector<bool>, std::unique_ptr<detail::Statement>> updates;
+    std::vector<bool> changed;  // the columns of the update at hand
     std::vector<std::unique_ptr<detail::Index>> indexes;
     detail::Index rowidOrder;  // the order before any index is chosen
     detail::Index* current = nullptr;
     bool existed = false;  // the table was in the file before this open
+    // The table is of an older form than tableSql: its schema holds no types and ranges,
+    // so the open checks its values (checkValues) and an upgrade rewrites it.
+    bool olderForm = false;
     // Every column has the type createTable gives it, so a value is stored as it is bound.
     bool storesAsBound = false;
 
@@ -151,21 +158,33 @@ struct Table::Impl {
     bool rekey = false;  // the index changed: the current row's key must be read again
     detail::Stamp stamp;
     int nextLimit = 1;
-    // The last time the table was seen holding a record: a seek that finds nothing then
-    // knows without a query that the table is not empty, while nothing has changed since.
-    detail::Stamp heldRecordsAt;
+    // Whether the table holds a record, as last seen (at `knownAt`): a seek that finds
+    // nothing knows without a query whether the table is empty, while nothing has changed.
+    detail::Stamp knownAt;
+    bool knownHolds = false;
     // The statements of walkFields (field_walk.cpp), by their SQL.
     std::map<std::string, std::unique_ptr<detail::Statement>> fieldWalks;
 
     Impl(detail::Connection* c, const Layout& l);
-    // Opens the SQL table, creating it when the file has none of the name, and prepares
-    // the statements that do not depend on an index.
+    // Opens the SQL table, creating it when the file has none of the name.
     void openOrCreateTable();
-    bool tableExists();
+    std::optional<std::string> storedSql();  // the table's CREATE statement in the file
+    // The CREATE statement of the table in its current form, under the name.
+    std::string tableSql(const std::string& name) const;
+    std::string indexSql(const detail::Index& ix) const;
     void createTable();
+    // Rewrites a table of an older form into the current one (Database::upgrade).
+    void upgrade();
+    void forgetStatements();
+    std::vector<detail::Index*> allIndexes();
     // DamagedFile naming the first field the stored table lacks.
     void checkColumns();
-    void prepareStatements();
+    detail::Statement& insertStatement();
+    detail::Statement& deleteStatement();
+    detail::Statement& rowidStatement();
+    detail::Statement& countStatement();
+    detail::Statement& anyStatement();
+    detail::Statement& updateStatement(const std::vector<bool>& set);
     void loadIndexes();
     // One pass over an existing table: DamagedFile for a value of another type than its
     // field; a message in `unfit` for each number too large for its field.
@@ -194,20 +213,39 @@ struct Table::Impl {
     void bindSeekKey(sqlite3_stmt* st, std::span<const Value> key) const;  // along `current`
     void bindKey(sqlite3_stmt* st, const detail::Row& row) const;
     void bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const;
+    // Only the columns marked in `set`, as parameters 1, 2, ... in column order.
+    void bindColumns(sqlite3_stmt* st, std::span<const uint8_t> record,
+                     const std::vector<bool>& set) const;
+    void bindColumn(sqlite3_stmt* st, int param, const detail::Column& col,
+                    const uint8_t* record) const;
+    void checkLength(std::span<const uint8_t> record) const;
     int growLimit();
     bool fresh() const;
     void land(size_t n, bool atStart);  // after a fetch: current row or eof/bof
     void notFound(bool eofSide);
     bool refreshCurrent();  // re-read the current row by rowid
-    // After an update of the row by rowid that changed nothing else: the row as a re-read
-    // would give it, made current from the record written, when its bytes read back as
-    // they are (readsBackAsWritten). False, with nothing changed, when they may not.
-    bool takeWritten(sqlite3_int64 rowid, std::span<const uint8_t> record);
+    bool readByRowid(sqlite3_int64 rowid, detail::Row& row);  // false: no such row
+    // The current row's bytes as the file holds them, when they are known (read, or
+    // written, since the last change); null when not.
+    const std::vector<uint8_t>* knownBytes() const;
+    // Marks in `changed` the columns whose bytes differ between the record and `known`
+    // (every column when nothing is known); false when none does.
+    bool markChanged(std::span<const uint8_t> record, const std::vector<uint8_t>* known);
+    // After an update of the current row (by rowid): the row as the file now holds it,
+    // from the record written when only that row changed and its bytes read back as they
+    // are (readsBackAsWritten), else read again. Made current in the window, which keeps
+    // the rows around it when it was in force before the update (`windowHeld`), only
+    // this row changed and the row's key stays within the window; else the window is
+    // the row alone.
+    void placeUpdated(sqlite3_int64 rowid, std::span<const uint8_t> record, bool onlyThisRow,
+                      bool windowHeld);
+    void keyFromRecord(std::span<const uint8_t> record, detail::Row& row) const;
     bool readsBackAsWritten(std::span<const uint8_t> record) const;
     const detail::Row& currentRow();
     void requireRow(std::string_view what);
     void setEmptyOrEnd(bool eofSide);
     bool holdsRecords();  // the table has a record (known since the last change, or asked)
+    void seen(bool holds);  // what holdsRecords answers until the next change
 };
 
 }  // namespace ludrix::store

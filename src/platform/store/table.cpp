@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/ascii.h"
@@ -175,36 +176,137 @@ Table::Impl::Impl(detail::Connection* c, const Layout& l) : conn(c), layout(l) {
 }
 
 void Table::Impl::openOrCreateTable() {
-    existed = tableExists();
-    if (existed) {
-        checkColumns();
-    } else {
+    const std::optional<std::string> stored = storedSql();
+    existed = stored.has_value();
+    if (!existed) {
         createTable();
+    } else if (*stored == tableSql(layout.table)) {
+        storesAsBound = true;  // the very columns createTable gives
+    } else {
+        olderForm = true;
+        checkColumns();
     }
-    prepareStatements();
 }
 
-bool Table::Impl::tableExists() {
+std::optional<std::string> Table::Impl::storedSql() {
     Statement s(conn->db,
-                "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
+                "SELECT sql FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
     Use u(s);
     sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(*u);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + conn->path);
-    return rc == SQLITE_ROW;
+    if (rc == SQLITE_DONE) return std::nullopt;
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(*u, 0));
+    return std::string(text ? text : "");
+}
+
+// Each column's type and range is the schema's, so that SQLite refuses a value that does
+// not fit its field from any writer: a STRICT table (a value of another type is refused),
+// a 16-bit range for every Int16 and a length in characters for every text (each PC
+// character is one), NOT NULL for all.
+std::string Table::Impl::tableSql(const std::string& name) const {
+    std::string sql = "CREATE TABLE " + quoted(name) + " (";
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& col = columns[i];
+        const std::string c = quoted(col.name);
+        if (i) sql += ", ";
+        sql += c + " " + kDeclaredType[static_cast<int>(col.type)] + " NOT NULL DEFAULT ";
+        switch (col.type) {
+            case FieldType::Text:
+                sql += "'' COLLATE NOCASE CHECK(length(" + c + ") <= " + std::to_string(col.size) +
+                       ")";
+                break;
+            case FieldType::Int16:
+                sql += "0 CHECK(" + c + " BETWEEN -32768 AND 32767)";
+                break;
+            case FieldType::Double:
+                sql += "0";
+                break;
+        }
+    }
+    return sql + ") STRICT";
 }
 
 void Table::Impl::createTable() {
     storesAsBound = true;
-    std::string sql = "CREATE TABLE " + quoted(layout.table) + " (";
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const auto& col = columns[i];
-        if (i) sql += ", ";
-        sql += quoted(col.name);
-        sql += std::string(" ") + kDeclaredType[static_cast<int>(col.type)] + " NOT NULL DEFAULT ";
-        sql += col.type == FieldType::Text ? "'' COLLATE NOCASE" : "0";
+    detail::exec(conn->db, tableSql(layout.table));
+}
+
+// The records copied into a table of the current form under a new name, which then takes
+// the old one's place and indexes. Every value is copied as retrieve gives it (a number
+// that did not fit as the nearest that does, a text cut to its field), so each fits.
+void Table::Impl::upgrade() {
+    const std::string temporary = layout.table + "_upgrade";
+    detail::exec(conn->db, "DROP TABLE IF EXISTS " + quoted(temporary));
+    detail::exec(conn->db, tableSql(temporary));
+    {
+        std::string names = "rowid", params = "?1";
+        for (size_t i = 0; i < columns.size(); ++i) {
+            names += "," + quoted(columns[i].name);
+            params += ",?" + std::to_string(i + 2);
+        }
+        Statement in(conn->db, "INSERT INTO " + quoted(temporary) + " (" + names + ") VALUES (" +
+                                   params + ")");
+        Statement out(conn->db, "SELECT " + selectList + " FROM " + quoted(layout.table));
+        Use from(out);
+        std::vector<uint8_t> record(static_cast<size_t>(layout.length));
+        int rc;
+        while ((rc = sqlite3_step(*from)) == SQLITE_ROW) {
+            for (size_t i = 0; i < columns.size(); ++i)
+                detail::readColumn(*from, static_cast<int>(i) + 1, columns[i], record.data());
+            Use to(in);
+            sqlite3_bind_int64(*to, 1, sqlite3_column_int64(*from, 0));
+            for (size_t i = 0; i < columns.size(); ++i)
+                bindColumn(*to, static_cast<int>(i) + 2, columns[i], record.data());
+            if (sqlite3_step(*to) != SQLITE_DONE) {
+                detail::fail(conn->db, "Cannot bring " + layout.table + " up to date");
+            }
+        }
+        if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
     }
-    detail::exec(conn->db, sql + ")");
+    forgetStatements();
+    detail::exec(conn->db, "DROP TABLE " + quoted(layout.table));
+    detail::exec(conn->db,
+                 "ALTER TABLE " + quoted(temporary) + " RENAME TO " + quoted(layout.table));
+    for (const auto& ix : indexes) detail::exec(conn->db, indexSql(*ix));
+    olderForm = false;
+    storesAsBound = true;
+    onRow = false;
+    batchSize = 0;
+    atEof = atBof = true;
+    rekey = false;
+}
+
+// The statements prepared on the table, made again when next needed.
+void Table::Impl::forgetStatements() {
+    insertStmt.reset();
+    deleteStmt.reset();
+    byRowid.reset();
+    countStmt.reset();
+    anyStmt.reset();
+    updates.clear();
+    fieldWalks.clear();
+    for (auto* ix : allIndexes()) {
+        ix->first.reset();
+        ix->last.reset();
+        ix->after.reset();
+        ix->before.reset();
+        for (auto& v : ix->seek) v.clear();
+        ix->removeFrom.clear();
+    }
+}
+
+std::vector<Index*> Table::Impl::allIndexes() {
+    std::vector<Index*> all{&rowidOrder};
+    for (auto& ix : indexes) all.push_back(ix.get());
+    return all;
+}
+
+std::string Table::Impl::indexSql(const Index& ix) const {
+    std::string cols;
+    for (int c : ix.columns) cols += (cols.empty() ? "" : ",") + quoted(columns[c].name);
+    return std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+           quoted(layout.table + "_" + ix.name) + " ON " + quoted(layout.table) + " (" + cols + ")";
 }
 
 // A table of the file is trusted to be ours, but a missing column is named here rather
@@ -231,26 +333,69 @@ void Table::Impl::checkColumns() {
     }
 }
 
-void Table::Impl::prepareStatements() {
-    sqlite3* db = conn->db;
-    std::string t = quoted(layout.table);
-    std::string names, params, sets;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        std::string p = "?" + std::to_string(i + 1);
-        names += (i ? "," : "") + quoted(columns[i].name);
-        params += (i ? "," : "") + p;
-        sets += (i ? "," : "") + quoted(columns[i].name) + "=" + p;
+Statement& Table::Impl::insertStatement() {
+    if (!insertStmt) {
+        std::string names, params;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            names += (i ? "," : "") + quoted(columns[i].name);
+            params += (i ? ",?" : "?") + std::to_string(i + 1);
+        }
+        insertStmt =
+            std::make_unique<Statement>(conn->db, "INSERT INTO " + quoted(layout.table) + " (" +
+                                                      names + ") VALUES (" + params + ")");
     }
-    std::string last = "?" + std::to_string(columns.size() + 1);
-    insertStmt = std::make_unique<Statement>(
-        db, "INSERT INTO " + t + " (" + names + ") VALUES (" + params + ")");
-    updateStmt =
-        std::make_unique<Statement>(db, "UPDATE " + t + " SET " + sets + " WHERE rowid=" + last);
-    deleteStmt = std::make_unique<Statement>(db, "DELETE FROM " + t + " WHERE rowid=?1");
-    byRowid =
-        std::make_unique<Statement>(db, "SELECT " + selectList + " FROM " + t + " WHERE rowid=?1");
-    countStmt = std::make_unique<Statement>(db, "SELECT count(*) FROM " + t);
-    anyStmt = std::make_unique<Statement>(db, "SELECT 1 FROM " + t + " LIMIT 1");
+    return *insertStmt;
+}
+
+// An update sets only the columns whose bytes changed: an index whose columns are not set
+// is left alone, and the journal holds only the pages the change touches.
+Statement& Table::Impl::updateStatement(const std::vector<bool>& set) {
+    auto& slot = updates[set];
+    if (!slot) {
+        std::string sets;
+        int p = 0;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (!set[i]) continue;
+            sets += (p ? "," : "") + quoted(columns[i].name) + "=?" + std::to_string(p + 1);
+            ++p;
+        }
+        slot = std::make_unique<Statement>(conn->db, "UPDATE " + quoted(layout.table) + " SET " +
+                                                         sets + " WHERE rowid=?" +
+                                                         std::to_string(p + 1));
+    }
+    return *slot;
+}
+
+Statement& Table::Impl::deleteStatement() {
+    if (!deleteStmt) {
+        deleteStmt = std::make_unique<Statement>(
+            conn->db, "DELETE FROM " + quoted(layout.table) + " WHERE rowid=?1");
+    }
+    return *deleteStmt;
+}
+
+Statement& Table::Impl::rowidStatement() {
+    if (!byRowid) {
+        byRowid = std::make_unique<Statement>(
+            conn->db, "SELECT " + selectList + " FROM " + quoted(layout.table) + " WHERE rowid=?1");
+    }
+    return *byRowid;
+}
+
+Statement& Table::Impl::countStatement() {
+    if (!countStmt) {
+        countStmt =
+            std::make_unique<Statement>(conn->db, "SELECT count(*) FROM " + quoted(layout.table));
+    }
+    return *countStmt;
+}
+
+Statement& Table::Impl::anyStatement() {
+    if (!anyStmt) {
+        anyStmt = std::make_unique<Statement>(conn->db,
+                                              "SELECT 1 FROM " + quoted(layout.table) + " LIMIT 1");
+    }
+    return *anyStmt;
 }
 
 void Table::Impl::loadIndexes() {
@@ -320,6 +465,9 @@ void Table::Impl::checkValues(std::vector<std::string>& unfit) {
                      "' THEN " + n;
         if (columns[i].type == FieldType::Int16) {
             outOfRange += " WHEN " + c + " NOT BETWEEN -32768 AND 32767 THEN " + n;
+        } else if (columns[i].type == FieldType::Text) {
+            outOfRange +=
+                " WHEN length(" + c + ") > " + std::to_string(columns[i].size) + " THEN " + n;
         }
     }
     wrongType += " ELSE -1 END";
@@ -546,7 +694,7 @@ size_t Table::Impl::fetch(sqlite3_stmt* st, int limit, bool descending, const Ro
     if (descending) std::reverse(batch.begin(), batch.begin() + n);
     batchSize = n;
     stamp = detail::stampOf(*conn);
-    if (n > 0) heldRecordsAt = stamp;
+    if (n > 0) seen(true);
     rekey = false;
     return n;
 }
@@ -556,33 +704,46 @@ void Table::Impl::bindKey(sqlite3_stmt* st, const Row& row) const {
     sqlite3_bind_int64(st, static_cast<int>(row.key.size()) + 1, row.rowid);
 }
 
-void Table::Impl::bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const {
+void Table::Impl::checkLength(std::span<const uint8_t> record) const {
     if (record.size() < static_cast<size_t>(layout.length)) {
         throw StoreError("A record of " + layout.table + " is " + std::to_string(layout.length) +
                          " bytes long");
     }
-    const uint8_t* in = record.data();
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const auto& col = columns[i];
-        int p = static_cast<int>(i) + 1;
-        switch (col.type) {
-            case FieldType::Int16:
-                sqlite3_bind_int(st, p, loadField<int16_t>(in + col.offset));
-                break;
-            case FieldType::Double: {
-                double v = loadField<double>(in + col.offset);
-                // SQLite would store it as NULL, which the column refuses.
-                if (std::isnan(v)) {
-                    throw BadValue(layout.table + "." + col.name +
-                                   " holds a value that is not a number");
-                }
-                sqlite3_bind_double(st, p, v);
-                break;
+}
+
+void Table::Impl::bindColumn(sqlite3_stmt* st, int p, const detail::Column& col,
+                             const uint8_t* in) const {
+    switch (col.type) {
+        case FieldType::Int16:
+            sqlite3_bind_int(st, p, loadField<int16_t>(in + col.offset));
+            break;
+        case FieldType::Double: {
+            double v = loadField<double>(in + col.offset);
+            // SQLite would store it as NULL, which the column refuses.
+            if (std::isnan(v)) {
+                throw BadValue(layout.table + "." + col.name +
+                               " holds a value that is not a number");
             }
-            case FieldType::Text:
-                bindPcText(st, p, reinterpret_cast<const char*>(in + col.offset), col.size);
-                break;
+            sqlite3_bind_double(st, p, v);
+            break;
         }
+        case FieldType::Text:
+            bindPcText(st, p, reinterpret_cast<const char*>(in + col.offset), col.size);
+            break;
+    }
+}
+
+void Table::Impl::bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const {
+    checkLength(record);
+    for (size_t i = 0; i < columns.size(); ++i)
+        bindColumn(st, static_cast<int>(i) + 1, columns[i], record.data());
+}
+
+void Table::Impl::bindColumns(sqlite3_stmt* st, std::span<const uint8_t> record,
+                              const std::vector<bool>& set) const {
+    int p = 0;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (set[i]) bindColumn(st, ++p, columns[i], record.data());
     }
 }
 
@@ -606,14 +767,19 @@ void Table::Impl::setEmptyOrEnd(bool eofSide) {
 }
 
 bool Table::Impl::holdsRecords() {
-    if (heldRecordsAt == detail::stampOf(*conn)) return true;
+    if (knownAt == detail::stampOf(*conn)) return knownHolds;
     detail::beforeRead(*conn);
-    Use u(*anyStmt);
+    Use u(anyStatement());
     int rc = sqlite3_step(*u);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         detail::fail(conn->db, "Cannot read " + layout.table);
-    if (rc == SQLITE_ROW) heldRecordsAt = detail::stampOf(*conn);
-    return rc == SQLITE_ROW;
+    seen(rc == SQLITE_ROW);
+    return knownHolds;
+}
+
+void Table::Impl::seen(bool holds) {
+    knownAt = detail::stampOf(*conn);
+    knownHolds = holds;
 }
 
 void Table::Impl::notFound(bool eofSide) {
@@ -627,23 +793,25 @@ void Table::Impl::land(size_t n, bool atStart) {
     pos = atStart ? 0 : n - 1;
 }
 
-bool Table::Impl::refreshCurrent() {
+bool Table::Impl::readByRowid(sqlite3_int64 rowid, Row& row) {
     detail::beforeRead(*conn);
-    sqlite3_int64 rowid = batch[pos].rowid;
-    Use u(*byRowid);
+    Use u(rowidStatement());
     sqlite3_bind_int64(*u, 1, rowid);
-    size_t n = 0;
     int rc = sqlite3_step(*u);
     if (rc == SQLITE_ROW) {
-        readRow(*u, batch[0]);
-        n = 1;
-    } else if (rc != SQLITE_DONE) {
-        detail::fail(conn->db, "Cannot read " + layout.table);
+        readRow(*u, row);
+        return true;
     }
-    if (n == 0) return false;
+    if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
+    return false;
+}
+
+bool Table::Impl::refreshCurrent() {
+    if (!readByRowid(batch[pos].rowid, batch[0])) return false;
     batchSize = 1;
     pos = 0;
-    stamp = heldRecordsAt = detail::stampOf(*conn);
+    stamp = detail::stampOf(*conn);
+    seen(true);
     rekey = false;
     return true;
 }
@@ -667,11 +835,9 @@ bool Table::Impl::readsBackAsWritten(std::span<const uint8_t> record) const {
     return true;
 }
 
-bool Table::Impl::takeWritten(sqlite3_int64 rowid, std::span<const uint8_t> record) {
-    if (!readsBackAsWritten(record)) return false;
-    Row& row = batch[0];
-    row.rowid = rowid;
-    row.bytes.assign(record.begin(), record.begin() + layout.length);
+// The row's key along the current index as the file holds the record's fields (for a
+// record that reads back as written).
+void Table::Impl::keyFromRecord(std::span<const uint8_t> record, Row& row) const {
     row.key.resize(current->columns.size());
     for (size_t j = 0; j < current->columns.size(); ++j) {
         const auto& col = columns[current->columns[j]];
@@ -690,11 +856,57 @@ bool Table::Impl::takeWritten(sqlite3_int64 rowid, std::span<const uint8_t> reco
             k.s.assign(reinterpret_cast<const char*>(p), n);
         }
     }
-    batchSize = 1;
-    pos = 0;
-    stamp = heldRecordsAt = detail::stampOf(*conn);
+}
+
+const std::vector<uint8_t>* Table::Impl::knownBytes() const {
+    if (!onRow || stamp != detail::stampOf(*conn)) return nullptr;
+    const auto& bytes = batch[pos].bytes;
+    return bytes.size() == static_cast<size_t>(layout.length) ? &bytes : nullptr;
+}
+
+bool Table::Impl::markChanged(std::span<const uint8_t> record, const std::vector<uint8_t>* known) {
+    changed.assign(columns.size(), known == nullptr);
+    if (!known) return true;
+    bool any = false;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& col = columns[i];
+        changed[i] = std::memcmp(record.data() + col.offset, known->data() + col.offset,
+                                 static_cast<size_t>(col.size)) != 0;
+        any = any || changed[i];
+    }
+    return any;
+}
+
+void Table::Impl::placeUpdated(sqlite3_int64 rowid, std::span<const uint8_t> record,
+                               bool onlyThisRow, bool windowHeld) {
+    Row written;
+    if (onlyThisRow && readsBackAsWritten(record)) {
+        written.rowid = rowid;
+        written.bytes.assign(record.begin(), record.begin() + layout.length);
+        keyFromRecord(record, written);
+    } else if (!readByRowid(rowid, written)) {
+        throw StoreError("The current record of " + layout.table + " no longer exists");
+    }
+    // The window holds every row of the file from its first key to its last: the row stays
+    // in it where its new key falls between those two, and the rows around it stay true.
+    const bool within = windowHeld && onlyThisRow && compareKeys(written, batch[0]) >= 0 &&
+                        compareKeys(written, batch[batchSize - 1]) <= 0;
+    if (within) {
+        batch.erase(batch.begin() + static_cast<std::ptrdiff_t>(pos));
+        --batchSize;
+        size_t at = 0;
+        while (at < batchSize && compareKeys(batch[at], written) < 0) ++at;
+        batch.insert(batch.begin() + static_cast<std::ptrdiff_t>(at), std::move(written));
+        ++batchSize;
+        pos = at;
+    } else {
+        batch[0] = std::move(written);
+        batchSize = 1;
+        pos = 0;
+    }
+    stamp = detail::stampOf(*conn);
+    seen(true);
     rekey = false;
-    return true;
 }
 
 void Table::Impl::requireRow(std::string_view what) {
@@ -727,12 +939,10 @@ void Table::createIndex(std::string_view name, bool unique,
                         const std::vector<std::string>& columnNames) {
     Impl& m = *impl_;
     if (!isIdentifier(name)) throw StoreError("Invalid index name: " + std::string(name));
-    if (m.findIndex(name)) return;
     if (columnNames.empty()) throw StoreError("The index " + std::string(name) + " has no column");
     auto ix = std::make_unique<Index>();
     ix->name = std::string(name);
     ix->unique = unique;
-    std::string cols;
     for (const auto& c : columnNames) {
         auto it = std::find_if(m.columns.begin(), m.columns.end(),
                                [&](const detail::Column& col) { return equalNoCase(col.name, c); });
@@ -740,12 +950,14 @@ void Table::createIndex(std::string_view name, bool unique,
             throw StoreError("The table " + m.layout.table + " has no column " + c);
         }
         ix->columns.push_back(static_cast<int>(it - m.columns.begin()));
-        cols += (cols.empty() ? "" : ",") + quoted(it->name);
+    }
+    if (const Index* have = m.findIndex(name)) {
+        if (have->unique == ix->unique && have->columns == ix->columns) return;
+        throw DamagedFile(detail::damagedText(m.conn->path) + ": the index " + have->name + " of " +
+                          m.layout.table + " is not as the program made it");
     }
     detail::endRead(*m.conn);
-    detail::exec(m.conn->db, std::string("CREATE ") + (unique ? "UNIQUE " : "") +
-                                 "INDEX IF NOT EXISTS " + quoted(m.layout.table + "_" + ix->name) +
-                                 " ON " + quoted(m.layout.table) + " (" + cols + ")");
+    detail::exec(m.conn->db, m.indexSql(*ix));
     m.indexes.push_back(std::move(ix));
 }
 
@@ -839,6 +1051,7 @@ void Table::goTo(Bookmark place) {
     Impl& m = *impl_;
     if (m.batch.empty()) m.batch.resize(1);
     m.batch[0].rowid = place.place_;
+    m.batch[0].bytes.clear();  // not known: an update writes every field
     m.batchSize = 1;
     m.pos = 0;
     m.onRow = true;
@@ -860,13 +1073,18 @@ void Table::retrieve(std::span<uint8_t> record) {
 void Table::update(std::span<const uint8_t> record) {
     Impl& m = *impl_;
     m.requireRow("update");
+    m.checkLength(record);
+    const bool windowHeld = m.fresh();
+    // Nothing to write when no field changed: the record stays current as it is.
+    if (!m.markChanged(record, m.knownBytes())) return;
     sqlite3_int64 rowid = m.batch[m.pos].rowid;
     detail::endRead(*m.conn);
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(m.conn->db);
     {
-        Use u(*m.updateStmt);
-        m.bindRecord(*u, record);
-        sqlite3_bind_int64(*u, static_cast<int>(m.columns.size()) + 1, rowid);
+        Use u(m.updateStatement(m.changed));
+        m.bindColumns(*u, record, m.changed);
+        const int set = static_cast<int>(std::count(m.changed.begin(), m.changed.end(), true));
+        sqlite3_bind_int64(*u, set + 1, rowid);
         if (sqlite3_step(*u) != SQLITE_DONE) {
             detail::fail(m.conn->db, "Cannot update the record of " + m.layout.table);
         }
@@ -875,24 +1093,19 @@ void Table::update(std::span<const uint8_t> record) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
     }
     // Only this row changed (no trigger touched another): it holds what was bound.
-    if (changesBefore + 1 == sqlite3_total_changes64(m.conn->db) &&
-        m.takeWritten(rowid, record)) {
-        return;
-    }
-    if (!m.refreshCurrent()) {
-        throw StoreError("The current record of " + m.layout.table + " no longer exists");
-    }
+    const bool onlyThisRow = changesBefore + 1 == sqlite3_total_changes64(m.conn->db);
+    m.placeUpdated(rowid, record, onlyThisRow, windowHeld);
 }
 
 void Table::insert(std::span<const uint8_t> record) {
     Impl& m = *impl_;
     detail::endRead(*m.conn);
-    Use u(*m.insertStmt);
+    Use u(m.insertStatement());
     m.bindRecord(*u, record);
     if (sqlite3_step(*u) != SQLITE_DONE) {
         detail::fail(m.conn->db, "Cannot add the record to " + m.layout.table);
     }
-    m.heldRecordsAt = detail::stampOf(*m.conn);
+    m.seen(true);
 }
 
 void Table::remove() {
@@ -907,7 +1120,7 @@ void Table::remove() {
     gone.key = m.batch[m.pos].key;
     detail::endRead(*m.conn);
     {
-        Use u(*m.deleteStmt);
+        Use u(m.deleteStatement());
         sqlite3_bind_int64(*u, 1, gone.rowid);
         if (sqlite3_step(*u) != SQLITE_DONE) {
             detail::fail(m.conn->db, "Cannot delete the record of " + m.layout.table);
@@ -947,7 +1160,7 @@ void Table::removeFrom(std::span<const Value> from) {
 long long Table::count() {
     Impl& m = *impl_;
     detail::beforeRead(*m.conn);
-    Use u(*m.countStmt);
+    Use u(m.countStatement());
     if (sqlite3_step(*u) != SQLITE_ROW) detail::fail(m.conn->db, "Cannot count " + m.layout.table);
     return sqlite3_column_int64(*u, 0);
 }
