@@ -67,8 +67,9 @@ void League::openOrCreate(const Notice& notice) {
         // A file without tables is one whose creation was cut short: it is created anew.
         bool create = db_->created();
         if (create && !missing && notice) notice(kCreatingNotice);
-        // A new league appears whole or not at all.
+        // A new league appears whole or not at all; an existing one is opened in one read.
         std::optional<store::Transaction> tx;
+        const store::ReadTransaction read(*db_);
         if (create) tx.emplace(*db_);
         openTables();
         // An existing file has them all, unless a hand removed one: it is made again.

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +83,14 @@ Statement::Statement(sqlite3* db, const std::string& sql) {
 
 Statement::~Statement() {
     sqlite3_finalize(stmt_);
+}
+
+Statement& shared(Connection& c, std::string_view sql) {
+    auto it = c.shared.find(sql);
+    if (it == c.shared.end())
+        it = c.shared.emplace(std::string(sql), std::make_unique<Statement>(c.db, std::string(sql)))
+                 .first;
+    return *it->second;
 }
 
 void exec(sqlite3* db, const std::string& sql) {
@@ -181,7 +190,9 @@ void checkWritable(const std::string& path, bool exists) {
     }
 }
 
-long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
+// The integers of the query's one row.
+template <std::size_t N>
+std::array<long long, N> integers(sqlite3* db, const char* sql, const std::string& path) {
     detail::Statement s(db, sql);
     detail::Use u(s);
     if (sqlite3_step(*u) != SQLITE_ROW) {
@@ -190,7 +201,13 @@ long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
         }
         detail::fail(db, "Cannot read " + path);
     }
-    return sqlite3_column_int64(*u, 0);
+    std::array<long long, N> values{};
+    for (std::size_t i = 0; i < N; ++i) values[i] = sqlite3_column_int64(*u, static_cast<int>(i));
+    return values;
+}
+
+long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
+    return integers<1>(db, sql, path)[0];
 }
 
 // SQLite's own check of the file's structure: a damaged file is found here rather than by
@@ -258,18 +275,24 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
         // A league at its limits (tens of thousands of records) stays in memory while a
         // report or a processing run walks it: 32 MB of page cache.
         detail::exec(db, "PRAGMA cache_size=-32768");
-        long long tables = singleInteger(db, "SELECT count(*) FROM sqlite_master", path);
-        if (singleInteger(db, "PRAGMA page_count", path) == 0) {
+        // What the open needs to know of the file, in one read of it.
+        const auto [tables, pages, id, version] = integers<4>(
+            db,
+            "SELECT (SELECT count(*) FROM sqlite_master), (SELECT * FROM pragma_page_count), "
+            "(SELECT * FROM pragma_application_id), (SELECT * FROM pragma_data_version)",
+            path);
+        impl_->dataVersion = version;
+        if (pages == 0) {
             detail::exec(db, "PRAGMA application_id=" + std::to_string(kApplicationId));
             impl_->created = true;
-        } else if (singleInteger(db, "PRAGMA application_id", path) != kApplicationId) {
+            impl_->dataVersion = singleInteger(db, "PRAGMA data_version", path);
+        } else if (id != kApplicationId) {
             throw NotLeagueFile(path + " is not a Ludrix league database");
         } else {
             // Our file without a table: its creation never completed.
             impl_->created = tables == 0;
             if (!asClosed) checkWhole();
         }
-        impl_->dataVersion = singleInteger(db, "PRAGMA data_version", path);
     } catch (...) {
         sqlite3_close_v2(db);
         impl_->conn.db = nullptr;
@@ -318,7 +341,6 @@ void Database::upgrade() {
 Table& Database::openTable(int fileNumber, const Layout& layout) {
     auto& tables = impl_->tables;
     impl_->db();
-    detail::endRead(impl_->conn);  // opening may create the table
     if (auto it = tables.find(fileNumber); it != tables.end()) {
         if (it->second->layout().table == layout.table) return *it->second;
         throw StoreError("File number " + std::to_string(fileNumber) + " is already open on " +
@@ -329,8 +351,8 @@ Table& Database::openTable(int fileNumber, const Layout& layout) {
     impl->loadIndexes();
     if (impl->olderForm) impl->checkValues(impl_->unfit);
     impl->current = &impl->rowidOrder;
+    impl->unsettled = true;  // on its first record, read when it is first asked for
     std::unique_ptr<Table> table(new Table(std::move(impl)));
-    table->moveFirst();
     return *(tables[fileNumber] = std::move(table));
 }
 
@@ -352,6 +374,7 @@ void Database::closeTable(int fileNumber) {
 
 void Database::close() {
     impl_->tables.clear();
+    impl_->conn.shared.clear();
     if (impl_->conn.db) {
         sqlite3* db = impl_->conn.db;
         // Another program that wrote to the file while it was open leaves it to be checked

@@ -69,7 +69,12 @@ struct Connection {
     int transactionDepth = 0;
     int readScopes = 0;    // ReadTransactions in scope
     bool readOpen = false;  // a read transaction of theirs is open
+    // Statements every table of the file runs when it opens, prepared once (shared()).
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> shared;
 };
+
+// The connection's statement of that text, prepared when first asked for.
+Statement& shared(Connection& c, std::string_view sql);
 
 // The read transaction of the ReadTransactions in scope (read_transaction.cpp):
 // beforeRead begins it when one is wanted and none is open (outside a Transaction);
@@ -156,6 +161,9 @@ struct Table::Impl {
     size_t pos = 0;
     bool onRow = false, atEof = false, atBof = false;
     bool rekey = false;  // the index changed: the current row's key must be read again
+    // Just opened: the first record in the order the records were added is current, and
+    // is read when first asked for (settle), as most first uses seek elsewhere.
+    bool unsettled = false;
     detail::Stamp stamp;
     int nextLimit = 1;
     // Whether the table holds a record, as last seen (at `knownAt`): a seek that finds
@@ -242,6 +250,8 @@ struct Table::Impl {
     void keyFromRecord(std::span<const uint8_t> record, detail::Row& row) const;
     bool readsBackAsWritten(std::span<const uint8_t> record) const;
     const detail::Row& currentRow();
+    void first();   // moveFirst along the current index
+    void settle();  // the position the open left, read now if it was not
     void requireRow(std::string_view what);
     void setEmptyOrEnd(bool eofSide);
     bool holdsRecords();  // the table has a record (known since the last change, or asked)

@@ -189,9 +189,9 @@ void Table::Impl::openOrCreateTable() {
 }
 
 std::optional<std::string> Table::Impl::storedSql() {
-    Statement s(conn->db,
-                "SELECT sql FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
-    Use u(s);
+    detail::beforeRead(*conn);
+    Use u(detail::shared(
+        *conn, "SELECT sql FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
     sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(*u);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + conn->path);
@@ -229,6 +229,7 @@ std::string Table::Impl::tableSql(const std::string& name) const {
 
 void Table::Impl::createTable() {
     storesAsBound = true;
+    detail::endRead(*conn);  // a write never becomes part of a read transaction
     detail::exec(conn->db, tableSql(layout.table));
 }
 
@@ -399,11 +400,11 @@ Statement& Table::Impl::anyStatement() {
 }
 
 void Table::Impl::loadIndexes() {
-    Statement s(conn->db,
-                "SELECT il.name, il.\"unique\", ii.name FROM pragma_index_list(?1) AS il, "
-                "pragma_index_info(il.name) AS ii WHERE il.origin='c' "
-                "ORDER BY il.name, ii.seqno");
-    Use u(s);
+    detail::beforeRead(*conn);
+    Use u(detail::shared(*conn,
+                         "SELECT il.name, il.\"unique\", ii.name FROM pragma_index_list(?1) AS il, "
+                         "pragma_index_info(il.name) AS ii WHERE il.origin='c' "
+                         "ORDER BY il.name, ii.seqno"));
     sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
     std::string prefix = layout.table + "_";
     Index* ix = nullptr;
@@ -909,7 +910,26 @@ void Table::Impl::placeUpdated(sqlite3_int64 rowid, std::span<const uint8_t> rec
     rekey = false;
 }
 
+void Table::Impl::first() {
+    Use u(moveStatement(*current, Move::First));
+    nextLimit = kEndLimit;
+    land(fetch(*u, growLimit(), false), true);
+}
+
+// The first record in the order the records were added, as opening the table left it,
+// along whatever index is current now.
+void Table::Impl::settle() {
+    if (!unsettled) return;
+    unsettled = false;
+    Index* along = current;
+    current = &rowidOrder;
+    first();
+    current = along;
+    if (onRow && along != &rowidOrder) rekey = true;
+}
+
 void Table::Impl::requireRow(std::string_view what) {
+    settle();
     if (!onRow) {
         throw StoreError("No current record of " + layout.table + " to " + std::string(what));
     }
@@ -976,6 +996,7 @@ void Table::setIndex(std::string_view name) {
 void Table::seek(Compare cmp, std::span<const Value> key) {
     Impl& m = *impl_;
     m.checkSeekKey(key.size());
+    m.unsettled = false;
     Statement& s = m.seekStatement(*m.current, cmp, key.size());
     Use u(s);
     m.bindSeekKey(*u, key);
@@ -985,14 +1006,13 @@ void Table::seek(Compare cmp, std::span<const Value> key) {
 }
 
 void Table::moveFirst() {
-    Impl& m = *impl_;
-    Use u(m.moveStatement(*m.current, Impl::Move::First));
-    m.nextLimit = kEndLimit;
-    m.land(m.fetch(*u, m.growLimit(), false), true);
+    impl_->unsettled = false;
+    impl_->first();
 }
 
 void Table::moveLast() {
     Impl& m = *impl_;
+    m.unsettled = false;
     Use u(m.moveStatement(*m.current, Impl::Move::Last));
     m.nextLimit = kEndLimit;
     m.land(m.fetch(*u, m.growLimit(), true), false);
@@ -1004,6 +1024,7 @@ void Table::moveLast() {
 // lands on the first record, a step backward from eof() on the last.
 void Table::step(bool forward) {
     Impl& m = *impl_;
+    m.settle();
     if (!m.onRow) {
         if (forward && m.atBof && !m.atEof) moveFirst();
         if (!forward && m.atEof && !m.atBof) moveLast();
@@ -1035,20 +1056,24 @@ void Table::movePrevious() {
 }
 
 bool Table::eof() const {
+    impl_->settle();
     return impl_->atEof;
 }
 bool Table::bof() const {
+    impl_->settle();
     return impl_->atBof;
 }
 
 Bookmark Table::bookmark() const {
-    const Impl& m = *impl_;
+    Impl& m = *impl_;
+    m.settle();
     if (!m.onRow) throw StoreError("No current record of " + m.layout.table + " to mark");
     return Bookmark(m.batch[m.pos].rowid);
 }
 
 void Table::goTo(Bookmark place) {
     Impl& m = *impl_;
+    m.unsettled = false;
     if (m.batch.empty()) m.batch.resize(1);
     m.batch[0].rowid = place.place_;
     m.batch[0].bytes.clear();  // not known: an update writes every field
@@ -1099,6 +1124,7 @@ void Table::update(std::span<const uint8_t> record) {
 
 void Table::insert(std::span<const uint8_t> record) {
     Impl& m = *impl_;
+    m.settle();  // where the open left it, as the table was then
     detail::endRead(*m.conn);
     Use u(m.insertStatement());
     m.bindRecord(*u, record);
@@ -1145,6 +1171,7 @@ void Table::remove() {
 void Table::removeFrom(std::span<const Value> from) {
     Impl& m = *impl_;
     m.checkSeekKey(from.size());
+    m.unsettled = false;
     Statement& s = m.removeFromStatement(*m.current, from.size());
     detail::endRead(*m.conn);
     {
