@@ -1,6 +1,11 @@
 #include "bench/bench_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +36,7 @@ Options parseOptions(int argc, char** argv) {
         }
     }
     if (o.sizes.empty()) {
-        o.sizes = o.small ? std::vector<int>{100} : std::vector<int>{100, 1000, 10000};
+        o.sizes = o.small ? std::vector<int>{100} : std::vector<int>{1000, 10000, 32000};
     }
     if (o.small) o.repetitions = 2;
     return o;
@@ -152,6 +157,7 @@ void buildLeague(db::League& league, LeagueSize size) {
     s.teams = teams;
     s.playersPerTeam = size.players / teams;
     s.rounds = std::min(size.rounds, s.playersPerTeam * teams);
+    s.substitutes = size.players - s.playersPerTeam * teams;
     s.name = playerName;
     testing::buildLargeLeague(league, s);
     // Each team names its first two players as those of its last processed round, as the
@@ -218,6 +224,59 @@ std::string columnList(const store::Layout& layout) {
         }
     }
     return s;
+}
+
+std::string packedRecords(const RawDb& db, const store::Layout& layout, const std::string& order) {
+    RawStatement st(
+        db, "SELECT " + columnList(layout) + " FROM \"" + layout.table + "\" ORDER BY " + order);
+    std::string bytes;
+    std::vector<uint8_t> record(static_cast<std::size_t>(layout.length));
+    while (st.step()) {
+        readRecord(st.get(), 0, layout, record.data());
+        bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+    }
+    return bytes;
+}
+
+void writeDurably(const std::vector<std::pair<std::string, std::string>>& files) {
+    auto fail = [](const std::string& name) {
+        throw std::runtime_error("the floor cannot write " + name + ": " + std::strerror(errno));
+    };
+    for (const auto& [name, bytes] : files) {
+        const std::string temp = name + ".floor";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) fail(temp);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) fail(temp);
+            done += static_cast<std::size_t>(n);
+        }
+        if (::fsync(fd) != 0 || ::close(fd) != 0) fail(temp);
+    }
+    std::string folder = ".";
+    for (const auto& [name, bytes] : files) {
+        if (::rename((name + ".floor").c_str(), name.c_str()) != 0) fail(name);
+        const auto slash = name.rfind('/');
+        if (slash != std::string::npos) folder = name.substr(0, slash);
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void appendNumber(std::string& out, double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendNumber(std::string& out, long long v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
 }
 
 void textInto(sqlite3_stmt* st, int column, char* out, int size) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/league.h"
@@ -27,7 +28,7 @@ struct Options {
     bool small = false;
     bool rowsOnly = false;
     bool headingOnly = false;
-    // Players per league: 100, 1,000, 10,000 (--small: 100; --players N: N alone, to
+    // Players per league: 1,000, 10,000, 32,000 (--small: 100; --players N: N alone, to
     // profile one size).
     std::vector<int> sizes;
     int repetitions = 15;    // --small: 2
@@ -77,9 +78,9 @@ private:
 int runMain(int argc, char** argv, const std::function<int(const Options&)>& body);
 
 // A league in the current folder: 4 courses, teams of equal size (100 teams, or one per
-// 10 players in smaller leagues), players with full histories and names spread over the
-// alphabet ("Quinlan, Mara B."), and `rounds` round records (two per match, paired teams;
-// at most one per player).
+// 10 players in smaller leagues), the players left over as substitutes, players with full
+// histories and names spread over the alphabet ("Quinlan, Mara B."), and `rounds` round
+// records (two per match, paired teams; at most one per player).
 struct LeagueSize {
     int players = 1000;
     int rounds = 400;
@@ -125,6 +126,17 @@ void readRecord(sqlite3_stmt* st, int first, const store::Layout& layout, uint8_
 // The record's packed bytes bound as parameters first, first + 1, ... in columnList order,
 // as the store binds them (text without trailing blanks, as UTF-8).
 void bindRecord(sqlite3_stmt* st, int first, const store::Layout& layout, const uint8_t* in);
+// Every record of the table in the order given, packed as the store packs it.
+std::string packedRecords(const RawDb& db, const store::Layout& layout, const std::string& order);
+
+// The floors' own way of writing files as the program must: each file written beside its
+// target and synced, then all renamed into place and the folder synced. Throws on a fault.
+void writeDurably(const std::vector<std::pair<std::string, std::string>>& files);
+
+// A number as text, the least a floor does to show one: std::to_chars.
+void appendNumber(std::string& out, double v);
+void appendNumber(std::string& out, long long v);
+
 // A text column as a PC text field.
 void textInto(sqlite3_stmt* st, int column, char* out, int size);
 template <std::size_t N>

@@ -1,7 +1,8 @@
 #include "common/print_using.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -56,12 +57,33 @@ std::vector<Field> parse(std::string_view t) {
     return fields;
 }
 
-// The magnitude with the given decimals: printf rounds the exact binary value, and a value
-// exactly halfway goes to the even digit, the program's rounding rule.
+// A double times 10^3 or less is exact in a long double of 64 bits or more, so rounding
+// that product rounds the exact binary value.
+static_assert(std::numeric_limits<long double>::digits >= 64);
+
+// The magnitude with the given decimals, rounded from the exact binary value with a value
+// exactly halfway going to the even digit, the program's rounding rule (as printf rounds).
+// Up to three decimals the scaled value is rounded as an integer; to_chars does the rest.
 std::string magnitudeDigits(double v, int decimals) {
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
-    return buf;
+    const double a = std::fabs(v);
+    if (decimals <= 3 && a < 1e15) {
+        static constexpr long long kScale[] = {1, 10, 100, 1000};
+        const long double exact = static_cast<long double>(a) * kScale[decimals];
+        auto scaled = static_cast<long long>(exact);  // cut; then rounded, halves to even
+        const long double rest = exact - static_cast<long double>(scaled);
+        if (rest > 0.5L || (rest == 0.5L && scaled % 2 != 0)) ++scaled;
+        char* end = std::to_chars(buf, buf + 32, scaled / kScale[decimals]).ptr;
+        if (decimals > 0) {
+            *end++ = '.';
+            long long fraction = scaled % kScale[decimals];
+            for (int d = decimals - 1; d >= 0; --d, fraction /= 10) end[d] = '0' + fraction % 10;
+            end += decimals;
+        }
+        return std::string(buf, end);
+    }
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
 }
 
 std::string number(const Field& f, double v) {

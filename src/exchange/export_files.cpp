@@ -36,7 +36,7 @@ public:
         bytes_ = csv::kByteOrderMark;
         add(header);
     }
-    void add(const std::vector<std::string>& fields) { bytes_ += csv::record(fields); }
+    void add(const std::vector<std::string>& fields) { csv::appendRecord(bytes_, fields); }
     ExportFile file(std::string name) { return {std::move(name), std::move(bytes_)}; }
 
 private:
@@ -75,16 +75,19 @@ struct PlayerFiles {
         players.add({id, name, text(p.Address1), text(p.Address2), text(p.City), text(p.State),
                      text(p.ZipCode), text(p.Phone), std::to_string(p.Team),
                      exportHandicap(p.Handicap)});
-        std::vector<std::string> history = {id, name, exportHandicap(p.Handicap)};
-        for (double h : p.history) history.push_back(exportHandicap(h));
-        handicaps.add(history);
-        std::vector<std::string> counts = {id, name};
+        row_.assign({id, name, exportHandicap(p.Handicap)});
+        for (double h : p.history) row_.push_back(exportHandicap(h));
+        handicaps.add(row_);
+        row_.assign({id, name});
         for (int par = 0; par < 3; ++par) {
             for (const auto* counter : {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
-                counts.push_back(std::to_string((*counter)[par]));
+                row_.push_back(std::to_string((*counter)[par]));
         }
-        stats.add(counts);
+        stats.add(row_);
     }
+
+private:
+    std::vector<std::string> row_;  // one record's fields, its room kept from one to the next
 };
 
 }  // namespace
@@ -100,11 +103,16 @@ std::vector<ExportFile> exportContents(db::League& league) {
         page.standings.push_back(t);
     });
     PlayerFiles players;
+    std::size_t walked = 0;
     forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         players.add(p);
+        ++walked;
         if (p.Team <= 0) page.substitutes.push_back(p);
     });
-    forEachTeamPlayer(league, [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
+    page.teamPlayers.reserve(walked - page.substitutes.size());
+    // The page shows a team's players by name and handicap: only those fields are read.
+    forEachTeamPlayer(league, {"Handicap"},
+                      [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
     std::vector<ExportFile> out;
     out.push_back(standings.file("standings.csv"));
     out.push_back(players.players.file("players.csv"));
@@ -122,14 +130,14 @@ void makeFolder(const std::string& folder) {
     if (ec) throw FileError("Cannot make the folder " + folder + ": " + ec.message());
 }
 
-// The file whole under its temporary name; a failure names the file the user asked for.
+// The file whole and synced under its finished name, in one write; a failure names the
+// file the user asked for.
 void writeAside(files::AsideFile& file, const std::string& bytes) {
+    const std::string temporary = files::asideFinished(file.name());
     try {
-        files::writeAtomically(file.writingName(), bytes);
-        file.finish();
+        files::writeAtomically(temporary, bytes);
     } catch (const FileError& e) {
         std::string message = e.what();
-        const std::string temporary = file.writingName();
         if (const auto at = message.find(temporary); at != std::string::npos)
             message.replace(at, temporary.size(), file.name());
         throw FileError(message);

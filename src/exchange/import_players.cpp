@@ -307,7 +307,10 @@ ImportResult importPlayers(db::League& league, std::string_view bytes) {
         return result;
     }
     Importer importer(league, utf8);
-    importer.run(records);
+    {
+        const auto read = league.reading();  // every name's lookup in one read of the file
+        importer.run(records);
+    }
     if (!importer.refusals.empty()) {
         result.refusals = std::move(importer.refusals);
         return result;

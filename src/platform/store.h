@@ -86,6 +86,12 @@ using Value = std::variant<long long, double, std::string>;
 
 enum class Compare { Equal, GreaterOrEqual, Greater };
 
+// A field and the value every record is to hold in it (Table::setAll).
+struct Assignment {
+    std::string field;
+    Value value;
+};
+
 class Database;
 class Table;
 class ReadTransaction;
@@ -235,6 +241,17 @@ public:
     void removeFrom(std::span<const Value> from);
     void removeFrom(std::initializer_list<Value> from) {
         removeFrom(std::span<const Value>(from.begin(), from.size()));
+    }
+
+    // Gives every record the values, in one statement: afterwards each named field (matched
+    // without regard to case; every element of an array) holds its value in every record. A
+    // record that held them all already is not written. A text is taken as for seek; a
+    // number must fit its field. The current position afterwards is not to be relied on.
+    // StoreError for a field the table lacks, BadValue for a value that does not fit,
+    // DuplicateKey when a unique index refuses the change; nothing is written then.
+    void setAll(std::span<const Assignment> values);
+    void setAll(std::initializer_list<Assignment> values) {
+        setAll(std::span<const Assignment>(values.begin(), values.size()));
     }
 
     const Layout& layout() const;

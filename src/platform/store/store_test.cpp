@@ -921,6 +921,30 @@ TEST_F(StoreTest, ASeekThatFindsNothingTakesOneStatement) {
     }
 }
 
+// setAll gives every record the values in one statement, writing only the records that
+// differ; a refused value or key writes nothing.
+TEST_F(StoreTest, SetAllGivesEveryRecordTheValuesAndWritesOnlyThoseThatDiffer) {
+    fill();
+    Table& t = table();
+    auto all = [&] {
+        std::vector<Item> items;
+        for (Table& at : t.walk("NameIdx")) items.push_back(current(at));
+        return items;
+    };
+    t.setAll({{"score", 1.5}});
+    EXPECT_EQ(sqlite3_changes(db->handle()), 2);  // bob, carl and dave held it already
+    t.setAll({{"Tags", 9LL}, {"Num", 4LL}});
+    for (const Item& i : all()) EXPECT_EQ(i, (Item{i.name, 4, 1.5})) << i.name;
+    EXPECT_EQ(rawCount("Tags_1 = 9 AND Tags_2 = 9 AND Tags_3 = 9"), 5);
+    const auto before = all();
+    EXPECT_THROW(t.setAll({{"Name", std::string("same")}}), DuplicateKey);
+    EXPECT_THROW(t.setAll({{"Num", 70000LL}}), BadValue);
+    EXPECT_THROW(t.setAll({{"Score", 2.0}, {"Nothing", 1LL}}), StoreError);
+    EXPECT_EQ(all(), before);
+    t.setAll({});
+    EXPECT_EQ(all(), before);
+}
+
 // ---- types and ranges in the schema ---------------------------------------------------------
 
 // Any writer, not only the program: SQLite itself refuses a value that does not fit its

@@ -1184,6 +1184,48 @@ void Table::removeFrom(std::span<const Value> from) {
     m.setEmptyOrEnd(true);
 }
 
+void Table::setAll(std::span<const Assignment> values) {
+    Impl& m = *impl_;
+    std::string sets, differs;
+    std::vector<std::pair<const detail::Column*, const Value*>> bound;
+    for (const Assignment& a : values) {
+        const auto field =
+            std::find_if(m.layout.fields.begin(), m.layout.fields.end(),
+                         [&](const Field& f) { return equalNoCase(f.name, a.field); });
+        if (field == m.layout.fields.end())
+            throw StoreError("The table " + m.layout.table + " has no field " + a.field);
+        for (const auto& col : m.columns) {
+            if (col.offset < field->offset || col.offset >= field->offset + field->size()) continue;
+            const std::string c = quoted(col.name), p = "?" + std::to_string(bound.size() + 1);
+            sets += (sets.empty() ? "" : ",") + c + "=" + p;
+            differs += (differs.empty() ? "" : " OR ") + c + " IS NOT " + p +
+                       (col.type == FieldType::Text ? " COLLATE BINARY" : "");
+            bound.emplace_back(&col, &a.value);
+        }
+    }
+    if (bound.empty()) return;
+    Statement st(m.conn->db,
+                 "UPDATE " + quoted(m.layout.table) + " SET " + sets + " WHERE " + differs);
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+        const int p = static_cast<int>(i) + 1;
+        const auto& [col, v] = bound[i];
+        if (auto* text = std::get_if<std::string>(v)) {
+            bindPcText(st.get(), p, text->data(),
+                       std::min(text->size(), static_cast<size_t>(col->size)));
+        } else if (auto* i64 = std::get_if<long long>(v)) {
+            sqlite3_bind_int64(st.get(), p, *i64);
+        } else {
+            sqlite3_bind_double(st.get(), p, std::get<double>(*v));
+        }
+    }
+    m.settle();  // where the open left it, as the table was then
+    detail::endRead(*m.conn);
+    Use u(st);
+    if (sqlite3_step(*u) != SQLITE_DONE) {
+        detail::fail(m.conn->db, "Cannot update the records of " + m.layout.table);
+    }
+}
+
 long long Table::count() {
     Impl& m = *impl_;
     detail::beforeRead(*m.conn);
