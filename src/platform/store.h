@@ -102,14 +102,20 @@ struct Connection;
 // A record's place in its table, taken while the record is current (Table::bookmark), to
 // make it current again later without a seek (Table::goTo). It stays the record's place
 // through updates of it, other records' changes and changes of index, until it is deleted.
+// It also knows the record as it was when it was taken, so that a caller who kept those
+// bytes can give them to goTo (see there). Two bookmarks are equal when their places are.
 class Bookmark {
 public:
-    bool operator==(const Bookmark&) const = default;
+    bool operator==(const Bookmark& other) const { return place_ == other.place_; }
 
 private:
     friend class Table;
     explicit Bookmark(long long place) : place_(place) {}
     long long place_;
+    // Of the record when the bookmark was taken, if its bytes were known then (`known`):
+    // the table's write count and the file's rollbacks, and a check sum of the bytes.
+    bool known_ = false;
+    uint64_t writes_ = 0, generation_ = 0, sum_ = 0;
 };
 
 // A walk along an index as a range: `for (Table& at : table.walk("IdIndex")) ...` visits
@@ -212,6 +218,11 @@ public:
     // bookmark of a record deleted since is not to be used: its place may have been given
     // to a record added later.
     void goTo(Bookmark place);
+    // The same, with the record's bytes as the caller kept them when the bookmark was
+    // taken: when they are those bytes, and the record has not been written through this
+    // table since, nor any change rolled back, an update writes only the fields that
+    // differ from them; otherwise (as after goTo(place)) every field.
+    void goTo(Bookmark place, std::span<const uint8_t> asTaken);
 
     // Copies the current record into the buffer (layout.length bytes). StoreError when no
     // record is current (or it was deleted behind the cursor's back). A number too large
@@ -219,11 +230,11 @@ public:
     // so walks go on past the record; Database::unfitValues names such records.
     void retrieve(std::span<uint8_t> record);
     // Overwrites the current record; it stays current (by its new key). Only the fields
-    // whose bytes differ from the record as it was read or last written are written (every
-    // field of a record made current by goTo and not read since); when none differs,
-    // nothing is written. The rows read ahead around it stay in use, so a walk that
-    // updates each record it visits reads the file once. StoreError when no record is
-    // current; DuplicateKey if a unique index refuses the new key, and the record is left
+    // whose bytes differ from the record as it was read or last written through this table
+    // are written (every field of a record made current by goTo and not read since, or
+    // after a rollback); when none differs, nothing is written. The rows read ahead around it stay
+    // in use, so a walk that updates each record it visits reads the file once. StoreError when no
+    // record is current; DuplicateKey if a unique index refuses the new key, and the record is left
     // as it was.
     void update(std::span<const uint8_t> record);
     // Update and insert: BadValue for a Double that is not a number; nothing is written.

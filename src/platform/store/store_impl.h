@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/store.h"
@@ -142,8 +143,8 @@ struct Table::Impl {
     // Prepared when first used (statement()): an open prepares nothing it may not need.
     std::unique_ptr<detail::Statement> insertStmt, deleteStmt, byRowid, countStmt, anyStmt;
     // The updates of the columns that changed, by the columns they set (true: set).
-    std::map<std::vector<bool>, std::unique_ptr<detail::Statement>> updates;
-    std::vector<bool> changed;  // the columns of the update at hand
+    std::map<std::vector<uint8_t>, std::unique_ptr<detail::Statement>> updates;
+    std::vector<uint8_t> changed;  // the columns of the update at hand (1: set)
     std::vector<std::unique_ptr<detail::Index>> indexes;
     detail::Index rowidOrder;  // the order before any index is chosen
     detail::Index* current = nullptr;
@@ -165,6 +166,22 @@ struct Table::Impl {
     // is read when first asked for (settle), as most first uses seek elsewhere.
     bool unsettled = false;
     detail::Stamp stamp;
+    // The rows' bytes are those the file held for them when they were read, or written
+    // through this table, unless a rollback (or setAll, removeFrom) has passed since: the
+    // generation then. A write to other rows or tables leaves them as they were, so an
+    // update compares with them to write only the fields that changed (knownBytes).
+    uint64_t bytesGeneration = kNoGeneration;
+    static constexpr uint64_t kNoGeneration = UINT64_MAX;
+    // Writes through this table, counted, so that a bookmark knows whether its record has
+    // been written since it was taken: the count at each row's last write, and at the last
+    // write of every row (setAll, removeFrom).
+    uint64_t writes = 0, allWritten = 0;
+    std::unordered_map<sqlite3_int64, uint64_t> lastWritten;
+    void wrote(sqlite3_int64 rowid) { lastWritten[rowid] = ++writes; }
+    void wroteAll() {
+        allWritten = ++writes;
+        lastWritten.clear();
+    }
     int nextLimit = 1;
     // Whether the table holds a record, as last seen (at `knownAt`): a seek that finds
     // nothing knows without a query whether the table is empty, while nothing has changed.
@@ -192,7 +209,7 @@ struct Table::Impl {
     detail::Statement& rowidStatement();
     detail::Statement& countStatement();
     detail::Statement& anyStatement();
-    detail::Statement& updateStatement(const std::vector<bool>& set);
+    detail::Statement& updateStatement(const std::vector<uint8_t>& set);
     void loadIndexes();
     // One pass over an existing table: DamagedFile for a value of another type than its
     // field; a message in `unfit` for each number too large for its field.
@@ -223,7 +240,7 @@ struct Table::Impl {
     void bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const;
     // Only the columns marked in `set`, as parameters 1, 2, ... in column order.
     void bindColumns(sqlite3_stmt* st, std::span<const uint8_t> record,
-                     const std::vector<bool>& set) const;
+                     const std::vector<uint8_t>& set) const;
     void bindColumn(sqlite3_stmt* st, int param, const detail::Column& col,
                     const uint8_t* record) const;
     void checkLength(std::span<const uint8_t> record) const;
@@ -234,7 +251,7 @@ struct Table::Impl {
     bool refreshCurrent();  // re-read the current row by rowid
     bool readByRowid(sqlite3_int64 rowid, detail::Row& row);  // false: no such row
     // The current row's bytes as the file holds them, when they are known (read, or
-    // written, since the last change); null when not.
+    // written through this table, with no rollback since); null when not.
     const std::vector<uint8_t>* knownBytes() const;
     // Marks in `changed` the columns whose bytes differ between the record and `known`
     // (every column when nothing is known); false when none does.

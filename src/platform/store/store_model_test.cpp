@@ -322,8 +322,14 @@ void expectFileAsModel(Database& db, const Model& m) {
     EXPECT_EQ(i, m.rows.size());
 }
 
-// Bookmarks taken during a script, with the model's place of each.
-using Marks = std::vector<std::pair<long long, Bookmark>>;
+// Bookmarks taken during a script, with the model's place of each and the record as it
+// was when it was taken.
+struct Mark {
+    long long rowid;
+    Bookmark place;
+    std::vector<uint8_t> asTaken;
+};
+using Marks = std::vector<Mark>;
 
 // Takes the current record's bookmark, or goes to one taken earlier: the record is current
 // as the model's is, for the steps that follow to read, move from, update or remove.
@@ -333,12 +339,17 @@ std::string bookmarkStep(Script& s, Table& t, Model& m, Marks& marks) {
             EXPECT_THROW(t.bookmark(), StoreError);
             return "bookmark without a current record";
         }
-        marks.emplace_back(m.current, t.bookmark());
+        marks.push_back({m.current, t.bookmark(), test::bytesOf(m.find(m.current).item)});
         return "bookmark";
     }
-    const auto& [rowid, place] = marks[s.pick(static_cast<int>(marks.size()))];
-    m.goTo(rowid);
-    t.goTo(place);
+    const Mark& mark = marks[s.pick(static_cast<int>(marks.size()))];
+    m.goTo(mark.rowid);
+    // With the record as it was at the bookmark, or as another one is: an update must
+    // write what differs from the record the file holds either way.
+    const int given = s.pick(3);
+    if (given == 0) t.goTo(mark.place);
+    if (given == 1) t.goTo(mark.place, mark.asTaken);
+    if (given == 2) t.goTo(mark.place, marks[s.pick(static_cast<int>(marks.size()))].asTaken);
     if (s.pick(2)) return "go to a bookmark";
     // Updated by its place alone, before anything reads it.
     updateCurrent(s, t, m);
@@ -355,6 +366,7 @@ struct Extras {
     bool removeRanges = false;  // now and then removeFrom a random key
     bool bookmarks = false;     // now and then take a bookmark or go to one
     bool updatingWalks = false;  // now and then a walk that updates records as it goes
+    bool otherTable = false;     // now and then a write to another table of the file
 };
 
 void runScript(unsigned seed, int steps, Extras extras = {}) {
@@ -363,6 +375,7 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
     sqlite3_exec(db.handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);  // speed only
     Table& t = db.openTable(1, test::itemLayout());
     test::createItemIndexes(t);
+    Table& other = db.openTable(2, test::itemLayout("Other"));
     Model m;
     m.land({}, 0, true);
     Script s(seed);
@@ -376,6 +389,9 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
             if (r == 1) read.emplace(db);
             if (r == 2) db.endRead();
         }
+        // Writes elsewhere in the file, between the reads and writes of the table: they
+        // change neither its records nor what it knows of them.
+        if (extras.otherTable && scopes() % 3 == 0) other.insert(test::bytesOf({"x", 1, 1}));
         int op = s.pick(100);
         std::string what;
         if (extras.bookmarks && s.pick(8) == 0) {
@@ -454,7 +470,7 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
             expectFileAsModel(db, m);
             if (::testing::Test::HasFailure()) return;
         }
-        std::erase_if(marks, [&](const auto& mark) { return !m.holds(mark.first); });
+        std::erase_if(marks, [&](const Mark& mark) { return !m.holds(mark.rowid); });
     }
 }
 
@@ -515,7 +531,8 @@ TEST(StoreModelTest, RandomScriptsWithUpdatingWalksAgreeWithTheModel) {
                   {.walks = true,
                    .readScopes = seed != 13u,
                    .bookmarks = seed == 15u,
-                   .updatingWalks = true});
+                   .updatingWalks = true,
+                   .otherTable = seed != 14u});
         if (HasFailure()) return;
     }
 }

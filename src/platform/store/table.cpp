@@ -266,6 +266,8 @@ void Table::Impl::upgrade() {
         if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
     }
     forgetStatements();
+    wroteAll();
+    bytesGeneration = kNoGeneration;
     detail::exec(conn->db, "DROP TABLE " + quoted(layout.table));
     detail::exec(conn->db,
                  "ALTER TABLE " + quoted(temporary) + " RENAME TO " + quoted(layout.table));
@@ -350,7 +352,7 @@ Statement& Table::Impl::insertStatement() {
 
 // An update sets only the columns whose bytes changed: an index whose columns are not set
 // is left alone, and the journal holds only the pages the change touches.
-Statement& Table::Impl::updateStatement(const std::vector<bool>& set) {
+Statement& Table::Impl::updateStatement(const std::vector<uint8_t>& set) {
     auto& slot = updates[set];
     if (!slot) {
         std::string sets;
@@ -695,6 +697,7 @@ size_t Table::Impl::fetch(sqlite3_stmt* st, int limit, bool descending, const Ro
     if (descending) std::reverse(batch.begin(), batch.begin() + n);
     batchSize = n;
     stamp = detail::stampOf(*conn);
+    bytesGeneration = conn->generation;
     if (n > 0) seen(true);
     rekey = false;
     return n;
@@ -741,7 +744,7 @@ void Table::Impl::bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) 
 }
 
 void Table::Impl::bindColumns(sqlite3_stmt* st, std::span<const uint8_t> record,
-                              const std::vector<bool>& set) const {
+                              const std::vector<uint8_t>& set) const {
     int p = 0;
     for (size_t i = 0; i < columns.size(); ++i) {
         if (set[i]) bindColumn(st, ++p, columns[i], record.data());
@@ -812,6 +815,7 @@ bool Table::Impl::refreshCurrent() {
     batchSize = 1;
     pos = 0;
     stamp = detail::stampOf(*conn);
+    bytesGeneration = conn->generation;
     seen(true);
     rekey = false;
     return true;
@@ -860,7 +864,7 @@ void Table::Impl::keyFromRecord(std::span<const uint8_t> record, Row& row) const
 }
 
 const std::vector<uint8_t>* Table::Impl::knownBytes() const {
-    if (!onRow || stamp != detail::stampOf(*conn)) return nullptr;
+    if (!onRow || bytesGeneration != conn->generation) return nullptr;
     const auto& bytes = batch[pos].bytes;
     return bytes.size() == static_cast<size_t>(layout.length) ? &bytes : nullptr;
 }
@@ -906,6 +910,7 @@ void Table::Impl::placeUpdated(sqlite3_int64 rowid, std::span<const uint8_t> rec
         pos = 0;
     }
     stamp = detail::stampOf(*conn);
+    bytesGeneration = conn->generation;
     seen(true);
     rekey = false;
 }
@@ -1064,11 +1069,50 @@ bool Table::bof() const {
     return impl_->atBof;
 }
 
+namespace {
+
+// A sum of the bytes eight at a time, each word mixed in: enough to tell a caller's copy of
+// a record from another record.
+uint64_t checkSum(std::span<const uint8_t> bytes) {
+    uint64_t h = bytes.size();
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 0x100000001B3ull;
+    return h;
+}
+
+}  // namespace
+
 Bookmark Table::bookmark() const {
     Impl& m = *impl_;
     m.settle();
     if (!m.onRow) throw StoreError("No current record of " + m.layout.table + " to mark");
-    return Bookmark(m.batch[m.pos].rowid);
+    Bookmark b(m.batch[m.pos].rowid);
+    if (const std::vector<uint8_t>* bytes = m.knownBytes()) {
+        b.known_ = true;
+        b.writes_ = m.writes;
+        b.generation_ = m.conn->generation;
+        b.sum_ = checkSum(*bytes);
+    }
+    return b;
+}
+
+void Table::goTo(Bookmark place, std::span<const uint8_t> asTaken) {
+    goTo(place);
+    Impl& m = *impl_;
+    const auto last = m.lastWritten.find(place.place_);
+    const bool untouched = place.writes_ >= m.allWritten &&
+                           (last == m.lastWritten.end() || last->second <= place.writes_);
+    if (place.known_ && untouched && place.generation_ == m.conn->generation &&
+        asTaken.size() == static_cast<size_t>(m.layout.length) && checkSum(asTaken) == place.sum_) {
+        m.batch[0].bytes.assign(asTaken.begin(), asTaken.end());
+        m.bytesGeneration = m.conn->generation;
+    }
 }
 
 void Table::goTo(Bookmark place) {
@@ -1117,6 +1161,7 @@ void Table::update(std::span<const uint8_t> record) {
     if (sqlite3_changes(m.conn->db) == 0) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
     }
+    m.wrote(rowid);
     // Only this row changed (no trigger touched another): it holds what was bound.
     const bool onlyThisRow = changesBefore + 1 == sqlite3_total_changes64(m.conn->db);
     m.placeUpdated(rowid, record, onlyThisRow, windowHeld);
@@ -1155,6 +1200,7 @@ void Table::remove() {
     if (sqlite3_changes(m.conn->db) == 0) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
     }
+    m.wrote(gone.rowid);
     if (wasFresh) {
         // Only this row changed: the rest of the window still holds.
         std::rotate(m.batch.begin() + m.pos, m.batch.begin() + m.pos + 1,
@@ -1172,6 +1218,8 @@ void Table::removeFrom(std::span<const Value> from) {
     Impl& m = *impl_;
     m.checkSeekKey(from.size());
     m.unsettled = false;
+    m.bytesGeneration = Impl::kNoGeneration;
+    m.wroteAll();
     Statement& s = m.removeFromStatement(*m.current, from.size());
     detail::endRead(*m.conn);
     {
@@ -1219,6 +1267,8 @@ void Table::setAll(std::span<const Assignment> values) {
         }
     }
     m.settle();  // where the open left it, as the table was then
+    m.bytesGeneration = Impl::kNoGeneration;  // the rows read may no longer be what the file holds
+    m.wroteAll();
     detail::endRead(*m.conn);
     Use u(st);
     if (sqlite3_step(*u) != SQLITE_DONE) {
