@@ -10,13 +10,7 @@ namespace ludrix {
 
 namespace {
 
-struct Field {
-    enum class Kind { Literal, Text, Number } kind = Kind::Literal;
-    std::string literal;  // Literal: the characters to copy
-    int width = 0;        // Text: the whole span; Number: digit places before the point
-    bool point = false;   // Number: the field has a decimal point
-    int decimals = 0;     // Number: digit places after the point
-};
+using Field = PrintTemplate::Field;
 
 std::vector<Field> parse(std::string_view t) {
     std::vector<Field> fields;
@@ -111,18 +105,19 @@ std::string text(const Field& f, const std::string& s) {
 
 }  // namespace
 
-std::string printUsing(std::string_view tmpl, std::span<const PrintValue> values) {
-    std::vector<Field> fields = parse(tmpl);
-    bool hasField = false;
-    for (const Field& f : fields) hasField |= f.kind != Field::Kind::Literal;
-    if (!hasField && !values.empty()) {
-        throw std::invalid_argument("template without fields given values: " + std::string(tmpl));
+PrintTemplate::PrintTemplate(std::string_view tmpl) : text_(tmpl), fields_(parse(tmpl)) {
+    for (const Field& f : fields_) hasField_ |= f.kind != Field::Kind::Literal;
+}
+
+std::string PrintTemplate::operator()(std::span<const PrintValue> values) const {
+    if (!hasField_ && !values.empty()) {
+        throw std::invalid_argument("template without fields given values: " + text_);
     }
     std::string out;
     size_t next = 0;
     // Values left over after the last field start the template again from its beginning.
     do {
-        for (const Field& f : fields) {
+        for (const Field& f : fields_) {
             if (f.kind == Field::Kind::Literal) {
                 out += f.literal;
                 continue;
@@ -131,20 +126,22 @@ std::string printUsing(std::string_view tmpl, std::span<const PrintValue> values
             const PrintValue& v = values[next++];
             if (f.kind == Field::Kind::Number) {
                 if (!std::holds_alternative<double>(v)) {
-                    throw std::invalid_argument("text given to a number field of: " +
-                                                std::string(tmpl));
+                    throw std::invalid_argument("text given to a number field of: " + text_);
                 }
                 out += number(f, std::get<double>(v));
             } else {
                 if (!std::holds_alternative<std::string>(v)) {
-                    throw std::invalid_argument("number given to a text field of: " +
-                                                std::string(tmpl));
+                    throw std::invalid_argument("number given to a text field of: " + text_);
                 }
                 out += text(f, std::get<std::string>(v));
             }
         }
     } while (next < values.size());
     return out;
+}
+
+std::string printUsing(std::string_view tmpl, std::span<const PrintValue> values) {
+    return PrintTemplate(tmpl)(values);
 }
 
 std::string fixedDecimals(double v, int decimals) {

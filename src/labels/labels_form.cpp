@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "common/ascii.h"
 #include "common/files.h"
 #include "common/numbers.h"
 #include "common/report_writer.h"
@@ -101,14 +103,7 @@ void LabelsForm::CmdGenerate_Click() {
     }
     std::vector<std::vector<std::string>> labels;
     for (int made = 0; made < testCount; ++made) labels.push_back(testLabel());
-
-    league_.player.setIndex("NameIndex");
-    for (int i = 0; i < LstIncluded.listCount(); ++i) {
-        league_.player.seekEqual({LstIncluded.list(i)});
-        if (league_.player.eof()) continue;  // no longer a player: skipped
-        league_.player.retrieve();
-        labels.push_back(playerLabel(league_.player.buf));
-    }
+    appendIncludedLabels(labels);
 
     std::size_t linesNeeded = 0;
     for (const auto& label : labels) linesNeeded = std::max(linesNeeded, label.size());
@@ -133,6 +128,52 @@ void LabelsForm::CmdGenerate_Click() {
     }
     LstIncluded.clear();
     LstPlayers.setFocus();
+}
+
+namespace {
+
+// A name as the name index compares it: cut to its field, trailing blanks and letter case
+// not counting.
+std::string nameKey(std::string_view name) {
+    return ascii::lower(db::Text<30>(name).trimmed());
+}
+
+}  // namespace
+
+// The labels of the included players in the order of the list; a name that is no longer a
+// player's is skipped. A short list seeks each name; a long one reads every player's label
+// fields in one walk rather than seek thousands of names. Both in one read of the file,
+// and both leave the last included player in the buffer.
+void LabelsForm::appendIncludedLabels(std::vector<std::vector<std::string>>& labels) {
+    constexpr int kMostSought = 256;
+    const auto read = league_.reading();
+    const int included = LstIncluded.listCount();
+    auto seek = [&](int i) {
+        league_.player.setIndex("NameIndex");
+        league_.player.seekEqual({LstIncluded.list(i)});
+        if (league_.player.eof()) return false;  // no longer a player: skipped
+        league_.player.retrieve();
+        return true;
+    };
+    if (included <= kMostSought) {
+        for (int i = 0; i < included; ++i)
+            if (seek(i)) labels.push_back(playerLabel(league_.player.buf));
+        return;
+    }
+    std::unordered_map<std::string, std::vector<std::string>> byName;
+    const db::PlayerRecord& p = league_.player.buf;
+    db::walkPlayerNames(league_, "", {"Address1", "Address2", "City", "State", "ZipCode"}, [&] {
+        byName.emplace(nameKey(p.Name.view()), playerLabel(p));
+        return true;
+    });
+    int last = -1;
+    for (int i = 0; i < included; ++i) {
+        const auto it = byName.find(nameKey(LstIncluded.list(i)));
+        if (it == byName.end()) continue;
+        labels.push_back(it->second);
+        last = i;
+    }
+    if (last >= 0) seek(last);
 }
 
 void LabelsForm::CmdExit_Click() {

@@ -44,6 +44,7 @@ private:
 
     // Appends to the list, in name order, the names of the players that pass the test
     // (which is given each player's Name and Team; the other fields are not read).
+    void appendIncludedLabels(std::vector<std::vector<std::string>>& labels);
     void appendPlayers(ui::ListBox& list,
                        const std::function<bool(const db::PlayerRecord&)>& wanted);
 

@@ -1,6 +1,7 @@
 #include "schedule/schedule_records.h"
 
 #include "common/numbers.h"
+#include "database/name_walk.h"
 
 namespace ludrix {
 
@@ -24,20 +25,26 @@ std::optional<std::string> unusedEntry(db::League& league, int16_t id) {
     return unusedEntry(league.team.buf);
 }
 
+// Both read only the fields they keep of each player, in one read of the file.
 Roster readRoster(db::League& league) {
     Roster roster;
-    for (const db::PlayerRecord& p :
-         league.player.records("IdIndex", store::Compare::Greater, {0LL})) {
+    const auto read = league.reading();
+    const db::PlayerRecord& p = league.player.buf;
+    db::walkPlayers(league, "IdIndex", {1LL}, {"Name", "Team", "Handicap"}, [&] {
         roster.byTeam[p.Team].push_back({p.Name.str(), static_cast<float>(p.Handicap)});
-    }
+        return true;
+    });
     return roster;
 }
 
 std::vector<Substitute> substitutesByName(db::League& league) {
     std::vector<Substitute> substitutes;
-    for (const db::PlayerRecord& p : league.player.records("NameIndex")) {
+    const auto read = league.reading();
+    const db::PlayerRecord& p = league.player.buf;
+    db::walkPlayerNames(league, "", {"Team", "Handicap"}, [&] {
         if (p.Team == 0) substitutes.push_back({p.Name.str(), p.Handicap});
-    }
+        return true;
+    });
     return substitutes;
 }
 
