@@ -161,8 +161,19 @@ void buildLeague(db::League& league, LeagueSize size) {
     s.name = playerName;
     testing::buildLargeLeague(league, s);
     // Each team names its first two players as those of its last processed round, as the
-    // standings show them.
+    // standings show them; the players have the addresses of a mailing list.
     store::Transaction tx(league.database());
+    for (const db::PlayerRecord& p : league.player.records("IDIndex")) {
+        (void)p;
+        db::PlayerRecord& r = league.player.buf;
+        r.Address1 = std::to_string(r.ID % 900 + 1) + " Main Street";
+        if (r.ID % 3 == 0) r.Address2 = "Apartment " + std::to_string(r.ID % 40 + 1);
+        r.City = r.ID % 2 ? "Springfield" : "Riverside";
+        r.State = "IL";
+        r.ZipCode = std::to_string(62700 + r.ID % 90);
+        r.Phone = "555-" + std::to_string(1000 + r.ID % 9000);
+        league.player.update();
+    }
     league.team.setIndex("IDIndex");
     for (league.team.moveFirst(); !league.team.eof(); league.team.moveNext()) {
         league.team.retrieve();
@@ -264,6 +275,14 @@ void writeDurably(const std::vector<std::pair<std::string, std::string>>& files)
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
+    }
+}
+
+void writePlain(const std::string& name, const std::string& bytes) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::close(fd) != 0) {
+        throw std::runtime_error("the floor cannot write " + name + ": " + std::strerror(errno));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -135,7 +136,11 @@ namespace {
 // A name as the name index compares it: cut to its field, trailing blanks and letter case
 // not counting.
 std::string nameKey(std::string_view name) {
-    return ascii::lower(db::Text<30>(name).trimmed());
+    name = name.substr(0, db::Text<30>::size());
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    std::string key(name);
+    for (char& c : key) c = ascii::lower(c);
+    return key;
 }
 
 }  // namespace
@@ -160,17 +165,29 @@ void LabelsForm::appendIncludedLabels(std::vector<std::vector<std::string>>& lab
             if (seek(i)) labels.push_back(playerLabel(league_.player.buf));
         return;
     }
-    std::unordered_map<std::string, std::vector<std::string>> byName;
+    // Each player's label, and where it went into `labels` first: moved there then, copied
+    // from there for a name chosen again.
+    struct Walked {
+        std::vector<std::string> label;
+        std::size_t placed = SIZE_MAX;
+    };
+    std::unordered_map<std::string, Walked> byName;
     const db::PlayerRecord& p = league_.player.buf;
     db::walkPlayerNames(league_, "", {"Address1", "Address2", "City", "State", "ZipCode"}, [&] {
-        byName.emplace(nameKey(p.Name.view()), playerLabel(p));
+        byName.emplace(nameKey(p.Name.view()), Walked{playerLabel(p)});
         return true;
     });
     int last = -1;
     for (int i = 0; i < included; ++i) {
         const auto it = byName.find(nameKey(LstIncluded.list(i)));
         if (it == byName.end()) continue;
-        labels.push_back(it->second);
+        Walked& w = it->second;
+        if (w.placed == SIZE_MAX) {
+            w.placed = labels.size();
+            labels.push_back(std::move(w.label));
+        } else {
+            labels.push_back(labels[w.placed]);
+        }
         last = i;
     }
     if (last >= 0) seek(last);

@@ -37,14 +37,24 @@ Roster readRoster(db::League& league) {
     return roster;
 }
 
+// The substitutes are the players of team 0 in TeamNameIndex, by name; afterwards the
+// buffer and the cursor are as a walk of every player by name leaves them.
 std::vector<Substitute> substitutesByName(db::League& league) {
     std::vector<Substitute> substitutes;
     const auto read = league.reading();
     const db::PlayerRecord& p = league.player.buf;
-    db::walkPlayerNames(league, "", {"Team", "Handicap"}, [&] {
-        if (p.Team == 0) substitutes.push_back({p.Name.str(), p.Handicap});
+    league.player.table().setIndex("TeamNameIndex");
+    league.player.walkFields({0LL}, {"Team", "Name", "Handicap"}, [&] {
+        if (p.Team != 0) return false;
+        substitutes.push_back({p.Name.str(), p.Handicap});
         return true;
     });
+    league.player.setIndex("NameIndex");
+    league.player.moveLast();
+    if (!league.player.eof()) {
+        league.player.retrieve();
+        league.player.moveNext();
+    }
     return substitutes;
 }
 
