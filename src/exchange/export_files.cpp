@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "common/clock.h"
 #include "common/cp437.h"
@@ -92,7 +93,7 @@ private:
 
 }  // namespace
 
-std::vector<ExportFile> exportContents(db::League& league) {
+std::vector<ExportFile> exportContents(db::League& league, const Progress& progress) {
     LeaguePageData page;
     page.title = league.config.buf.Title.trimmed();
     page.date = clock::dateText();
@@ -104,8 +105,11 @@ std::vector<ExportFile> exportContents(db::League& league) {
     });
     PlayerFiles players;
     std::size_t walked = 0;
+    std::optional<ProgressCount> read;
+    if (progress) read.emplace(progress, league.player.table().count());
     forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         players.add(p);
+        if (read) read->add();
         ++walked;
         if (p.Team <= 0) page.substitutes.push_back(p);
     });
@@ -146,8 +150,11 @@ void writeAside(files::AsideFile& file, const std::string& bytes) {
 
 }  // namespace
 
-std::vector<std::string> writeExport(db::League& league, const std::string& folder) {
-    const std::vector<ExportFile> contents = exportContents(league);
+std::vector<std::string> writeExport(db::League& league, const std::string& folder,
+                                     const Progress& progress) {
+    const std::vector<ExportFile> contents = exportContents(league, [&](int percent) {
+        if (progress) progress(percent * 8 / 10);  // the files take the rest
+    });
     makeFolder(folder);
     std::vector<std::unique_ptr<files::AsideFile>> aside;
     for (const ExportFile& f : contents) {
@@ -161,6 +168,7 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
         aside[i]->place();
         names.push_back(contents[i].name);
     }
+    if (progress) progress(100);
     return names;
 }
 

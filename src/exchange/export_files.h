@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/progress.h"
 #include "database/league.h"
 
 namespace ludrix {
@@ -30,13 +31,16 @@ struct ExportFile {
 // The five files from the league as it stands, in the order listed above. Reads the
 // tables through their shared buffers (afterwards Team's index is PointsIndex and Player's
 // TeamNameIndex). Throws store::StoreError.
-std::vector<ExportFile> exportContents(db::League& league);
+// `progress` is told the percent of the players read.
+std::vector<ExportFile> exportContents(db::League& league, const Progress& progress = {});
 
 // Writes the five files into the folder (made when missing, with its parents). Each file
 // is written whole beside its target first, and only when all five are whole do they
 // replace the old ones; on a failure no new file is in place and no temporary file is
 // left. Returns the names written. Throws FileError naming the file or folder.
-std::vector<std::string> writeExport(db::League& league, const std::string& folder);
+// `progress` goes to 100 when the files are in place.
+std::vector<std::string> writeExport(db::League& league, const std::string& folder,
+                                     const Progress& progress = {});
 
 // The numbers of the export: a handicap (or history entry) with two decimals, "" for
 // -999; any other number in its shortest form, with a zero before the point ("0.5").

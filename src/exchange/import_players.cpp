@@ -106,7 +106,7 @@ class Importer {
 public:
     Importer(db::League& league, bool utf8) : league_(league), utf8_(utf8) {}
 
-    void run(const std::vector<csv::Record>& records) {
+    void run(const std::vector<csv::Record>& records, const Progress& progress) {
         if (records.empty()) {
             refuse(1, "the file is empty: a header row naming the columns is needed");
             return;
@@ -114,8 +114,10 @@ public:
         if (!readHeader(records.front())) return;
         readTeams();
         highest_ = highestPlayerId();
+        ProgressCount checked(progress, static_cast<long long>(records.size()), 0, 50);
         for (std::size_t i = 1; i < records.size(); ++i) {
             if (!allEmpty(records[i])) readPlayer(records[i]);
+            checked.add();
         }
     }
 
@@ -295,7 +297,7 @@ bool Importer::setHandicap(int line, const std::string& pc, db::PlayerRecord& p)
 
 }  // namespace
 
-ImportResult importPlayers(db::League& league, std::string_view bytes) {
+ImportResult importPlayers(db::League& league, std::string_view bytes, const Progress& progress) {
     const bool utf8 = cp437::isValidUtf8(bytes);
     if (utf8 && bytes.starts_with(csv::kByteOrderMark)) bytes.remove_prefix(csv::kByteOrderMark.size());
     ImportResult result;
@@ -309,24 +311,27 @@ ImportResult importPlayers(db::League& league, std::string_view bytes) {
     Importer importer(league, utf8);
     {
         const auto read = league.reading();  // every name's lookup in one read of the file
-        importer.run(records);
+        importer.run(records, progress);
     }
     if (!importer.refusals.empty()) {
         result.refusals = std::move(importer.refusals);
         return result;
     }
     store::Transaction tx(league.database());
+    ProgressCount added(progress, static_cast<long long>(importer.players.size()), 50, 100);
     for (const db::PlayerRecord& p : importer.players) {
         league.player.buf = p;
         league.player.insert();
+        added.add();
     }
     tx.commit();
     result.added = static_cast<int>(importer.players.size());
     return result;
 }
 
-ImportResult importPlayersFile(db::League& league, const std::string& name) {
-    return importPlayers(league, files::readAll(files::resolve(name)));
+ImportResult importPlayersFile(db::League& league, const std::string& name,
+                               const Progress& progress) {
+    return importPlayers(league, files::readAll(files::resolve(name)), progress);
 }
 
 std::string refusalText(const std::vector<std::string>& refusals, std::size_t limit) {

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/progress.h"
 #include "database/league.h"
 
 namespace ludrix {
@@ -32,11 +33,14 @@ struct ImportResult {
 // Checks every record of the file's bytes and, when all pass, adds them all in one
 // transaction. A store failure while adding rolls back every addition and throws
 // store::StoreError; the league is then as before.
-ImportResult importPlayers(db::League& league, std::string_view bytes);
+// `progress` is told the percent done: the records checked, then added.
+ImportResult importPlayers(db::League& league, std::string_view bytes,
+                           const Progress& progress = {});
 
 // The same for a file (its name resolved without regard to case); throws FileError when
 // it cannot be read.
-ImportResult importPlayersFile(db::League& league, const std::string& name);
+ImportResult importPlayersFile(db::League& league, const std::string& name,
+                               const Progress& progress = {});
 
 // The refusals for a message: the first `limit` lines, then how many more there are.
 std::string refusalText(const std::vector<std::string>& refusals, std::size_t limit);

@@ -11,8 +11,10 @@ bool roundsEntered(db::League& league) {
     return !league.round.eof();
 }
 
-int startNewSeason(db::League& league, bool clearStats) {
-    const int set = processing::writeBackupSet(league);
+int startNewSeason(db::League& league, bool clearStats, const Progress& progress) {
+    const int set = processing::writeBackupSet(league, [&](int percent) {
+        if (progress) progress(percent * 8 / 10);
+    });
     store::Transaction tx(league.database());
     league.team.table().setAll({{"TotalPoints", 0.0},
                                 {"WeekPoints", 0.0},
@@ -29,6 +31,7 @@ int startNewSeason(db::League& league, bool clearStats) {
                                       {"Other", 0LL}});
     }
     tx.commit();
+    if (progress) progress(100);
     return set;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "common/progress.h"
 #include "database/league.h"
 
 namespace ludrix {
@@ -23,6 +24,7 @@ bool roundsEntered(db::League& league);
 // A failure throws (FileError / store::StoreError): when the backup set cannot be written
 // nothing is changed; when a write fails every change is rolled back (the set stays).
 // The caller checks roundsEntered first.
-int startNewSeason(db::League& league, bool clearStats);
+// `progress` is told the percent done: the backup set is most of the work.
+int startNewSeason(db::League& league, bool clearStats, const Progress& progress = {});
 
 }  // namespace ludrix

@@ -95,19 +95,23 @@ void MainWindowForm::buildMenus() {
     gen.add("mnuGenPlayers", "&Players", [this] { writePlayers(league_); });
     gen.add("mnuGenHandicap", "&Handicap", [this] { writeHandicap(league_); });
     gen.add("mnuGenTeams", "&Teams", [this] { writeTeams(league_); });
-    gen.add("mnuGenExport", "E&xport (CSV, HTML)", [this] { exportLeague(runtime(), league_); });
+    const NoticeLine notice = [this](const std::string& line) { ShowNotice(line); };
+    gen.add("mnuGenExport", "E&xport (CSV, HTML)",
+            [this, notice] { exportLeague(runtime(), league_, notice); });
 
     ui::Menu& edit = bar.add("mnuEditMain", "&Edit/Print Reports");
     edit.add("mnuEdit", "&Report Editor", [this, &w] { showWindow(w.editor); });
 
     ui::Menu& util = bar.add("mnuUtil", "&Utilities");
-    util.add("mnuUtilRestore", "&Restore Files", [this, &w] { showWindow(w.restore, league_); });
+    util.add("mnuUtilRestore", "&Restore Files",
+             [this, &w, notice] { showWindow(w.restore, league_, notice); });
     util.add("mnuUtilConfig", "&Configuration", [this, &w] { showWindow(w.config, league_); });
     util.add("mnuControl", "&Screen Control", [this, &w] { showWindow(w.controlPanel); });
     util.add("mnuUtilMemory", "&Display Memory", [this] { mnuUtilMemory_Click(); });
     util.add("mnuUtilImport", "&Import Players",
-             [this] { importPlayersFromFile(runtime(), league_); });
-    util.add("mnuUtilNewSeason", "&New Season", [this] { startNewSeasonFromMenu(runtime(), league_); });
+             [this, notice] { importPlayersFromFile(runtime(), league_, notice); });
+    util.add("mnuUtilNewSeason", "&New Season",
+             [this, notice] { startNewSeasonFromMenu(runtime(), league_, notice); });
 
     ui::Menu& help = bar.add("mnuHelpMain", "&Help");
     help.add("mnuHelp", "&OnLine Help", [this, &w] {
@@ -153,7 +157,7 @@ bool MainWindowForm::offerRestore(const std::string& problem, bool damaged) {
               "\r\n\r\nThe league can be rebuilt from a backup set: choose one in the next "
               "window and Restore, or Exit. " +
               kept);
-    RestoreForm restore(rt, league_);
+    RestoreForm restore(rt, league_, [this](const std::string& line) { ShowNotice(line); });
     restore.showModal();
     return league_.isOpen();
 }

@@ -57,7 +57,8 @@ int recordLength(uint8_t type) {
 // Fills a freshly created league file with the records, each into the table of its type
 // (parseBackupSet has checked every type); false when a table refuses one (a duplicate
 // key, a value no field takes).
-bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
+bool fillLeagueFile(const std::string& path, const BackupContents& contents,
+                    const Progress& progress) {
     store::Database db(path);
     std::array<store::Table*, std::size(kRecordKinds)> tables{};
     for (std::size_t k = 0; k < tables.size(); ++k) {
@@ -65,7 +66,11 @@ bool fillLeagueFile(const std::string& path, const BackupContents& contents) {
     }
     try {
         store::Transaction tx(db);
-        for (const auto& r : contents.records) tables[kindIndex(r[0])]->insert(r);
+        ProgressCount filled(progress, static_cast<long long>(contents.records.size()), 0, 80);
+        for (const auto& r : contents.records) {
+            tables[kindIndex(r[0])]->insert(r);
+            filled.add();
+        }
         tx.commit();
     } catch (const store::DuplicateKey&) {
         return false;
@@ -107,10 +112,16 @@ int nextBackupNumber(int keep) {
     return keep < n && replace > 0 ? replace : n;
 }
 
-SetRecords readSetRecords(db::League& league) {
+SetRecords readSetRecords(db::League& league, const Progress& progress) {
     SetRecords records;
     const auto none = [](std::span<const uint8_t>, store::Bookmark) {};
-    appendRecords(league.player, records.players, none);
+    if (progress) {
+        ProgressCount read(progress, league.player.table().count());
+        appendRecords(league.player, records.players,
+                      [&](std::span<const uint8_t>, store::Bookmark) { read.add(); });
+    } else {
+        appendRecords(league.player, records.players, none);
+    }
     appendRecords(league.team, records.teams, none);
     appendRecords(league.course, records.courses, none);
     appendRecords(league.round, records.rounds, none);
@@ -138,8 +149,13 @@ int writeBackupSet(db::League& league, const SetRecords& records) {
     return number;
 }
 
-int writeBackupSet(db::League& league) {
-    return writeBackupSet(league, readSetRecords(league));
+int writeBackupSet(db::League& league, const Progress& progress) {
+    const Progress reading = [&](int percent) {
+        if (progress) progress(percent * 9 / 10);  // the writing takes the last tenth
+    };
+    const int set = writeBackupSet(league, readSetRecords(league, progress ? reading : Progress{}));
+    if (progress) progress(100);
+    return set;
 }
 
 std::optional<BackupContents> parseBackupSet(std::string_view bytes) {
@@ -195,7 +211,7 @@ struct RestoreFileGuard {
 
 }  // namespace
 
-RestoreResult restoreBackupSet(db::League& league, int number) {
+RestoreResult restoreBackupSet(db::League& league, int number, const Progress& progress) {
     const auto contents = parseBackupSet(files::readAll(backupFileName(number)));
     if (!contents) return RestoreResult::Corrupted;
 
@@ -206,7 +222,7 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
     std::error_code ignored;
     fs::remove(fresh.path, ignored);
     db::League::createEmpty(fresh.path);
-    if (!fillLeagueFile(fresh.path, *contents)) return RestoreResult::Corrupted;
+    if (!fillLeagueFile(fresh.path, *contents, progress)) return RestoreResult::Corrupted;
 
     // The rename is the one step that switches leagues: before it the old file is whole,
     // after it the new one is.
@@ -217,6 +233,7 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
     league.openOrCreate();
     if (renamed) throw FileError("Cannot replace " + target + ": " + renamed.message());
     league.database().checkWhole();
+    if (progress) progress(100);
     return RestoreResult::Restored;
 }
 

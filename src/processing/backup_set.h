@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/progress.h"
 #include "database/league.h"
 
 namespace ludrix::processing {
@@ -62,8 +63,9 @@ void appendUnpacked(db::TableOf<R>& table, std::string& out, Visit&& visit) {
     });
 }
 
-// The records of the four ID-ordered tables as they are now.
-SetRecords readSetRecords(db::League& league);
+// The records of the four ID-ordered tables as they are now; `progress` is told the
+// percent of the players read.
+SetRecords readSetRecords(db::League& league, const Progress& progress = {});
 
 // Writes a set of the records and the configuration record with the clock's date and time,
 // replacing the file of that number (written beside it first, then renamed, so a failed
@@ -71,8 +73,9 @@ SetRecords readSetRecords(db::League& league);
 int writeBackupSet(db::League& league, const SetRecords& records);
 
 // A set of the whole league as it is (readSetRecords). Leaves the IDIndex current on the
-// four ID-ordered tables; the record buffers are not changed.
-int writeBackupSet(db::League& league);
+// four ID-ordered tables; the record buffers are not changed. `progress` goes to 100 when
+// the set is written.
+int writeBackupSet(db::League& league, const Progress& progress = {});
 
 // A set's file read and checked as a whole: every record of a known type and complete.
 struct BackupContents {
@@ -103,6 +106,7 @@ enum class RestoreResult { Restored, Corrupted };
 // (an unknown record type, a cut record, a record the tables refuse) changes nothing.
 // Other failures throw (FileError / store::StoreError) and leave the current league in
 // force and open.
-RestoreResult restoreBackupSet(db::League& league, int number);
+// `progress` is told the percent done.
+RestoreResult restoreBackupSet(db::League& league, int number, const Progress& progress = {});
 
 }  // namespace ludrix::processing

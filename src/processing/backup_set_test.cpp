@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -244,7 +245,13 @@ TEST_F(Restoring, ListsFindsAndRestores) {
     EXPECT_EQ(findBackupSet("12-23-2026"), std::nullopt);  // no "Date:"
     EXPECT_EQ(findBackupSet(stampOf("12-25-2026", "08:00:00")), std::nullopt);
 
-    EXPECT_EQ(restoreBackupSet(f.league, 1), RestoreResult::Restored);
+    std::vector<int> told;
+    EXPECT_EQ(restoreBackupSet(f.league, 1, [&](int percent) { told.push_back(percent); }),
+              RestoreResult::Restored);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), 0);
+    EXPECT_EQ(told.back(), 100);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_TRUE(f.league.isOpen());
     EXPECT_EQ(f.league.config.buf.Title, "Restored League");
     EXPECT_EQ(testing::leagueBytes(f.league), atBackup);

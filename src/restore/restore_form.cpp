@@ -1,13 +1,14 @@
 #include "restore/restore_form.h"
 
 #include <string>
+#include <utility>
 
 #include "common/files.h"
 #include "processing/backup_set.h"
 
 namespace ludrix {
 
-RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league)
+RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league, NoticeLine notice)
     : ui::Form(rt, "FrmRestore", "Restore Backups", 3, 10, 9, 68),
       Label1(add<ui::Label>({"Label1", 1, 3, 1, 9, "Restore", 0})),
       CmbDescription(add<ui::ComboBox>({"CmbDescription", 1, 12, 1, 38, {}, 1})),
@@ -15,7 +16,8 @@ RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league)
                                         {.onClick = [this] { CmdRestore_Click(); }})),
       CmdExit(add<ui::CommandButton>({"CmdExit", 3, 38, 3, 12, "E&xit", 3},
                                      {.onClick = [this] { CmdExit_Click(); }})),
-      league_(league) {}
+      league_(league),
+      notice_(std::move(notice)) {}
 
 void RestoreForm::Form_Load() {
     for (const std::string& stamp : processing::listBackupStamps()) CmbDescription.addItem(stamp);
@@ -33,7 +35,7 @@ void RestoreForm::CmdRestore_Click() {
         return;
     }
     try {
-        if (processing::restoreBackupSet(league_, *number) ==
+        if (processing::restoreBackupSet(league_, *number, progressLine(notice_, "Restore")) ==
             processing::RestoreResult::Corrupted) {
             rt.msgBox("Corrupted Backup");
             return;

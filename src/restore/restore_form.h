@@ -1,6 +1,7 @@
 // The restore window: lists the backup sets by their date and time and rebuilds the
 // league from the chosen one.
 #pragma once
+#include "common/progress.h"
 #include "database/league.h"
 #include "platform/ui.h"
 
@@ -8,7 +9,8 @@ namespace ludrix {
 
 class RestoreForm : public ui::Form {
 public:
-    RestoreForm(ui::Runtime& rt, db::League& league);
+    // `notice` shows the restore's progress as a line while it works (progressLine).
+    RestoreForm(ui::Runtime& rt, db::League& league, NoticeLine notice = {});
 
     // Lists the stamps of the sets (number order, sets of 200 bytes or less left out).
     void Form_Load() override;
@@ -24,6 +26,7 @@ public:
 
 private:
     db::League& league_;
+    NoticeLine notice_;
 };
 
 }  // namespace ludrix
