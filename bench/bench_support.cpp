@@ -13,6 +13,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "common/clock.h"
 #include "common/cp437.h"
 #include "testing/large_league.h"
 
@@ -54,6 +55,16 @@ double median(std::vector<double> v) {
 }
 
 }  // namespace
+
+void fixClock() {
+    std::tm at{};
+    at.tm_year = 2026 - 1900;
+    at.tm_mon = 11;
+    at.tm_mday = 22;
+    at.tm_hour = 19;
+    at.tm_min = 30;
+    clock::setFixed(at);
+}
 
 double secondsOf(const std::function<void()>& f) {
     const auto start = Clock::now();

@@ -35,6 +35,11 @@ struct Options {
 };
 Options parseOptions(int argc, char** argv);
 
+// The program's clock fixed to 12-22-2026 19:30:00, so that files it dates are the same in
+// every run and a floor can write the same date.
+inline constexpr const char* kFixedDate = "12-22-2026";
+void fixClock();
+
 // Median seconds of each of two operations, run in turn `repetitions` times after one
 // warm-up run each, so that both see the same machine and the same page cache.
 // `prepare` runs before each run of either, outside the time.

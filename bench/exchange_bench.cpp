@@ -373,13 +373,7 @@ void benchImport(int players, const bench::Options& o, bench::Results& results) 
 int main(int argc, char** argv) {
     return bench::runMain(argc, argv, [](const bench::Options& o) {
         bench::Results results(o);
-        std::tm at{};
-        at.tm_year = 2026 - 1900;
-        at.tm_mon = 11;
-        at.tm_mday = 22;
-        at.tm_hour = 19;
-        at.tm_min = 30;
-        clock::setFixed(at);  // the set and the page carry the same date and time each run
+        bench::fixClock();  // the set and the page carry the same date and time each run
         for (int players : o.sizes) {
             testing::TempDir dir;
             buildSeason(players);

@@ -31,7 +31,7 @@ using namespace ludrix;
 using bench::RawStatement;
 
 constexpr double kBar = 1.5;
-constexpr const char* kDate = "12-22-2026";  // the program's clock is fixed to it
+constexpr const char* kDate = bench::kFixedDate;
 
 // ---- the floors' own report text ----------------------------------------------------------
 
@@ -568,13 +568,7 @@ void benchSize(int players, const bench::Options& o, bench::Results& results) {
 
 int main(int argc, char** argv) {
     return bench::runMain(argc, argv, [](const bench::Options& o) {
-        std::tm at{};
-        at.tm_year = 2026 - 1900;
-        at.tm_mon = 11;
-        at.tm_mday = 22;
-        at.tm_hour = 19;
-        at.tm_min = 30;
-        clock::setFixed(at);
+        bench::fixClock();
         bench::Results results(o);
         for (int players : o.sizes) benchSize(players, o, results);
         return results.finish();
