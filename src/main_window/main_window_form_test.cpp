@@ -268,6 +268,10 @@ TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
             EXPECT_FALSE(l.player.eof());
         } else if (!c.goesOn) {
             EXPECT_EQ(caseDir.read("ludrix.mdb"), before);
+        } else {
+            // Going on with the older file: saved in a set of its own, then brought up to date.
+            EXPECT_FALSE(l.needsUpgrade());
+            EXPECT_TRUE(std::filesystem::exists(c.backup ? "2.buf" : "1.buf"));
         }
         l.close();
         EXPECT_EQ(rawCount("Config"), 1);

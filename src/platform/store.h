@@ -125,9 +125,10 @@ private:
 // record whose key is not past the current one throws DamagedFile, and no walk comes back
 // to a record it has given. A forward walk ends at eof(), a backward one at bof() or
 // eof(). After a break the record of that pass stays current. A body that moves the
-// cursor or removes the current record changes where the walk goes on from. A walk is
-// begun once. Its moves share one read of the file (a ReadTransaction from its beginning
-// to its end), as a run of lookups does.
+// cursor, removes the current record or updates it to another key changes where the walk
+// goes on from; an update keeps the rows the walk has read ahead. A walk is begun once. Its moves
+// share one read of the file (a ReadTransaction from its beginning to its end), as a run of lookups
+// does.
 class Walk {
 public:
     enum class Start { First, Seek, Last };
