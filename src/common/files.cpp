@@ -242,6 +242,25 @@ void writeAtomically(std::string_view name, std::string_view bytes) {
     syncFolderOf(target);
 }
 
+void writeUnsynced(std::string_view name, std::string_view bytes) {
+    std::string target = resolve(name);
+    checkReplaceable(target);
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw FileError(failure("Cannot write", target, errno));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            throw FileError(failure("Cannot write", target, error));
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) throw FileError(failure("Cannot write", target, errno));
+}
+
 std::string asideWriting(std::string_view name) {
     return besideTarget(name, ".part");
 }
@@ -266,7 +285,11 @@ void finishAside(std::string_view name) {
     }
 }
 
-void placeAside(std::string_view name) {
+namespace {
+
+// The finished file over its target, keeping the target's permissions; the folder is not
+// synced yet.
+std::string renameAside(std::string_view name) {
     const std::string target = resolve(name), finished = asideFinished(name);
     checkReplaceable(target);
     struct stat old;
@@ -274,7 +297,19 @@ void placeAside(std::string_view name) {
     if (::rename(finished.c_str(), target.c_str()) != 0) {
         throw FileError(failure("Cannot write", target, errno));
     }
-    syncFolderOf(target);
+    return target;
+}
+
+}  // namespace
+
+void placeAside(std::string_view name) {
+    syncFolderOf(renameAside(name));
+}
+
+void placeAsides(const std::vector<std::string>& names) {
+    std::string last;
+    for (const std::string& name : names) last = renameAside(name);
+    if (!last.empty()) syncFolderOf(last);
 }
 
 void dropAside(std::string_view name) {

@@ -39,6 +39,9 @@ void checkReplaceable(std::string_view name);
 // into place, keeping the permissions of the file it replaces. On failure the target is
 // untouched, the temporary file removed, and FileError thrown.
 void writeAtomically(std::string_view name, std::string_view bytes);
+// Writes the bytes to the file (created or emptied) and closes it, without flushing it to
+// disk: for a note whose loss or a part of it costs nothing. Throws FileError.
+void writeUnsynced(std::string_view name, std::string_view bytes);
 
 // A file written aside, for text that is written piece by piece and must replace the old
 // file whole or not at all: it is written under asideWriting(name), then finishAside
@@ -52,6 +55,9 @@ void finishAside(std::string_view name);           // throws FileError
 // Throws FileError when the target is not a regular file or the rename fails; the
 // finished file is then left as it is.
 void placeAside(std::string_view name);
+// Several files written aside, finished, placed in their turn and their folder synced once:
+// as placeAside each, a failure leaving the rest unplaced. (All in one folder.)
+void placeAsides(const std::vector<std::string>& names);
 void dropAside(std::string_view name);  // removes both temporary files; never throws
 
 // One file written aside, from its start (any temporary files left from before are

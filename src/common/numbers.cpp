@@ -108,9 +108,11 @@ int16_t toInt16(double v, std::string_view field) {
 namespace {
 
 // Significant digits and decimal exponent of a finite, non-zero magnitude:
-// value = 0.d1d2...dn * 10^exponent, no trailing zeros in the digits.
+// value = 0.d1d2...dn * 10^exponent, no trailing zeros in the digits. Kept in place: a
+// report shows thousands of numbers.
 struct Decimal {
-    std::string digits;
+    char digits[40];
+    int count = 0;
     int exponent = 0;
 };
 
@@ -119,12 +121,12 @@ Decimal fromScientific(const char* first, const char* last) {
     Decimal d;
     const char* p = first;
     for (; p != last && *p != 'e'; ++p) {
-        if (*p != '.') d.digits += *p;
+        if (*p != '.' && d.count < static_cast<int>(sizeof d.digits)) d.digits[d.count++] = *p;
     }
     int e = 0;
     if (p != last) std::from_chars(p + (p[1] == '+' ? 2 : 1), last, e);
     d.exponent = e + 1;
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
     return d;
 }
 
@@ -135,7 +137,7 @@ Decimal shortestDigits(T magnitude, int precision) {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
     Decimal d = fromScientific(buf, res.ptr);
-    if (static_cast<int>(d.digits.size()) <= precision) return d;
+    if (d.count <= precision) return d;
     res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                         precision - 1);
     return fromScientific(buf, res.ptr);
@@ -144,28 +146,35 @@ Decimal shortestDigits(T magnitude, int precision) {
 // The classic rule: the plain form when it needs no more digit positions than the
 // precision holds (1E-7 in single precision is ".0000001", 1E-8 is "1E-08"; a whole number
 // of more than 7 or 16 digits goes to the exponent form), the exponent form otherwise.
-std::string layout(const Decimal& d, int precision) {
-    int n = static_cast<int>(d.digits.size());
-    int e = d.exponent;
-    bool plain = e >= n ? e <= precision : (e > 0 || n - e <= precision);
-    std::string out;
+// Appended to `out`.
+void layout(const Decimal& d, int precision, std::string& out) {
+    const int n = d.count, e = d.exponent;
+    const std::string_view digits(d.digits, static_cast<std::size_t>(n));
+    const bool plain = e >= n ? e <= precision : (e > 0 || n - e <= precision);
     if (plain) {
         if (e <= 0) {
-            out = "." + std::string(-e, '0') + d.digits;
+            out += '.';
+            out.append(static_cast<std::size_t>(-e), '0');
+            out += digits;
         } else if (e >= n) {
-            out = d.digits + std::string(e - n, '0');
+            out += digits;
+            out.append(static_cast<std::size_t>(e - n), '0');
         } else {
-            out = d.digits.substr(0, e) + "." + d.digits.substr(e);
+            out += digits.substr(0, static_cast<std::size_t>(e));
+            out += '.';
+            out += digits.substr(static_cast<std::size_t>(e));
         }
-        return out;
+        return;
     }
-    out = d.digits.substr(0, 1);
-    if (n > 1) out += "." + d.digits.substr(1);
-    int x = e - 1;
+    out += digits[0];
+    if (n > 1) {
+        out += '.';
+        out += digits.substr(1);
+    }
+    const int x = e - 1;
     out += x < 0 ? "E-" : "E+";
-    std::string exp = std::to_string(std::abs(x));
-    if (exp.size() < 2) exp = "0" + exp;
-    return out + exp;
+    if (std::abs(x) < 10) out += '0';
+    out += std::to_string(std::abs(x));
 }
 
 // A whole number below 10^precision (and below 2^53, where every whole number is a value
@@ -179,15 +188,19 @@ bool plainWhole(T magnitude, int precision) {
 
 template <typename T>
 std::string numberText(T v, int precision) {
-    std::string sign = std::signbit(v) && v != 0 ? "-" : " ";
+    std::string out(1, std::signbit(v) && v != 0 ? '-' : ' ');
     if (std::isnan(v)) return " NaN";
-    if (std::isinf(v)) return sign + "Inf";
+    if (std::isinf(v)) return out + "Inf";
     if (v == 0) return " 0";
     const T magnitude = std::fabs(v);
     if (plainWhole(magnitude, precision)) {
-        return sign + std::to_string(static_cast<long long>(magnitude));
+        char buf[24];
+        out.append(buf,
+                   std::to_chars(buf, buf + sizeof buf, static_cast<long long>(magnitude)).ptr);
+        return out;
     }
-    return sign + layout(shortestDigits(magnitude, precision), precision);
+    layout(shortestDigits(magnitude, precision), precision, out);
+    return out;
 }
 
 }  // namespace

@@ -134,12 +134,13 @@ void makeFolder(const std::string& folder) {
     if (ec) throw FileError("Cannot make the folder " + folder + ": " + ec.message());
 }
 
-// The file whole and synced under its finished name, in one write; a failure names the
-// file the user asked for.
+// The file whole and synced under its finished name; a failure names the file the user
+// asked for. (The folder is synced once, when all are placed.)
 void writeAside(files::AsideFile& file, const std::string& bytes) {
-    const std::string temporary = files::asideFinished(file.name());
+    const std::string temporary = file.writingName();
     try {
-        files::writeAtomically(temporary, bytes);
+        files::writeUnsynced(temporary, bytes);
+        file.finish();
     } catch (const FileError& e) {
         std::string message = e.what();
         if (const auto at = message.find(temporary); at != std::string::npos)
@@ -163,11 +164,14 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
         aside.push_back(std::make_unique<files::AsideFile>(target));
         writeAside(*aside.back(), f.bytes);
     }
-    std::vector<std::string> names;
+    std::vector<std::string> names, targets;
     for (std::size_t i = 0; i < aside.size(); ++i) {
-        aside[i]->place();
+        targets.push_back(aside[i]->name());
         names.push_back(contents[i].name);
     }
+    // All five in place, then the folder synced once.
+    files::placeAsides(targets);
+    for (auto& file : aside) file->keep();
     if (progress) progress(100);
     return names;
 }

@@ -169,7 +169,8 @@ void recordClosedState(const std::string& path) {
         const std::string header = files::readPrefix(path, 100);
         const std::string state = fileState(path, header);
         if (state.empty()) return;
-        files::writeAtomically(closedStateName(path), state);
+        // Not synced: a record lost with the machine only makes the next open check.
+        files::writeUnsynced(closedStateName(path), state);
     } catch (const FileError&) {
         // Without the record the next open checks the whole file: nothing is lost.
     }

@@ -350,23 +350,34 @@ Statement& Table::Impl::insertStatement() {
     return *insertStmt;
 }
 
-// An update sets only the columns whose bytes changed: an index whose columns are not set
-// is left alone, and the journal holds only the pages the change touches.
+// An update writes only the columns whose bytes changed. Parameter n is column n (from 1)
+// and is left NULL (unbound) for a column that did not change, which then keeps its stored
+// value; a column of an index is set only when it changed, so that an index over unchanged
+// columns is left alone and the journal holds only the pages the change touches. One
+// statement serves every update that changes the same indexed columns.
 Statement& Table::Impl::updateStatement(const std::vector<uint8_t>& set) {
-    auto& slot = updates[set];
+    updateKey.resize(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) updateKey[i] = indexedColumn[i] && set[i];
+    auto& slot = updates[updateKey];
     if (!slot) {
         std::string sets;
-        int p = 0;
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (!set[i]) continue;
-            sets += (p ? "," : "") + quoted(columns[i].name) + "=?" + std::to_string(p + 1);
-            ++p;
+            const std::string c = quoted(columns[i].name), p = "?" + std::to_string(i + 1);
+            if (indexedColumn[i] && !set[i]) continue;
+            sets += (sets.empty() ? "" : ",") + c + "=" +
+                    (indexedColumn[i] ? p : "coalesce(" + p + "," + c + ")");
         }
         slot = std::make_unique<Statement>(conn->db, "UPDATE " + quoted(layout.table) + " SET " +
                                                          sets + " WHERE rowid=?" +
-                                                         std::to_string(p + 1));
+                                                         std::to_string(columns.size() + 1));
     }
     return *slot;
+}
+
+void Table::Impl::noteIndexedColumns() {
+    indexedColumn.assign(columns.size(), 0);
+    for (const auto& ix : indexes)
+        for (int c : ix->columns) indexedColumn[static_cast<size_t>(c)] = 1;
 }
 
 Statement& Table::Impl::deleteStatement() {
@@ -445,6 +456,7 @@ void Table::Impl::loadIndexes() {
         ix->columns.push_back(static_cast<int>(it - columns.begin()));
     }
     if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read the indexes of " + layout.table);
+    noteIndexedColumns();
 }
 
 // The field that names a record in messages: ID, else the first field of the first unique
@@ -745,9 +757,8 @@ void Table::Impl::bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) 
 
 void Table::Impl::bindColumns(sqlite3_stmt* st, std::span<const uint8_t> record,
                               const std::vector<uint8_t>& set) const {
-    int p = 0;
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (set[i]) bindColumn(st, ++p, columns[i], record.data());
+        if (set[i]) bindColumn(st, static_cast<int>(i) + 1, columns[i], record.data());
     }
 }
 
@@ -984,6 +995,8 @@ void Table::createIndex(std::string_view name, bool unique,
     detail::endRead(*m.conn);
     detail::exec(m.conn->db, m.indexSql(*ix));
     m.indexes.push_back(std::move(ix));
+    m.noteIndexedColumns();
+    m.updates.clear();
 }
 
 void Table::setIndex(std::string_view name) {
@@ -1152,8 +1165,7 @@ void Table::update(std::span<const uint8_t> record) {
     {
         Use u(m.updateStatement(m.changed));
         m.bindColumns(*u, record, m.changed);
-        const int set = static_cast<int>(std::count(m.changed.begin(), m.changed.end(), true));
-        sqlite3_bind_int64(*u, set + 1, rowid);
+        sqlite3_bind_int64(*u, static_cast<int>(m.columns.size()) + 1, rowid);
         if (sqlite3_step(*u) != SQLITE_DONE) {
             detail::fail(m.conn->db, "Cannot update the record of " + m.layout.table);
         }
