@@ -1,5 +1,6 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 BUILD   ?= build
+RELEASE ?= build-release
 ASAN    ?= build-asan
 JOBS    ?= $(shell nproc)
 LEAGUE  ?= $(CURDIR)/league
@@ -15,7 +16,11 @@ define configure
 	  cmake -S . -B $(1) -DLUDRIX_WERROR=ON; fi
 endef
 
-.PHONY: run test build bench deps asan-test fuzz-build fuzz-test fuzz clean $(FUZZ_TARGETS:%=fuzz-%)
+.PHONY: run test build bench deps release-test asan-test fuzz-build fuzz-test fuzz clean \
+	$(FUZZ_TARGETS:%=fuzz-%)
+
+# A plain `make` builds, also in a folder configured by hand as the README shows.
+.DEFAULT_GOAL := build
 
 # Set-up: install what is missing (the script only asks dpkg when everything is there).
 deps:
@@ -25,12 +30,16 @@ build: deps
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The program gets make's environment and command-line variables, so LUDRIX_PRINTER="lp -d
+# Office" make run (or make run LUDRIX_PRINTER=...) chooses the printer. Not exported here:
+# an export of an unset variable would hand the program an empty one.
 run: build
 	@mkdir -p $(LEAGUE)
 	$(BUILD)/ludrix --dir $(LEAGUE)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) release-test
 	$(MAKE) asan-test
 	$(MAKE) fuzz-test
 
@@ -41,6 +50,13 @@ bench: build
 	  grep -q '^LUDRIX_SANITIZE:BOOL=OFF$$' $(BUILD)/CMakeCache.txt || \
 	  { echo "make bench needs a release build without sanitizers in $(BUILD)"; exit 1; }
 	cmake --build $(BUILD) --target bench
+
+# The README's installing build (Release: -O3, whose optimizer warns of more than -O2 does),
+# with warnings as errors too, and its tests.
+release-test: deps
+	$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=Release)
+	cmake --build $(RELEASE) -j $(JOBS)
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
 
 asan-test: deps
 	$(call configure,$(ASAN),-DCMAKE_BUILD_TYPE=Debug -DLUDRIX_SANITIZE=ON -DLUDRIX_BENCH=OFF)
@@ -68,4 +84,4 @@ $(FUZZ_TARGETS:%=fuzz-%): fuzz-%: fuzz-build
 	  $(if $(wildcard fuzz/$*.dict),-dict=fuzz/$*.dict) $(FUZZ)/corpus/$* fuzz/corpus/$*
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(RELEASE) $(ASAN) $(FUZZ)

@@ -102,13 +102,18 @@ Results::Results(const Options& options) : options_(options) {
 }
 
 void Results::add(const Row& row) {
-    const double programMs = row.seconds.program * 1e3 / row.perAction;
-    const double floorMs = row.seconds.floor * 1e3 / row.perAction;
+    const double scale = row.kind == Bar::Megabytes ? 1 : 1e3 / row.perAction;
+    const double programMs = row.seconds.program * scale;
+    const double floorMs = row.seconds.floor * scale;
     const double ratio = row.seconds.floor > 0 ? row.seconds.program / row.seconds.floor : 0;
     const double measured = row.kind == Bar::Ratio ? ratio : programMs;
     const bool past = measured > row.bar;
     char bar[32];
-    std::snprintf(bar, sizeof bar, row.kind == Bar::Ratio ? "%.2f" : "%.0f ms", row.bar);
+    std::snprintf(bar, sizeof bar,
+                  row.kind == Bar::Ratio          ? "%.2f"
+                  : row.kind == Bar::Milliseconds ? "%.0f ms"
+                                                  : "%.0f MB",
+                  row.bar);
     const char* verdict = options_.small ? "(small run)" : past ? "PAST THE BAR" : "ok";
     std::printf("%-40s %7d %11.4f %11.4f %7.2f %9s  %s\n", row.what.c_str(), row.players,
                 programMs, floorMs, ratio, bar, verdict);
@@ -258,6 +263,70 @@ std::string packedRecords(const RawDb& db, const store::Layout& layout, const st
         bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
     }
     return bytes;
+}
+
+SideTables sideTables(const std::string& path, const std::string& prefix) {
+    SideTables t;
+    RawDb db(path);
+    RawStatement schema(db,
+                        "SELECT name, type, sql FROM sqlite_master WHERE substr(name, 1, ?1) = ?2 "
+                        "AND sql IS NOT NULL ORDER BY rowid");
+    sqlite3_bind_int(schema.get(), 1, static_cast<int>(prefix.size()));
+    sqlite3_bind_text(schema.get(), 2, prefix.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> tables;
+    while (schema.step()) {
+        t.schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 2)));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1));
+        if (std::string(type) == "table") {
+            tables.emplace_back(
+                reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0)));
+        }
+    }
+    for (const std::string& table : tables) {
+        RawStatement st(db, "SELECT * FROM \"" + table + "\" ORDER BY 1, 2");
+        auto& rows = t.rows[table];
+        while (st.step()) {
+            std::vector<SqlValue> row;
+            for (int c = 0; c < sqlite3_column_count(st.get()); ++c) {
+                SqlValue v;
+                v.type = sqlite3_column_type(st.get(), c);
+                if (v.type == SQLITE_INTEGER) v.i = sqlite3_column_int64(st.get(), c);
+                if (v.type == SQLITE_FLOAT) v.d = sqlite3_column_double(st.get(), c);
+                if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st.get(), c));
+                    v.s.assign(bytes ? bytes : "",
+                               static_cast<std::size_t>(sqlite3_column_bytes(st.get(), c)));
+                }
+                row.push_back(v);
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    return t;
+}
+
+void writeSideTables(const RawDb& db, const SideTables& tables) {
+    for (const std::string& sql : tables.schema) db.exec(sql);
+    for (const auto& [table, rows] : tables.rows) {
+        if (rows.empty()) continue;
+        std::string values = "?";
+        for (std::size_t c = 1; c < rows.front().size(); ++c) values += ", ?";
+        RawStatement st(db, "INSERT INTO \"" + table + "\" VALUES (" + values + ")");
+        for (const auto& row : rows) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const SqlValue& v = row[c];
+                const int p = static_cast<int>(c) + 1;
+                const int n = static_cast<int>(v.s.size());
+                if (v.type == SQLITE_INTEGER) sqlite3_bind_int64(st.get(), p, v.i);
+                if (v.type == SQLITE_FLOAT) sqlite3_bind_double(st.get(), p, v.d);
+                if (v.type == SQLITE_TEXT) sqlite3_bind_text(st.get(), p, v.s.data(), n, SQLITE_STATIC);
+                if (v.type == SQLITE_BLOB) sqlite3_bind_blob(st.get(), p, v.s.data(), n, SQLITE_STATIC);
+                if (v.type == SQLITE_NULL) sqlite3_bind_null(st.get(), p);
+            }
+            st.step();
+            st.reset();
+        }
+    }
 }
 
 void writeDurably(const std::vector<std::pair<std::string, std::string>>& files) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,7 +56,9 @@ Timing timeEach(int repetitions, const std::function<double()>& program,
 // The seconds that f takes.
 double secondsOf(const std::function<void()>& f);
 
-enum class Bar { Ratio, Milliseconds };
+// Megabytes: a size rather than a time; the row's `seconds` then hold the program's and
+// the floor's megabytes, and the bar is the most megabytes the program may take.
+enum class Bar { Ratio, Milliseconds, Megabytes };
 struct Row {
     std::string what;
     int players = 0;
@@ -133,6 +136,29 @@ void readRecord(sqlite3_stmt* st, int first, const store::Layout& layout, uint8_
 void bindRecord(sqlite3_stmt* st, int first, const store::Layout& layout, const uint8_t* in);
 // Every record of the table in the order given, packed as the store packs it.
 std::string packedRecords(const RawDb& db, const store::Layout& layout, const std::string& order);
+
+// A value as SQLite holds it, with its type.
+struct SqlValue {
+    int type = SQLITE_NULL;
+    long long i = 0;
+    double d = 0;
+    std::string s;
+    bool operator==(const SqlValue&) const = default;
+};
+
+// Tables the program keeps beside the record tables (the season's ledger, the steps Undo
+// takes back), as the file holds them: the SQL that makes them and their indexes in the
+// order made, and each table's rows in the order of its first two columns.
+struct SideTables {
+    std::vector<std::string> schema;
+    std::map<std::string, std::vector<std::vector<SqlValue>>> rows;
+    bool operator==(const SideTables&) const = default;
+};
+// Those of the file whose names begin with `prefix` ("Ledger", "Step").
+SideTables sideTables(const std::string& path, const std::string& prefix);
+// The floors' part of them: the tables made, as the program makes them the first time, and
+// the rows inserted one by one.
+void writeSideTables(const RawDb& db, const SideTables& tables);
 
 // The floors' own way of writing files as the program must: each file written beside its
 // target and synced, then all renamed into place and the folder synced. Throws on a fault.

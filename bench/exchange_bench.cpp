@@ -1,18 +1,20 @@
 // The league's commands on a league of each size, each as the command line runs it (the
 // league opened, the work, the league closed), against a floor done directly on SQLite in
 // the same run, with the same bytes out:
-//   export       the floor reads every value the five files show with SQL (the teams in
-//                standings order, the players by name and by team), turns each into text
-//                and writes the export's five files, each synced beside its target and
-//                then all renamed into place;
+//   export       the floor reads every value the seven files show with SQL (the teams in
+//                standings order and by number, the courses, the players by name and by
+//                team), turns each into text and writes the export's seven files, each
+//                synced beside its target and then all renamed into place;
 //   import       the floor reads the CSV file, splits its records, checks each name with
-//                one lookup and inserts each player (every field bound) in one
+//                one lookup and inserts each player (every field bound) and the import's
+//                step (its row, and each player's record as Undo keeps it) in one
 //                transaction;
 //   new season   the floor reads every record for the backup set, writes the set synced,
 //                and in one transaction zeroes the standings of every team (and, with
-//                clearing, the results by par of every player) that are not zero yet.
-// Before it is timed each floor is checked to leave the files and the tables exactly as
-// the command does. Each must stay within 1.5 times its floor.
+//                clearing, the results by par of every player) that are not zero yet and
+//                records the set and the new season in the season's ledger.
+// Before it is timed each floor is checked to leave the files, the tables, the ledger and
+// the steps exactly as the command does. Each must stay within 1.5 times its floor.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -43,20 +45,42 @@ using Records = std::vector<std::vector<std::vector<uint8_t>>>;
 
 constexpr double kBar = 1.5;
 
-// What a command leaves: the files it wrote and every table.
+// What a command leaves: the files it wrote, every table, the ledger and the steps.
 struct Snapshot {
     std::map<std::string, std::string> files;
     Records tables;
+    bench::SideTables ledger, steps;
     bool operator==(const Snapshot&) const = default;
 };
 
 Snapshot snapshot(const std::vector<std::string>& names) {
     Snapshot s;
     for (const auto& name : names) s.files[name] = files::exists(name) ? files::readAll(name) : "";
-    db::League league;
-    league.openOrCreate();
-    s.tables = testing::leagueBytes(league);
+    {
+        db::League league;
+        league.openOrCreate();
+        s.tables = testing::leagueBytes(league);
+    }
+    s.ledger = bench::sideTables(db::kDatabaseName, "Ledger");
+    s.steps = bench::sideTables(db::kDatabaseName, "Step");
     return s;
+}
+
+// What the command adds to the ledger and the steps: theirs after one run of it (the
+// floor writes the same rows, as the tables are the program's own).
+struct Added {
+    bench::SideTables ledger, steps;
+    void write(const bench::RawDb& db) const {
+        bench::writeSideTables(db, ledger);
+        bench::writeSideTables(db, steps);
+    }
+};
+
+Added addedBy(const std::function<void()>& reset, const std::function<void()>& program) {
+    reset();
+    program();
+    return {bench::sideTables(db::kDatabaseName, "Ledger"),
+            bench::sideTables(db::kDatabaseName, "Step")};
 }
 
 // Runs `program` and `floor` in turn, each after `reset`, the first of each checked to
@@ -104,24 +128,16 @@ void buildSeason(int players) {
     tx.commit();
 }
 
-// The players and teams put back as they were, through the program (so that its next open
-// finds the file as it closed it), and the backup sets removed.
-struct SeasonReset {
-    Records original;
-    void operator()() const {
-        for (int n = 1; files::exists(std::to_string(n) + ".buf"); ++n)
-            fs::remove(std::to_string(n) + ".buf");
-        db::League league;
-        league.openOrCreate();
-        store::Transaction tx(league.database());
-        for (int t : {0, 2}) {
-            store::Table& table = t == 0 ? league.player.table() : league.team.table();
-            std::size_t i = 0;
-            for (store::Table& at : table.walk("IDIndex")) at.update(original[t][i++]);
-        }
-        tx.commit();
-    }
-};
+constexpr const char* kSeason = "season.mdb";
+
+// The league put back as it was, opened and closed once by the program (so that its next
+// open finds the file as it closed it), and the backup sets removed.
+void seasonReset() {
+    for (int n = 1; files::exists(std::to_string(n) + ".buf"); ++n)
+        fs::remove(std::to_string(n) + ".buf");
+    fs::copy_file(kSeason, db::kDatabaseName, fs::copy_options::overwrite_existing);
+    db::League().openOrCreate();
+}
 
 // ---- new season ------------------------------------------------------------------------
 
@@ -144,7 +160,7 @@ std::vector<std::string> parColumns() {
     return columns;
 }
 
-void newSeasonFloor(bool clearStats) {
+void newSeasonFloor(bool clearStats, const Added& added) {
     bench::RawDb db(db::kDatabaseName);
     std::string set = " 1. Date:" + clock::dateText() + "  Time:" + clock::timeText();
     set.resize(100, ' ');
@@ -160,26 +176,22 @@ void newSeasonFloor(bool clearStats) {
     db.exec("UPDATE Team" + zeroed(std::vector<std::string>(std::begin(kTeamWeekFields),
                                                             std::end(kTeamWeekFields))));
     if (clearStats) db.exec("UPDATE Player" + zeroed(parColumns()));
+    added.write(db);
     db.exec("COMMIT");
 }
 
 void benchNewSeason(int players, const bench::Options& o, bench::Results& results) {
-    SeasonReset reset;
-    {
-        db::League league;
-        league.openOrCreate();
-        reset.original = testing::leagueBytes(league);
-    }
+    fs::copy_file(db::kDatabaseName, kSeason, fs::copy_options::overwrite_existing);
     for (bool clear : {false, true}) {
-        const auto t = timeChecked(
-            o, "new season", {"1.buf"}, reset,
-            [&] {
-                db::League league;
-                league.openOrCreate();
-                startNewSeason(league, clear);
-                league.close();
-            },
-            [&] { newSeasonFloor(clear); });
+        const auto program = [&] {
+            db::League league;
+            league.openOrCreate();
+            startNewSeason(league, clear);
+            league.close();
+        };
+        const Added added = addedBy(seasonReset, program);
+        const auto t = timeChecked(o, "new season", {"1.buf"}, seasonReset, program,
+                                   [&] { newSeasonFloor(clear, added); });
         results.add({clear ? "new season, clearing the results" : "new season", players, t,
                      bench::Bar::Ratio, kBar});
     }
@@ -214,9 +226,12 @@ void exportFloor(const std::vector<ExportFile>& contents) {
     std::string text;
     db.exec("BEGIN");
     const std::string player = bench::columnList(db::layoutOf<db::PlayerRecord>());
+    const std::string course = bench::columnList(db::layoutOf<db::CourseRecord>());
     for (const std::string& sql :
          {std::string("SELECT ID, Name, TotalPoints, WeekPoints FROM Team ORDER BY TotalPoints "
                       "DESC, rowid DESC"),
+          std::string("SELECT ID, Name, TotalPoints, WeekPoints FROM Team ORDER BY ID"),
+          "SELECT " + course + " FROM Course ORDER BY ID",
           "SELECT " + player + " FROM Player ORDER BY Name, rowid",
           std::string("SELECT Team, Name, Handicap FROM Player WHERE Team > 0 ORDER BY Team, "
                       "Name, rowid")}) {
@@ -284,7 +299,7 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
     return fields;
 }
 
-void importFloor() {
+void importFloor(const Added& added) {
     const std::string csv = files::readAll("roster.csv");
     bench::RawDb db(db::kDatabaseName);
     std::set<long long> teams;
@@ -335,6 +350,7 @@ void importFloor() {
         insert.step();
         insert.reset();
     }
+    added.write(db);
     db.exec("COMMIT");
 }
 
@@ -355,16 +371,16 @@ void benchImport(int players, const bench::Options& o, bench::Results& results) 
         league.close();
         files::writeAtomically("roster.csv", csv);
     };
-    const auto t = timeChecked(
-        o, "import", {}, fresh,
-        [&] {
-            db::League league;
-            league.openOrCreate();
-            if (importPlayersFile(league, "roster.csv").added != players)
-                throw std::runtime_error("the roster was refused");
-            league.close();
-        },
-        importFloor);
+    const auto program = [&] {
+        db::League league;
+        league.openOrCreate();
+        if (importPlayersFile(league, "roster.csv").added != players)
+            throw std::runtime_error("the roster was refused");
+        league.close();
+    };
+    const Added added = addedBy(fresh, program);
+    const auto t =
+        timeChecked(o, "import", {}, fresh, program, [&] { importFloor(added); });
     results.add({"import players", players, t, bench::Bar::Ratio, kBar});
 }
 

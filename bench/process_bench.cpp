@@ -1,13 +1,19 @@
 // One processing run (100 teams, 400 round records) at each league size, the league's open
 // included, against a floor: the least the run must do, directly on SQLite. The floor opens
 // the file and in one transaction reads every table once (the backup set holds every
-// record), writes the fields the run changes of each scored player and each team and
-// empties the Round table; it writes the run's backup-set bytes the same durable way, and
-// the run's two reports aside, synced and renamed into place. The run must stay within
+// record), writes the fields the run changes of each scored player and each team, empties
+// the Round table and inserts the run's rows of the season's ledger (making its tables, as
+// the league's first run does); it writes the run's backup-set bytes the same durable way,
+// and the run's two reports aside, synced and renamed into place. The run must stay within
 // 1.5 times the floor. Before it is timed, the floor is checked to leave the league file
 // and the files exactly as the run leaves them.
+//
+// The season's ledger: the same run in a league keeping 20 sets with 20 weeks in its ledger,
+// recorded against not recorded (bar 1.2 at 10,000 players); and the ledger's size after a
+// 30-week season in which every player plays every week (bar 50 MB).
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,8 +22,11 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "common/clock.h"
 #include "common/cp437.h"
 #include "common/files.h"
+#include "ledger/ledger.h"
+#include "processing/backup_set.h"
 #include "processing/round_processor.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
@@ -42,10 +51,11 @@ struct Yes : ProcessingDialogs {
 
 using Records = std::vector<std::vector<std::vector<uint8_t>>>;  // per table, as stored
 
-// What a run leaves: the files it writes and every table.
+// What a run leaves: the files it writes, every table and the ledger.
 struct Outcome {
     std::map<std::string, std::string> files;
     Records tables;
+    bench::SideTables ledger;
 };
 
 Outcome outcome() {
@@ -56,6 +66,8 @@ Outcome outcome() {
     db::League league;
     league.openOrCreate();
     o.tables = testing::leagueBytes(league);
+    league.close();
+    o.ledger = bench::sideTables(db::kDatabaseName, "Ledger");
     return o;
 }
 
@@ -227,6 +239,7 @@ struct Floor {
         writeRecords(db, db::layoutOf<db::PlayerRecord>(), player, players);
         writeRecords(db, db::layoutOf<db::TeamRecord>(), team, teams);
         db.exec("DELETE FROM Round");
+        bench::writeSideTables(db, after.ledger);
         for (const char* name : kRunReports) {
             files::AsideFile aside(name);
             std::FILE* f = std::fopen(aside.writingName().c_str(), "wb");
@@ -269,12 +282,145 @@ void benchSize(int players, const bench::Options& o, bench::Results& results) {
     const Outcome floorAfter = outcome();
     // The backup set and the reports were copied; what the floor must reproduce itself is
     // every table.
-    if (floorAfter.tables != after.tables || floorAfter.files != after.files) {
+    if (floorAfter.tables != after.tables || floorAfter.files != after.files ||
+        floorAfter.ledger != after.ledger) {
         throw std::runtime_error("the floor does not leave the league as the run does");
     }
     const auto t =
         bench::timeEach(std::max(3, o.repetitions / 3), programRun, [&] { return floor.run(); });
     results.add({"processing run", players, t, bench::Bar::Ratio, kBar});
+}
+
+// ---- the season's ledger -------------------------------------------------------------------
+
+// At most 20 % more at 10,000 players. A smaller league's run is quicker while it records as
+// many rounds (400), so the same rows weigh more there: its bar is 1.5.
+constexpr double kRecordingBar = 1.2, kSmallLeagueRecordingBar = 1.5;
+constexpr int kRecordingBarFrom = 10000;
+constexpr int kRetainedWeeks = 20;
+constexpr double kLedgerMegabytes = 50;
+constexpr int kSeasonWeeks = 30;
+
+// The clock of week w: a week apart, so that every set has a stamp of its own.
+void atWeek(int week) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mday = 1 + 7 * week;
+    t.tm_hour = 19;
+    std::mktime(&t);
+    clock::setFixed(t);
+}
+
+std::vector<db::RoundRecord> roundRecords(db::League& league) {
+    std::vector<db::RoundRecord> rounds;
+    for (const db::RoundRecord& r : league.round.records("IDIndex")) rounds.push_back(r);
+    return rounds;
+}
+
+void enter(db::League& league, const std::vector<db::RoundRecord>& rounds) {
+    store::Transaction tx(league.database());
+    for (const db::RoundRecord& r : rounds) {
+        league.round.buf = r;
+        league.round.insert();
+    }
+    tx.commit();
+}
+
+void setBackUpsRetained(db::League& league, int sets) {
+    league.loadConfig();
+    db::ConfigRecord settings = league.config.buf;
+    settings.Bufiles = static_cast<int16_t>(sets);
+    league.storeConfig(settings);
+}
+
+// Plays the league's week (its round records entered again each week) for `weeks` weeks
+// from week `first` on, each run recorded.
+void playWeeks(db::League& league, const std::vector<db::RoundRecord>& rounds, int first,
+               int weeks) {
+    Yes yes;
+    for (int w = first; w < first + weeks; ++w) {
+        if (w > first) enter(league, rounds);
+        atWeek(w);
+        if (RoundProcessor(league, yes).run() != RunOutcome::Processed) {
+            throw std::runtime_error("a week did not process");
+        }
+    }
+}
+
+// Recording: the week's run in a league that keeps 20 sets and holds 20 weeks in its
+// ledger, against the floor of the same run without its ledger rows, which must leave the
+// league's tables as the recording run does.
+void benchRecording(int players, const bench::Options& o, bench::Results& results) {
+    testing::TempDir dir;
+    std::string replaced;  // the set the timed run writes anew
+    {
+        db::League league;
+        league.openOrCreate();
+        bench::buildLeague(league, {players, 400});
+        setBackUpsRetained(league, kRetainedWeeks);
+        const std::vector<db::RoundRecord> rounds = roundRecords(league);
+        playWeeks(league, rounds, 0, kRetainedWeeks);
+        enter(league, rounds);
+        replaced = backupFileName(nextBackupNumber(kRetainedWeeks));
+    }
+    fs::copy_file(db::kDatabaseName, kPristine);
+    fs::copy_file(replaced, "pristine.buf");
+    Records tables[2];
+    const auto timedRun = [&](Recording recording) {
+        fs::copy_file(kPristine, db::kDatabaseName, fs::copy_options::overwrite_existing);
+        fs::copy_file("pristine.buf", replaced, fs::copy_options::overwrite_existing);
+        db::League league;
+        league.openOrCreate();
+        atWeek(kRetainedWeeks);
+        Yes yes;
+        RunOutcome outcome{};
+        const double s =
+            bench::secondsOf([&] { outcome = RoundProcessor(league, yes, recording).run(); });
+        if (outcome != RunOutcome::Processed) throw std::runtime_error("the run did not process");
+        tables[recording == Recording::Ledger ? 0 : 1] = testing::leagueBytes(league);
+        return s;
+    };
+    const auto t = bench::timeEach(
+        std::max(3, o.repetitions / 3), [&] { return timedRun(Recording::Ledger); },
+        [&] { return timedRun(Recording::None); });
+    clock::setFixed(std::nullopt);
+    if (tables[0] != tables[1]) {
+        throw std::runtime_error("the run without recording does not leave the league as the run");
+    }
+    results.add({"recording in the ledger (20 weeks kept)", players, t, bench::Bar::Ratio,
+                 players >= kRecordingBarFrom ? kRecordingBar : kSmallLeagueRecordingBar});
+}
+
+// Megabytes that the tables named like the pattern take in the file, with their indexes.
+double megabytesOf(db::League& league, const char* pattern) {
+    bench::RawDb db(league.database().path());
+    bench::RawStatement st(db,
+                           "SELECT coalesce(sum(pgsize), 0) FROM dbstat WHERE name IN (SELECT "
+                           "name FROM sqlite_master WHERE tbl_name LIKE ?1)");
+    sqlite3_bind_text(st.get(), 1, pattern, -1, SQLITE_STATIC);
+    st.step();
+    return sqlite3_column_int64(st.get(), 0) / 1e6;
+}
+
+// The ledger of a 30-week season in which every player plays every week, against its bar;
+// the floor column shows the five record tables of the same league, for scale.
+void benchLedgerSize(int players, bench::Results& results) {
+    testing::TempDir dir;
+    db::League league;
+    league.openOrCreate();
+    bench::buildLeague(league, {players, players});
+    const std::vector<db::RoundRecord> rounds = roundRecords(league);
+    playWeeks(league, rounds, 0, kSeasonWeeks);
+    clock::setFixed(std::nullopt);
+    if (ledger::runs(league.database()).size() != kSeasonWeeks) {
+        throw std::runtime_error("the ledger does not hold the season");
+    }
+    const double records = megabytesOf(league, "%") - megabytesOf(league, "Ledger%");
+    results.add({"ledger of a 30-week season, all playing",
+                 players,
+                 {megabytesOf(league, "Ledger%"), records},
+                 bench::Bar::Megabytes,
+                 kLedgerMegabytes});
 }
 
 }  // namespace
@@ -283,6 +429,8 @@ int main(int argc, char** argv) {
     return bench::runMain(argc, argv, [](const bench::Options& o) {
         bench::Results results(o);
         for (int players : o.sizes) benchSize(players, o, results);
+        for (int players : o.sizes) benchRecording(players, o, results);
+        for (int players : o.sizes) benchLedgerSize(players, results);
         return results.finish();
     });
 }

@@ -1,18 +1,22 @@
 // A damaged ludrix.mdb: the league opens it or refuses it with a StoreError, and every walk
 // along every index, forwards and backwards, ends - within one step more than the table has
-// records. An input starting with "--sql" is SQL run by another application on a new league
-// file (any values in any column, indexes dropped or changed); any other input is the file
+// records; the steps kept in it are listed, undone and redone, or refused, and a refusal
+// changes no record. An input starting with "--sql" is SQL run by another application on a new
+// league file (any values in any column, indexes dropped or changed); any other input is the file
 // itself.
 #include <sqlite3.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/league.h"
 #include "fuzz_support.h"
 #include "platform/store.h"
+#include "undo/steps.h"
 
 namespace {
 
@@ -86,6 +90,32 @@ void walk(db::TableOf<R>& table, const char* index) {
         }
 }
 
+// The records of every table as stored; nullopt when a table cannot be read whole.
+std::optional<std::vector<std::vector<uint8_t>>> records(db::League& league) {
+    std::vector<std::vector<uint8_t>> all;
+    const bool read = attempt([&] {
+        for (store::Table* t :
+             {&league.player.table(), &league.course.table(), &league.team.table(),
+              &league.round.table(), &league.config.table()}) {
+            std::vector<uint8_t> bytes(static_cast<std::size_t>(t->layout().length));
+            for (store::Table& at : t->walk("IdIndex")) {
+                at.retrieve(bytes);
+                all.push_back(bytes);
+            }
+        }
+    });
+    if (!read) return std::nullopt;
+    return all;
+}
+
+// An undo or redo that is refused, or fails, leaves every record as it was.
+void takeStep(db::League& league, undo::Outcome (*take)(db::League&)) {
+    const auto before = records(league);
+    undo::Outcome outcome;
+    if (attempt([&] { outcome = take(league); }) && outcome.done) return;
+    if (before && records(league) != before) fuzz::fail("a refused step changed records");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -108,5 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     walk(league.team, "PointsIndex");
     walk(league.round, "IdIndex");
     walk(league.config, "IDIndex");
+    attempt([&] { undo::listSteps(league); });
+    takeStep(league, undo::undoStep);
+    takeStep(league, undo::redoStep);
     return 0;
 }

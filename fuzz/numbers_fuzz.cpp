@@ -28,10 +28,7 @@ void roundTrip(T v) {
     const std::string s = str(v);
     if (s.empty() || (s[0] != ' ' && s[0] != '-')) fuzz::fail("str without its sign place: " + s);
     const T back = static_cast<T>(val(s));
-    // The largest numbers round up past the greatest the type holds when cut to their
-    // digits (1.797693134862316E+308): they read back as infinity, which has no text to
-    // read again.
-    if (!std::isfinite(back)) return;
+    if (!std::isfinite(back)) fuzz::fail("str(" + s + ") reads back as infinity");
     const std::string shown = str(back);
     if (static_cast<T>(val(shown)) != back) {
         fuzz::fail("val(\"" + shown + "\") does not give back the number shown as it");

@@ -1,8 +1,8 @@
 // ludrix [--dir DIR] [--no-mouse] [--help] [--version]
 // Starts the league's scoring program on the league folder DIR (default: the current
 // directory) in the terminal. A first argument naming one of the league's commands
-// (export, import-players, new-season, check) runs that command instead, without the
-// terminal.
+// (export, import-players, new-season, undo, redo, history, check) runs that command
+// instead, without the terminal.
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "common/league_lock.h"
 #include "database/league.h"
 #include "exchange/commands.h"
@@ -39,9 +40,15 @@ constexpr const char* kUsage =
     "  export          writes standings, players, handicaps and stats as CSV files and\n"
     "                  league.html into FOLDER (default: export/ in the league folder)\n"
     "  import-players  adds the players of a CSV file (all of them or, when any is\n"
-    "                  refused, none)\n"
+    "                  refused, none); --create-teams makes the teams it names that\n"
+    "                  the league does not have\n"
     "  new-season      sets the standings back to zero after a backup set; --clear-stats\n"
     "                  also clears the results by par, --yes answers the question\n"
+    "  undo            takes back the newest change made in a window or by a command;\n"
+    "                  --list shows the changes that can be undone and redone, newest first\n"
+    "  redo            makes the change taken back last again\n"
+    "  history         the season's ledger: --check replays the backup sets and compares\n"
+    "                  (exit 1 with the first difference); --rebuild makes it anew from them\n"
     "  check           checks the whole league file: prints ok, or what is wrong\n";
 
 void printUsage(std::FILE* to) {
@@ -112,6 +119,9 @@ int main(int argc, char** argv) {
     std::optional<ludrix::LeagueLock> lock;  // held until the program ends
     try {
         lock.emplace(".");
+        // A league file reached by a link from here may be open elsewhere: said now, before
+        // the terminal is taken (the league takes this lock for itself when it opens).
+        ludrix::LeagueFileLock probe(ludrix::files::resolve(ludrix::db::kDatabaseName));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ludrix: %s\n", e.what());
         return 1;

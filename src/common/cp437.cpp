@@ -53,24 +53,6 @@ bool isFileControl(uint8_t c) {
     return c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 // Decodes one UTF-8 sequence at `i`; returns its length, 0 when it is malformed
 // (overlong forms, surrogates and values above U+10FFFF included).
 size_t decodeOne(std::string_view s, size_t i, char32_t& u) {
@@ -101,6 +83,24 @@ size_t decodeOne(std::string_view s, size_t i, char32_t& u) {
 
 }  // namespace
 
+void appendUtf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
 char32_t toUnicode(uint8_t c) {
     if (c < 32) return kLow[c];
     if (c == 127) return 0x2302;
@@ -113,6 +113,51 @@ int fromUnicode(char32_t u) {
     const auto& t = reverseTable();
     auto it = std::lower_bound(t.begin(), t.end(), std::pair<char32_t, uint8_t>(u, 0));
     if (it != t.end() && it->first == u) return it->second;
+    return -1;
+}
+
+namespace {
+
+// The base letters of U+00C0-U+017F, "." where there is none (or the set holds the letter
+// itself, which fromUnicode finds first); the set's nearer forms are the ones below.
+constexpr std::string_view kBaseLetters =
+    "AAAAAAACEEEEIIII"   // C0
+    "DNOOOOO.OUUUUY.."   // D0
+    "aaaaaaaceeeeiiii"   // E0
+    "dnooooo.ouuuuy.y"   // F0
+    "AaAaAaCcCcCcCcDd"   // 100
+    "DdEeEeEeEeEeGgGg"   // 110
+    "GgGgHhHhIiIiIiIi"   // 120
+    "Ii..JjKk.LlLlLlL"   // 130
+    "lLlNnNnNn...OoOo"   // 140
+    "....RrRrRrSsSsSs"   // 150
+    "SsTtTtTtUuUuUuUu"   // 160
+    "..UuWwYyYZzZzZzs";  // 170
+
+// Letters whose nearest form in the set keeps a mark (the double acute is the umlaut's
+// Hungarian cousin), and the Romanian letters with a comma below, beyond U+017F.
+constexpr std::pair<char32_t, uint8_t> kNearer[] = {{0x150, 0x99}, {0x151, 0x94}, {0x170, 0x9A},
+                                                    {0x171, 0x81}, {0x218, 'S'},  {0x219, 's'},
+                                                    {0x21A, 'T'},  {0x21B, 't'}};
+
+// Typographic punctuation that spreadsheets and keyboards put in names ("O’Brien").
+constexpr std::pair<char32_t, char> kPlainPunctuation[] = {
+    {0x2018, '\''}, {0x2019, '\''}, {0x201A, '\''}, {0x2032, '\''}, {0x201C, '"'},
+    {0x201D, '"'},  {0x201E, '"'},  {0x2013, '-'},  {0x2014, '-'},  {0x2212, '-'}};
+
+}  // namespace
+
+int foldToPc(char32_t u) {
+    if (const int own = fromUnicode(u); own >= 0) return own;
+    for (const auto& [letter, pc] : kNearer) {
+        if (letter == u) return pc;
+    }
+    if (u >= 0xC0 && u < 0xC0 + kBaseLetters.size() && kBaseLetters[u - 0xC0] != '.') {
+        return kBaseLetters[u - 0xC0];
+    }
+    for (const auto& [mark, plain] : kPlainPunctuation) {
+        if (mark == u) return plain;
+    }
     return -1;
 }
 
@@ -149,6 +194,23 @@ std::string fromUtf8(std::string_view utf8, char missing) {
         int c = fromUnicode(u);
         out += c < 0 ? missing : static_cast<char>(c);
         i += len;
+    }
+    return out;
+}
+
+Folded foldUtf8(std::string_view utf8) {
+    Folded out;
+    out.pc.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t u = 0xFFFD;
+        const size_t len = decodeOne(utf8, i, u);
+        const int c = len == 0 ? -1 : foldToPc(u);
+        if (c < 0) {
+            out.refused += len == 0 ? char32_t(0xFFFD) : u;
+        } else {
+            out.pc += static_cast<char>(c);
+        }
+        i += std::max<size_t>(len, 1);
     }
     return out;
 }

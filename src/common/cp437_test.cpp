@@ -26,9 +26,9 @@ TEST(Cp437, PlainAsciiIsThePrintableAsciiRange) {
     const struct {
         std::string text;
         bool plain;
-    } cases[] = {{"", true},        {" Smith, J. ~", true}, {"\x1F", false}, {"a\tb", false},
-                 {"\x7F", false},   {"Jos\x82", false},    {"\xFF", false},
-                 {std::string("a\0b", 3), false}};
+    } cases[] = {
+        {"", true},      {" Smith, J. ~", true}, {"\x1F", false}, {"a\tb", false},
+        {"\x7F", false}, {"Jos\x82", false},     {"\xFF", false}, {std::string("a\0b", 3), false}};
     for (const auto& c : cases) {
         EXPECT_EQ(cp437::plainAscii(c.text), c.plain) << c.text;
         if (c.plain) {
@@ -50,6 +50,35 @@ TEST(Cp437, KnownCharacters) {
     EXPECT_EQ(cp437::fromUnicode(0x7F), 127);
     EXPECT_EQ(cp437::fromUnicode(0x20AC), -1);  // the euro sign is not in the set
     EXPECT_EQ(cp437::fromUnicode(0x1F600), -1);
+}
+
+// A letter the set lacks becomes its base letter, or the set's nearer form; what has
+// neither is refused (-1).
+TEST(Cp437, FoldingLettersTheSetLacks) {
+    struct Case {
+        char32_t in;
+        int pc;
+    } cases[] = {
+        {U'a', 'a'},    {0x00FC, 0x81},  // in the set: itself (ü)
+        {0x00E9, 0x82}, {0x00C9, 0x90},  // é and É are there too
+        {0x0159, 'r'},  {0x0158, 'R'},   // ř Ř
+        {0x0142, 'l'},  {0x0141, 'L'},   // ł Ł (a stroke, not an accent)
+        {0x0151, 0x94}, {0x0150, 0x99},  // ő gives ö, Ő gives Ö: the nearer form
+        {0x0171, 0x81}, {0x0170, 0x9A},  // ű ü, Ű Ü
+        {0x00C1, 'A'},  {0x00CA, 'E'},   // capitals the set has only in small letters
+        {0x00E3, 'a'},  {0x00F8, 'o'},   // ã ø
+        {0x0107, 'c'},  {0x010D, 'c'},   // ć č (not the set's ç)
+        {0x015F, 's'},  {0x0219, 's'},   // ş, and Romanian ș
+        {0x0131, 'i'},  {0x017F, 's'},   // dotless i, long s
+        {0x2019, '\''}, {0x201C, '"'},   // O’Brien, “quoted”
+        {0x2013, '-'},                   // an en dash
+        {0x0436, -1},   {0x20AC, -1},    // ж and € have no place
+        {0x0153, -1},   {0x00FE, -1},    // œ and þ have no single letter
+        {0x00D7, -1},   {0x1F600, -1},   // × is no letter; neither is an emoji
+        {0x01CE, -1},                    // ǎ: Latin Extended-B is not folded
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cp437::foldToPc(c.in), c.pc) << std::hex << static_cast<uint32_t>(c.in);
 }
 
 TEST(Cp437, CapitalsOfThePcCharacterSet) {

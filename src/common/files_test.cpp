@@ -1,16 +1,15 @@
 #include "common/files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
+#include "common/file_system.h"
+#include "testing/child_process.h"
+#include "testing/faulty_file_system.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -92,25 +91,6 @@ TEST(Files, RemoveAndReadAll) {
     EXPECT_THROW(files::readAll("sub"), FileError);
 }
 
-// Runs the body in a child process and gives its exit status; -1 when it had not ended
-// after five seconds (it hung, and is killed).
-template <class Body>
-int exitOfChild(Body body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-}
-
 // 0 when the call throws FileError with the message, 1 when it returns, 2 for another text.
 template <class Call>
 int refusal(Call call, const std::string& message) {
@@ -141,10 +121,12 @@ TEST(Files, OnlyRegularFilesAreReadOrWritten) {
          "Cannot write 1.buf: not a regular file"},
         {"writeUnsynced over a FIFO", [] { files::writeUnsynced("1.buf", "x"); },
          "Cannot write 1.buf: not a regular file"},
+        {"a line reader of a FIFO", [] { files::LineReader("1.buf"); },
+         "Cannot read 1.buf: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(exitOfChild([&] { return refusal(c.call, c.message); }), 0);
+        EXPECT_EQ(testing::exitOfChild([&] { return refusal(c.call, c.message); }), 0);
         EXPECT_TRUE(std::filesystem::is_fifo("1.buf"));
     }
     dir.write("2.buf", "0123456789");
@@ -221,7 +203,7 @@ TEST(Files, WriteUnsyncedWritesTheWholeFileUnderItsName) {
     EXPECT_EQ(files::list("*"), std::vector<std::string>{"Ludrix.mdb-closed"});
     EXPECT_EQ(dir.read("Ludrix.mdb-closed"), "new");
     EXPECT_EQ(refusal([] { files::writeUnsynced("missing/x", "y"); },
-                      "Cannot write missing/x: No such file or directory"),
+                      "Cannot open missing/x: No such file or directory"),
               0);
 }
 
@@ -237,13 +219,80 @@ TEST(Files, WriteAtomicallyReplacesTheWholeFile) {
     EXPECT_EQ(files::list("*.*"), (std::vector<std::string>{"Controlp.ini", "fresh.txt"}));
 }
 
-TEST(Files, WriteAtomicallyFailureLeavesTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+// Lines and where each one starts, across the reader's pieces of the file, and from any
+// place sought.
+TEST(Files, ALineReaderGivesEachLineAndItsPlace) {
     TempDir dir;
-    dir.write("keep.txt", "old");
-    chmod(dir.path().c_str(), 0555);
-    EXPECT_THROW(files::writeAtomically("keep.txt", "new"), FileError);
-    EXPECT_EQ(dir.read("keep.txt"), "old");
+    const std::string longLine(70000, 'x');  // longer than one piece read at a time
+    dir.write("Help.hlp", "one\r\n\n" + longLine + "\nlast");
+    files::LineReader in("help.hlp");
+    struct Step {
+        std::string line;
+        std::int64_t after;
+    } steps[] = {{"one\r", 5}, {"", 6}, {longLine, 70007}, {"last", 70011}};
+    std::string line;
+    for (const Step& s : steps) {
+        ASSERT_TRUE(in.readLine(line));
+        EXPECT_EQ(line, s.line);
+        EXPECT_EQ(in.position(), s.after);
+    }
+    EXPECT_FALSE(in.readLine(line));
+    in.seek(5);
+    ASSERT_TRUE(in.readLine(line));
+    EXPECT_EQ(line, "");
+    ASSERT_TRUE(in.readLine(line));
+    EXPECT_EQ(line.size(), longLine.size());
+    EXPECT_THROW(files::LineReader("missing.hlp"), FileError);
+}
+
+TEST(Files, LeftoversAreTheProgramsOwnTemporaryNamesOnly) {
+    struct Case {
+        const char* name;
+        bool leftover;
+    } cases[] = {
+        {".Round.Prt.part", true},  {".stats.prt.done", true},
+        {".3.buf.tmp1234-5", true}, {"..standings.csv.part.tmp1-22", true},
+        {".notes", false},          {"Round.Prt.part", false},
+        {".part", false},           {".x.tmp", false},
+        {".x.tmpabc-1", false},     {".x.tmp12-", false},
+        {".x.partial", false},      {"ludrix.mdb", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(files::isLeftover(c.name), c.leftover) << c.name;
+}
+
+// Whichever of its steps fails, and however, the old file stays whole and nothing is
+// left beside it.
+TEST(Files, WriteAtomicallyFailureLeavesTheOldFile) {
+    TempDir dir;
+    testing::FaultyFileSystem faulty;
+    // A folder that does not allow writing refuses the first step, and every one after.
+    for (testing::Fault fault : {testing::Fault::Error, testing::Fault::DiskFull,
+                                 testing::Fault::ShortWrite, testing::Fault::Denied}) {
+        for (int n = 1; fault != testing::Fault::Denied || n == 1; ++n) {
+            SCOPED_TRACE(std::string(testing::faultName(fault)) + " at " + std::to_string(n));
+            dir.write("keep.txt", "old");
+            faulty.failAt(n, fault);
+            bool thrown = false;
+            {
+                UseFileSystem use(faulty);
+                try {
+                    files::writeAtomically("keep.txt", "new");
+                } catch (const FileError& e) {
+                    thrown = true;
+                    EXPECT_EQ(std::string(e.what()).rfind("Cannot write keep.txt: ", 0), 0u)
+                        << e.what();
+                }
+            }
+            EXPECT_EQ(files::list(".*"), std::vector<std::string>{});
+            if (!faulty.failed()) {
+                EXPECT_FALSE(thrown);
+                EXPECT_EQ(dir.read("keep.txt"), "new");
+                break;
+            }
+            // Only the sync of the folder after the rename may fail without harm.
+            EXPECT_EQ(dir.read("keep.txt"), thrown ? "old" : "new") << faulty.failure();
+        }
+    }
 }
 
 TEST(Files, WriteAtomicallyIntoAMissingFolderThrows) {

@@ -1,13 +1,16 @@
-// One program per league folder: an exclusive lock on the folder itself (flock on a
-// descriptor of the directory). A lock on the folder, unlike one on a file in it, holds
-// whatever is deleted or renamed inside (a restore renames a new ludrix.mdb into place),
-// and the kernel drops it when the holder ends, however it ends. The holder's process is
-// found in /proc/locks, so nothing is written to the folder.
+// One program per league: an exclusive lock on the league folder itself (flock on a
+// descriptor of the directory) for the program's whole run, and one on the league file
+// while it is open. A lock on the folder, unlike one on a file in it, holds whatever is
+// deleted or renamed inside (a restore renames a new ludrix.mdb into place), and the
+// kernel drops both when the holder ends, however it ends. The holder's process is found
+// in /proc/locks, so nothing is written to the folder.
 #pragma once
 #include <sys/types.h>
 
 #include <stdexcept>
 #include <string>
+
+#include "common/files.h"
 
 namespace ludrix {
 
@@ -30,16 +33,28 @@ private:
 class LeagueLock {
 public:
     explicit LeagueLock(const std::string& folder);
-    ~LeagueLock();
-    LeagueLock(LeagueLock&& other) noexcept;
-    LeagueLock& operator=(LeagueLock&& other) noexcept;
-    LeagueLock(const LeagueLock&) = delete;
-    LeagueLock& operator=(const LeagueLock&) = delete;
 
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return fd_.get() >= 0; }
 
 private:
-    int fd_ = -1;
+    files::Descriptor fd_;
+};
+
+// The lock on the league file itself, for as long as the file is open: a second program
+// that reaches the same file under another name (a link in another folder, whose own
+// folder it may lock) is refused too. A lock on one byte of the file that SQLite never
+// locks, held by this open of it: it keeps out another open in this program as well as
+// one in another. Throws LeagueBusy (the process named when it holds the folder the file
+// is in); when the file cannot be opened for writing, or its file system has no such
+// locks, none is taken and the open of the league says what is wrong.
+class LeagueFileLock {
+public:
+    explicit LeagueFileLock(const std::string& path);
+
+    bool held() const { return fd_.get() >= 0; }
+
+private:
+    files::Descriptor fd_;
 };
 
 // The process holding a flock on the file or folder with this device and inode, from

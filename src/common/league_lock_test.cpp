@@ -48,6 +48,41 @@ TEST(LeagueLock, ASecondHolderIsToldWhichProcessHasTheFolder) {
     EXPECT_NO_THROW(LeagueLock again("."));
 }
 
+// The league file is locked whatever name it is reached by: a link to it from another
+// folder, hard or symbolic, finds it taken while it is open, and free once it is not.
+TEST(LeagueFileLock, AFileReachedByAnotherNameIsTaken) {
+    testing::TempDir dir;
+    fs::create_directory("league");
+    fs::create_directory("other");
+    std::ofstream("league/ludrix.mdb") << "league";
+    fs::create_hard_link("league/ludrix.mdb", "other/hard.mdb");
+    fs::create_symlink(fs::absolute("league/ludrix.mdb"), "other/ludrix.mdb");
+    LeagueLock folder("league");
+    std::optional<LeagueFileLock> held(std::in_place, "league/ludrix.mdb");
+    ASSERT_TRUE(held->held());
+    struct Case {
+        const char* name;
+        const char* holder;  // as the message names it
+    } cases[] = {{"league/ludrix.mdb", "unknown"},
+                 {"other/hard.mdb", "unknown"},   // no way back to the league's folder
+                 {"other/ludrix.mdb", nullptr}};  // the folder the link leads to, and its holder
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            LeagueFileLock second(c.name);
+            ADD_FAILURE() << "taken twice";
+        } catch (const LeagueBusy& e) {
+            const std::string folderName = fs::canonical(fs::path(c.name).parent_path()).string();
+            const std::string holder = c.holder ? c.holder : std::to_string(getpid());
+            EXPECT_EQ(std::string(e.what()), "the league in " + folderName +
+                                                 " is open in another program (process " + holder +
+                                                 ")");
+        }
+    }
+    held.reset();
+    for (const Case& c : cases) EXPECT_TRUE(LeagueFileLock(c.name).held()) << c.name;
+}
+
 // Another process that holds the folder is named, and its end frees the folder.
 TEST(LeagueLock, TheHolderIsAnotherProcessAndItsEndFreesTheFolder) {
     testing::TempDir dir;

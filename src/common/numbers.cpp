@@ -131,16 +131,22 @@ Decimal fromScientific(const char* first, const char* last) {
 }
 
 // The shortest digits that read back as the same value, when there are at most
-// `precision` of them; otherwise the value rounded to `precision` digits.
+// `precision` of them; otherwise the value rounded to `precision` digits, unless that
+// rounds past the greatest value of the type (1.797693134862316E+308 would read back as
+// infinity): such a number keeps the digits that read back as itself.
 template <typename T>
 Decimal shortestDigits(T magnitude, int precision) {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
     Decimal d = fromScientific(buf, res.ptr);
     if (d.count <= precision) return d;
-    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                        precision - 1);
-    return fromScientific(buf, res.ptr);
+    char cut[64];
+    const auto cutEnd = std::to_chars(cut, cut + sizeof cut, magnitude,
+                                      std::chars_format::scientific, precision - 1);
+    T back{};
+    const auto read = std::from_chars(cut, cutEnd.ptr, back, std::chars_format::scientific);
+    if (read.ec == std::errc::result_out_of_range || !std::isfinite(back)) return d;
+    return fromScientific(cut, cutEnd.ptr);
 }
 
 // The classic rule: the plain form when it needs no more digit positions than the

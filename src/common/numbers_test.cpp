@@ -4,8 +4,13 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <limits>
 #include <optional>
+
+#include "testing/temp_dir.h"
 
 namespace ludrix {
 namespace {
@@ -45,9 +50,27 @@ TEST(WholeNumber, TakesOnlyATextThatIsANumberThroughout) {
     for (const auto& c : cases) EXPECT_EQ(wholeNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+// A German locale: the system's, or one made for the test in its folder (LOCPATH) when the
+// system has none installed, as a fresh machine has not.
+bool germanNumbers(const testing::TempDir& dir) {
+    if (setlocale(LC_NUMERIC, "de_DE.UTF-8")) return true;
+    const std::string made = (dir.path() / "de_DE.UTF-8").string();
+    if (std::system(("localedef -i de_DE -f UTF-8 '" + made + "' >/dev/null 2>&1").c_str()) != 0) {
+        return false;
+    }
+    setenv("LOCPATH", dir.path().c_str(), 1);
+    const bool set = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    return set;
+}
+
 TEST(Val, IgnoresTheUserLocale) {
-    // A decimal comma locale must not change how "1.5" reads; skipped when none is installed.
-    if (!setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+    // A decimal comma locale must not change how "1.5" reads.
+    testing::TempDir dir;
+    ASSERT_TRUE(germanNumbers(dir)) << "no German locale, and localedef cannot make one";
+    char comma[8];
+    std::snprintf(comma, sizeof comma, "%.1f", 1.5);
+    EXPECT_STREQ(comma, "1,5") << "the locale is in force";
     double v = val("1.5");
     setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(v, 1.5);
@@ -153,6 +176,22 @@ TEST(Str, SinglePrecision) {
         {-2.5f, "-2.5"},
     };
     for (const auto& c : cases) EXPECT_EQ(str(c.v), c.text) << c.v;
+}
+
+// Cut to 16 (or 7) digits, the largest numbers would round up past the greatest value the
+// type holds and read back as infinity; they are written with the digits that read back
+// as themselves.
+TEST(Str, TheLargestNumbersReadBackAsThemselves) {
+    const double dmax = std::numeric_limits<double>::max();
+    const float fmax = std::numeric_limits<float>::max();
+    for (double v : {dmax, -dmax, std::nextafter(dmax, 0.0), -std::nextafter(dmax, 0.0)}) {
+        EXPECT_EQ(val(str(v)), v) << str(v);
+    }
+    EXPECT_EQ(str(dmax), " 1.7976931348623157E+308");
+    for (float v : {fmax, -fmax, std::nextafter(fmax, 0.0f)}) {
+        EXPECT_TRUE(std::isfinite(static_cast<float>(val(str(v))))) << str(v);
+    }
+    EXPECT_EQ(str(1.7976931348623e308), " 1.7976931348623E+308");  // not cut: as before
 }
 
 TEST(Str, IntegersAndListForm) {

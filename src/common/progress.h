@@ -22,6 +22,15 @@ inline Progress progressLine(NoticeLine notice, std::string what) {
     };
 }
 
+// The progress of a part of a run spanning [from, to] of it: the part's 0 to 100 percent
+// told as from to to. Empty without one.
+inline Progress progressPart(Progress progress, int from, int to) {
+    if (!progress) return {};
+    return [progress = std::move(progress), from, to](int percent) {
+        progress(from + (to - from) * percent / 100);
+    };
+}
+
 // The percent of a part of a run that goes through `total` items, the part spanning
 // [from, to] of the run: it tells the Progress each time another twentieth of the part is
 // done, so that a run of thousands of items tells some twenty lines and no more.

@@ -41,5 +41,15 @@ TEST(ProgressCount, TellsEachTwentiethOfItsPartOnce) {
     silent.add(10);  // an empty Progress is told nothing
 }
 
+// A part of a run tells its own 0 to 100 within its span of the run; without a Progress
+// it is none.
+TEST(ProgressPart, TellsItsPercentWithinItsSpan) {
+    std::vector<int> told;
+    const Progress part = progressPart([&](int percent) { told.push_back(percent); }, 20, 70);
+    for (int percent : {0, 10, 50, 99, 100}) part(percent);
+    EXPECT_EQ(told, (std::vector<int>{20, 25, 45, 69, 70}));
+    EXPECT_FALSE(progressPart(Progress{}, 0, 80));
+}
+
 }  // namespace
 }  // namespace ludrix

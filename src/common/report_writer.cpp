@@ -1,9 +1,12 @@
 #include "common/report_writer.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
 #include "common/cp437.h"
+#include "common/file_system.h"
 #include "common/files.h"
 #include "common/numbers.h"
 
@@ -20,53 +23,57 @@ std::string failure(const char* what, const std::string& name, int error) {
 }  // namespace
 
 ReportWriter::~ReportWriter() {
-    if (!file_) return;
+    if (!isOpen()) return;
     // What is buffered still goes to the file, as a stream's close would write it.
-    drainBuffer();
-    std::fclose(file_);
+    try {
+        drainBuffer();
+    } catch (const FileError&) {
+    }
 }
 
 void ReportWriter::open(std::string_view name, Mode mode) {
-    if (file_) close();
-    name_ = files::resolve(name);
+    if (isOpen()) close();
+    name_ = shown_ = files::resolve(name);
     column_ = 1;
     size_ = 0;
-    file_ = std::fopen(name_.c_str(), mode == Mode::Create ? "wb" : "ab");
-    if (!file_) throw FileError(failure("Cannot open", name_, errno));
+    file_ = files::openForWriting(name_, mode == Mode::Append);
     // A report is written in many short pieces: they gather in the writer's own buffer,
-    // which goes to the file in one call when full, so the stream needs none of its own.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+    // which goes to the file in one call when full.
     buffer_.clear();
     buffer_.reserve(kBufferSize);
     if (mode == Mode::Append) {
         // Appending continues after the bytes already there; they count in size().
-        if (std::fseek(file_, 0, SEEK_END) != 0) {
-            int error = errno;
-            std::fclose(file_);
-            file_ = nullptr;
-            throw FileError(failure("Cannot open", name_, error));
+        struct stat st;
+        if (fileSystem().status(file_.get(), st) != 0) {
+            const int error = errno;
+            file_.close();
+            throw FileError(failure("Cannot open", shown_, error));
         }
-        long end = std::ftell(file_);
-        size_ = end > 0 ? end : 0;
+        size_ = st.st_size;
     }
+}
+
+void ReportWriter::open(const files::AsideFile& aside) {
+    try {
+        open(aside.writingName());
+    } catch (const FileError& e) {
+        throw FileError(files::namingTarget(e.what(), aside.writingName(), aside.name()));
+    }
+    shown_ = aside.name();
 }
 
 void ReportWriter::put(std::string_view bytes) {
-    if (!file_) throw FileError("Cannot write " + name_ + ": the file is not open");
+    if (!isOpen()) throw FileError("Cannot write " + shown_ + ": the file is not open");
     buffer_.append(bytes);
     size_ += static_cast<long long>(bytes.size());
-    if (buffer_.size() < kBufferSize) return;
-    if (const int error = drainBuffer(); error != 0) {
-        throw FileError(failure("Cannot write", name_, error));
-    }
+    if (buffer_.size() >= kBufferSize) drainBuffer();
 }
 
-int ReportWriter::drainBuffer() {
-    errno = 0;
-    const bool whole = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
-    const int error = whole ? 0 : errno ? errno : EIO;
-    buffer_.clear();
-    return error;
+void ReportWriter::drainBuffer() {
+    std::string pending;
+    pending.reserve(kBufferSize);
+    std::swap(pending, buffer_);
+    files::writeAll(file_.get(), pending, shown_);
 }
 
 void ReportWriter::write(std::string_view text) {
@@ -108,14 +115,15 @@ void ReportWriter::formFeed() {
 }
 
 void ReportWriter::close() {
-    if (!file_) return;
-    // Buffered bytes reach the disk only here, so a full disk often shows at this point.
-    int error = drainBuffer();
-    std::FILE* f = file_;
-    file_ = nullptr;
-    errno = 0;
-    if (std::fclose(f) != 0 && error == 0) error = errno ? errno : EIO;
-    if (error != 0) throw FileError(failure("Cannot write", name_, error));
+    if (!isOpen()) return;
+    // Buffered bytes reach the file only here, so a full disk often shows at this point.
+    try {
+        drainBuffer();
+    } catch (const FileError&) {
+        file_.close();
+        throw;
+    }
+    if (const int error = file_.close()) throw FileError(failure("Cannot write", shown_, error));
 }
 
 }  // namespace ludrix

@@ -6,9 +6,10 @@
 // (files::resolve); a new file gets the name as written. Appending continues at column 1,
 // as the program's files end with a line end.
 #pragma once
-#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "common/files.h"
 
 namespace ludrix {
 
@@ -17,12 +18,16 @@ public:
     enum class Mode { Create, Append };
     ReportWriter() = default;
     ReportWriter(std::string_view name, Mode mode = Mode::Create) { open(name, mode); }
+    explicit ReportWriter(const files::AsideFile& aside) { open(aside); }
     ~ReportWriter();  // closes without reporting; call close() to have errors reported
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
 
     void open(std::string_view name, Mode mode = Mode::Create);
-    bool isOpen() const { return file_ != nullptr; }
+    // Creates the file written aside (files::AsideFile) under its temporary name; every
+    // failure names the file the user knows ("Cannot write Round.Prt: ...").
+    void open(const files::AsideFile& aside);
+    bool isOpen() const { return file_.get() >= 0; }
     void write(std::string_view text);  // text, no line end
     void item(double v);                // a number in list form
     void item(float v);
@@ -37,12 +42,12 @@ public:
 
 private:
     void put(std::string_view bytes);
-    // Writes the buffer to the file and empties it: 0, or the error number when not all of
-    // it was written.
-    int drainBuffer();
-    std::FILE* file_ = nullptr;
+    // Writes the buffer to the file and empties it; throws FileError.
+    void drainBuffer();
+    files::Descriptor file_;
     std::string buffer_;
     std::string name_;
+    std::string shown_;  // the name failures give: name_, or an aside file's target
     int column_ = 1;
     long long size_ = 0;
 };

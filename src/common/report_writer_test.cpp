@@ -6,7 +6,10 @@
 
 #include <filesystem>
 
+#include "common/file_system.h"
 #include "common/files.h"
+#include "testing/child_process.h"
+#include "testing/faulty_file_system.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -69,34 +72,100 @@ TEST(ReportWriter, NewFileGetsTheNameAsWritten) {
     EXPECT_EQ(files::list("*.*"), std::vector<std::string>{"Teams.Prt"});
 }
 
+// A full disk shows while the report is written or, for a short one, only when it is
+// closed; either way it is reported, never taken for success.
 TEST(ReportWriter, FullDiskIsReported) {
     TempDir dir;
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    std::filesystem::create_symlink("/dev/full", "Round.Prt");
-    ReportWriter out("Round.Prt");
-    try {
-        // Enough to overflow the stdio buffer, so the failure may show before close().
-        for (int i = 0; i < 10000; ++i) out.line("a line of the round report");
-        out.close();
-        FAIL() << "no FileError";
-    } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Cannot write Round.Prt: No space left on device");
+    testing::FaultyFileSystem faulty;
+    UseFileSystem use(faulty);
+    struct Case {
+        testing::Fault fault;
+        int lines;  // 10000 lines fill the writer's buffer many times over
+    } cases[] = {{testing::Fault::DiskFull, 10000},
+                 {testing::Fault::DiskFull, 1},
+                 {testing::Fault::ShortWrite, 10000},
+                 {testing::Fault::ShortWrite, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(testing::faultName(c.fault)) + ", lines " +
+                     std::to_string(c.lines));
+        faulty.failAt(1, c.fault);
+        try {
+            ReportWriter out("Round.Prt");
+            for (int i = 0; i < c.lines; ++i) out.line("a line of the round report");
+            out.close();
+            ADD_FAILURE() << "no FileError";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(), "Cannot write Round.Prt: No space left on device");
+        }
+        EXPECT_TRUE(faulty.failed());
     }
-    ReportWriter small("Round.Prt");
-    small.line("short");
-    EXPECT_THROW(small.close(), FileError);  // the failing flush at close is reported too
 }
 
-TEST(ReportWriter, ReadOnlyFolderIsReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+// A report written aside under its temporary name is named as the user knows it.
+TEST(ReportWriter, AFailureWhileWritingAsideNamesTheReport) {
     TempDir dir;
-    chmod(dir.path().c_str(), 0555);
+    testing::FaultyFileSystem faulty;
+    UseFileSystem use(faulty);
+    for (testing::Fault fault : {testing::Fault::Denied, testing::Fault::DiskFull}) {
+        SCOPED_TRACE(testing::faultName(fault));
+        faulty.failAt(1, fault);
+        try {
+            files::AsideFile aside("Round.Prt");
+            ReportWriter out(aside);
+            out.line("a line of the round report");
+            out.close();
+            ADD_FAILURE() << "no FileError";
+        } catch (const FileError& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m.rfind("Cannot ", 0), 0u) << m;
+            EXPECT_NE(m.find(" Round.Prt: "), std::string::npos) << m;
+            EXPECT_EQ(m.find(".part"), std::string::npos) << m;
+        }
+    }
+}
+
+TEST(ReportWriter, AFolderThatDoesNotAllowWritingIsReported) {
+    TempDir dir;
+    testing::FaultyFileSystem faulty;
+    UseFileSystem use(faulty);
+    faulty.failAt(1, testing::Fault::Denied);
     try {
         ReportWriter out("Round.Prt");
         FAIL() << "no FileError";
     } catch (const FileError& e) {
         EXPECT_STREQ(e.what(), "Cannot open Round.Prt: Permission denied");
     }
+    EXPECT_FALSE(std::filesystem::exists("Round.Prt"));
+}
+
+// A FIFO under a report's name is refused at once, with or without a reader waiting; an
+// open that waited for one would hang the program.
+TEST(ReportWriter, OnlyARegularFileIsWritten) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo("Schedule.prt", 0600), 0);
+    std::filesystem::create_symlink("/dev/null", "PLAYSTAT.PRT");
+    struct Case {
+        const char* name;
+        ReportWriter::Mode mode;
+    } cases[] = {{"Schedule.prt", ReportWriter::Mode::Create},
+                 {"Schedule.prt", ReportWriter::Mode::Append},
+                 {"PLAYSTAT.PRT", ReportWriter::Mode::Append}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string want = std::string("Cannot write ") + c.name + ": not a regular file";
+        const int status = testing::exitOfChild([&] {
+            try {
+                ReportWriter out(c.name, c.mode);
+                out.line("x");
+                out.close();
+            } catch (const FileError& e) {
+                return e.what() == want ? 0 : 2;
+            }
+            return 1;
+        });
+        EXPECT_EQ(status, 0) << "1: written, 2: another message, -1: hung";
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo("Schedule.prt"));
 }
 
 TEST(ReportWriter, WritingWithoutAnOpenFileIsAnError) {

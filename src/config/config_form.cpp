@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "config/config_checks.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -60,15 +61,11 @@ ConfigForm::ConfigForm(ui::Runtime& rt, db::League& league)
 }
 
 void ConfigForm::Form_Load() {
-    auto& config = league_.config;
-    config.setIndex("IDIndex");
-    config.buf.RcdType = "X";
-    config.seekEqual({std::string("X")});
-    if (!config.eof()) config.retrieve();
-
-    TxtTitle.setText(config.buf.Title.str());
+    league_.loadConfig();
+    const ConfigRecord& config = league_.config.buf;
+    TxtTitle.setText(config.Title.str());
     TxtTitle.setSelStart(0);  // the title fills 40 cells of the 36 shown: show its start
-    for (const NumberBox& n : numbers_) n.box->setText(str(config.buf.*n.field));
+    for (const NumberBox& n : numbers_) n.box->setText(str(config.*n.field));
 }
 
 void ConfigForm::CmdUpdate_Click() {
@@ -85,7 +82,6 @@ void ConfigForm::CmdUpdate_Click() {
         }
     }
     typed.Title = TxtTitle.text();
-    typed.RcdType = "X";
 
     if (auto failed = firstFailedCheck(typed)) {
         runtime().msgBox(failed->message);
@@ -93,22 +89,15 @@ void ConfigForm::CmdUpdate_Click() {
         return;
     }
 
-    auto& config = league_.config;
-    const ConfigRecord before = config.buf;
+    // The Update is a step; should it not be kept, the settings in use stay those on disk.
+    const ConfigRecord before = league_.config.buf;
     try {
-        config.setIndex("IDIndex");
-        config.seekEqual({std::string("X")});
-        bool found = !config.eof();
-        config.buf = typed;
-        if (found) {
-            config.update();
-        } else {
-            config.insert();
-        }
+        undo::asStep(league_, "Update configuration", [&] { league_.storeConfig(typed); });
     } catch (...) {
-        config.buf = before;  // the settings in use stay those on disk
+        league_.config.buf = before;
         throw;
     }
+    runtime().notify("Configuration updated");
     unload();
 }
 

@@ -51,6 +51,9 @@ public:
     // Reads the Config record into the buffer (the buffer stays as it is when there is
     // none) and shows every setting.
     void Form_Load() override;
+    // After the records changed behind the window (an undo or redo): the settings as
+    // stored, as Form_Load shows them.
+    void Refill() { Form_Load(); }
 
     // Reads the boxes, checks them and stores the settings (update, or insert when the
     // record is missing), then closes the window. A refused value gets its message and

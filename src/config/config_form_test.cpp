@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/numbers.h"
 #include "platform/ui/headless.h"
 #include "testing/temp_dir.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -127,6 +129,25 @@ TEST_F(ConfigWindow, LoadShowsTheStoredSettings) {
     EXPECT_TRUE(seen);
 }
 
+// Update is a step: Undo puts the settings back, in the table and in use, and an open
+// window shows them.
+TEST_F(ConfigWindow, UpdateIsAStepAndRefillShowsWhatUndoPutBack) {
+    const ConfigRecord before = league.config.buf;
+    open();
+    form->TxtTitle.setText("Sunday League");
+    form->TxtHolePoints.setText("3");
+    click(form->CmdUpdate);
+    EXPECT_EQ(undo::listSteps(league),
+              (std::vector<undo::StepInfo>{{"Update configuration", false}}));
+    open();
+    ASSERT_TRUE(undo::undoStep(league).done);
+    form->Refill();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(league.config.buf, before);
+    EXPECT_EQ(form->TxtTitle.text(), before.Title.str());
+    EXPECT_EQ(form->TxtHolePoints.text(), str(before.HolePoints));
+}
+
 TEST_F(ConfigWindow, UpdateStoresEverySettingAndCloses) {
     open();
     form->TxtTitle.setText("Marlowby Thursday Twilight League And Friends Of The Club");
@@ -153,6 +174,7 @@ TEST_F(ConfigWindow, UpdateStoresEverySettingAndCloses) {
 
     EXPECT_TRUE(h.messages().empty());
     EXPECT_FALSE(form->loaded());
+    EXPECT_EQ(h.rt.notice(), "Configuration updated");
     ConfigRecord expected;
     expected.Title = "Marlowby Thursday Twilight League And Fr";  // cut to 40
     expected.HolePoints = -3;
@@ -262,6 +284,7 @@ TEST_F(ConfigWindow, NoUpdateWritesNothing) {
     EXPECT_FALSE(form->loaded());
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(league.config.buf, before);
+    EXPECT_EQ(h.rt.notice(), "");
 }
 
 TEST_F(ConfigWindow, AMissingRecordIsInsertedOnUpdate) {

@@ -106,7 +106,7 @@ TEST_F(ControlPanelTest, WithoutAFileKeepsTheSettingsButSetsTheDefaultPatternAnd
     EXPECT_FALSE(panel->loaded());
     // Settings 0 to 17, then wallpaper 0, as the runtime prints integers.
     EXPECT_EQ(dir.read("controlp.ini"),
-              " 15 \r\n 7 \r\n 15 \r\n-1 \r\n 0 \r\n 1 \r\n 7 \r\n 176 \r\n 8 \r\n 4 \r\n"
+              " 4 \r\n 7 \r\n 15 \r\n-1 \r\n 0 \r\n 1 \r\n 7 \r\n 176 \r\n 8 \r\n 4 \r\n"
               " 0 \r\n 0 \r\n 15 \r\n 1 \r\n 7 \r\n-1 \r\n 3 \r\n 0 \r\n 0 \r\n");
     EXPECT_TRUE(h->messages().empty());
 }

@@ -1,9 +1,9 @@
 #include "courses/courses_form.h"
 
-
 #include "common/numbers.h"
-#include "courses/course_check.h"
 #include "courses/course_records.h"
+#include "rules/course_check.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -58,6 +58,12 @@ CoursesForm::CoursesForm(ui::Runtime& rt, db::League& league)
 }
 
 void CoursesForm::Form_Load() {
+    FillCourseList();
+}
+
+void CoursesForm::Refill() {
+    CmbName.setText("");
+    emptyHoleBoxes();
     FillCourseList();
 }
 
@@ -131,7 +137,10 @@ void CoursesForm::CmdAdd_Click() {
     course.buf.Handicap = values->handicap;
     course.buf.Par = values->par;
 
-    if (!insertCourse(league_)) {
+    if (undo::asStep(league_, undo::caption("Add course", CmbName.text()),
+                     [&] { return insertCourse(league_); })) {
+        runtime().notify("Course " + course.buf.Name.trimmed() + " added");
+    } else {
         runtime().msgBox("This Course ID Already Exists", ui::kOkOnly, "Course Exists");
     }
 
@@ -147,7 +156,12 @@ void CoursesForm::CmdUpdate_Click() {
     if (FindCourseByName()) {
         league_.course.buf.Handicap = values->handicap;
         league_.course.buf.Par = values->par;
-        league_.course.update();
+        undo::asStep(league_, undo::caption("Update course", CmbName.text()),
+                     [&] { league_.course.update(); });
+        runtime().notify("Course " + league_.course.buf.Name.trimmed() + " updated");
+    } else {
+        // No message box stops the user here; the notice keeps it from passing unseen.
+        runtime().notify("Course not updated: no course is stored under that name");
     }
     TxtPar[1]->setFocus();
 }
@@ -156,7 +170,9 @@ void CoursesForm::CmdDelete_Click() {
     int answer = runtime().msgBox("Do you Really Want To Delete This Course?",
                                   ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) return;
-    if (deleteCourseNamed(league_, CmbName.text())) {
+    if (undo::asStep(league_, undo::caption("Delete course", CmbName.text()),
+                     [&] { return deleteCourseNamed(league_, CmbName.text()); })) {
+        runtime().notify("Course " + league_.course.buf.Name.trimmed() + " deleted");
         CmbName.setText("");
         emptyHoleBoxes();
         CmbName.setFocus();

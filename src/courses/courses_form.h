@@ -36,6 +36,9 @@ public:
     // Refills the combo box's list with every stored name (all 20 characters) in ID
     // order, leaving its text alone, and disables Add, Update and Delete.
     void FillCourseList();
+    // After the records changed behind the window (an undo or redo): the window as newly
+    // opened, every course listed, the boxes empty and the buttons off.
+    void Refill();
     // Walks the courses in ID order for the first whose stored 20-character Name equals
     // the combo box text exactly. Found: that course is current and in the Course buffer.
     bool FindCourseByName();

@@ -9,6 +9,7 @@
 #include "platform/ui/headless.h"
 #include "testing/temp_dir.h"
 #include "testing/test_league.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -285,6 +286,36 @@ TEST_F(CoursesWindow, UpdateWritesTheEighteenHoleValuesAndKeepsNameAndId) {
     EXPECT_EQ(items(), std::vector{padded("Oak Hills")});
 }
 
+// Add, Update and Delete are each a step; after Undo the window shows the courses as they
+// are again.
+TEST_F(CoursesWindow, EachChangeIsAStepAndRefillShowsWhatUndoPutBack) {
+    store(1, "Oak Hills");
+    const CourseRecord oak = stored().front();
+    open();
+    typeName("Pine Valley");
+    typeHoles(kPars, kHcaps);
+    click(form->CmdAdd);
+    chooseItem(0);
+    typeHoles({"5", "", "", "", "", "", "", "", ""}, {"", "", "", "", "", "", "", "", ""});
+    click(form->CmdUpdate);
+    chooseItem(1);
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(undo::listSteps(league),
+              (std::vector<undo::StepInfo>{{"Delete course Pine Valley", false},
+                                           {"Update course Oak Hills", false},
+                                           {"Add course Pine Valley", false}}));
+    ASSERT_TRUE(undo::undoStep(league).done);
+    ASSERT_TRUE(undo::undoStep(league).done);
+    chooseItem(1);
+    form->Refill();
+    h.runUntilIdle();
+    EXPECT_EQ(items(), (std::vector{padded("Oak Hills"), padded("Pine Valley")}));
+    EXPECT_EQ(form->CmbName.text(), "");
+    EXPECT_EQ(form->TxtPar[1]->text(), "");
+    EXPECT_EQ(buttons(), (Buttons{false, false, false}));
+    EXPECT_EQ(stored().front(), oak);
+}
+
 TEST_F(CoursesWindow, UpdateOfACourseNoLongerStoredWritesNothingAndSaysNothing) {
     store(1, "Oak Hills");
     open();
@@ -340,6 +371,31 @@ TEST_F(CoursesWindow, DeleteOfACourseNoLongerStoredSaysSo) {
     EXPECT_EQ(holeTexts(form->TxtHandicap), kNoText);
     EXPECT_EQ(focused(), &form->CmbName);
     EXPECT_TRUE(items().empty());
+}
+
+// Each change says on the notice line what it did, also an update that found no course.
+TEST_F(CoursesWindow, AddUpdateAndDeleteSayWhatTheyDidOnTheNoticeLine) {
+    store(1, "Oak Hills");
+    open();
+    typeName("Pine Valley");
+    typeHoles(kPars, kHcaps);
+    click(form->CmdAdd);
+    EXPECT_EQ(h.rt.notice(), "Course Pine Valley added");
+    chooseItem(0);
+    typeHoles(kPars, kHcaps);
+    click(form->CmdUpdate);
+    EXPECT_EQ(h.rt.notice(), "Course Oak Hills updated");
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(h.rt.notice(), "Course Oak Hills deleted");
+
+    chooseItem(0);
+    league.course.setIndex("IdIndex");  // another window deletes it meanwhile
+    league.course.moveFirst();
+    league.course.remove();
+    const std::size_t dialogs = h.dialogs().size();
+    click(form->CmdUpdate);
+    EXPECT_EQ(h.dialogs().size(), dialogs) << "no message box";
+    EXPECT_EQ(h.rt.notice(), "Course not updated: no course is stored under that name");
 }
 
 TEST_F(CoursesWindow, TheCourseCheckRefusesBeforeAnythingIsWritten) {

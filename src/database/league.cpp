@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/files.h"
@@ -11,6 +12,7 @@ namespace ludrix::db {
 namespace {
 
 constexpr const char* kCreatingNotice = "Creating Ludrix DataBase...One Moment Please.";
+constexpr const char* kConfigKey = "X";  // RcdType of the one Config record
 
 struct IndexDef {
     int file;
@@ -57,16 +59,51 @@ void League::openTables() {
     round.bind(&db_->openTable(kRoundFile, layoutOf<RoundRecord>()));
 }
 
+LeagueFileAside::LeagueFileAside(std::string target, std::string_view suffix)
+    : target_(std::move(target)), path_(target_ + std::string(suffix)) {
+    files::remove(path_);
+    files::remove(path_ + "-journal");
+}
+
+LeagueFileAside::~LeagueFileAside() {
+    if (placed_) return;
+    files::remove(path_);
+    files::remove(path_ + "-journal");
+}
+
+void LeagueFileAside::place() {
+    files::rename(path_, target_);
+    placed_ = true;
+}
+
 void League::openOrCreate(const Notice& notice) {
+    const std::string name = files::resolve(kDatabaseName);
+    open(name, !files::exists(name), notice);
+}
+
+void League::openFile(const std::string& path) {
+    open(path, false, {});
+}
+
+void League::open(const std::string& name, bool missing, const Notice& notice) {
     close();
-    std::string name = files::resolve(kDatabaseName);
-    bool missing = !files::exists(name);
-    if (missing && notice) notice(kCreatingNotice);
+    // Only a missing file makes a new league: an empty one has lost its league.
+    if (!missing && files::length(name) == std::uintmax_t{0}) {
+        throw store::DamagedFile("The league file " + name + " is damaged: it is empty");
+    }
+    if (missing) {
+        if (notice) notice(kCreatingNotice);
+        LeagueFileAside fresh(name, kNewFileSuffix);
+        fresh.build(createEmpty);
+        fresh.place();
+    }
     try {
+        fileLock_.emplace(name);
         db_ = std::make_unique<store::Database>(name);
-        // A file without tables is one whose creation was cut short: it is created anew.
+        // A file of ours without tables is one whose creation was cut short (by a program
+        // that made it in place): it is created anew.
         bool create = db_->created();
-        if (create && !missing && notice) notice(kCreatingNotice);
+        if (create && notice) notice(kCreatingNotice);
         // A new league appears whole or not at all; an existing one is opened in one read.
         std::optional<store::Transaction> tx;
         const store::ReadTransaction read(*db_);
@@ -74,18 +111,39 @@ void League::openOrCreate(const Notice& notice) {
         openTables();
         // An existing file has them all, unless a hand removed one: it is made again.
         createIndexes(*db_);
-        config.buf.RcdType = "X";
-        config.setIndex("IDIndex");
-        config.seekEqual({config.buf.RcdType.str()});
-        if (!config.eof()) {
-            config.retrieve();
-        } else {
-            config.buf = ConfigRecord{};
-            config.insert();
-        }
+        if (!loadConfig()) storeConfig(ConfigRecord{});
         if (tx) tx->commit();
     } catch (...) {
         close();
+        throw;
+    }
+}
+
+bool League::seekConfig() {
+    config.setIndex("IDIndex");
+    config.seekEqual({std::string(kConfigKey)});
+    return !config.eof();
+}
+
+bool League::loadConfig() {
+    if (!seekConfig()) return false;
+    config.retrieve();
+    return true;
+}
+
+void League::storeConfig(const ConfigRecord& settings) {
+    const ConfigRecord before = config.buf;
+    try {
+        const bool found = seekConfig();
+        config.buf = settings;
+        config.buf.RcdType = kConfigKey;
+        if (found) {
+            config.update();
+        } else {
+            config.insert();
+        }
+    } catch (...) {
+        config.buf = before;
         throw;
     }
 }
@@ -100,8 +158,19 @@ void League::createEmpty(const std::string& path) {
     league.close();
 }
 
+void League::removeLeftovers() {
+    const std::string name = files::resolve(kDatabaseName);
+    for (const char* suffix : {kNewFileSuffix, kRestoreFileSuffix}) {
+        files::remove(name + suffix);
+        files::remove(name + suffix + "-journal");
+    }
+}
+
 void League::close() {
-    if (!db_) return;
+    if (!db_) {
+        fileLock_.reset();
+        return;
+    }
     auto closeOne = [&](auto& table, int file) {
         table.bind(nullptr);
         db_->closeTable(file);
@@ -114,6 +183,7 @@ void League::close() {
     closeOne(round, kRoundFile);
     db_->close();
     db_.reset();
+    fileLock_.reset();
 }
 
 const std::vector<std::string>& League::unfitValues() const {
@@ -125,8 +195,8 @@ bool League::needsUpgrade() const {
     return db_ && db_->needsUpgrade();
 }
 
-void League::upgrade() {
-    database().upgrade();
+void League::upgrade(const std::function<void()>& withIt) {
+    database().upgrade(withIt);
 }
 
 bool League::isOpen() const {

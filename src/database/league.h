@@ -8,12 +8,15 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "common/files.h"
+#include "common/league_lock.h"
 #include "database/records.h"
 #include "platform/store.h"
 
@@ -22,6 +25,12 @@ namespace ludrix::db {
 inline constexpr int kPlayerFile = 1, kCourseFile = 2, kTeamFile = 3, kRoundFile = 4,
                      kConfigFile = 5;
 inline constexpr const char* kDatabaseName = "ludrix.mdb";
+// The export's folder in the league folder.
+inline constexpr const char* kExportFolder = "export";
+// The temporary names a league file is built under beside ludrix.mdb (LeagueFileAside):
+// a new league's and a restored one's.
+inline constexpr const char* kNewFileSuffix = ".new";
+inline constexpr const char* kRestoreFileSuffix = ".restore";
 
 template <class R>
 class TableOf;
@@ -148,6 +157,38 @@ private:
     store::Table* table_ = nullptr;
 };
 
+// A league file built under a temporary name beside the league's own (ludrix.mdb.new,
+// ludrix.mdb.restore) and renamed into place, so that the league file changes whole or not
+// at all. A file left under the name from before is removed first; unless placed, the
+// file and its journal are removed when this goes.
+class LeagueFileAside {
+public:
+    LeagueFileAside(std::string target, std::string_view suffix);
+    ~LeagueFileAside();
+    LeagueFileAside(const LeagueFileAside&) = delete;
+    LeagueFileAside& operator=(const LeagueFileAside&) = delete;
+    const std::string& path() const { return path_; }
+    // Runs work(path()) and gives back what it gives; a failure is told of the league's
+    // file, the temporary one being no concern of the user's.
+    template <class Work>
+    auto build(Work work) {
+        try {
+            return work(path_);
+        } catch (const store::StoreError& e) {
+            throw store::StoreError(files::namingTarget(e.what(), path_, target_));
+        } catch (const FileError& e) {
+            throw FileError(files::namingTarget(e.what(), path_, target_));
+        }
+    }
+    // Renames the file over the target; throws FileError ("Cannot write ludrix.mdb: ...")
+    // and leaves the target as it was when the rename fails.
+    void place();
+
+private:
+    std::string target_, path_;
+    bool placed_ = false;
+};
+
 class League {
 public:
     // Reports a line for the main window ("Creating Ludrix DataBase...One Moment Please.").
@@ -161,25 +202,35 @@ public:
     // Opens ludrix.mdb in the current directory, or creates it (with the notice first)
     // when it does not exist: tables opened in the order Player, Course, Team, Config,
     // Round, indexes created (in an existing file, only those it lacks), then the Config
-    // record read, or inserted with the defaults when it is missing. Throws
-    // store::NotLeagueFile / store::StoreError; a damaged file (SQLite finds it
-    // inconsistent, a value of another type than its field, an index not as the program
-    // makes it) throws store::DamagedFile before anything is written, and the league stays
-    // closed. Other tables of the file are left as they are.
+    // record read, or inserted with the defaults when it is missing. A new file is made
+    // whole beside its place and renamed into it, so that no start leaves an empty or
+    // half-made file. Throws store::NotLeagueFile / store::StoreError; a damaged file
+    // (empty, SQLite finds it inconsistent, a value of another type than its field, an
+    // index not as the program makes it) throws store::DamagedFile before anything is
+    // written, and the league stays closed. Other tables of the file are left as they
+    // are. While it is open the file is locked (LeagueFileLock): LeagueBusy when another
+    // open of it has the lock.
     void openOrCreate(const Notice& notice = {});
+    // The same on the league file at `path` (":memory:": a league in memory only, for a
+    // scratch league that must never touch the league folder).
+    void openFile(const std::string& path);
     // After an open: the records holding a value too large for its field (read as the
     // nearest value that fits), one message each; empty for a sound league. Only a league
     // file of an older form can hold them (see needsUpgrade).
     const std::vector<std::string>& unfitValues() const;
     // True when the open league file is of an older form, made before the types and
     // ranges of its fields were in its schema (store::Database::openTable); upgrade()
-    // rewrites it in the current form, in one transaction, keeping every record and index
-    // (a value that did not fit is kept as read: the nearest that fits). Write a backup set
-    // first (processing::bringUpToDate does both).
+    // rewrites it in the current form, in one transaction with `withIt`, keeping every
+    // record and index (a value that did not fit is kept as read: the nearest that fits).
+    // Write a backup set first (processing::bringUpToDate does both).
     bool needsUpgrade() const;
-    void upgrade();
+    void upgrade(const std::function<void()>& withIt = {});
     // Creates an empty league database (five tables, eight indexes, no records) at path.
     static void createEmpty(const std::string& path);
+
+    // Removes the league files a stopped program left built aside (ludrix.mdb.new,
+    // ludrix.mdb.restore, their journals). Never throws.
+    static void removeLeftovers();
 
     // Exit order: Player, Config, Team, Course; then the rest (Round) and the file.
     void close();
@@ -204,6 +255,16 @@ public:
         if (db_) db_->endRead();
     }
 
+    // The league settings are the one Config record, key "X" (IDIndex). seekConfig selects
+    // IDIndex and seeks it: true when there is one, current and not retrieved; false leaves
+    // the buffer as it was. loadConfig also retrieves it into the Config buffer.
+    bool seekConfig();
+    bool loadConfig();
+    // Writes the settings, with the key "X", as that record (updated, or inserted when there
+    // is none), and the Config buffer takes them. Should the write fail, the buffer keeps
+    // the settings it had, those on disk.
+    void storeConfig(const ConfigRecord& settings);
+
     TableOf<PlayerRecord> player;
     TableOf<CourseRecord> course;
     TableOf<TeamRecord> team;
@@ -212,6 +273,8 @@ public:
 
 private:
     void openTables();
+    void open(const std::string& name, bool missing, const Notice& notice);
+    std::optional<LeagueFileLock> fileLock_;  // while the file is open
     std::unique_ptr<store::Database> db_;
 };
 

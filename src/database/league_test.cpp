@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/file_system.h"
+#include "testing/child_process.h"
+#include "testing/faulty_file_system.h"
 #include "testing/older_league.h"
 #include "testing/temp_dir.h"
 #include "testing/test_league.h"
@@ -79,32 +83,88 @@ void expectNewLeagueSchema(const std::string& path) {
 }
 
 TEST(LeagueTest, FirstStartCreatesTheLeague) {
-    for (bool emptyFileThere : {false, true}) {
-        SCOPED_TRACE(emptyFileThere ? "empty file" : "no file");
-        TempDir dir;
-        if (emptyFileThere) dir.write("ludrix.mdb", "");
-        Notices n;
-        League league;
+    TempDir dir;
+    Notices n;
+    League league;
+    league.openOrCreate(n.notice());
+    EXPECT_EQ(n.lines, std::vector<std::string>{kNotice});
+    ASSERT_TRUE(league.isOpen());
+    EXPECT_EQ(league.config.buf, ConfigRecord{});
+    EXPECT_EQ(league.config.buf.Title.trimmed(), "Marlowby Golf League");
+    league.close();
+    expectNewLeagueSchema("ludrix.mdb");
+    EXPECT_EQ(query("ludrix.mdb",
+                    "SELECT RcdType, Title, HolePoints, TeamPoints, Bufiles, hcapnumber, "
+                    "hcappercent, HighDrop, LowDrop, HandicapCap, LabelLines, LabelColumns, "
+                    "LabelLength, Lines, NoshowPenalty FROM Config"),
+              std::vector<std::string>{"X|Marlowby Golf League|2|4|10|5|80|0|0|99|6|1|40|60|0"});
+    EXPECT_EQ(query("ludrix.mdb",
+                    "SELECT (SELECT count(*) FROM Player) + (SELECT count(*) FROM Course) + "
+                    "(SELECT count(*) FROM Team) + (SELECT count(*) FROM Round)"),
+              std::vector<std::string>{"0"});
+    // Beside it, what the file looked like when it was closed.
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"ludrix.mdb", "ludrix.mdb-closed"}));
+}
+
+// Only a missing file makes a new league: an empty one has lost its league (a disk fault,
+// a copy cut short) and is left as it is for a backup set to replace.
+TEST(LeagueTest, AnEmptyFileIsADamagedLeague) {
+    TempDir dir;
+    dir.write("ludrix.mdb", "");
+    dir.write("1.buf", "a backup set");
+    Notices n;
+    League league;
+    try {
         league.openOrCreate(n.notice());
-        EXPECT_EQ(n.lines, std::vector<std::string>{kNotice});
-        ASSERT_TRUE(league.isOpen());
-        EXPECT_EQ(league.config.buf, ConfigRecord{});
-        EXPECT_EQ(league.config.buf.Title.trimmed(), "Marlowby Golf League");
-        league.close();
-        expectNewLeagueSchema("ludrix.mdb");
-        EXPECT_EQ(
-            query("ludrix.mdb",
-                  "SELECT RcdType, Title, HolePoints, TeamPoints, Bufiles, hcapnumber, "
-                  "hcappercent, HighDrop, LowDrop, HandicapCap, LabelLines, LabelColumns, "
-                  "LabelLength, Lines, NoshowPenalty FROM Config"),
-            std::vector<std::string>{"X|Marlowby Golf League|2|4|10|5|80|0|0|99|6|1|40|60|0"});
-        EXPECT_EQ(query("ludrix.mdb",
-                        "SELECT (SELECT count(*) FROM Player) + (SELECT count(*) FROM Course) + "
-                        "(SELECT count(*) FROM Team) + (SELECT count(*) FROM Round)"),
-                  std::vector<std::string>{"0"});
-        // Beside it, what the file looked like when it was closed.
-        EXPECT_EQ(listing(dir.path()),
-                  (std::vector<std::string>{"ludrix.mdb", "ludrix.mdb-closed"}));
+        ADD_FAILURE() << "opened";
+    } catch (const store::DamagedFile& e) {
+        EXPECT_EQ(std::string(e.what()), "The league file ludrix.mdb is damaged: it is empty");
+    }
+    EXPECT_FALSE(league.isOpen());
+    EXPECT_TRUE(n.lines.empty());
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"1.buf", "ludrix.mdb"}));
+    EXPECT_EQ(fs::file_size("ludrix.mdb"), 0u);
+}
+
+// A FIFO, a device or a folder under the league's name or its journal's is refused at
+// once: an open that waited for a FIFO's writer would hang the program.
+TEST(LeagueTest, OnlyRegularFilesAreOpenedAsTheLeague) {
+    struct Kind {
+        const char* what;
+        std::function<void(const char*)> make;
+    };
+    const Kind kinds[] = {
+        {"FIFO", [](const char* name) { ASSERT_EQ(mkfifo(name, 0600), 0); }},
+        {"folder", [](const char* name) { fs::create_directory(name); }},
+        {"device", [](const char* name) { fs::create_symlink("/dev/zero", name); }},
+    };
+    for (const char* name : {"ludrix.mdb", "ludrix.mdb-journal"}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(name) + " as a " + kind.what);
+            TempDir dir;
+            const bool journal = std::string_view(name) != "ludrix.mdb";
+            if (journal) {
+                League made;
+                made.openOrCreate();
+            }
+            const std::string before = journal ? dir.read("ludrix.mdb") : "";
+            kind.make(name);
+            const std::string want = std::string("Cannot read ") + name + ": not a regular file";
+            const int status = testing::exitOfChild([&] {
+                League league;
+                try {
+                    league.openOrCreate();
+                } catch (const store::StoreError& e) {
+                    return e.what() == want ? 0 : 2;
+                }
+                return 1;
+            });
+            EXPECT_EQ(status, 0) << "1: opened, 2: another message, -1: hung";
+            if (journal) {
+                EXPECT_EQ(dir.read("ludrix.mdb"), before);
+            }
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(name)));
+        }
     }
 }
 
@@ -149,6 +209,49 @@ TEST(LeagueTest, ALostConfigRecordIsReplacedByTheDefaults) {
               std::vector<std::string>{"Ann Able|3|9.5"});
     EXPECT_EQ(query("ludrix.mdb", "SELECT ID, Name FROM Team"),
               std::vector<std::string>{"3|Eagles"});
+}
+
+TEST(LeagueTest, TheSettingsAreReadAndWrittenAsTheOneRecordOfKeyX) {
+    TestLeague t;
+    League& league = t.league;
+    ConfigRecord settings;
+    settings.RcdType = "Q";  // the record is found by its key, whatever the buffer held
+    settings.Title = "Riverside Tuesday League";
+    league.storeConfig(settings);
+    EXPECT_EQ(league.config.buf.RcdType, "X");
+    EXPECT_EQ(query("ludrix.mdb", "SELECT RcdType, Title FROM Config"),
+              std::vector<std::string>{"X|Riverside Tuesday League"});
+
+    league.config.buf = ConfigRecord{};
+    ASSERT_TRUE(league.loadConfig());
+    EXPECT_EQ(league.config.buf.Title.trimmed(), "Riverside Tuesday League");
+
+    ASSERT_TRUE(league.seekConfig());
+    league.config.remove();
+    EXPECT_FALSE(league.seekConfig());
+    EXPECT_FALSE(league.loadConfig());
+    EXPECT_EQ(league.config.buf.Title.trimmed(), "Riverside Tuesday League");  // as it was
+    settings.Lines = 66;
+    league.storeConfig(settings);  // inserted again
+    EXPECT_EQ(query("ludrix.mdb", "SELECT RcdType, Lines FROM Config"),
+              std::vector<std::string>{"X|66"});
+}
+
+TEST(LeagueTest, SettingsThatCannotBeWrittenLeaveTheBufferAsOnDisk) {
+    TestLeague t;
+    League& league = t.league;
+    const ConfigRecord before = league.config.buf;
+    ASSERT_EQ(sqlite3_exec(league.database().handle(),
+                           "CREATE TEMP TRIGGER full BEFORE UPDATE ON Config"
+                           " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ConfigRecord settings = before;
+    settings.Title = "Not Stored";
+    EXPECT_ANY_THROW(league.storeConfig(settings));
+    EXPECT_EQ(league.config.buf, before);
+    EXPECT_EQ(query("ludrix.mdb", "SELECT Title FROM Config"),
+              std::vector<std::string>{"Marlowby Golf League"});
 }
 
 TEST(LeagueTest, AForeignFileIsRefusedAndLeftAlone) {
@@ -202,19 +305,20 @@ TEST(LeagueTest, TheFileNameIsFoundWithoutRegardToCase) {
 }
 
 TEST(LeagueTest, AFolderThatCannotBeWrittenIsReportedClearly) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    testing::FaultyFileSystem faulty;
+    UseFileSystem use(faulty);
+    faulty.failAt(1, testing::Fault::Denied);
     League league;
     try {
         league.openOrCreate();
         ADD_FAILURE() << "opened";
     } catch (const store::StoreError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot write ludrix.mdb"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("Cannot write ludrix.mdb:"), std::string::npos)
             << e.what();
     }
     EXPECT_FALSE(league.isOpen());
-    EXPECT_FALSE(fs::exists("ludrix.mdb"));
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{});
 }
 
 TEST(LeagueTest, IdIndexIsFoundAsIDIndexOnEveryTable) {

@@ -16,21 +16,28 @@
 #include "exchange/export_files.h"
 #include "exchange/import_players.h"
 #include "exchange/new_season.h"
+#include "history/ledger_audit.h"
 #include "processing/backup_set.h"
+#include "processing/league_start.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
 const char* const kCommandUsage =
     "       ludrix export [--dir DIR] [--to FOLDER]\n"
-    "       ludrix import-players FILE.csv [--dir DIR]\n"
+    "       ludrix import-players FILE.csv [--dir DIR] [--create-teams]\n"
     "       ludrix new-season [--dir DIR] [--clear-stats] [--yes]\n"
+    "       ludrix history --check|--rebuild [--dir DIR]\n"
+    "       ludrix undo [--list] [--dir DIR]\n"
+    "       ludrix redo [--dir DIR]\n"
     "       ludrix check [--dir DIR]\n";
 
 namespace {
 
 struct Options {
     std::string command, dir, to, file;
-    bool clearStats = false, yes = false;
+    bool clearStats = false, yes = false, createTeams = false, list = false;
+    std::string history;  // "--check" or "--rebuild"
 };
 
 // A path given on the command line, made absolute before the league folder becomes the
@@ -65,6 +72,13 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             o.clearStats = true;
         } else if (o.command == "new-season" && a == "--yes") {
             o.yes = true;
+        } else if (o.command == "import-players" && a == "--create-teams") {
+            o.createTeams = true;
+        } else if (o.command == "history" && o.history.empty() &&
+                   (a == "--check" || a == "--rebuild")) {
+            o.history = a;
+        } else if (o.command == "undo" && a == "--list") {
+            o.list = true;
         } else if (o.command == "import-players" && o.file.empty() && !a.starts_with("-")) {
             o.file = a;
         } else {
@@ -72,6 +86,7 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
         }
     }
     if (o.command == "import-players" && o.file.empty()) return "import-players needs FILE.csv";
+    if (o.command == "history" && o.history.empty()) return "history needs --check or --rebuild";
     o.to = fromStartFolder(o.to);
     o.file = fromStartFolder(o.file);
     return "";
@@ -95,14 +110,21 @@ int exportCommand(db::League& league, const Options& o, const CommandIo& io) {
 }
 
 int importCommand(db::League& league, const Options& o, const CommandIo& io) {
-    const ImportResult r = importPlayersFile(league, o.file);
+    bool offered = false;  // the only refusals were teams that do not exist
+    const ImportResult r = importPlayersFile(league, o.file, [&](const std::vector<int>&) {
+        offered = true;
+        return o.createTeams;
+    });
+    const std::string readAs = r.readAs.empty() ? "" : " (" + r.readAs + ")";
     if (!r.refusals.empty()) {
         std::string text = "no player added: " + std::to_string(r.refusals.size()) +
-                           (r.refusals.size() == 1 ? " refusal" : " refusals") + " in " + o.file;
+                           (r.refusals.size() == 1 ? " refusal" : " refusals") + " in " + o.file +
+                           readAs;
         for (const std::string& line : r.refusals) text += "\n  " + cp437::toUtf8(line);
+        if (offered) text += "\n  (--create-teams creates the missing teams, named \"Team N\")";
         return failed(io, text);
     }
-    io.out(std::to_string(r.added) + (r.added == 1 ? " player" : " players") + " added.\n");
+    io.out(importSummary(r) + readAs + ".\n");
     return 0;
 }
 
@@ -143,10 +165,52 @@ void bringUpToDate(db::League& league, const CommandIo& io) {
     }
     try {
         processing::bringUpToDate(league);
+    } catch (const processing::SetNotInPlace& e) {  // up to date, its set placed later
+        io.err("ludrix: " + std::string(e.what()) + "\n");
     } catch (const std::exception& e) {
         io.err(std::string("ludrix: the league file could not be brought up to date: ") + e.what() +
                "; it is used as it is\n");
     }
+}
+
+// The audit (exit 1 with the first difference) or the rebuild of the season's ledger.
+int historyCommand(db::League& league, const Options& o, const CommandIo& io) {
+    if (o.history == "--rebuild") {
+        const history::RebuildResult r = history::rebuildLedger(league);
+        io.out("The ledger was rebuilt: " + std::to_string(r.replayed) +
+               (r.replayed == 1 ? " run" : " runs") + " replayed from the backup sets. " +
+               r.completeness + "\n");
+        return 0;
+    }
+    const history::CheckResult r = history::checkLedger(league);
+    if (!r.agrees) return failed(io, cp437::toUtf8(r.difference));
+    std::string text = "The ledger agrees with the " + std::to_string(r.replayed) +
+                       (r.replayed == 1 ? " backup set" : " backup sets") + " replayed.";
+    if (r.unknown > 0) {
+        text += " " + std::to_string(r.unknown) +
+                (r.unknown == 1 ? " set the ledger does not know was"
+                                : " sets the ledger does not know were") +
+                " left out.";
+    }
+    io.out(text + " " + history::completenessText(league.database()) + "\n");
+    return 0;
+}
+
+// The steps newest first, each undone one marked: Redo makes those again.
+int listCommand(db::League& league, const CommandIo& io) {
+    const auto steps = undo::listSteps(league);
+    if (steps.empty()) io.out("There is nothing to undo or redo.\n");
+    for (const undo::StepInfo& step : steps)
+        io.out(cp437::toUtf8(step.caption) + (step.undone ? " (undone)" : "") + "\n");
+    return 0;
+}
+
+int undoCommand(db::League& league, const Options& o, const CommandIo& io) {
+    if (o.list) return listCommand(league, io);
+    const undo::Outcome r = o.command == "undo" ? undo::undoStep(league) : undo::redoStep(league);
+    if (!r.done) return failed(io, cp437::toUtf8(r.message));
+    io.out(cp437::toUtf8(r.message) + "\n");
+    return 0;
 }
 
 int runOnLeague(const Options& o, const CommandIo& io) {
@@ -156,12 +220,17 @@ int runOnLeague(const Options& o, const CommandIo& io) {
     }
     db::League league;
     league.openOrCreate();
+    if (const std::string problem = processing::settleLeague(league); !problem.empty()) {
+        io.err("ludrix: " + problem + "\n");
+    }
     if (o.command == "check") return checkCommand(league, io);
     bringUpToDate(league, io);
     int status = 0;
     if (o.command == "export") status = exportCommand(league, o, io);
     if (o.command == "import-players") status = importCommand(league, o, io);
     if (o.command == "new-season") status = newSeasonCommand(league, o, io);
+    if (o.command == "history") status = historyCommand(league, o, io);
+    if (o.command == "undo" || o.command == "redo") status = undoCommand(league, o, io);
     league.close();
     return status;
 }
@@ -169,7 +238,8 @@ int runOnLeague(const Options& o, const CommandIo& io) {
 }  // namespace
 
 bool isCommand(std::string_view name) {
-    return name == "export" || name == "import-players" || name == "new-season" || name == "check";
+    return name == "export" || name == "import-players" || name == "new-season" || name == "undo" ||
+           name == "redo" || name == "history" || name == "check";
 }
 
 int runCommand(const std::vector<std::string>& args, const CommandIo& io) {

@@ -11,7 +11,10 @@
 
 #include "common/league_lock.h"
 #include "database/league.h"
+#include "processing/backup_set.h"
+#include "testing/leftovers.h"
 #include "testing/older_league.h"
+#include "testing/season_league.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix {
@@ -84,7 +87,8 @@ TEST_F(Commands, ExitStatusesAndWhatIsSaid) {
         {{"export"},
          {},
          0,
-         "Written to export: standings.csv players.csv handicaps.csv stats.csv league.html\n"},
+         "Written to export: standings.csv players.csv handicaps.csv stats.csv teams.csv "
+         "courses.csv league.html\n"},
         {{"export", "--to", "out"}, {}, 0, "/out: standings.csv"},
         {{"export", "--to=roster.csv/x"}, {}, 1, "ludrix: Cannot make the folder"},
         {{"export", "--yes"}, {}, 2, "ludrix: unknown argument '--yes'\nUsage: ludrix export"},
@@ -167,8 +171,24 @@ TEST_F(Commands, ACommandBringsAnOlderLeagueUpToDateFirst) {
 
 TEST_F(Commands, RefusalsGoToStandardErrorWithTheirLines) {
     EXPECT_EQ(run({"import-players", "bad.csv"}), 1);
-    EXPECT_EQ(err, "ludrix: no player added: 1 refusal in " + folder + "/bad.csv\n  Line 2: Team 7 does not exist\n");
+    EXPECT_EQ(err, "ludrix: no player added: 1 refusal in " + folder +
+                       "/bad.csv\n  Line 2: Team 7 does not exist\n  (--create-teams creates "
+                       "the missing teams, named \"Team N\")\n");
     EXPECT_TRUE(out.empty());
+}
+
+// --create-teams makes the teams the file names that the league lacks; how a file of
+// another form was read is said.
+TEST_F(Commands, CreateTeamsMakesTheMissingTeamsAndTheFormIsSaid) {
+    EXPECT_EQ(run({"import-players", "--create-teams", "bad.csv"}), 0) << err;
+    EXPECT_EQ(out, "1 player added, with the new team Team 7.\n");
+    dir.write("semi.csv", "Name;Handicap\r\nM\xFCller;7,5\r\n");
+    out.clear();
+    EXPECT_EQ(run({"import-players", "semi.csv"}), 0) << err;
+    EXPECT_EQ(out,
+              "1 player added (the file was read as Windows-1252 text, separated by "
+              "semicolons).\n");
+    EXPECT_EQ(run({"new-season", "--create-teams"}), 2) << "only import-players has it";
 }
 
 TEST_F(Commands, TheNewSeasonAsksBothQuestionsUnlessToldAndKeepsRoundsSafe) {
@@ -205,19 +225,183 @@ TEST_F(Commands, AFolderWithoutALeagueIsRefusedAndLeftEmpty) {
                        "/missing: No such file or directory\n");
 }
 
+TEST_F(Commands, UndoAndRedoTakeTheNewestChangeBackAndMakeItAgain) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;   // all of the output for 0, of standard error otherwise
+        long long players;  // afterwards
+    } cases[] = {
+        {{"undo", "--list"}, 0, "There is nothing to undo or redo.\n", 1},
+        {{"undo"}, 1, "ludrix: There is nothing to undo.\n", 1},
+        {{"import-players", "roster.csv"}, 0, "2 players added.\n", 3},
+        {{"undo", "--list"}, 0, "Import 2 players\n", 3},
+        {{"undo"}, 0, "Undone: Import 2 players\n", 1},
+        {{"undo", "--list"}, 0, "Import 2 players (undone)\n", 1},
+        {{"redo", "--list"}, 2, "ludrix: unknown argument '--list'\nUsage: ludrix export", 1},
+        {{"redo"}, 0, "Redone: Import 2 players\n", 3},
+        {{"redo"}, 1, "ludrix: There is nothing to redo.\n", 3},
+    };
+    auto players = [] {
+        db::League league;
+        league.openOrCreate();
+        return league.player.table().count();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        EXPECT_EQ(run(c.args), c.status);
+        const std::string& said = c.status == 0 ? out : err;
+        EXPECT_EQ(said.substr(0, std::string(c.says).size()), c.says);
+        if (c.status != 2) {
+            EXPECT_EQ(said.size(), std::string(c.says).size()) << said;
+        }
+        EXPECT_EQ(players(), c.players);
+    }
+    {  // another program deletes a player the import added
+        db::League league;
+        league.openOrCreate();
+        league.player.setIndex("NameIndex");
+        league.player.seekEqual({std::string("Cole")});
+        league.player.remove();
+    }
+    EXPECT_EQ(run({"undo"}), 1);
+    EXPECT_EQ(err,
+              "ludrix: Cannot undo Import 2 players: its records have been changed since by "
+              "something other than the steps (another program, or an edit of the file). "
+              "Nothing was changed.\n");
+    EXPECT_EQ(players(), 2);
+}
+
+// An empty ludrix.mdb is a league lost, not a new one: no command makes a league in it.
+TEST_F(Commands, AnEmptyLeagueFileIsRefusedAndLeftEmpty) {
+    fs::resize_file("ludrix.mdb", 0);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"export"}, {"import-players", "roster.csv"}, {"new-season", "--yes"}}) {
+        EXPECT_EQ(run(args), 1) << args[0];
+        EXPECT_EQ(err, "ludrix: The league file ludrix.mdb is damaged: it is empty\n") << args[0];
+        EXPECT_EQ(fs::file_size("ludrix.mdb"), 0u) << args[0];
+    }
+    EXPECT_FALSE(fs::exists("export"));
+    EXPECT_FALSE(fs::exists("1.buf"));
+}
+
+// Every command is a start of a program on the league: it removes what a killed program
+// left, and nothing of the user's.
+TEST_F(Commands, TheTemporaryFilesOfAStoppedProgramAreRemoved) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"export"}, {"import-players", "roster.csv"}, {"new-season", "--yes"}}) {
+        SCOPED_TRACE(args[0]);
+        testing::writeLeftovers(dir);
+        EXPECT_EQ(run(args), 0) << err;
+        EXPECT_EQ(testing::present(dir, testing::kLeftoverFiles), std::vector<std::string>{});
+        EXPECT_EQ(testing::present(dir, testing::kLookAlikeFiles), testing::kLookAlikeFiles);
+    }
+}
+
 // While the league is open in another program, every command says which and does nothing.
 TEST_F(Commands, ALockedLeagueIsLeftAlone) {
     LeagueLock held(folder);
     const std::string want = "ludrix: the league in " + folder +
                              " is open in another program (process " + std::to_string(getpid()) +
                              ")\n";
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"export"}, {"import-players", "roster.csv"}, {"new-season", "--yes"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"export"},
+                                                                  {"import-players", "roster.csv"},
+                                                                  {"new-season", "--yes"},
+                                                                  {"undo"},
+                                                                  {"redo"}}) {
         EXPECT_EQ(run(args), 1) << args[0];
         EXPECT_EQ(err, want) << args[0];
     }
     EXPECT_FALSE(fs::exists("export"));
     EXPECT_FALSE(fs::exists("1.buf"));
+}
+
+// The league file itself is held, not only its folder: a folder whose ludrix.mdb is a link
+// to the open league's file is refused too, also after a restore has put a new file in
+// the league's place.
+TEST_F(Commands, ALinkToAnOpenLeagueFromAnotherFolderIsRefused) {
+    fs::create_directory("linked");
+    fs::create_directory("hard");
+    fs::create_symlink(folder + "/ludrix.mdb", "linked/ludrix.mdb");
+    fs::create_hard_link("ludrix.mdb", "hard/ludrix.mdb");
+    {
+        LeagueLock held(folder);  // the program on the league, as it runs
+        db::League open;
+        open.openOrCreate();
+        const std::string pid = std::to_string(getpid());
+        for (const char* other : {"linked", "hard"}) {
+            SCOPED_TRACE(other);
+            EXPECT_EQ(runIn(folder + "/" + other, {"export"}), 1);
+            EXPECT_EQ(err, "ludrix: the league in " + folder + "/" + other +
+                               " is open in another program (process " +
+                               (other == std::string("linked") ? pid : "unknown") + ")\n");
+            EXPECT_FALSE(fs::exists(std::string(other) + "/export"));
+        }
+        processing::writeBackupSet(open);
+        ASSERT_EQ(processing::restoreBackupSet(open, 1), processing::RestoreResult::Restored);
+        EXPECT_EQ(runIn(folder + "/linked", {"export"}), 1);
+        EXPECT_NE(err.find("is open in another program"), std::string::npos) << err;
+    }
+    EXPECT_EQ(runIn(folder + "/linked", {"export"}), 0) << err;
+    EXPECT_TRUE(fs::exists("linked/export/standings.csv"));
+}
+
+// history --check and --rebuild on a league of two processed weeks.
+TEST(HistoryCommand, TheAuditAgreesFindsAHandEditAndTheRebuildMendsIt) {
+    testing::TempDir dir;
+    const std::string folder = fs::current_path().string();
+    {
+        db::League league;
+        league.openOrCreate();
+        testing::SeasonLeague season(league, 4);
+        ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+        ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    }
+    std::string out, err;
+    const auto run = [&](std::vector<std::string> args) {
+        out.clear();
+        err.clear();
+        CommandIo io;
+        io.out = [&](std::string_view s) { out += s; };
+        io.err = [&](std::string_view s) { err += s; };
+        io.confirm = [](std::string_view) { return std::nullopt; };
+        args.insert(args.begin() + 1, {"--dir", folder});
+        const int status = runCommand(args, io);
+        fs::current_path(folder);
+        return status;
+    };
+    const std::string agrees =
+        "The ledger agrees with the 2 backup sets replayed. The ledger holds every run of the "
+        "league.\n";
+    EXPECT_EQ(run({"history", "--check"}), 0) << err;
+    EXPECT_EQ(out, agrees);
+    {
+        db::League league;
+        league.openOrCreate();
+        ASSERT_EQ(sqlite3_exec(league.database().handle(),
+                               "UPDATE LedgerTeam SET WeekPoints = 12.5 WHERE RunID = 2 AND "
+                               "TeamID = 1",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    EXPECT_EQ(run({"history", "--check"}), 1);
+    EXPECT_EQ(err.find("ludrix: Season 1, week 2 (the run of 03-08-2026, backup set 2): team 1 "
+                       "(Team 1): WeekPoints is 12.5 in the ledger but "),
+              0u)
+        << err;
+    EXPECT_EQ(run({"history", "--rebuild"}), 0) << err;
+    EXPECT_EQ(out,
+              "The ledger was rebuilt: 2 runs replayed from the backup sets. The ledger holds "
+              "every run of the league.\n");
+    EXPECT_EQ(run({"history", "--check"}), 0) << err;
+    EXPECT_EQ(out, agrees);
+
+    EXPECT_EQ(run({"history"}), 2);
+    EXPECT_EQ(err.find("ludrix: history needs --check or --rebuild\nUsage: ludrix export"), 0u)
+        << err;
+    EXPECT_EQ(run({"history", "--check", "--rebuild"}), 2);
+    EXPECT_EQ(err.find("ludrix: unknown argument '--rebuild'"), 0u) << err;
+    EXPECT_TRUE(isCommand("history"));
 }
 
 }  // namespace

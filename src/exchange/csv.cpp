@@ -1,14 +1,9 @@
 #include "exchange/csv.h"
 
-#include <algorithm>
-
 namespace ludrix::csv {
 
 void appendField(std::string& out, std::string_view text) {
-    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
-        return c == ',' || c == '"' || c == '\r' || c == '\n';
-    });
-    if (plain) {
+    if (text.find_first_of(",;\t\"\r\n") == std::string_view::npos) {
         out += text;
         return;
     }
@@ -48,7 +43,7 @@ namespace {
 // Reads the text record by record, keeping count of the lines.
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    Reader(std::string_view text, char separator) : text_(text), separator_(separator) {}
 
     std::vector<Record> all() {
         std::vector<Record> records;
@@ -62,7 +57,7 @@ private:
         for (;;) {
             r.fields.push_back(at('"') ? quoted() : plain());
             if (pos_ >= text_.size()) return r;
-            if (at(',')) {
+            if (at(separator_)) {
                 ++pos_;
                 continue;
             }
@@ -71,10 +66,10 @@ private:
         }
     }
 
-    // Up to the next comma or line end; a quote here is not allowed.
+    // Up to the next separator or line end; a quote here is not allowed.
     std::string plain() {
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !at(',') && !at('\r') && !at('\n')) {
+        while (pos_ < text_.size() && !at(separator_) && !at('\r') && !at('\n')) {
             if (at('"')) throw FormatError(line_, "a quote inside a field that does not start with one");
             ++pos_;
         }
@@ -96,7 +91,7 @@ private:
             }
             out += c;
         }
-        if (pos_ < text_.size() && !at(',') && !at('\r') && !at('\n')) {
+        if (pos_ < text_.size() && !at(separator_) && !at('\r') && !at('\n')) {
             throw FormatError(line_, "text after the closing quote of a field");
         }
         return out;
@@ -115,14 +110,15 @@ private:
     bool at(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
 
     std::string_view text_;
+    char separator_;
     std::size_t pos_ = 0;
     int line_ = 1;
 };
 
 }  // namespace
 
-std::vector<Record> parse(std::string_view text) {
-    return Reader(text).all();
+std::vector<Record> parse(std::string_view text, char separator) {
+    return Reader(text, separator).all();
 }
 
 }  // namespace ludrix::csv

@@ -1,6 +1,7 @@
 // Comma-separated values as spreadsheets write and read them (RFC 4180): fields separated
 // by commas, records ended by CR LF; a field holding a comma, a quote, a CR or an LF is
-// put in quotes, with each quote inside doubled.
+// put in quotes, with each quote inside doubled. A field holding a semicolon or a tab is
+// quoted too, so that a spreadsheet that splits at those by default keeps the columns.
 #pragma once
 #include <span>
 #include <stdexcept>
@@ -12,7 +13,7 @@ namespace ludrix::csv {
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// One field as written: quoted only where needed. csvField("Smith, Jo") == "\"Smith, Jo\"".
+// One field as written: quoted only where needed. field("Smith, Jo") == "\"Smith, Jo\"".
 std::string field(std::string_view text);
 
 // The fields joined by commas, then CR LF.
@@ -40,10 +41,12 @@ private:
     int line_;
 };
 
-// Reads every record of the text. Records may end with CR LF, LF or a lone CR; inside
-// quotes every character, line ends included, belongs to the field. An empty line is a
-// record with one empty field; the line end after the last record is optional. The bytes
-// are taken as they are (no decoding, no byte-order mark removed). Throws FormatError.
-std::vector<Record> parse(std::string_view text);
+// Reads every record of the text, its fields separated by `separator` (a comma, or the
+// semicolon or tab of other spreadsheet files). Records may end with CR LF, LF or a lone
+// CR; inside quotes every character, line ends included, belongs to the field. An empty
+// line is a record with one empty field; the line end after the last record is optional.
+// The bytes are taken as they are (no decoding, no byte-order mark removed). Throws
+// FormatError.
+std::vector<Record> parse(std::string_view text, char separator = ',');
 
 }  // namespace ludrix::csv

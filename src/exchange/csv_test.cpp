@@ -23,6 +23,8 @@ TEST(Csv, AFieldIsQuotedOnlyWhenItMustBe) {
         {"cr\ronly", "\"cr\ronly\""},
         {"\"", "\"\"\"\""},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"Pine; Hills", "\"Pine; Hills\""},  // a spreadsheet may split at semicolons
+        {"tab\there", "\"tab\there\""},      // or at tabs
     };
     for (const Case& c : cases) EXPECT_EQ(field(c.text), c.written) << c.text;
     const std::vector<std::string> fields = {"1", "Smith, Jo", ""};
@@ -53,6 +55,16 @@ TEST(Csv, RecordsAreReadWithTheLineEachStartsOn) {
             EXPECT_EQ(got[i].fields, c.records[i].fields) << c.text;
         }
     }
+}
+
+// The other separators of spreadsheet files: the comma is then a character of its field.
+TEST(Csv, SemicolonsOrTabsSeparateTheFieldsWhenSaid) {
+    const std::vector<Record> semi = parse("Name;Handicap\r\n\"Smith; Jo\";11,5\r\n", ';');
+    ASSERT_EQ(semi.size(), 2u);
+    EXPECT_EQ(semi[1].fields, (std::vector<std::string>{"Smith; Jo", "11,5"}));
+    const std::vector<Record> tabs = parse("Name\tTeam\nSmith, Jo\t3\n", '\t');
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[1].fields, (std::vector<std::string>{"Smith, Jo", "3"}));
 }
 
 TEST(Csv, WhatWasWrittenReadsBackTheSame) {

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "common/clock.h"
 #include "common/cp437.h"
 #include "common/files.h"
 #include "common/numbers.h"
-#include "common/print_using.h"
 #include "exchange/csv.h"
 #include "exchange/league_page.h"
 #include "reports/league_walks.h"
@@ -17,7 +17,7 @@
 namespace ludrix {
 
 std::string exportHandicap(double v) {
-    return v == db::kNoValue ? std::string() : fixedDecimals(v, 2);
+    return v == db::kNoValue ? std::string() : exportNumber(v);
 }
 
 std::string exportNumber(double v) {
@@ -53,6 +53,29 @@ std::vector<std::string> historyHeader() {
     std::vector<std::string> h = {"ID", "Name", "Handicap"};
     for (int i = 1; i <= 20; ++i) h.push_back("History" + std::to_string(i));
     return h;
+}
+
+std::vector<std::string> courseHeader() {
+    std::vector<std::string> h = {"Course", "Name"};
+    for (const char* what : {"Par", "Rank"}) {
+        for (int hole = 1; hole <= 9; ++hole) h.push_back(what + std::to_string(hole));
+    }
+    return h;
+}
+
+const std::vector<std::string> kTeamHeader = {"Team", "Name", "Points", "LastWeekPoints"};
+
+std::vector<std::string> teamFields(const db::TeamRecord& t) {
+    return {std::to_string(t.ID), text(t.Name), exportNumber(t.TotalPoints),
+            exportNumber(t.WeekPoints)};
+}
+
+std::vector<std::string> courseFields(const db::CourseRecord& c) {
+    std::vector<std::string> f = {std::to_string(c.ID), text(c.Name)};
+    for (const auto* values : {&c.Par, &c.Handicap}) {
+        for (const int16_t v : *values) f.push_back(std::to_string(v));
+    }
+    return f;
 }
 
 std::vector<std::string> statsHeader() {
@@ -97,10 +120,12 @@ std::vector<ExportFile> exportContents(db::League& league, const Progress& progr
     LeaguePageData page;
     page.title = league.config.buf.Title.trimmed();
     page.date = clock::dateText();
-    CsvFile standings({"Team", "Name", "Points", "LastWeekPoints"});
+    CsvFile teams(kTeamHeader), courses(courseHeader());
+    for (const db::TeamRecord& t : league.team.records("IDIndex")) teams.add(teamFields(t));
+    for (const db::CourseRecord& c : league.course.records("IDIndex")) courses.add(courseFields(c));
+    CsvFile standings(kTeamHeader);
     forEachTeamByStandings(league, [&](const db::TeamRecord& t) {
-        standings.add({std::to_string(t.ID), text(t.Name), exportNumber(t.TotalPoints),
-                       exportNumber(t.WeekPoints)});
+        standings.add(teamFields(t));
         page.standings.push_back(t);
     });
     PlayerFiles players;
@@ -122,55 +147,71 @@ std::vector<ExportFile> exportContents(db::League& league, const Progress& progr
     out.push_back(players.players.file("players.csv"));
     out.push_back(players.handicaps.file("handicaps.csv"));
     out.push_back(players.stats.file("stats.csv"));
+    out.push_back(teams.file("teams.csv"));
+    out.push_back(courses.file("courses.csv"));
     out.push_back({"league.html", leaguePage(page)});
     return out;
 }
 
 namespace {
 
-void makeFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) throw FileError("Cannot make the folder " + folder + ": " + ec.message());
-}
-
-// The file whole and synced under its finished name; a failure names the file the user
-// asked for. (The folder is synced once, when all are placed.)
-void writeAside(files::AsideFile& file, const std::string& bytes) {
-    const std::string temporary = file.writingName();
-    try {
-        files::writeUnsynced(temporary, bytes);
-        file.finish();
-    } catch (const FileError& e) {
-        std::string message = e.what();
-        if (const auto at = message.find(temporary); at != std::string::npos)
-            message.replace(at, temporary.size(), file.name());
-        throw FileError(message);
+// The files the export replaces, as they were: put back should a later file fail to take
+// its place, so that the export is all new or all old.
+class Replaced {
+public:
+    // Before the target is replaced.
+    void remember(const std::string& target) {
+        old_.emplace_back(
+            target, files::exists(target) ? std::optional(files::readAll(target)) : std::nullopt);
     }
-}
+    // Every target replaced so far back as it was; a failure here leaves the rest new. A
+    // target whose finished file is still aside was not replaced.
+    void putBack() {
+        for (const auto& [target, bytes] : old_) {
+            if (files::exists(files::asideFinished(target))) continue;
+            try {
+                if (bytes) {
+                    files::writeAtomically(target, *bytes);
+                } else {
+                    files::remove(target);
+                }
+            } catch (const FileError&) {
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> old_;
+};
 
 }  // namespace
 
 std::vector<std::string> writeExport(db::League& league, const std::string& folder,
                                      const Progress& progress) {
-    const std::vector<ExportFile> contents = exportContents(league, [&](int percent) {
-        if (progress) progress(percent * 8 / 10);  // the files take the rest
-    });
-    makeFolder(folder);
+    // The files take the rest.
+    const std::vector<ExportFile> contents = exportContents(league, progressPart(progress, 0, 80));
+    files::makeFolders(folder);
     std::vector<std::unique_ptr<files::AsideFile>> aside;
     for (const ExportFile& f : contents) {
         const std::string target = (std::filesystem::path(folder) / f.name).string();
         files::checkReplaceable(target);
         aside.push_back(std::make_unique<files::AsideFile>(target));
-        writeAside(*aside.back(), f.bytes);
+        aside.back()->write(f.bytes);
     }
+    Replaced replaced;
     std::vector<std::string> names, targets;
     for (std::size_t i = 0; i < aside.size(); ++i) {
+        replaced.remember(aside[i]->name());
         targets.push_back(aside[i]->name());
         names.push_back(contents[i].name);
     }
-    // All five in place, then the folder synced once.
-    files::placeAsides(targets);
+    // All in place, then the folder synced once.
+    try {
+        files::placeAsides(targets);
+    } catch (const FileError&) {
+        replaced.putBack();
+        throw;
+    }
     for (auto& file : aside) file->keep();
     if (progress) progress(100);
     return names;

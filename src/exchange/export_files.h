@@ -1,4 +1,4 @@
-// The league's data for spreadsheets and a web page: four CSV files and one HTML page,
+// The league's data for spreadsheets and a web page: six CSV files and one HTML page,
 // read with the same walks of the tables as the league reports (so both list the same
 // teams and players in the same order) and written with the program's number rules.
 //
@@ -6,11 +6,15 @@
 //   players.csv    ID,Name,Address1,Address2,City,State,ZipCode,Phone,Team,Handicap
 //   handicaps.csv  ID,Name,Handicap,History1,...,History20 (newest first)
 //   stats.csv      ID,Name, then Par3Eagles ... Par3Others, the same for Par4 and Par5
+//   teams.csv      Team,Name,Points,LastWeekPoints: every team in number order
+//   courses.csv    Course,Name,Par1,...,Par9,Rank1,...,Rank9: every course in number order
 //   league.html    the title, the date, the standings, the teams and the substitutes
 //
 // The players are in name order. CSV files: UTF-8 with a byte-order mark, CR LF, quotes
-// where needed; handicaps and history entries with two decimals, empty for -999; points in
-// their shortest form with a decimal point. Text fields lose their trailing blanks.
+// where needed (also around a semicolon or a tab); handicaps, history entries and points
+// in their shortest form with a decimal point, as the Players window shows them, so that
+// players.csv imported again gives the same handicaps; a handicap or entry of -999 is
+// empty. Text fields lose their trailing blanks.
 #pragma once
 #include <string>
 #include <string_view>
@@ -21,29 +25,30 @@
 
 namespace ludrix {
 
-inline constexpr const char* kExportFolder = "export";
+inline constexpr const char* kExportFolder = db::kExportFolder;
 
 struct ExportFile {
     std::string name;   // "standings.csv"
     std::string bytes;  // the whole file
 };
 
-// The five files from the league as it stands, in the order listed above. Reads the
+// The seven files from the league as it stands, in the order listed above. Reads the
 // tables through their shared buffers (afterwards Team's index is PointsIndex and Player's
 // TeamNameIndex). Throws store::StoreError.
 // `progress` is told the percent of the players read.
 std::vector<ExportFile> exportContents(db::League& league, const Progress& progress = {});
 
-// Writes the five files into the folder (made when missing, with its parents). Each file
-// is written whole beside its target first, and only when all five are whole do they
-// replace the old ones; on a failure no new file is in place and no temporary file is
-// left. Returns the names written. Throws FileError naming the file or folder.
-// `progress` goes to 100 when the files are in place.
+// Writes the seven files into the folder (made when missing, with its parents). Each file
+// is written whole beside its target first, and only when all seven are whole do they
+// replace the old ones, the folder synced once; on a failure no new file is in place (one
+// placed before it is put back as it was) and no temporary file is left. Returns the names
+// written. Throws FileError naming the file or folder. `progress` goes to 100 when the
+// files are in place.
 std::vector<std::string> writeExport(db::League& league, const std::string& folder,
                                      const Progress& progress = {});
 
-// The numbers of the export: a handicap (or history entry) with two decimals, "" for
-// -999; any other number in its shortest form, with a zero before the point ("0.5").
+// The numbers of the export: any number in its shortest form, with a zero before the point
+// ("0.5", "11.499"); a handicap (or history entry) the same, "" for -999.
 std::string exportHandicap(double v);
 std::string exportNumber(double v);
 

@@ -10,8 +10,10 @@
 
 #include "common/files.h"
 #include "exchange/csv.h"
-#include "testing/exchange_league.h"
+#include "exchange/import_players.h"
 #include "reports/league_reports.h"
+#include "testing/exchange_league.h"
+#include "testing/test_league.h"
 
 namespace ludrix {
 namespace {
@@ -33,16 +35,25 @@ protected:
     }
 };
 
-TEST(ExportNumbers, HandicapsHaveTwoDecimalsAndOtherNumbersTheirShortestForm) {
+// Every number in its shortest form, as the Players window shows it, so that what is read
+// back is what was written; a handicap of -999 (none) is empty.
+TEST(ExportNumbers, EveryNumberInItsShortestFormAndNoHandicapEmpty) {
     struct Case {
         double v;
         const char* handicap;
         const char* number;
     } cases[] = {
-        {-999, "", "-999"},          {12.345, "12.35", "12.345"}, {0.125, "0.12", "0.125"},
-        {0.5, "0.50", "0.5"},        {-0.5, "-0.50", "-0.5"},     {20, "20.00", "20"},
-        {0, "0.00", "0"},            {-2.005, "-2.00", "-2.005"}, {1e20, "100000000000000000000.00", "1E+20"},
-        {1.0 / 3, "0.33", "0.3333333333333333"},
+        {-999, "", "-999"},
+        {12.345, "12.345", "12.345"},
+        {0.125, "0.125", "0.125"},
+        {0.5, "0.5", "0.5"},
+        {-0.5, "-0.5", "-0.5"},
+        {20, "20", "20"},
+        {0, "0", "0"},
+        {-2.005, "-2.005", "-2.005"},
+        {1e20, "1E+20", "1E+20"},
+        {1.0 / 3, "0.3333333333333333", "0.3333333333333333"},
+        {11.499, "11.499", "11.499"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(exportHandicap(c.v), c.handicap) << c.v;
@@ -51,6 +62,17 @@ TEST(ExportNumbers, HandicapsHaveTwoDecimalsAndOtherNumbersTheirShortestForm) {
 }
 
 TEST_F(Export, TheCsvFilesHoldTheLeagueExactly) {
+    // A name with a semicolon is quoted, for a spreadsheet that splits at semicolons.
+    for (const auto& [id, name] : {std::pair{2, "Oak Hills"}, std::pair{1, "Pine; Hills"}}) {
+        league.course.buf.ID = static_cast<int16_t>(id);
+        league.course.buf.Name = name;
+        league.course.buf.Par = {4, 3, 5, 4, 4, 3, 5, 4, static_cast<int16_t>(3 + id)};
+        league.course.buf.Handicap = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        league.course.insert();
+    }
+    const std::string courseLines =
+        "1,\"Pine; Hills\",4,3,5,4,4,3,5,4,4,1,2,3,4,5,6,7,8,9\r\n"
+        "2,Oak Hills,4,3,5,4,4,3,5,4,5,1,2,3,4,5,6,7,8,9\r\n";
     const auto files = contents();
     EXPECT_EQ(files.at("standings.csv"), kBom +
                                              "Team,Name,Points,LastWeekPoints\r\n"
@@ -61,20 +83,22 @@ TEST_F(Export, TheCsvFilesHoldTheLeagueExactly) {
     EXPECT_EQ(files.at("players.csv"),
               kBom +
                   "ID,Name,Address1,Address2,City,State,ZipCode,Phone,Team,Handicap\r\n"
-                  "1,\"Adams, Al\",12 Main St,,Springfield,IL,62701,555-0101,1,12.35\r\n"
+                  "1,\"Adams, Al\",12 Main St,,Springfield,IL,62701,555-0101,1,12.345\r\n"
                   "2,\"O'Brien \"\"Bud\"\"\",,,,,,,1,\r\n"
-                  "3,Ren\xC3\xA9" "e Dupr\xC3\xA9,,,,,,,2,8.00\r\n"
-                  "4,\"Two\r\nLines\",,,,,,,0,0.50\r\n"
-                  "5,zed,,,,,,,2,-2.00\r\n");
+                  "3,Ren\xC3\xA9"
+                  "e Dupr\xC3\xA9,,,,,,,2,8\r\n"
+                  "4,\"Two\r\nLines\",,,,,,,0,0.5\r\n"
+                  "5,zed,,,,,,,2,-2.005\r\n");
     std::string history = "ID,Name,Handicap";
     for (int i = 1; i <= 20; ++i) history += ",History" + std::to_string(i);
     EXPECT_EQ(files.at("handicaps.csv"),
-              kBom + history + "\r\n" +                                   //
-                  "1,\"Adams, Al\",12.35,12.35,0.12" + commas(18) + "\r\n" +  //
-                  "2,\"O'Brien \"\"Bud\"\"\"," + commas(20) + "\r\n" +          //
-                  "3,Ren\xC3\xA9" "e Dupr\xC3\xA9,8.00,8.00,8.00,8.00,8.00,8.00" + commas(15) +
-                  "\r\n" + "4,\"Two\r\nLines\",0.50" + commas(20) + "\r\n" +
-                  "5,zed,-2.00,-2.00" + commas(19) + "\r\n");
+              kBom + history + "\r\n" +                                          //
+                  "1,\"Adams, Al\",12.345,12.345,0.125" + commas(18) + "\r\n" +  //
+                  "2,\"O'Brien \"\"Bud\"\"\"," + commas(20) + "\r\n" +           //
+                  "3,Ren\xC3\xA9"
+                  "e Dupr\xC3\xA9,8,8,8,8,8,8" +
+                  commas(15) + "\r\n" + "4,\"Two\r\nLines\",0.5" + commas(20) + "\r\n" +
+                  "5,zed,-2.005,-2.005" + commas(19) + "\r\n");
     const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
     EXPECT_EQ(files.at("stats.csv"),
               kBom +
@@ -86,6 +110,52 @@ TEST_F(Export, TheCsvFilesHoldTheLeagueExactly) {
                   "2,\"O'Brien \"\"Bud\"\"\"" + zeros + "\r\n" +
                   "3,Ren\xC3\xA9" "e Dupr\xC3\xA9" + zeros + "\r\n" +
                   "4,\"Two\r\nLines\"" + zeros + "\r\n" + "5,zed" + zeros + "\r\n");
+    EXPECT_EQ(files.at("teams.csv"), kBom +
+                                         "Team,Name,Points,LastWeekPoints\r\n"
+                                         "1,Eagles,20.5,6\r\n"
+                                         "2,\"Birdies, Inc.\",14,2.5\r\n"
+                                         "3,\"The \"\"Pars\"\"\",14,0\r\n"
+                                         "4,Bogeys,0.5,0\r\n")
+        << "in number order";
+    EXPECT_EQ(files.at("courses.csv"),
+              kBom +
+                  "Course,Name,Par1,Par2,Par3,Par4,Par5,Par6,Par7,Par8,Par9,Rank1,Rank2,Rank3,"
+                  "Rank4,Rank5,Rank6,Rank7,Rank8,Rank9\r\n" +
+                  courseLines);
+}
+
+// players.csv imported into an empty league gives every player his handicap and history
+// exactly, whatever its decimals.
+TEST_F(Export, PlayersCsvImportedAgainGivesTheSameHandicaps) {
+    league.player.setIndex("IdIndex");  // a name with a line break cannot come back
+    league.player.seekEqual({4LL});
+    league.player.remove();
+    db::PlayerRecord odd = league.player.buf;
+    odd.ID = 6;
+    odd.Name = "Odd Decimals";
+    odd.Team = 0;
+    odd.Handicap = 11.499;
+    odd.history.fill(11.499);
+    putPlayer(odd);
+    const auto before = testing::storedRecords(league.player, "NameIndex");
+    const std::string players = contents().at("players.csv");
+    std::vector<int16_t> ids;
+    for (const auto& p : before) ids.push_back(p.ID);
+    for (const int16_t id : ids) {
+        league.player.setIndex("IdIndex");
+        league.player.seekEqual({static_cast<long long>(id)});
+        league.player.remove();
+    }
+    const ImportResult r = importPlayers(league, players);
+    ASSERT_TRUE(r.refusals.empty()) << refusalText(r.refusals, 10);
+    const auto after = testing::storedRecords(league.player, "NameIndex");
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(before[i].Name.trimmed());
+        EXPECT_EQ(after[i].Handicap, before[i].Handicap);
+        // The import seeds the history from the handicap, as the window's Add does.
+        EXPECT_EQ(after[i].history[19], before[i].Handicap);
+    }
 }
 
 TEST_F(Export, ThePageHoldsTitleDateStandingsTeamsAndSubstitutes) {
@@ -156,13 +226,14 @@ TEST_F(Export, TheFilesListWhatTheReportsListInTheSameOrder) {
 
 TEST_F(Export, TheFilesAreWrittenIntoTheFolderWhichIsMadeWhenMissing) {
     const std::vector<std::string> names = writeExport(league, "out/season");
-    EXPECT_EQ(names, (std::vector<std::string>{"standings.csv", "players.csv", "handicaps.csv",
-                                               "stats.csv", "league.html"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"standings.csv", "players.csv", "handicaps.csv",
+                                        "stats.csv", "teams.csv", "courses.csv", "league.html"}));
     const auto files = contents();
     for (const std::string& name : names) EXPECT_EQ(dir.read("out/season/" + name), files.at(name));
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator("out/season")) left.push_back(e.path().filename());
-    EXPECT_EQ(left.size(), 5u) << "temporary files left";
+    EXPECT_EQ(left.size(), 7u) << "temporary files left";
 }
 
 // A folder that cannot be written: a clear message, the old files as they were, and no

@@ -1,5 +1,8 @@
 #include "exchange/import_players.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -8,7 +11,10 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "exchange/csv.h"
-#include "players/player_checks.h"
+#include "exchange/sheet_text.h"
+#include "processing/scoring.h"
+#include "rules/player_checks.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -52,6 +58,10 @@ std::string trimBlanks(std::string_view s) {
     return std::string(s.substr(first, s.find_last_not_of(" \t") - first + 1));
 }
 
+// Teams are numbered 1 to 100, as the Teams window numbers them: only such a team is
+// made for a file.
+constexpr int kHighestTeamNumber = 100;
+
 const Column* columnNamed(std::string_view name) {
     const std::string key = nameKey(trimBlanks(name));
     for (const Column& c : kColumns) {
@@ -70,16 +80,33 @@ struct Decoded {
     std::string refusal;
 };
 
-Decoded decode(std::string_view raw, bool utf8, const char* column) {
-    for (char c : raw) {
+// "U+0436", as a refusal names a character that PC text cannot show.
+std::string codeOf(char32_t u) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u));
+    return code;
+}
+
+// The field's UTF-8 as PC text, each letter the set lacks as its base letter.
+Decoded decode(std::string_view utf8, const char* column) {
+    for (char c : utf8) {
         if (isControl(static_cast<unsigned char>(c)))
             return {"", std::string(column) + " holds a control character"};
     }
-    if (!utf8) return {std::string(raw), ""};
-    std::string pc = cp437::fromUtf8(raw, '\0');  // a control never gets this far
-    if (pc.find('\0') != std::string::npos)
-        return {"", std::string(column) + " holds a character outside the PC character set"};
-    return {pc, ""};
+    const cp437::Folded folded = cp437::foldUtf8(utf8);
+    if (!folded.refused.empty()) {
+        return {"", std::string(column) + " holds " + codeOf(folded.refused.front()) +
+                        ", a character the PC character set cannot hold"};
+    }
+    return {folded.pc, ""};
+}
+
+// "11,5" as "11.5": the decimal comma of a file whose fields a comma does not separate.
+std::string withDecimalPoint(std::string_view text) {
+    std::string out(text);
+    if (out.find('.') == std::string::npos && std::count(out.begin(), out.end(), ',') == 1)
+        out[out.find(',')] = '.';
+    return out;
 }
 
 std::string quoted(std::string_view pc) {
@@ -104,7 +131,8 @@ namespace {
 // One pass over the file's records: every refusal, and the players that pass.
 class Importer {
 public:
-    Importer(db::League& league, bool utf8) : league_(league), utf8_(utf8) {}
+    Importer(db::League& league, bool decimalComma)
+        : league_(league), decimalComma_(decimalComma) {}
 
     void run(const std::vector<csv::Record>& records, const Progress& progress) {
         if (records.empty()) {
@@ -123,6 +151,11 @@ public:
 
     std::vector<std::string> refusals;
     std::vector<db::PlayerRecord> players;
+    std::set<int> missingTeams;  // the teams named that the league lacks and can be made
+    // Whether the refusals are only those of such teams, which creating them takes away.
+    bool onlyMissingTeams() const {
+        return !missingTeams.empty() && refusals.size() == teamRefusals_;
+    }
 
 private:
     void refuse(int line, const std::string& reason) {
@@ -133,7 +166,7 @@ private:
         std::set<const Column*> seen;
         for (const std::string& raw : header.fields) {
             const Column* c = columnNamed(raw);
-            const std::string name = utf8_ ? cp437::fromUtf8(raw) : raw;
+            const std::string name = cp437::fromUtf8(raw);
             if (!c) {
                 refuse(header.line, "unknown column " + quoted(name) +
                                         " (the columns are ID, Name, Address1, Address2, City, "
@@ -172,7 +205,8 @@ private:
     bool setHandicap(int line, const std::string& pc, db::PlayerRecord& p);
 
     db::League& league_;
-    bool utf8_;
+    bool decimalComma_;
+    std::size_t teamRefusals_ = 0;
     std::vector<const Column*> columns_;  // by field position
     std::set<int> teams_;
     std::map<std::string, int> names_;  // name key -> line
@@ -192,7 +226,7 @@ void Importer::readPlayer(const csv::Record& r) {
     bool passed = true;
     for (std::size_t i = 0; i < r.fields.size(); ++i) {
         const Column& c = *columns_[i];
-        const Decoded d = decode(r.fields[i], utf8_, c.name);
+        const Decoded d = decode(r.fields[i], c.name);
         if (!d.refusal.empty()) {
             refuse(r.line, d.refusal);
             passed = false;
@@ -274,20 +308,31 @@ bool Importer::setTeam(int line, const std::string& pc, db::PlayerRecord& p) {
     }
     if (p.Team != 0 && !teams_.count(p.Team)) {
         refuse(line, "Team " + std::to_string(p.Team) + " does not exist");
-        return false;
+        if (p.Team < 1 || p.Team > kHighestTeamNumber) return false;
+        // The player passes should the team be created.
+        missingTeams.insert(p.Team);
+        ++teamRefusals_;
     }
     return true;
 }
 
-bool Importer::setHandicap(int line, const std::string& pc, db::PlayerRecord& p) {
-    if (trimBlanks(pc).empty()) return true;  // a new golfer
+bool Importer::setHandicap(int line, const std::string& field, db::PlayerRecord& p) {
+    if (trimBlanks(field).empty()) return true;  // a new golfer
+    const std::string pc = decimalComma_ ? withDecimalPoint(field) : field;
     const std::optional<double> h = wholeNumber(pc);
     if (!h) {
-        refuse(line, "Handicap " + quoted(pc) + " is not a number");
+        refuse(line, "Handicap " + quoted(field) + " is not a number");
         return false;
     }
     if (const std::string refusal = checkHandicap(pc); !refusal.empty()) {
         refuse(line, refusal);
+        return false;
+    }
+    if (std::fabs(*h) > processing::kLargestHandicap) {
+        refuse(line, "Handicap " + trimBlanks(field) +
+                         " is more than a processing run can store (" +
+                         str(-processing::kLargestHandicap) + " to" +
+                         str(processing::kLargestHandicap) + ")");
         return false;
     }
     // As the players window adds a player whose handicap is established.
@@ -297,41 +342,95 @@ bool Importer::setHandicap(int line, const std::string& pc, db::PlayerRecord& p)
 
 }  // namespace
 
-ImportResult importPlayers(db::League& league, std::string_view bytes, const Progress& progress) {
-    const bool utf8 = cp437::isValidUtf8(bytes);
-    if (utf8 && bytes.starts_with(csv::kByteOrderMark)) bytes.remove_prefix(csv::kByteOrderMark.size());
+namespace {
+
+void insertTeams(db::League& league, const std::vector<int>& numbers) {
+    for (const int n : numbers) {
+        db::TeamRecord t;
+        t.ID = static_cast<int16_t>(n);
+        t.Name = "Team " + std::to_string(n);
+        league.team.buf = t;
+        league.team.insert();
+    }
+}
+
+}  // namespace
+
+ImportResult importPlayers(db::League& league, std::string_view bytes,
+                           const CreateTeams& createTeams, const Progress& progress) {
     ImportResult result;
+    const SheetText text = readSheetText(bytes);
+    if (!text.refusal.empty()) {
+        result.refusals.push_back("Line 1: " + text.refusal);  // seen in its first line
+        return result;
+    }
+    result.readAs = text.readAs();
     std::vector<csv::Record> records;
     try {
-        records = csv::parse(bytes);
+        records = csv::parse(text.utf8, text.separator);
     } catch (const csv::FormatError& e) {
         result.refusals.push_back("Line " + std::to_string(e.line()) + ": " + e.what());
         return result;
     }
-    Importer importer(league, utf8);
+    Importer importer(league, text.separator != ',');
     {
         const auto read = league.reading();  // every name's lookup in one read of the file
         importer.run(records, progress);
+    }
+    if (importer.onlyMissingTeams() && createTeams) {
+        const std::vector<int> missing(importer.missingTeams.begin(), importer.missingTeams.end());
+        if (createTeams(missing)) {
+            importer.refusals.clear();
+            result.teamsCreated = missing;
+        }
     }
     if (!importer.refusals.empty()) {
         result.refusals = std::move(importer.refusals);
         return result;
     }
-    store::Transaction tx(league.database());
-    ProgressCount added(progress, static_cast<long long>(importer.players.size()), 50, 100);
-    for (const db::PlayerRecord& p : importer.players) {
-        league.player.buf = p;
-        league.player.insert();
-        added.add();
-    }
-    tx.commit();
     result.added = static_cast<int>(importer.players.size());
+    // The whole import is one step: Undo takes every player of it back.
+    undo::asStep(league, "Import " + playersText(result.added), [&] {
+        insertTeams(league, result.teamsCreated);
+        ProgressCount added(progress, result.added, 50, 100);
+        for (const db::PlayerRecord& p : importer.players) {
+            league.player.buf = p;
+            league.player.insert();
+            added.add();
+        }
+    });
     return result;
 }
 
 ImportResult importPlayersFile(db::League& league, const std::string& name,
-                               const Progress& progress) {
-    return importPlayers(league, files::readAll(files::resolve(name)), progress);
+                               const CreateTeams& createTeams, const Progress& progress) {
+    return importPlayers(league, files::readAll(files::resolve(name)), createTeams, progress);
+}
+
+std::string createTeamsQuestion(const std::vector<int>& missing) {
+    std::string numbers;
+    for (const int n : missing) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+    return "The file names " + std::string(missing.size() == 1 ? "a team" : "teams") +
+           " the league does not have: " + numbers + ".\r\nCreate " +
+           (missing.size() == 1 ? "it" : "them") + ", named \"Team " +
+           std::to_string(missing.front()) + "\"" + (missing.size() == 1 ? "" : " and so on") +
+           ", and add the players?";
+}
+
+std::string importSummary(const ImportResult& r) {
+    std::string text = playersText(r.added) + " added";
+    for (std::size_t i = 0; i < r.teamsCreated.size(); ++i) {
+        text +=
+            i == 0 ? (r.teamsCreated.size() == 1 ? ", with the new team " : ", with the new teams ")
+            : i + 1 == r.teamsCreated.size() ? " and "
+                                             : ", ";
+        text += "Team " + std::to_string(r.teamsCreated[i]);
+    }
+    return text;
+}
+
+std::string playersText(int count) {
+    return std::to_string(count) + (count == 1 ? " player" : " players");
 }
 
 std::string refusalText(const std::vector<std::string>& refusals, std::size_t limit) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "common/print_using.h"
 #include "exchange/export_files.h"
 
 namespace ludrix {
@@ -47,9 +48,9 @@ std::string cell(const std::string& html, bool number = false) {
     return (number ? "<td class=\"n\">" : "<td>") + html + "</td>";
 }
 
+// Two decimals, as the handicap reports print them: the page is read, not imported.
 std::string handicapCell(double handicap) {
-    const std::string shown = exportHandicap(handicap);
-    return cell(shown.empty() ? "None" : shown, true);
+    return cell(handicap == db::kNoValue ? "None" : fixedDecimals(handicap, 2), true);
 }
 
 std::string standingsTable(const std::vector<db::TeamRecord>& teams) {

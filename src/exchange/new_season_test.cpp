@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "common/files.h"
-#include "testing/test_league.h"
-#include "testing/exchange_league.h"
+#include "ledger/ledger.h"
 #include "platform/store.h"
 #include "processing/backup_set.h"
+#include "testing/exchange_league.h"
+#include "testing/season_league.h"
+#include "testing/test_league.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -96,15 +99,54 @@ TEST_F(NewSeason, RoundsEnteredAreSeen) {
     EXPECT_TRUE(roundsEntered(league));
 }
 
-// A write that fails half way leaves every team as it was; the backup set stays.
+// A write that fails half way leaves every team as it was, the steps, and the backup sets
+// too: the new set is put in place only once the season has begun.
 TEST_F(NewSeason, AFailingWriteChangesNothing) {
+    undo::asStep(league, "Add player Cole", [&] { addPlayer(3, "Cole"); });
     ASSERT_TRUE(testing::failWrites(league, "BEFORE UPDATE ON Team WHEN NEW.ID = 2"));
     const auto before = teams();
     const auto beforePlayers = players();
     EXPECT_THROW(startNewSeason(league, true), store::StoreError);
     EXPECT_EQ(teams(), before);
     EXPECT_EQ(players(), beforePlayers);
-    EXPECT_TRUE(std::filesystem::exists("1.buf"));
+    EXPECT_EQ(undo::nextUndo(league), "Add player Cole");
+    EXPECT_FALSE(std::filesystem::exists("1.buf"));
+    EXPECT_EQ(files::list(".*"), std::vector<std::string>{});
+    EXPECT_TRUE(ledger::sets(league.database()).empty());  // the ledger is rolled back too
+}
+
+// The ledger keeps the old season and numbers the new one; restoring the new season's set
+// brings the old season's numbering back.
+TEST(NewSeasonLedger, TheNextSeasonNumberAndBackAgainByARestore) {
+    testing::TestLeague t;
+    testing::SeasonLeague season(t.league, 7);
+    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    testing::setDay(10);
+    const int set = startNewSeason(t.league, false);
+    store::Database& db = t.league.database();
+    EXPECT_EQ(ledger::currentSeason(db), 2);
+    EXPECT_EQ(ledger::sets(db).back().purpose, ledger::SetPurpose::NewSeason);
+    EXPECT_EQ(ledger::sets(db).back().number, set);
+    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    const auto runs = ledger::runs(db);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ((std::array{runs[2].season, runs[2].week}), (std::array{2, 1}));
+    EXPECT_EQ(ledger::runsOfSeason(db, 1).size(), 2u);
+
+    ASSERT_EQ(processing::restoreBackupSet(t.league, set), processing::RestoreResult::Restored);
+    EXPECT_EQ(ledger::currentSeason(t.league.database()), 1);
+    EXPECT_EQ(ledger::runs(t.league.database()).size(), 2u);
+    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    const auto after = ledger::runs(t.league.database());
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ((std::array{after[2].season, after[2].week}), (std::array{1, 3}));
+}
+
+TEST_F(NewSeason, ANewSeasonEndsTheSteps) {
+    undo::asStep(league, "Add player Cole", [&] { addPlayer(3, "Cole"); });
+    startNewSeason(league, false);
+    EXPECT_TRUE(undo::listSteps(league).empty());
 }
 
 }  // namespace

@@ -70,25 +70,35 @@ TEST_F(ReadBack, ASpreadsheetAndABrowserReadTheLeagueAsItIs) {
                           {"3", "The \"Pars\"", "14", "0"},
                           {"2", "Birdies, Inc.", "14", "2.5"},
                           {"4", "Bogeys", "0.5", "0"}});
-    const std::vector<std::string> players = lines(
-        "players.csv",
-        {{"ID", "Name", "Address1", "Address2", "City", "State", "ZipCode", "Phone", "Team", "Handicap"},
-         {"1", "Adams, Al", "12 Main St", "", "Springfield", "IL", "62701", "555-0101", "1", "12.35"},
-         {"2", obrien, "", "", "", "", "", "", "1", ""},
-         {"3", renee, "", "", "", "", "", "", "2", "8.00"},
-         {"4", "Two\r\nLines", "", "", "", "", "", "", "0", "0.50"},
-         {"5", "zed", "", "", "", "", "", "", "2", "-2.00"}});
+    const std::vector<std::string> players =
+        lines("players.csv", {{"ID", "Name", "Address1", "Address2", "City", "State", "ZipCode",
+                               "Phone", "Team", "Handicap"},
+                              {"1", "Adams, Al", "12 Main St", "", "Springfield", "IL", "62701",
+                               "555-0101", "1", "12.345"},
+                              {"2", obrien, "", "", "", "", "", "", "1", ""},
+                              {"3", renee, "", "", "", "", "", "", "2", "8"},
+                              {"4", "Two\r\nLines", "", "", "", "", "", "", "0", "0.5"},
+                              {"5", "zed", "", "", "", "", "", "", "2", "-2.005"}});
     want.insert(want.end(), players.begin(), players.end());
     ASSERT_GE(got.size(), want.size());
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + want.size()), want);
 
     // Of the other two files, Adams' records (the second of each) with every value.
-    std::vector<std::string> adams = {"1", "Adams, Al", "12.35", "12.35", "0.12"};
+    std::vector<std::string> adams = {"1", "Adams, Al", "12.345", "12.345", "0.125"};
     adams.resize(23);
     EXPECT_NE(std::find(got.begin(), got.end(), lines("handicaps.csv", {adams})[0]), got.end());
     EXPECT_NE(std::find(got.begin(), got.end(),
                         lines("stats.csv", {{"1", "Adams, Al", "1", "2", "5", "3", "0", "0", "0", "3",
                                              "10", "4", "1", "0", "0", "0", "2", "1", "0", "1"}})[0]),
+              got.end());
+    // The teams in number order; the courses' header (the league has no course).
+    EXPECT_NE(std::find(got.begin(), got.end(),
+                        lines("teams.csv", {{"2", "Birdies, Inc.", "14", "2.5"}})[0]),
+              got.end());
+    std::vector<std::string> courseHeader = {"Course", "Name"};
+    for (const char* what : {"Par", "Rank"})
+        for (int hole = 1; hole <= 9; ++hole) courseHeader.push_back(what + std::to_string(hole));
+    EXPECT_NE(std::find(got.begin(), got.end(), lines("courses.csv", {courseHeader})[0]),
               got.end());
 
     const std::vector<std::string> page = lines(

@@ -10,7 +10,8 @@ import sys
 
 import html5lib
 
-CSV_FILES = ["standings.csv", "players.csv", "handicaps.csv", "stats.csv"]
+CSV_FILES = ["standings.csv", "players.csv", "handicaps.csv", "stats.csv", "teams.csv",
+             "courses.csv"]
 NS = "{http://www.w3.org/1999/xhtml}"
 
 

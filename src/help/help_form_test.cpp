@@ -321,6 +321,40 @@ TEST_F(HelpWindow, SearchShowsTheChosenTopic) {
     EXPECT_EQ(help.historyCount, 2);
 }
 
+// The search finds topics by the words of their name first, then of their text; every
+// word must be there, letter case aside.
+TEST_F(HelpWindow, SearchFindsTopicsByTheWordsTheyHold) {
+    open();
+    using Names = std::vector<std::string>;
+    const struct Case {
+        const char* words;
+        Names topics;
+    } cases[] = {
+        {"", {"Contents", "Alpha", "Beta", "Broken", "Long"}},
+        {"beta", {"Beta", "Contents", "Alpha", "Broken"}},
+        {"  LONG  ", {"Long", "Contents"}},
+        {"links beta", {"Beta"}},
+        {"alpha text", {"Alpha"}},
+        {"line 40", {"Long"}},
+        {"nowhere", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(help.topicsMatching(c.words), c.topics) << c.words;
+
+    h.type("s");
+    h.alt('F');
+    h.type("no links");
+    h.press(ui::key::Return);
+    h.runUntilIdle();
+    EXPECT_EQ(form->caption(), "Help: Beta");
+    h.type("s");
+    h.alt('F');
+    h.type("nowhere");
+    h.press(ui::key::Return);  // nothing found: nothing to show
+    h.runUntilIdle();
+    EXPECT_EQ(form->caption(), "Help: Beta");
+    EXPECT_TRUE(h.messages().empty());
+}
+
 TEST_F(HelpWindow, CopyPutsTheTopicOnTheClipboard) {
     open();
     help.HelpShowTopic("Alpha");

@@ -1,5 +1,7 @@
 #include "help/help_system.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "common/ascii.h"
 #include "common/cp437.h"
+#include "common/file_system.h"
 #include "common/files.h"
 
 namespace ludrix {
@@ -25,9 +28,9 @@ void dropCarriageReturn(std::string& line) {
 }
 
 // Reads one line; `pos` advances by the bytes taken, its line feed included.
-bool readLine(std::ifstream& in, std::string& line, std::int64_t& pos) {
-    if (!std::getline(in, line)) return false;
-    pos += static_cast<std::int64_t>(line.size()) + (in.eof() ? 0 : 1);
+bool readLine(files::LineReader& in, std::string& line, std::int64_t& pos) {
+    if (!in.readLine(line)) return false;
+    pos = in.position();
     dropCarriageReturn(line);
     return true;
 }
@@ -42,8 +45,8 @@ std::string fullPathOf(std::string_view name) {
 }
 
 bool isFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
+    struct stat st;
+    return fileSystem().status(p.c_str(), st, true) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -139,6 +142,7 @@ bool HelpSystem::HelpRegister(std::string_view fileName) {
     dialogBack = 7;
     dialogFore = 0;
     closeFile();
+    searchTexts_.clear();
     const std::string found = locateHelpFile(fileName);
     const std::string fullPath = fullPathOf(found.empty() ? fileName : found);
     try {
@@ -162,15 +166,16 @@ bool HelpSystem::HelpRegister(std::string_view fileName) {
 
 bool HelpSystem::openFile(const std::string& found, const std::string& fullPath) {
     index_.assign(kIndexStep + 1, HelpTopic{});
-    auto in = std::make_unique<std::ifstream>();
-    if (!found.empty()) in->open(found, std::ios::binary);
-    if (found.empty() || !in->is_open()) {
+    try {
+        if (!found.empty()) file_ = std::make_unique<files::LineReader>(found);
+    } catch (const FileError&) {
+    }
+    if (!file_) {
         index_.assign(1, HelpTopic{});
         message("Help file " + fullPath + " not found.");
         HelpClose();
         return false;
     }
-    file_ = std::move(in);
     return true;
 }
 
@@ -262,15 +267,20 @@ bool HelpSystem::reRegister() {
     return HelpRegister(path);
 }
 
-void HelpSystem::loadTopic(const HelpTopic& t) {
+std::vector<std::string> HelpSystem::readTopicLines(const HelpTopic& t) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(t.lineCount));
-    file_->clear();
-    file_->seekg(t.start);
+    file_->seek(t.start);
     std::string raw;
     std::int64_t pos = t.start;
     for (int k = 0; k < t.lineCount && readLine(*file_, raw, pos); ++k)
-        lines.push_back(expandTabs(decode(raw)));
+        lines.push_back(decode(raw));
+    return lines;
+}
+
+void HelpSystem::loadTopic(const HelpTopic& t) {
+    std::vector<std::string> lines = readTopicLines(t);
+    for (std::string& line : lines) line = expandTabs(line);
     // A topic without text shows as one empty line, so that the earlier topic is wiped.
     if (lines.empty()) lines.emplace_back();
     topicLines = std::move(lines);
@@ -391,6 +401,50 @@ void HelpSystem::HelpSearch() {
     dialog.reset();
     if (window_ != nullptr && window_->isVisible()) textArea().setFocus();
     if (!chosen.empty()) HelpShowTopic(chosen);
+}
+
+namespace {
+
+std::vector<std::string> wordsOf(std::string_view typed) {
+    std::vector<std::string> words;
+    const std::string capitals = cp437::upper(typed);
+    std::size_t at = 0;
+    while ((at = capitals.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = std::min(capitals.find(' ', at), capitals.size());
+        words.push_back(capitals.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+bool holdsEvery(std::string_view text, const std::vector<std::string>& words) {
+    return std::all_of(words.begin(), words.end(),
+                       [&](const std::string& w) { return text.find(w) != std::string::npos; });
+}
+
+}  // namespace
+
+std::vector<std::string> HelpSystem::topicsMatching(std::string_view typed) {
+    const std::vector<std::string> words = wordsOf(typed);
+    if (searchTexts_.empty() && !words.empty() && fileOpen()) {
+        searchTexts_.resize(index_.size());
+        for (std::size_t i = 1; i < index_.size(); ++i) {
+            std::string text = index_[i].name;
+            for (const std::string& line : readTopicLines(index_[i])) text += "\n" + line;
+            searchTexts_[i] = cp437::upper(text);
+        }
+    }
+    std::vector<std::string> byName, byText;
+    for (std::size_t i = 1; i < index_.size(); ++i) {
+        const std::string& name = index_[i].name;
+        if (holdsEvery(cp437::upper(name), words)) {
+            byName.push_back(name);
+        } else if (i < searchTexts_.size() && holdsEvery(searchTexts_[i], words)) {
+            byText.push_back(name);
+        }
+    }
+    byName.insert(byName.end(), byText.begin(), byText.end());
+    return byName;
 }
 
 void HelpSystem::HelpClose() {

@@ -17,13 +17,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "platform/ui.h"
 
 namespace ludrix {
@@ -90,6 +90,11 @@ public:
     void HelpShowTopic(std::string_view name);
     // Lets the user pick any topic in the help dialog and shows it.
     void HelpSearch();
+    // The topics the search offers for the words typed (split at blanks, letter case
+    // aside): every topic when there is no word; else those whose name holds every word,
+    // then those whose name and text together hold them all, each group in file order. The
+    // topics' text is read from the file once after each registration.
+    std::vector<std::string> topicsMatching(std::string_view words);
     // Sets the help-closing flag (for good) and unloads the help window, which closes the
     // file.
     void HelpClose();
@@ -136,6 +141,7 @@ private:
     // An empty history, Contents and Search enabled, a blank line as wide as the screen.
     void startHistory();
     void loadTopic(const HelpTopic& t);
+    std::vector<std::string> readTopicLines(const HelpTopic& t);  // decoded, tabs kept
     std::string decode(std::string_view raw) const;
     ui::Control& windowControl(std::string_view name, int index = -1) const;
     ui::PictureBox& textArea() const;
@@ -144,10 +150,11 @@ private:
     ui::Runtime& rt_;
     ui::Form* window_ = nullptr;
     std::function<std::unique_ptr<ui::Form>()> makeDialog_;
-    std::unique_ptr<std::ifstream> file_;
+    std::unique_ptr<files::LineReader> file_;
     bool utf8_ = false;
     std::string registeredPath_;
     std::vector<HelpTopic> index_;
+    std::vector<std::string> searchTexts_;  // by index: name and text in capitals
     std::string blankLine_;
 };
 

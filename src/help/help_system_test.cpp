@@ -58,6 +58,13 @@ protected:
         }
         dir.write(file, text);
     }
+    // The topic's lines, each followed by a line end.
+    std::string topicText(const std::string& topic) {
+        help.HelpShowTopic(topic);
+        std::string all;
+        for (const auto& line : help.topicLines) all += line + "\n";
+        return all;
+    }
     std::vector<std::string> numbered(int n) {
         std::vector<std::string> lines;
         for (int i = 1; i <= n; ++i) lines.push_back("line " + std::to_string(i));
@@ -396,19 +403,49 @@ TEST_F(HelpEngine, ProgramHelpFileIsFoundAndItsLinksResolve) {
 // menu's topic and from the contents.
 TEST_F(HelpEngine, TheDataExchangeEntriesHaveTopicsLinkedFromTheMenuTopic) {
     ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
-    auto text = [&](const std::string& topic) {
-        help.HelpShowTopic(topic);
-        std::string all;
-        for (const auto& line : help.topicLines) all += line + "\n";
-        return all;
-    };
-    const std::string menu = text("Main Menu"), contents = text("Contents");
+    const std::string menu = topicText("Main Menu"), contents = topicText("Contents");
     for (const std::string topic : {"Export", "Import Players", "New Season"}) {
         const std::string link = kOpen + topic + kClose;
         EXPECT_NE(menu.find(link), std::string::npos) << topic;
         EXPECT_NE(contents.find(link), std::string::npos) << topic;
-        EXPECT_NE(text(topic).find("ludrix "), std::string::npos) << topic << ": its command";
+        EXPECT_NE(topicText(topic).find("ludrix "), std::string::npos) << topic << ": its command";
     }
+    EXPECT_TRUE(h.messages().empty());
+}
+
+// A new scorekeeper's way in: the contents lead to "Getting Started", which names the
+// set-up windows in the order they depend on each other, then the weekly routine and the
+// undoing of a run; the keys say F1; the schedule names its buttons as they are captioned.
+TEST_F(HelpEngine, GettingStartedKeysAndScheduleTellANewScorekeeperTheWay) {
+    ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
+    EXPECT_NE(topicText("Contents").find(kOpen + "Getting Started" + kClose), std::string::npos);
+    const std::string start = topicText("Getting Started");
+    std::size_t last = 0;
+    for (const char* step : {"Configuration", "Courses", "Teams", "Players", "Schedule",
+                             "Weekly Routine", "Backups and Restore"}) {
+        const std::size_t at = start.find(kOpen + step + kClose);
+        ASSERT_NE(at, std::string::npos) << step;
+        EXPECT_GT(at, last) << step << " out of order";
+        last = at;
+    }
+    EXPECT_NE(topicText("Keys").find("  F1 "), std::string::npos);
+    const std::string schedule = topicText("Schedule");
+    for (const char* button : {"R  Remove Last", "T  Team Proc", "S  Substitutes", "X  Exit"})
+        EXPECT_NE(schedule.find(button), std::string::npos) << button;
+    EXPECT_TRUE(h.messages().empty());
+}
+
+// Undo and Redo have a topic, reached from the menu's topic and the contents, that says
+// which work starts the steps afresh and gives the commands.
+TEST_F(HelpEngine, TheUndoTopicSaysWhatStartsAfresh) {
+    ASSERT_TRUE(help.HelpRegister("ludrix.hlp"));
+    const std::string link = kOpen + std::string("Undo and Redo") + kClose;
+    EXPECT_NE(topicText("Main Menu").find(link), std::string::npos);
+    EXPECT_NE(topicText("Contents").find(link), std::string::npos);
+    const std::string topic = topicText("Undo and Redo");
+    for (const char* says : {"A processing run, a restore and a new season start the list",
+                             "ludrix undo", "ludrix redo", "--list", "200"})
+        EXPECT_NE(topic.find(says), std::string::npos) << says;
     EXPECT_TRUE(h.messages().empty());
 }
 

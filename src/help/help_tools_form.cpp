@@ -17,6 +17,10 @@ HelpToolsForm::HelpToolsForm(ui::Runtime& rt, HelpSystem& help)
                                    {.onClick = [this] { cmdOK_Click(); }})),
       cmdCancel(add<ui::CommandButton>({"cmdCancel", 5, 40, 3, 12, "Cancel", 4},
                                        {.onClick = [this] { cmdCancel_Click(); }})),
+      // On the row above the list; reached with Alt+F, the list keeps the first focus.
+      lblFind(add<ui::Label>({"lblFind", 0, 1, 1, 6, "&Find:", 7})),
+      txtFind(add<ui::TextBox>({"txtFind", 0, 8, 1, 30, {}, 8},
+                               {.onChange = [this] { txtFind_Change(); }})),
       help_(help) {
     cmdOK.setDefault(true);
     cmdCancel.setCancel(true);
@@ -30,17 +34,19 @@ void HelpToolsForm::Form_Load() {
     move((runtime().rows() - height()) / 2, (runtime().cols() - width()) / 2);
     backColor = help_.dialogBack;
     foreColor = help_.dialogFore;
-    for (ui::Control* c :
-         std::initializer_list<ui::Control*>{&lblSelectTopic, &lstSearch, &lstHistory,
-                                             &lblSelectText, &txtCopyArea, &cmdOK, &cmdCancel})
-        c->setBackColor(help_.dialogBack);
     for (ui::Control* c : std::initializer_list<ui::Control*>{
-             &txtCopyArea, &lblSelectText, &lstSearch, &lstHistory, &lblSelectTopic})
+             &lblSelectTopic, &lstSearch, &lstHistory, &lblSelectText, &txtCopyArea, &cmdOK,
+             &cmdCancel, &lblFind, &txtFind})
+        c->setBackColor(help_.dialogBack);
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&txtCopyArea, &lblSelectText, &lstSearch, &lstHistory,
+                                             &lblSelectTopic, &lblFind, &txtFind})
         c->setForeColor(help_.dialogFore);
 }
 
 void HelpToolsForm::arrangeHistory(const std::vector<std::string>& newestFirst) {
     setCaption("History");
+    hideFind();
     lstSearch.setVisible(false);
     lblSelectTopic.setVisible(true);
     lstHistory.setVisible(true);
@@ -53,6 +59,7 @@ void HelpToolsForm::arrangeHistory(const std::vector<std::string>& newestFirst) 
 
 void HelpToolsForm::arrangeCopy(std::string_view text, int top, int left) {
     setCaption("Copy");
+    hideFind();
     lstSearch.setVisible(false);
     lstHistory.setVisible(false);
     lblSelectTopic.setVisible(false);
@@ -81,6 +88,16 @@ void HelpToolsForm::cmdOK_Click() {
         runtime().setClipboardText(txtCopyArea.selText());
     }
     hide();
+}
+
+void HelpToolsForm::txtFind_Change() {
+    lstSearch.setItems(help_.topicsMatching(txtFind.text()));
+    if (lstSearch.listCount() > 0) lstSearch.setListIndex(0);
+}
+
+void HelpToolsForm::hideFind() {
+    lblFind.setVisible(false);
+    txtFind.setVisible(false);
 }
 
 void HelpToolsForm::cmdCancel_Click() {

@@ -3,7 +3,8 @@
 // "Copy" (select text of the current topic and put it on the clipboard). The caller makes
 // the dialog, calls load(), arranges it, shows it modally, reads the chosen topic from its
 // Tag ("" when cancelled or when nothing is to be shown) and unloads it; every use starts
-// from a new dialog.
+// from a new dialog. In the search form, words typed after "Find:" (Alt+F) narrow the list
+// to the topics that hold them, those with the words in their name first.
 #pragma once
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ public:
     ui::TextBox& txtCopyArea;
     ui::CommandButton& cmdOK;
     ui::CommandButton& cmdCancel;
+    ui::Label& lblFind;
+    ui::TextBox& txtFind;
 
     // Centres the dialog and gives it the help system's dialog colours.
     void Form_Load() override;
@@ -43,8 +46,11 @@ public:
     void cmdCancel_Click();  // Tag "" and hidden
     void lstSearch_DblClick() { cmdOK_Click(); }
     void lstHistory_DblClick() { cmdOK_Click(); }
+    // The list holds the topics matching the words, the first of them selected.
+    void txtFind_Change();
 
 private:
+    void hideFind();  // the history and copy forms have no Find box
     HelpSystem& help_;
 };
 

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "common/ascii.h"
 #include "common/files.h"
 #include "common/numbers.h"
 #include "common/report_writer.h"
-#include "database/name_walk.h"
+#include "labels/label_records.h"
 #include "labels/label_sheet.h"
 
 namespace ludrix {
@@ -47,21 +44,13 @@ LabelsForm::LabelsForm(ui::Runtime& rt, db::League& league)
 }
 
 void LabelsForm::Form_Load() {
-    league_.player.buf.Name = "";
-    LstPlayers.clear();
+    LstPlayers.setItems(playerNamesOf(league_, LabelGroup::All));
     LstIncluded.clear();
-    appendPlayers(LstPlayers, [](const db::PlayerRecord&) { return true; });
     TxtTestLabels.setText(str(int(league_.config.buf.LabelColumns)));
 }
 
-void LabelsForm::appendPlayers(ui::ListBox& list,
-                               const std::function<bool(const db::PlayerRecord&)>& wanted) {
-    const auto read = league_.reading();
-    const db::PlayerRecord& p = league_.player.buf;
-    db::walkPlayerNames(league_, "", {"Team"}, [&] {
-        if (wanted(p)) list.addItem(p.Name.view());
-        return true;
-    });
+void LabelsForm::include(LabelGroup group) {
+    for (const std::string& name : playerNamesOf(league_, group)) LstIncluded.addItem(name);
 }
 
 void LabelsForm::LstPlayers_DblClick() {
@@ -81,15 +70,15 @@ void LabelsForm::LstIncluded_KeyPress(int& ch) {
 }
 
 void LabelsForm::CmdRegulars_Click() {
-    appendPlayers(LstIncluded, [](const db::PlayerRecord& p) { return p.Team > 0; });
+    include(LabelGroup::Regulars);
 }
 
 void LabelsForm::CmdSubs_Click() {
-    appendPlayers(LstIncluded, [](const db::PlayerRecord& p) { return p.Team == 0; });
+    include(LabelGroup::Subs);
 }
 
 void LabelsForm::CmdAll_Click() {
-    appendPlayers(LstIncluded, [](const db::PlayerRecord&) { return true; });
+    include(LabelGroup::All);
 }
 
 void LabelsForm::CmdGenerate_Click() {
@@ -104,7 +93,8 @@ void LabelsForm::CmdGenerate_Click() {
     }
     std::vector<std::vector<std::string>> labels;
     for (int made = 0; made < testCount; ++made) labels.push_back(testLabel());
-    appendIncludedLabels(labels);
+    for (auto& label : playerLabels(league_, LstIncluded.items()))
+        labels.push_back(std::move(label));
 
     std::size_t linesNeeded = 0;
     for (const auto& label : labels) linesNeeded = std::max(linesNeeded, label.size());
@@ -116,7 +106,7 @@ void LabelsForm::CmdGenerate_Click() {
     try {
         // Written aside: the old labels stay whole until the new ones are.
         files::AsideFile aside("Labels.prt");
-        ReportWriter out(aside.writingName());
+        ReportWriter out(aside);
         LabelSheet sheet(settings, [&out](std::string_view line) { out.line(line); });
         for (const auto& label : labels) sheet.addLabel(label);
         sheet.finish();
@@ -129,68 +119,6 @@ void LabelsForm::CmdGenerate_Click() {
     }
     LstIncluded.clear();
     LstPlayers.setFocus();
-}
-
-namespace {
-
-// A name as the name index compares it: cut to its field, trailing blanks and letter case
-// not counting.
-std::string nameKey(std::string_view name) {
-    name = name.substr(0, db::Text<30>::size());
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    std::string key(name);
-    for (char& c : key) c = ascii::lower(c);
-    return key;
-}
-
-}  // namespace
-
-// The labels of the included players in the order of the list; a name that is no longer a
-// player's is skipped. A short list seeks each name; a long one reads every player's label
-// fields in one walk rather than seek thousands of names. Both in one read of the file,
-// and both leave the last included player in the buffer.
-void LabelsForm::appendIncludedLabels(std::vector<std::vector<std::string>>& labels) {
-    constexpr int kMostSought = 256;
-    const auto read = league_.reading();
-    const int included = LstIncluded.listCount();
-    auto seek = [&](int i) {
-        league_.player.setIndex("NameIndex");
-        league_.player.seekEqual({LstIncluded.list(i)});
-        if (league_.player.eof()) return false;  // no longer a player: skipped
-        league_.player.retrieve();
-        return true;
-    };
-    if (included <= kMostSought) {
-        for (int i = 0; i < included; ++i)
-            if (seek(i)) labels.push_back(playerLabel(league_.player.buf));
-        return;
-    }
-    // Each player's label, and where it went into `labels` first: moved there then, copied
-    // from there for a name chosen again.
-    struct Walked {
-        std::vector<std::string> label;
-        std::size_t placed = SIZE_MAX;
-    };
-    std::unordered_map<std::string, Walked> byName;
-    const db::PlayerRecord& p = league_.player.buf;
-    db::walkPlayerNames(league_, "", {"Address1", "Address2", "City", "State", "ZipCode"}, [&] {
-        byName.emplace(nameKey(p.Name.view()), Walked{playerLabel(p)});
-        return true;
-    });
-    int last = -1;
-    for (int i = 0; i < included; ++i) {
-        const auto it = byName.find(nameKey(LstIncluded.list(i)));
-        if (it == byName.end()) continue;
-        Walked& w = it->second;
-        if (w.placed == SIZE_MAX) {
-            w.placed = labels.size();
-            labels.push_back(std::move(w.label));
-        } else {
-            labels.push_back(labels[w.placed]);
-        }
-        last = i;
-    }
-    if (last >= 0) seek(last);
 }
 
 void LabelsForm::CmdExit_Click() {

@@ -2,9 +2,8 @@
 // as the league configuration lays them out (LabelLines, LabelColumns, LabelLength),
 // optionally after test labels for aligning the stock in the printer.
 #pragma once
-#include <functional>
-
 #include "database/league.h"
+#include "labels/label_records.h"
 #include "platform/ui.h"
 
 namespace ludrix {
@@ -42,11 +41,8 @@ private:
     void CmdGenerate_Click();
     void CmdExit_Click();
 
-    // Appends to the list, in name order, the names of the players that pass the test
-    // (which is given each player's Name and Team; the other fields are not read).
-    void appendIncludedLabels(std::vector<std::vector<std::string>>& labels);
-    void appendPlayers(ui::ListBox& list,
-                       const std::function<bool(const db::PlayerRecord&)>& wanted);
+    // Appends the group's names to LstIncluded, in name order.
+    void include(LabelGroup group);
 
     db::League& league_;
 };

@@ -38,14 +38,20 @@ void importPlayersFromFile(ui::Runtime& rt, db::League& league, const NoticeLine
         rt.inputBox("Players from which CSV file?", "Import Players", "players.csv");
     if (name.empty()) return;
     std::string text;
+    const auto createTeams = [&rt](const std::vector<int>& missing) {
+        return rt.msgBox(createTeamsQuestion(missing), ui::kYesNo | ui::kDefaultButton1,
+                         "Import Players") == ui::kYes;
+    };
     try {
         const ImportResult r =
-            importPlayersFile(league, name, progressLine(notice, "Import Players"));
+            importPlayersFile(league, name, createTeams, progressLine(notice, "Import Players"));
         if (r.refusals.empty()) {
-            text = std::to_string(r.added) + (r.added == 1 ? " player" : " players") + " added.";
+            text = importSummary(r) + ".";
         } else {
             text = "No player added. Refused:\r\n" + refusalText(r.refusals, kRefusalsShown);
         }
+        // Said in either case: a file read in a form the user did not expect explains a lot.
+        if (!r.readAs.empty()) text += "\r\n(" + r.readAs + ".)";
     } catch (const std::exception& e) {
         text = std::string(e.what()) + "\r\nNo player added.";
     }
@@ -64,6 +70,8 @@ void startNewSeasonFromMenu(ui::Runtime& rt, db::League& league, const NoticeLin
         const int set = startNewSeason(league, clearStats, progressLine(notice, "New Season"));
         text = "A new season has begun. Backup set " + std::to_string(set) +
                " holds the old one: Restore Files brings it back.";
+    } catch (const SetNotInPlace& e) {
+        text = e.what();
     } catch (const std::exception& e) {
         text = std::string(e.what()) + "\r\nThe season goes on as it was.";
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/import_players.h"
 #include "main_window/main_window_form.h"
 #include "platform/ui/headless.h"
 #include "testing/temp_dir.h"
@@ -54,8 +55,9 @@ TEST_F(ExchangeMenu, ExportWritesTheFilesAndNamesThemInOneMessage) {
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages()[0],
               "Written to export/:\r\n  standings.csv\r\n  players.csv\r\n  handicaps.csv\r\n"
-              "  stats.csv\r\n  league.html");
-    for (const char* f : {"standings.csv", "players.csv", "handicaps.csv", "stats.csv", "league.html"})
+              "  stats.csv\r\n  teams.csv\r\n  courses.csv\r\n  league.html");
+    for (const char* f : {"standings.csv", "players.csv", "handicaps.csv", "stats.csv", "teams.csv",
+                          "courses.csv", "league.html"})
         EXPECT_TRUE(std::filesystem::exists(std::string("export/") + f)) << f;
 }
 
@@ -77,20 +79,53 @@ TEST_F(ExchangeMenu, ImportAsksForTheFileAndTellsWhatHappened) {
     h.answer(ui::kOk);
     choose('U', 'I');
     h.answerInput("bad.csv");
+    h.answer(ui::kNo);  // team 7 is not to be made
     h.answer(ui::kOk);
     choose('U', 'I');
     h.cancelInput();  // nothing happens
     h.runUntilIdle();
-    ASSERT_EQ(h.dialogs().size(), 5u);
+    ASSERT_EQ(h.dialogs().size(), 6u);
     EXPECT_TRUE(h.dialogs()[0].isInputBox);
     EXPECT_EQ(h.dialogs()[0].text, "Players from which CSV file?");
     EXPECT_EQ(h.dialogs()[1].text, "2 players added.");
-    EXPECT_EQ(h.dialogs()[3].text, "No player added. Refused:\r\nLine 3: Team 7 does not exist");
+    EXPECT_EQ(h.dialogs()[3].title, "Import Players");
+    EXPECT_EQ(h.dialogs()[3].buttons, ui::kYesNo | ui::kDefaultButton1);
+    EXPECT_EQ(h.dialogs()[4].text, "No player added. Refused:\r\nLine 3: Team 7 does not exist");
     league.player.setIndex("NameIndex");
     league.player.seekEqual({std::string("Dunn")});
     EXPECT_TRUE(league.player.eof());
     league.player.seekEqual({std::string("Cole")});
     EXPECT_FALSE(league.player.eof());
+}
+
+// A roster can start an empty league: the teams it names are made on Yes; a file of
+// another form says how it was read.
+TEST_F(ExchangeMenu, ImportOffersToMakeTheTeamsTheRosterNames) {
+    dir.write("roster.csv",
+              "Name;Team;Handicap\r\nH\xFC"
+              "bner Greta;4;11,5\r\nCole;6;\r\n");
+    choose('U', 'I');
+    h.answerInput("roster.csv");
+    h.answer(ui::kYes);
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    ASSERT_EQ(h.dialogs().size(), 3u);
+    EXPECT_EQ(h.dialogs()[1].text, createTeamsQuestion({4, 6}));
+    EXPECT_EQ(h.dialogs()[2].text,
+              "2 players added, with the new teams Team 4 and Team 6.\r\n(the file was read as "
+              "Windows-1252 text, separated by semicolons.)");
+    league.team.setIndex("IdIndex");
+    league.team.seekEqual({6LL});
+    ASSERT_FALSE(league.team.eof());
+    league.team.retrieve();
+    EXPECT_EQ(league.team.buf.Name.trimmed(), "Team 6");
+    league.player.setIndex("NameIndex");
+    league.player.seekEqual(
+        {std::string("H\x81"
+                     "bner Greta")});
+    ASSERT_FALSE(league.player.eof());
+    league.player.retrieve();
+    EXPECT_EQ(league.player.buf.Handicap, 11.5);
 }
 
 TEST_F(ExchangeMenu, NewSeasonAsksTwiceWithNoTheDefault) {

@@ -4,22 +4,40 @@
 #include "config/config_form.h"
 #include "control_panel/control_panel_form.h"
 #include "courses/courses_form.h"
-#include "report_editor/report_editor_form.h"
 #include "help/help_form.h"
+#include "help/help_topics.h"
 #include "labels/labels_form.h"
-#include "players/players_form.h"
-#include "processing/backup_set.h"
-#include "restore/restore_form.h"
 #include "main_window/exchange_menu.h"
 #include "main_window/process_rounds.h"
+#include "players/players_form.h"
+#include "processing/backup_set.h"
+#include "report_editor/report_editor_form.h"
 #include "reports/league_reports.h"
+#include "restore/restore_form.h"
 #include "round_entry/round_entry_form.h"
 #include "schedule/schedule_form.h"
 #include "teams/teams_form.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
 namespace {
+
+// A menu caption that shows a text as it stands: its "&" are no access letters.
+std::string literally(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += '&';
+        out += c;
+    }
+    return out;
+}
+
+// "&Undo: Delete player Adams Bob", greyed "&Undo" when there is no step.
+void showStep(ui::Menu& item, std::string_view caption, const std::optional<std::string>& step) {
+    item.caption = std::string(caption) + (step ? ": " + literally(*step) : "");
+    item.enabled = step.has_value();
+}
 
 // The records named one a line, the first few of them.
 std::string unfitText(const db::League& league) {
@@ -61,9 +79,12 @@ MainWindowForm::MainWindowForm(ui::Runtime& rt, db::League& league)
       windows_(std::make_unique<Windows>()) {
     closeBox = true;
     buildMenus();
+    rt.setHelpKey([this] { showHelp(); });
 }
 
-MainWindowForm::~MainWindowForm() = default;
+MainWindowForm::~MainWindowForm() {
+    runtime().setHelpKey({});
+}
 
 // Shows a window without waiting; one that is not loaded (never made, or unloaded since)
 // is made afresh, so it opens as new.
@@ -102,7 +123,7 @@ void MainWindowForm::buildMenus() {
     ui::Menu& edit = bar.add("mnuEditMain", "&Edit/Print Reports");
     edit.add("mnuEdit", "&Report Editor", [this, &w] { showWindow(w.editor); });
 
-    ui::Menu& util = bar.add("mnuUtil", "&Utilities");
+    ui::Menu& util = bar.add("mnuUtil", "&Utilities", [this] { mnuUtil_Click(); });
     util.add("mnuUtilRestore", "&Restore Files",
              [this, &w, notice] { showWindow(w.restore, league_, notice); });
     util.add("mnuUtilConfig", "&Configuration", [this, &w] { showWindow(w.config, league_); });
@@ -112,6 +133,8 @@ void MainWindowForm::buildMenus() {
              [this, notice] { importPlayersFromFile(runtime(), league_, notice); });
     util.add("mnuUtilNewSeason", "&New Season",
              [this, notice] { startNewSeasonFromMenu(runtime(), league_, notice); });
+    util.add("mnuUtilUndo", "&Undo", [this] { takeStep(undo::undoStep); });
+    util.add("mnuUtilRedo", "R&edo", [this] { takeStep(undo::redoStep); });
 
     ui::Menu& help = bar.add("mnuHelpMain", "&Help");
     help.add("mnuHelp", "&OnLine Help", [this, &w] {
@@ -169,10 +192,43 @@ void MainWindowForm::bringLeagueUpToDate() {
     ShowNotice(kUpdatingNotice);
     try {
         processing::bringUpToDate(league_);
+    } catch (const processing::SetNotInPlace& e) {  // up to date, its set placed later
+        runtime().msgBox(e.what());
     } catch (const std::exception& e) {
         runtime().msgBox(std::string("The league file could not be brought up to date: ") +
                          e.what() + ".\r\n\r\nThe program goes on with it as it is.");
     }
+}
+
+// Undo and Redo say what they would do, as the league stands when the menu opens.
+void MainWindowForm::mnuUtil_Click() {
+    ui::Menu& util = *menuBar().find("mnuUtil");
+    const bool open = league_.isOpen();
+    showStep(*util.find("mnuUtilUndo"), "&Undo", open ? undo::nextUndo(league_) : std::nullopt);
+    showStep(*util.find("mnuUtilRedo"), "R&edo", open ? undo::nextRedo(league_) : std::nullopt);
+}
+
+void MainWindowForm::takeStep(undo::Outcome (*take)(db::League&)) {
+    const undo::Outcome outcome = take(league_);
+    if (!outcome.done) {
+        runtime().msgBox(outcome.message);
+        return;
+    }
+    refillWindows();
+    runtime().notify(outcome.message);
+}
+
+// The open windows show the records as the tables now hold them.
+void MainWindowForm::refillWindows() {
+    Windows& w = *windows_;
+    auto refill = [](auto& window) {
+        if (window && window->loaded()) window->Refill();
+    };
+    refill(w.players);
+    refill(w.teams);
+    refill(w.courses);
+    refill(w.round);
+    refill(w.config);
 }
 
 void MainWindowForm::Form_Unload(int& /*cancel*/) {
@@ -209,6 +265,28 @@ std::string MainWindowForm::MemoryText() const {
 
 void MainWindowForm::mnuUtilMemory_Click() {
     runtime().msgBox(MemoryText());
+}
+
+void MainWindowForm::showHelp() {
+    ui::Form* front = runtime().activeForm();
+    const std::string_view topic = helpTopicOfWindow(front != nullptr ? front->name() : "");
+    if (topic.empty()) return;
+    Windows& w = *windows_;
+    if (!w.help) w.help = std::make_unique<HelpSystem>(runtime());
+    if (front != nullptr && front == w.helpMain.get()) {
+        w.help->HelpShowTopic(topic);
+        return;
+    }
+    const bool fresh = !w.helpMain || !w.helpMain->loaded();
+    if (fresh) w.helpMain = std::make_unique<HelpForm>(runtime(), *w.help);
+    w.helpMain->load();  // a fresh window opens on the contents
+    if (!w.helpMain->loaded()) return;
+    if (!fresh || topic != kHelpContents) w.help->HelpShowTopic(topic);
+    if (front != nullptr && front->isModal()) {
+        w.helpMain->showModal();
+    } else {
+        w.helpMain->show();
+    }
 }
 
 }  // namespace ludrix

@@ -7,6 +7,7 @@
 
 #include "database/league.h"
 #include "platform/ui.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -34,6 +35,14 @@ private:
     bool offerRestore(const std::string& problem, bool damaged);
     void bringLeagueUpToDate();
     void mnuUtilMemory_Click();
+    // F1: the help window with the topic of the window in front (over a modal window, shown
+    // modally itself, so that it can be used and closed).
+    void showHelp();
+    void mnuUtil_Click();
+    // Undo or Redo from the menu: the open windows refilled and what was done on the
+    // notice line, or the reason it was not done in a message.
+    void takeStep(undo::Outcome (*take)(db::League&));
+    void refillWindows();
     template <class W, class... Args>
     void showWindow(std::unique_ptr<W>& window, Args&... args);
 

@@ -7,9 +7,13 @@
 #include <regex>
 
 #include "platform/ui/headless.h"
+#include "players/players_form.h"
 #include "processing/backup_set.h"
+#include "restore/restore_form.h"
+#include "testing/leftovers.h"
 #include "testing/older_league.h"
 #include "testing/temp_dir.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -36,6 +40,21 @@ TEST_F(MainWindow, AFirstStartCreatesTheLeagueAndShowsTheMenuBar) {
          {"Files", "Rounds", "Generate Reports", "Edit/Print Reports", "Utilities", "Help"})
         EXPECT_NE(bar.find(caption), std::string::npos) << caption;
     EXPECT_NE(h.screenRow(0).find("Ludrix"), std::string::npos);
+}
+
+// The start removes what a killed program left, and nothing of the user's.
+TEST_F(MainWindow, TheStartRemovesTheTemporaryFilesOfAStoppedProgram) {
+    {
+        db::League made;
+        made.openOrCreate();
+    }
+    testing::writeLeftovers(dir);
+    main.show();
+    h.runUntilIdle();
+    ASSERT_TRUE(league.isOpen());
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(testing::present(dir, testing::kLeftoverFiles), std::vector<std::string>{});
+    EXPECT_EQ(testing::present(dir, testing::kLookAlikeFiles), testing::kLookAlikeFiles);
 }
 
 TEST_F(MainWindow, TheStartUpNoticeIsSeenOnTheWindow) {
@@ -75,7 +94,9 @@ TEST_F(MainWindow, TheMenuTreeHasItsNamesAndCaptions) {
           {"mnuControl", "&Screen Control"},
           {"mnuUtilMemory", "&Display Memory"},
           {"mnuUtilImport", "&Import Players"},
-          {"mnuUtilNewSeason", "&New Season"}}},
+          {"mnuUtilNewSeason", "&New Season"},
+          {"mnuUtilUndo", "&Undo"},
+          {"mnuUtilRedo", "R&edo"}}},
         {{"mnuHelpMain", "&Help"}, {{"mnuHelp", "&OnLine Help"}}},
     };
     const ui::Menu& bar = main.menuBar();
@@ -84,7 +105,9 @@ TEST_F(MainWindow, TheMenuTreeHasItsNamesAndCaptions) {
         const ui::Menu& top = bar.items[i];
         EXPECT_EQ(top.name, tree[i].first.name);
         EXPECT_EQ(top.caption, tree[i].first.caption);
-        EXPECT_FALSE(top.onClick);  // top-level entries only open their drop-downs
+        // Top-level entries only open their drop-downs; Utilities sets Undo and Redo as its
+        // opens.
+        EXPECT_EQ(static_cast<bool>(top.onClick), top.name == "mnuUtil") << top.name;
         ASSERT_EQ(top.items.size(), tree[i].second.size()) << top.name;
         for (size_t j = 0; j < top.items.size(); ++j) {
             EXPECT_EQ(top.items[j].name, tree[i].second[j].name);
@@ -94,32 +117,162 @@ TEST_F(MainWindow, TheMenuTreeHasItsNamesAndCaptions) {
     }
 }
 
+// The windows of the menu: the entry's letters, the window's name and its help topic.
+struct MenuWindow {
+    char menu, item;
+    const char* form;
+    const char* topic;
+};
+constexpr MenuWindow kMenuWindows[] = {
+    {'F', 'C', "Courses", "Courses"},
+    {'F', 'P', "Players", "Players"},
+    {'F', 'T', "Teams", "Teams"},
+    {'R', 'E', "Round", "Round Entry"},
+    {'G', 'A', "Labels", "Labels"},
+    {'G', 'S', "Schedule", "Schedule"},
+    {'E', 'R', "FrmEdit", "Report Editor"},
+    {'U', 'R', "FrmRestore", "Backups and Restore"},
+    {'U', 'C', "Config", "Configuration"},
+    {'U', 'S', "frmControlPanel", "Control Panel"},
+    {'H', 'O', "frmHelpMain", "Using Help"},
+};
+
+// The main window's menu (whatever window is active), then the entry.
+void openFromMenu(Harness& h, const MenuWindow& w) {
+    h.backend.press(ui::key::F10);
+    h.runUntilIdle();
+    h.type(std::string{w.menu, w.item});
+    h.runUntilIdle();
+}
+
 TEST_F(MainWindow, EachWindowOpensFromItsMenuEntry) {
     main.show();
     h.runUntilIdle();
-    struct Case {
-        char menu, item;
-        const char* form;
-    } cases[] = {
-        {'F', 'C', "Courses"},         {'F', 'P', "Players"},     {'F', 'T', "Teams"},
-        {'R', 'E', "Round"},           {'G', 'A', "Labels"},      {'G', 'S', "Schedule"},
-        {'E', 'R', "FrmEdit"},         {'U', 'R', "FrmRestore"},  {'U', 'C', "Config"},
-        {'U', 'S', "frmControlPanel"}, {'H', 'O', "frmHelpMain"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.form);
-        h.backend.press(ui::key::F10);  // the main window's menu, whatever window is active
-        h.runUntilIdle();
-        h.type(std::string(1, c.menu));
-        h.type(std::string(1, c.item));
-        h.runUntilIdle();
+    for (const MenuWindow& w : kMenuWindows) {
+        SCOPED_TRACE(w.form);
+        openFromMenu(h, w);
         ASSERT_NE(h.rt.activeForm(), nullptr);
-        EXPECT_EQ(h.rt.activeForm()->name(), c.form);
+        EXPECT_EQ(h.rt.activeForm()->name(), w.form);
         h.press(ui::key::F4, ui::kCtrlMask);  // closes it again, without a question
         h.runUntilIdle();
         EXPECT_EQ(h.rt.activeForm(), &main);
     }
     EXPECT_TRUE(h.dialogs().empty());
+}
+
+// F1 opens the help on the topic of the window in front, from any window (the main
+// window's is the contents); in the help window it shows how to use the help.
+TEST_F(MainWindow, F1OpensTheHelpOnTheTopicOfTheWindowInFront) {
+    main.show();
+    h.runUntilIdle();
+    h.press(ui::key::F1);
+    h.runUntilIdle();
+    ASSERT_NE(h.rt.activeForm(), nullptr);
+    EXPECT_EQ(h.rt.activeForm()->caption(), "Help: Contents");
+    h.press(ui::key::F4, ui::kCtrlMask);
+    for (const MenuWindow& w : kMenuWindows) {
+        SCOPED_TRACE(w.form);
+        openFromMenu(h, w);
+        h.press(ui::key::F1);
+        h.runUntilIdle();
+        ASSERT_NE(h.rt.activeForm(), nullptr);
+        EXPECT_EQ(h.rt.activeForm()->name(), "frmHelpMain");
+        EXPECT_EQ(h.rt.activeForm()->caption(), std::string("Help: ") + w.topic);
+        h.press(ui::key::F1);
+        h.runUntilIdle();
+        EXPECT_EQ(h.rt.activeForm()->caption(), "Help: Using Help");
+        h.press(ui::key::F4, ui::kCtrlMask);  // the help window
+        if (std::string(w.form) != "frmHelpMain") h.press(ui::key::F4, ui::kCtrlMask);
+        h.runUntilIdle();
+        EXPECT_EQ(h.rt.activeForm(), &main);
+    }
+    EXPECT_TRUE(h.dialogs().empty());
+}
+
+// Over a window that waits modally, the help is modal too, so that it takes the keys and
+// the mouse until it is closed.
+TEST_F(MainWindow, F1OverAModalWindowShowsTheHelpModally) {
+    main.show();
+    h.runUntilIdle();
+    RestoreForm restore(h.rt, league);
+    h.press(ui::key::F1);
+    try {
+        restore.showModal();
+        ADD_FAILURE() << "the restore window did not wait";
+    } catch (const ui::ModalStall& e) {
+        EXPECT_STREQ(e.what(), "window 'Help: Backups and Restore' waits for input");
+    }
+}
+
+// Undo and Redo in the Utilities menu say what they would do and are greyed when there is
+// nothing; what they do shows in the open windows at once.
+TEST_F(MainWindow, UndoAndRedoFromTheMenu) {
+    main.show();
+    h.runUntilIdle();
+    // F10 first: Alt+U would press the Players window's Update.
+    auto utilities = [&] {
+        h.press(ui::key::F10);
+        h.type("U");
+    };
+    auto captions = [&] {
+        utilities();  // the drop-down opens and its entry sets the items
+        h.press(ui::key::Escape);
+        h.runUntilIdle();
+        const ui::Menu& util = *main.menuBar().find("mnuUtil");
+        std::vector<std::pair<std::string, bool>> shown;
+        for (const char* name : {"mnuUtilUndo", "mnuUtilRedo"}) {
+            const ui::Menu& item = *const_cast<ui::Menu&>(util).find(name);
+            shown.emplace_back(item.caption, item.enabled);
+        }
+        return shown;
+    };
+    using Shown = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(captions(), (Shown{{"&Undo", false}, {"R&edo", false}}));
+
+    h.alt('F');
+    h.type("P");
+    h.runUntilIdle();
+    auto* players = dynamic_cast<PlayersForm*>(h.rt.activeForm());
+    ASSERT_NE(players, nullptr);
+    h.type("Smith & Sons");
+    h.press(ui::key::Tab);
+    h.alt('A');
+    h.runUntilIdle();
+    ASSERT_EQ(players->LstPlayers.listCount(), 1);
+    EXPECT_EQ(captions(), (Shown{{"&Undo: Add player Smith && Sons", true}, {"R&edo", false}}));
+
+    utilities();
+    h.type("U");
+    h.runUntilIdle();
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(league.player.table().count(), 0);
+    EXPECT_EQ(players->LstPlayers.listCount(), 0);  // the open window shows it at once
+    EXPECT_EQ(h.rt.notice(), "Undone: Add player Smith & Sons");
+    EXPECT_EQ(captions(), (Shown{{"&Undo", false}, {"R&edo: Add player Smith && Sons", true}}));
+
+    utilities();
+    h.type("E");
+    h.runUntilIdle();
+    EXPECT_EQ(league.player.table().count(), 1);
+    EXPECT_EQ(players->LstPlayers.listCount(), 1);
+
+    // Changed since by another program: refused with the reason, nothing changed.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open("ludrix.mdb", &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE Player SET Phone = '555'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    utilities();
+    h.type("U");
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].rfind("Cannot undo Add player Smith & Sons: its records have been "
+                                    "changed since",
+                                    0),
+              0u)
+        << h.messages()[0];
+    EXPECT_EQ(league.player.table().count(), 1);
 }
 
 TEST_F(MainWindow, TheMemoryMessageHasItsThreeLabelledLines) {
@@ -196,9 +349,13 @@ void makeLeague(bool withBackup, const std::string& edit) {
         if (withBackup) processing::writeBackupSet(l);
         l.close();
     }
-    // Only a file of the older form takes such an edit.
-    testing::makeOlderLeague();
-    rawExec(edit);
+    if (edit.empty()) {
+        std::filesystem::resize_file("ludrix.mdb", 0);  // the league lost, its name left
+    } else {
+        // Only a file of the older form takes such an edit.
+        testing::makeOlderLeague();
+        rawExec(edit);
+    }
 }
 
 long long rawCount(const char* table) {
@@ -234,6 +391,8 @@ TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
         {"value too large, not restored", unfit.c_str(), true, false, "Player 3: the field Team",
          true},
         {"value too large, no backup set", unfit.c_str(), false, false, "no backup set", true},
+        {"empty file, restored", "", true, true, "ludrix.mdb is damaged: it is empty", true},
+        {"empty file, no backup set", "", false, false, "no backup set", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -274,7 +433,8 @@ TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
             EXPECT_TRUE(std::filesystem::exists(c.backup ? "2.buf" : "1.buf"));
         }
         l.close();
-        EXPECT_EQ(rawCount("Config"), 1);
+        const bool leftEmpty = *c.edit == '\0' && !c.restore;
+        EXPECT_EQ(rawCount("Config"), leftEmpty ? 0 : 1);
     }
 }
 

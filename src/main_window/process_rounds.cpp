@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "processing/backup_set.h"
+#include "processing/league_start.h"
 #include "processing/round_processor.h"
 
 namespace ludrix {
@@ -21,18 +23,35 @@ private:
     ui::Runtime& rt_;
 };
 
+// "Week processed: 4 matches, 8 rounds; backup set 3.buf; Round.Prt and HandCalc.Prt
+// written" (the reports only when they are in place).
+std::string runNotice(const processing::RunSummary& s) {
+    const auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string text = "Week processed: " + count(s.matches, "match", "matches") + ", " +
+                       count(s.rounds, "round", "rounds") + "; backup set " +
+                       processing::backupFileName(s.backupSet);
+    if (s.reportsPlaced) {
+        text += std::string("; ") + processing::kRunReports[0] + " and " +
+                processing::kRunReports[1] + " written";
+    }
+    return text;
+}
+
 }  // namespace
 
 void processRounds(ui::Runtime& rt, db::League& league) {
     RuntimeDialogs dialogs(rt);
-    processing::RoundProcessor(league, dialogs).run();
+    processing::RoundProcessor processor(league, dialogs);
+    if (processor.run() == processing::RunOutcome::Processed) {
+        rt.notify(runNotice(processor.summary()));
+    }
 }
 
 void settleInterruptedRun(ui::Runtime& rt, db::League& league) {
-    try {
-        processing::settleRunReports(league);
-    } catch (const std::exception& e) {
-        rt.msgBox(std::string("The reports of the last run are not in place: ") + e.what());
+    if (const std::string problem = processing::settleLeague(league); !problem.empty()) {
+        rt.msgBox(problem);
     }
 }
 

@@ -95,9 +95,18 @@ struct Assignment {
 class Database;
 class Table;
 class ReadTransaction;
+class Query;
 namespace detail {
 struct Connection;
-}
+class Statement;
+}  // namespace detail
+
+// Told of each record a table writes while it is set (Database::watchChanges): the table's
+// layout, the record as the file held it before (empty for an insert) and as it holds it
+// after (empty for a delete), each byte for byte as retrieve gives it. Told once the write
+// is done; what it throws goes to the writer's caller, the write done.
+using ChangeWatch = std::function<void(const Layout& table, std::span<const uint8_t> before,
+                                       std::span<const uint8_t> after)>;
 
 // A record's place in its table, taken while the record is current (Table::bookmark), to
 // make it current again later without a seek (Table::goTo). It stays the record's place
@@ -188,6 +197,10 @@ public:
     void seek(Compare cmp, std::initializer_list<Value> key) {
         seek(cmp, std::span<const Value>(key.begin(), key.size()));
     }
+    // The seek Equal for the key that the given record (layout.length bytes) has along the
+    // current index: of a unique index, the record stored under that key, if any.
+    // StoreError as for seek.
+    void seekKeyOf(std::span<const uint8_t> record);
 
     // Moves follow the key as the file holds it (of whatever type), so each record is
     // visited once. A record whose key is not past the current one in the direction of the
@@ -249,7 +262,8 @@ public:
     // Deletes, in one statement, every record along the current index from the first whose
     // key is not less than `from` (a key or a prefix, as for seek) to the last: the records
     // a seek GreaterOrEqual and removes until eof() would delete. Afterwards eof() holds
-    // (and bof() too when the table is now empty). StoreError as for seek.
+    // (and bof() too when the table is now empty). StoreError as for seek. While changes are
+    // watched it does just that, so that the watch is told of each record.
     void removeFrom(std::span<const Value> from);
     void removeFrom(std::initializer_list<Value> from) {
         removeFrom(std::span<const Value>(from.begin(), from.size()));
@@ -333,9 +347,11 @@ public:
     // Rewrites every open table of an older form into the current one, in one transaction:
     // every record keeps its place (rowid) and the table its indexes; each value is stored
     // as retrieve gives it (so a number that did not fit becomes the nearest that does, a
-    // text is cut to its field). A failure rolls all of it back. Afterwards each table is
-    // on its first record along the order it was in.
-    void upgrade();
+    // text is cut to its field), and `withIt` runs in the same transaction before its
+    // commit. A failure rolls all of it back, and the tables are of the older form again.
+    // Afterwards each table is on its first record along the order it was in. StoreError
+    // inside a Transaction, which could roll it back unseen.
+    void upgrade(const std::function<void()>& withIt = {});
     // SQLite's check of the whole file (PRAGMA quick_check), once per open: DamagedFile
     // when it finds the file inconsistent. An open that checked already does nothing.
     void checkWhole();
@@ -355,11 +371,17 @@ public:
     // caller is about to wait for the user. Later lookups in its scope begin a new one.
     void endRead();
 
+    // From now on every record written by a table of the file is told to the watch (see
+    // ChangeWatch); an empty one ends the watching. A write not watched costs nothing more.
+    void watchChanges(ChangeWatch watch);
+    bool changesWatched() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     friend class Transaction;
     friend class ReadTransaction;
+    friend class Query;
 };
 
 // Makes multi-record work atomic: commit() keeps it; leaving the scope without commit()
@@ -398,6 +420,44 @@ public:
 private:
     explicit ReadTransaction(detail::Connection& c);
     detail::Connection& conn_;
+};
+
+// A statement of the program's own on the file, for a table it keeps beside the record
+// tables (never on a record table, whose cursors would not know of it). The SQL is the
+// program's own text; every value is bound to a parameter (?1, ?2, ...). A statement that
+// writes ends a ReadTransaction's read first, as the tables' writes do; one that reads
+// shares it. Errors throw StoreError in plain words, as the tables' do (DamagedFile when
+// the SQL does not fit the tables the file holds).
+class Query {
+public:
+    Query(Database& db, const std::string& sql);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Query& bind(int parameter, long long value);
+    Query& bind(int parameter, std::string_view utf8);
+    Query& bindReal(int parameter, double value);
+    Query& bindNull(int parameter);
+    // Empty bytes bind NULL.
+    Query& bindBytes(int parameter, std::span<const uint8_t> bytes);
+
+    // The next row of the result: true while there is one, to be read with the column
+    // accessors; false at the end, and the statement may then be run again (its values
+    // stay bound until bound anew).
+    bool next();
+    // Runs the statement to its end (a write); it may then be run again.
+    void run();
+
+    long long integer(int column) const;
+    double real(int column) const;
+    std::string text(int column) const;            // UTF-8; NULL gives ""
+    std::vector<uint8_t> bytes(int column) const;  // NULL gives none
+    bool isNull(int column) const;
+
+private:
+    Database& db_;
+    std::unique_ptr<detail::Statement> statement_;
 };
 
 }  // namespace ludrix::store

@@ -24,11 +24,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/ui/cell.h"
-#include "platform/ui/controls/item_list.h"
+#include "platform/ui/field_value.h"
+#include "platform/ui/item_list.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/surface.h"
 
@@ -64,14 +66,7 @@ inline constexpr int kOk = 1, kCancel = 2, kRetry = 4, kYes = 6, kNo = 7;
 // Colours 0-15 (0 black ... 15 white), and kDefaultColor ("as the screen settings say"):
 // in platform/ui/cell.h, with the cells of the screen.
 
-// The eighteen screen settings.
-namespace setting {
-inline constexpr int AccessKeyFore = 0, ActiveBorderBack = 1, ActiveBorderFore = 2, Shadow = 3,
-                     ButtonFore = 4, DesktopBack = 5, DesktopFore = 6, DesktopPattern = 7,
-                     DisabledFore = 8, MenuBack = 9, MenuFore = 10, MenuSelectedBack = 11,
-                     MenuSelectedFore = 12, ScrollBack = 13, ScrollFore = 14, ThreeD = 15,
-                     TitleBack = 16, TitleFore = 17, Count = 18;
-}
+// The eighteen screen settings (setting::): in platform/ui/cell.h, beside the colours.
 
 // ---- cells, input, backends ------------------------------------------------------------
 
@@ -81,6 +76,9 @@ struct KeyInput {
     int keyCode = 0;  // key:: code, or the upper-case letter / digit code
     int ch = 0;       // the PC character it types, 0 for none (arrows, F-keys, Alt+letter)
     int shift = 0;    // kShiftMask | kCtrlMask | kAltMask
+    // A typed character the PC character set cannot hold (cp437::foldToPc found no form of
+    // it): no key, only a beep.
+    bool refused = false;
 };
 struct MouseInput {
     enum class Action { Press, Release, WheelUp, WheelDown, Drag };
@@ -97,6 +95,7 @@ struct ResizeInput {
 // focused text field as typed text; it never moves the focus or presses a button.
 struct PasteInput {
     std::string text;
+    int refused = 0;  // characters left out that the PC character set cannot hold: a beep
 };
 using Input = std::variant<KeyInput, MouseInput, ResizeInput, PasteInput>;
 
@@ -107,17 +106,23 @@ public:
     virtual int rows() const = 0;
     virtual int cols() const = 0;
     virtual void write(int row, int col, const Cell* cells, int count) = 0;
+    // The terminal's cursor: shown there, or hidden and waiting there (where the runtime
+    // draws a caret of its own).
     virtual void setCaret(int row, int col, bool visible) = 0;
     virtual void flush() = 0;
     // The next input. With wait, blocks until there is some (a terminal) or returns
     // nullopt when no more will come (headless, scripted input used up).
     virtual std::optional<Input> nextInput(bool wait) = 0;
     virtual void setClipboard(const std::string& /*pcText*/) {}
-    // How many colours the screen shows: 8, 16 or 256. With 8, the runtime draws fields and
-    // lists so that they stand apart from their window without the bright colours.
+    // How many colours the screen shows: 8, 16 or 256, or 2 for none (only the attributes:
+    // reverse for a light background, bold, underline). With 8, the runtime draws fields
+    // and lists so that they stand apart from their window without the bright colours;
+    // with none it underlines them. Access letters take a colour that stands out at each.
     virtual int colors() const { return 16; }
     // Drops input that arrived but was not read yet (type-ahead before an error message).
     virtual void discardInput() {}
+    // The terminal's bell: something typed was refused.
+    virtual void beep() {}
 };
 
 // A modal wait that can never end: headless input ran out while a dialog waited.
@@ -237,6 +242,10 @@ public:
     virtual void drawOverlay(Painter& /*screen*/) const {}  // the painter covers the screen
     virtual bool overlayMouse(const MouseInput& /*m*/) { return false; }  // true: used there
 
+    // The cell inside the control where it draws its caret (row, column), nullopt while it
+    // draws none: the terminal's own cursor, hidden, waits there.
+    virtual std::optional<std::pair<int, int>> caretCell() const { return std::nullopt; }
+
     // Typed or pasted text goes to a control that takes it (a text box, an editable combo
     // box); tabs and line ends stay characters in a multi-line one.
     virtual bool takesText() const { return false; }
@@ -295,9 +304,10 @@ public:
 
 class TextBox : public Control {
 public:
-    const std::string& text() const { return text_; }
-    // Runs Change when the text changes; the caret goes after the last character that is
-    // not a blank (a padded field is shown from its start when its text fits the box).
+    const std::string& text() const { return field_.value(); }
+    // Runs Change when the text changes; the caret goes after the text. A one-line box's
+    // trailing blanks are the padding of a fixed-length field (FieldValue): End, the caret
+    // and the view stay before them, typing uses them up, and text() keeps its width.
     void setText(std::string_view t);
     bool multiLine = false;  // lines are separated by CR LF in text()
     int maxLength = 0;       // 0: no limit
@@ -313,10 +323,13 @@ public:
     void handleMouse(const MouseInput& m, int row, int col) override;
     bool takesText() const override { return true; }
     bool takesLineBreaks() const override { return multiLine; }
+    std::optional<std::pair<int, int>> caretCell() const override;
     TextBox(Form& f, std::string name, int index, Frame* container);
 
 private:
-    std::string text_;
+    std::string shownText() const;
+    void follow(int caret);
+    FieldValue field_;
     int selStart_ = 0, selLength_ = 0, anchor_ = 0;
     int scrollCol_ = 0, scrollRow_ = 0;
 };
@@ -375,8 +388,10 @@ public:
     const std::vector<std::string>& items() const { return list_.items(); }
     int listIndex() const { return list_.selected(); }
     void setListIndex(int i);  // sets the text to the item (Change), then runs Click
-    const std::string& text() const { return text_; }
-    void setText(std::string_view t);  // runs Change; selects the item equal to it, if any
+    const std::string& text() const { return field_.value(); }
+    // Runs Change; selects the item equal to it, if any. Trailing blanks are padding, as in
+    // a text box.
+    void setText(std::string_view t);
     bool droppedDown() const { return dropped_; }
     void draw(Painter& p) const override;
     bool handleKey(const KeyInput& k) override;
@@ -388,15 +403,17 @@ public:
     void drawOverlay(Painter& screen) const override;
     bool overlayMouse(const MouseInput& m) override;
     bool takesText() const override { return style == Style::DropDownCombo; }
+    std::optional<std::pair<int, int>> caretCell() const override;
     ComboBox(Form& f, std::string name, int index, Frame* container);
 
 private:
+    int firstShown() const;                     // the first character the box shows
     void drawBox(Painter& p) const;             // the text row and the arrow
     void drawList(Painter& p, int rows) const;  // the open list, rows below the text row
     void listMouse(const MouseInput& m, int row, int col, int rows);  // row 1.. the items
     int overlayRows() const;
     ItemList list_;  // its top is the first item the open list shows
-    std::string text_;
+    FieldValue field_;
     int caret_ = 0;
     bool dropped_ = false;
 };
@@ -484,6 +501,8 @@ struct Menu {
     bool enabled = true;
     bool visible = true;
     bool checked = false;
+    // An entry without items runs it when chosen; an entry with items as its drop-down
+    // opens, before the items are shown, so that it can set their captions and state.
     std::function<void()> onClick;
     std::vector<Menu> items;
     Menu& add(std::string name, std::string caption, std::function<void()> onClick = {});
@@ -523,7 +542,7 @@ public:
     int left() const { return left_; }
     int height() const { return height_; }
     int width() const { return width_; }
-    void move(int top, int left);
+    void move(int top, int left);        // also where it goes back to after fitting
     void resize(int height, int width);  // runs Form_Resize
     int windowState = 0;                 // 0 normal, 1 minimized, 2 maximized
     int foreColor = kDefaultColor, backColor = kDefaultColor;
@@ -587,6 +606,9 @@ private:
     Runtime& rt_;
     std::string name_, caption_;
     int top_, left_, height_, width_;
+    // Where the window belongs (as made, or as last moved): a window moved up or left to
+    // fit a small screen goes back there when the screen grows.
+    int placeTop_, placeLeft_;
     bool loaded_ = false, visible_ = false;
     int modalDepth_ = 0;
     std::vector<std::unique_ptr<Control>> controls_;
@@ -612,11 +634,19 @@ public:
     bool ended() const;
     void doEvents();      // handles the input already waiting, then returns
     void discardInput();  // drops the input already waiting (type-ahead), unhandled
+    // For a long wait inside an event procedure that Esc may end: takes the input that has
+    // arrived, without waiting; true when an Esc was among it (each Esc is used up). The
+    // rest is handled later, in order, as if it had not been looked at.
+    bool escapePressed();
 
     // Dialogs: each runs a nested loop and returns its answer.
     int msgBox(std::string_view text, int buttons = kOkOnly, std::string_view title = {});
     std::string inputBox(std::string_view prompt, std::string_view title = {},
                          std::string_view defaultText = {});  // "" on Cancel
+
+    // F1 in any window or in the menu (which it closes) runs `show`, the program's way to its
+    // help; a message box waiting for its answer keeps the key. Without one F1 does nothing.
+    void setHelpKey(std::function<void()> show);
 
     // Screen settings 0-17 (see setting::); a change redraws at once.
     int screenSetting(int i) const;
@@ -655,6 +685,13 @@ public:
     };
     const std::vector<DialogRecord>& dialogLog() const;
     void clearDialogLog();
+
+    // The notice line: one line of PC text on the screen's bottom row, over the windows
+    // (message boxes stay above it), that says what a command did without asking for a key.
+    // It is gone at the next key, paste or mouse press. A second notice before that input is
+    // added after the first ("; "), so a window opened by another keeps its word.
+    void notify(std::string_view pcText);
+    const std::string& notice() const;  // the line shown, "" for none
 
     // Draws what changed and sends the changed cells to the backend.
     void refresh();

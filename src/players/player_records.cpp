@@ -5,7 +5,7 @@
 
 #include "common/ascii.h"
 #include "database/name_walk.h"
-#include "players/player_checks.h"
+#include "rules/player_checks.h"
 
 namespace ludrix {
 

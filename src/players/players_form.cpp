@@ -7,9 +7,10 @@
 #include "common/ascii.h"
 #include "common/files.h"
 #include "common/numbers.h"
-#include "players/player_checks.h"
 #include "players/player_records.h"
 #include "players/player_stats.h"
+#include "rules/player_checks.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -99,6 +100,13 @@ void PlayersForm::Form_Load() {
     setButtons(false, false, false, false);
 }
 
+void PlayersForm::Refill() {
+    TxtName.setText("");
+    clearPlayerBoxes();
+    FilterPlayerList("");
+    setButtons(false, false, false, false);
+}
+
 void PlayersForm::FilterPlayerList(const std::string& prefix) {
     const auto read = league_.reading();
     LstPlayers.setItems(playerNamesBeginning(league_, prefix));
@@ -185,7 +193,9 @@ void PlayersForm::CmdAdd_Click() {
 
     if (!seekPlayerName(league_, TxtName.text())) {
         SetHandicapHistory(db::kNoValue);
-        insertPlayer(league_);
+        undo::asStep(league_, undo::caption("Add player", TxtName.text()),
+                     [&] { insertPlayer(league_); });
+        runtime().notify("Player " + p.Name.trimmed() + " added");
     } else {
         ask(kPlayerExists);
     }
@@ -223,7 +233,9 @@ void PlayersForm::CmdUpdate_Click() {
                                      !(p.Handicap == db::kNoValue && txtHandicap.text().empty());
         if (handicapChanged) SetHandicapHistory(0);
         takeBoxes(p, *team);
-        player.update();
+        undo::asStep(league_, undo::caption("Update player", TxtName.text()),
+                     [&] { player.update(); });
+        runtime().notify("Player " + p.Name.trimmed() + " updated");
     }
     FilterPlayerList(TxtName.text());
     TxtAddress1.setFocus();
@@ -236,7 +248,9 @@ void PlayersForm::CmdDelete_Click() {
         LstPlayers.setFocus();
         return;
     }
-    if (deletePlayerNamed(league_, TxtName.text())) {
+    if (undo::asStep(league_, undo::caption("Delete player", TxtName.text()),
+                     [&] { return deletePlayerNamed(league_, TxtName.text()); })) {
+        runtime().notify("Player " + league_.player.buf.Name.trimmed() + " deleted");
         TxtName.setText("");
         txtPhone.setText("");
         TxtTeam.setText("");

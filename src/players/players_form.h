@@ -53,6 +53,9 @@ public:
     // the prefix, letter case ignored; an empty prefix lists everyone. Leaves the Player
     // buffer holding the last player read.
     void FilterPlayerList(const std::string& prefix);
+    // After the records changed behind the window (an undo or redo): the window as newly
+    // opened, every player listed, the boxes empty and the buttons off.
+    void Refill();
 
     void TxtName_GotFocus();
     void TxtName_KeyPress(int& ch);

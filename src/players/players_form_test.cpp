@@ -15,6 +15,7 @@
 #include "platform/ui/headless.h"
 #include "players/player_stats.h"
 #include "testing/test_league.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -651,6 +652,30 @@ TEST_F(PlayersWindow, UpdateKeepsAnUntouchedHandicapAndTheCounters) {
     }
 }
 
+// A stored address fills its box with its padding: End goes after its last letter, and
+// what is typed there is stored, as the box shows it (the padding does not push it past
+// the field's width).
+TEST_F(PlayersWindow, AStoredFieldIsEditedAsItLooks) {
+    PlayerRecord before = store(7, "Smith Ann", 12, 4);
+    open();
+    chooseFromList(0);
+    h.click(form->TxtAddress1);
+    h.press(ui::key::End);
+    h.type(" Rear");
+    h.runUntilIdle();
+    EXPECT_EQ(form->TxtAddress1.text(), "1 Main St Rear");
+    h.click(form->TxtCity);
+    h.press(ui::key::End);
+    h.press(ui::key::Back);
+    h.type("x");
+    h.runUntilIdle();
+    click(form->CmdUpdate);
+    EXPECT_TRUE(h.dialogs().empty());
+    before.Address1 = "1 Main St Rear";
+    before.City = "Springfielx";
+    EXPECT_EQ(stored(), std::vector{before});
+}
+
 TEST_F(PlayersWindow, UpdateNeverRenames) {
     const PlayerRecord before = store(7, "Smith Ann", 12, 4);
     open();
@@ -842,6 +867,56 @@ TEST_F(PlayersStatistics, AFileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(h.messages().size(), 2u);
     EXPECT_NE(h.messages()[1].find(kStatisticsFile), std::string::npos) << h.messages()[1];
     EXPECT_EQ(focused(), &form->TxtAddress1);
+}
+
+// Each stored change says so on the notice line; a refused one does not.
+TEST_F(PlayersWindow, AddUpdateAndDeleteSayWhatTheyDidOnTheNoticeLine) {
+    store(2, "Smith Ann", 12, 4);
+    open();
+    enterName("Adams Bob");
+    click(form->CmdAdd);
+    EXPECT_EQ(h.rt.notice(), "Player Adams Bob added");
+    typeInto(form->TxtCity, "Capital City");
+    EXPECT_EQ(h.rt.notice(), "") << "gone at the next key";
+    click(form->CmdUpdate);
+    EXPECT_EQ(h.rt.notice(), "Player Adams Bob updated");
+    enterName("smith ann");
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(h.rt.notice(), "Player Smith Ann deleted") << "the stored spelling";
+
+    enterName("Adams Bob");
+    form->TxtName.setText(" Adams Bob");
+    click(form->CmdUpdate, {ui::kOk});
+    EXPECT_EQ(h.messages().back(), kDescriptive);
+    EXPECT_EQ(h.rt.notice(), "");
+}
+
+// Add, Update and Delete are each a step; after Undo the window shows the players as they
+// are again.
+TEST_F(PlayersWindow, EachChangeIsAStepAndRefillShowsWhatUndoPutBack) {
+    const PlayerRecord adams = store(1, "Adams Bo", 5, 1);
+    open();
+    enterName("Jones Al");
+    click(form->CmdAdd);
+    enterName("Adams Bo");
+    typeInto(form->txtPhone, "555-0000");
+    click(form->CmdUpdate);
+    enterName("Jones Al");
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(undo::listSteps(league()),
+              (std::vector<undo::StepInfo>{{"Delete player Jones Al", false},
+                                           {"Update player Adams Bo", false},
+                                           {"Add player Jones Al", false}}));
+    ASSERT_TRUE(undo::undoStep(league()).done);
+    ASSERT_TRUE(undo::undoStep(league()).done);
+    enterName("Adams");  // the form now shows something else
+    form->Refill();
+    h.runUntilIdle();
+    EXPECT_EQ(items(), paddedAll({"Adams Bo", "Jones Al"}));
+    for (const ui::TextBox* box : {&form->TxtName, &form->txtPhone, &form->TxtTeam})
+        EXPECT_EQ(box->text(), "") << box->name();
+    EXPECT_EQ(buttons(), kOff);
+    EXPECT_EQ(storedNamed("Adams Bo"), adams);
 }
 
 TEST_F(PlayersWindow, ExitClosesTheWindow) {

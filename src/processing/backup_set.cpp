@@ -1,10 +1,11 @@
 #include "processing/backup_set.h"
 
-#include <filesystem>
+#include <regex>
 
 #include "common/clock.h"
 #include "common/files.h"
 #include "common/numbers.h"
+#include "undo/steps.h"
 
 namespace ludrix::processing {
 namespace {
@@ -54,12 +55,11 @@ int recordLength(uint8_t type) {
     return k < 0 ? 0 : kRecordKinds[k].length;
 }
 
-// Fills a freshly created league file with the records, each into the table of its type
-// (parseBackupSet has checked every type); false when a table refuses one (a duplicate
-// key, a value no field takes).
-bool fillLeagueFile(const std::string& path, const BackupContents& contents,
-                    const Progress& progress) {
-    store::Database db(path);
+// Inserts the records, each into the table of its type (parseBackupSet has checked every
+// type), in one transaction; false when a table refuses one (a duplicate key, a value no
+// field takes), and nothing is inserted. `progress` is told 0 to 80 percent as they go in.
+bool insertRecords(store::Database& db, const BackupContents& contents,
+                   const Progress& progress = {}) {
     std::array<store::Table*, std::size(kRecordKinds)> tables{};
     for (std::size_t k = 0; k < tables.size(); ++k) {
         tables[k] = &db.openTable(kRecordKinds[k].fileNumber, kRecordKinds[k].layout());
@@ -77,6 +77,17 @@ bool fillLeagueFile(const std::string& path, const BackupContents& contents,
     } catch (const store::BadValue&) {  // a Double that is not a number
         return false;
     }
+    return true;
+}
+
+// Fills a freshly created league file with the records and the ledger of the league file
+// `from` (none when empty) as it stood before the set; false when a table refuses a record.
+bool fillLeagueFile(const std::string& path, const BackupContents& contents,
+                    const std::string& from, int number, std::string_view stamp,
+                    const Progress& progress) {
+    store::Database db(path);
+    if (!insertRecords(db, contents, progress)) return false;
+    if (!from.empty()) ledger::copyForRestore(db, from, number, stamp);
     db.close();
     return true;
 }
@@ -128,9 +139,8 @@ SetRecords readSetRecords(db::League& league, const Progress& progress) {
     return records;
 }
 
-int writeBackupSet(db::League& league, const SetRecords& records) {
-    const int number = nextBackupNumber(league.config.buf.Bufiles);
-    std::string bytes = backupHeader(number, clock::dateText(), clock::timeText());
+std::string setBytes(std::string_view header, const SetRecords& records, db::League& league) {
+    std::string bytes(header);
     bytes.resize(kBackupHeaderLength, ' ');
     bytes.reserve(bytes.size() + records.players.size() + records.teams.size() +
                   records.courses.size() + records.rounds.size() + db::ConfigRecord::kLength);
@@ -139,23 +149,90 @@ int writeBackupSet(db::League& league, const SetRecords& records) {
         bytes += *table;
     }
     std::array<uint8_t, db::ConfigRecord::kLength> config{};
-    league.config.setIndex("IDIndex");
-    league.config.seekEqual({std::string("X")});
-    if (!league.config.eof()) {
+    if (league.seekConfig()) {
         league.config.table().retrieve(config);
         bytes.append(reinterpret_cast<const char*>(config.data()), config.size());
     }
-    files::writeAtomically(files::resolve(backupFileName(number)), bytes);
-    return number;
+    return bytes;
 }
 
-int writeBackupSet(db::League& league, const Progress& progress) {
-    const Progress reading = [&](int percent) {
-        if (progress) progress(percent * 9 / 10);  // the writing takes the last tenth
-    };
-    const int set = writeBackupSet(league, readSetRecords(league, progress ? reading : Progress{}));
-    if (progress) progress(100);
-    return set;
+ledger::SetWritten writeSetAside(db::League& league, const SetRecords& records,
+                                 std::optional<files::AsideFile>& aside) {
+    const bool first = !files::exists(backupFileName(1));
+    const int number = nextBackupNumber(league.config.buf.Bufiles);
+    const std::string header = backupHeader(number, clock::dateText(), clock::timeText());
+    const std::string name = files::resolve(backupFileName(number));
+    files::checkReplaceable(name);
+    aside.emplace(name);
+    aside->write(setBytes(header, records, league));
+    return {number, backupStamp(header).value_or(""), first};
+}
+
+ledger::SetWritten writeSet(db::League& league, const SetRecords& records) {
+    std::optional<files::AsideFile> aside;
+    const ledger::SetWritten written = writeSetAside(league, records, aside);
+    aside->place();
+    return written;
+}
+
+ledger::SetWritten writeSet(db::League& league) {
+    return writeSet(league, readSetRecords(league));
+}
+
+int writeBackupSet(db::League& league, const SetRecords& records) {
+    return writeSet(league, records).number;
+}
+
+namespace {
+
+// "3.buf" for the temporary names ".3.buf.done" and ".3.buf.part"; "" for another name.
+std::string setOfAside(const std::string& name) {
+    static const std::regex form(R"(\.([0-9]+\.buf)\.[a-z]+)");
+    std::smatch m;
+    if (!std::regex_match(name, m, form)) return "";
+    const std::string set = m[1];
+    return name == files::asideFinished(set) || name == files::asideWriting(set) ? set : "";
+}
+
+}  // namespace
+
+namespace {
+
+// The ledger records the set finished aside as "3.buf": the change it was written before
+// was committed, as the ledger is written in that change's transaction.
+bool recorded(db::League& league, const std::string& set) {
+    const auto stamp =
+        backupStamp(files::readPrefix(files::asideFinished(set), kBackupHeaderLength));
+    return stamp &&
+           ledger::findSet(ledger::sets(league.database()), std::stoi(set), *stamp).has_value();
+}
+
+}  // namespace
+
+void settleBackupSets(db::League& league, bool committed) {
+    for (const std::string& name : files::list(".*.buf.*")) {
+        const std::string set = setOfAside(name);
+        if (set.empty()) continue;
+        if (name == files::asideFinished(set) && (committed || recorded(league, set))) {
+            files::placeAside(set);
+        }
+        files::dropAside(set);
+    }
+}
+
+void placeSetAfter(files::AsideFile& aside, const ledger::SetWritten& set, std::string_view done) {
+    try {
+        aside.place();
+    } catch (const FileError& e) {
+        aside.keep();
+        throw SetNotInPlace(std::string(done) + ", but backup set " + std::to_string(set.number) +
+                            " is not in place yet: " + e.what() +
+                            ". It is put in place at the next start.");
+    }
+}
+
+int writeBackupSet(db::League& league) {
+    return writeSet(league).number;
 }
 
 std::optional<BackupContents> parseBackupSet(std::string_view bytes) {
@@ -173,14 +250,20 @@ std::optional<BackupContents> parseBackupSet(std::string_view bytes) {
     return contents;
 }
 
-std::vector<std::string> listBackupStamps() {
-    std::vector<std::string> stamps;
+std::vector<ListedSet> listBackupSets() {
+    std::vector<ListedSet> sets;
     for (int n = 1; files::exists(backupFileName(n)); ++n) {
         const auto length = files::length(backupFileName(n));
         if (!length || *length <= 200) continue;
         const auto stamp = backupStamp(files::readPrefix(backupFileName(n), kBackupHeaderLength));
-        if (stamp) stamps.push_back(*stamp);
+        if (stamp) sets.push_back({n, *stamp});
     }
+    return sets;
+}
+
+std::vector<std::string> listBackupStamps() {
+    std::vector<std::string> stamps;
+    for (const ListedSet& set : listBackupSets()) stamps.push_back(set.stamp);
     return stamps;
 }
 
@@ -193,55 +276,64 @@ std::optional<int> findBackupSet(std::string_view description) {
     return std::nullopt;
 }
 
-namespace {
-
-// Removes the half-built league file (and its journal) on every way out but the rename,
-// and the record of its closed state in any case: it is no longer the file's once renamed.
-struct RestoreFileGuard {
-    std::string path;
-    bool keep = false;
-    ~RestoreFileGuard() {
-        std::error_code ignored;
-        std::filesystem::remove(path + "-closed", ignored);
-        if (keep) return;
-        std::filesystem::remove(path, ignored);
-        std::filesystem::remove(path + "-journal", ignored);
+bool loadBackupSet(db::League& league, const BackupContents& contents) {
+    // A scratch league holds no more than its Config record: one removal a record serves.
+    store::Transaction tx(league.database());
+    for (store::Table* table :
+         {&league.player.table(), &league.team.table(), &league.course.table(),
+          &league.round.table(), &league.config.table()}) {
+        table->moveFirst();
+        while (!table->eof()) table->remove();
     }
-};
-
-}  // namespace
+    if (!insertRecords(league.database(), contents)) return false;
+    tx.commit();
+    // The settings in force are the set's, as after a restore.
+    league.loadConfig();
+    return true;
+}
 
 RestoreResult restoreBackupSet(db::League& league, int number, const Progress& progress) {
-    const auto contents = parseBackupSet(files::readAll(backupFileName(number)));
+    const std::string bytes = files::readAll(backupFileName(number));
+    const auto contents = parseBackupSet(bytes);
     if (!contents) return RestoreResult::Corrupted;
+    const std::string stamp =
+        backupStamp(std::string_view(bytes).substr(0, kBackupHeaderLength)).value_or("");
 
-    namespace fs = std::filesystem;
     const std::string target =
         league.isOpen() ? league.database().path() : files::resolve(db::kDatabaseName);
-    RestoreFileGuard fresh{target + ".restore"};
-    std::error_code ignored;
-    fs::remove(fresh.path, ignored);
-    db::League::createEmpty(fresh.path);
-    if (!fillLeagueFile(fresh.path, *contents, progress)) return RestoreResult::Corrupted;
+    db::LeagueFileAside fresh(target, db::kRestoreFileSuffix);
+    // A league that could not be opened (damaged) is not read for its ledger.
+    const std::string ledgerFrom = league.isOpen() ? target : "";
+    const bool filled = fresh.build([&](const std::string& path) {
+        db::League::createEmpty(path);
+        return fillLeagueFile(path, *contents, ledgerFrom, number, stamp, progress);
+    });
+    if (!filled) return RestoreResult::Corrupted;
 
     // The rename is the one step that switches leagues: before it the old file is whole,
     // after it the new one is.
     league.close();
-    std::error_code renamed;
-    fs::rename(fresh.path, target, renamed);
-    fresh.keep = !renamed;
+    try {
+        fresh.place();
+    } catch (const FileError&) {
+        league.openOrCreate();
+        throw;
+    }
     league.openOrCreate();
-    if (renamed) throw FileError("Cannot replace " + target + ": " + renamed.message());
     league.database().checkWhole();
+    undo::clearSteps(league);  // none of the steps was taken on the restored records
     if (progress) progress(100);
     return RestoreResult::Restored;
 }
 
 int bringUpToDate(db::League& league) {
     if (!league.needsUpgrade()) return 0;
-    const int set = writeBackupSet(league);
-    league.upgrade();
-    return set;
+    std::optional<files::AsideFile> aside;
+    const ledger::SetWritten set = writeSetAside(league, readSetRecords(league), aside);
+    league.upgrade(
+        [&] { ledger::addSet(league.database(), set, ledger::SetPurpose::Migration); });
+    placeSetAfter(*aside, set, "The league file is up to date");
+    return set.number;
 }
 
 }  // namespace ludrix::processing

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/file_system.h"
 #include "common/files.h"
+#include "testing/faulty_file_system.h"
 #include "testing/older_league.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
+#include "undo/steps.h"
 
 namespace ludrix::processing {
 namespace {
@@ -260,6 +263,13 @@ TEST_F(Restoring, ListsFindsAndRestores) {
     EXPECT_TRUE(f.league.database().wholeChecked());  // a restored file is checked whole
 }
 
+TEST_F(Restoring, ARestoredLeagueOffersNoStep) {
+    undo::asStep(f.league, "Add player Cal", [&] { f.add(makePlayer(3, "Cal", 1, 5, 5)); });
+    ASSERT_EQ(restoreBackupSet(f.league, 1), RestoreResult::Restored);
+    EXPECT_TRUE(undo::listSteps(f.league).empty());
+    EXPECT_EQ(undo::undoStep(f.league).message, "There is nothing to undo.");
+}
+
 // A record whose Double at the offset is not a number: no table takes it.
 std::string withNaN(std::string record, std::size_t offset) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -315,6 +325,37 @@ TEST_F(Restoring, AFailedRestoreLeavesNoFileBehind) {
         EXPECT_EQ(testing::leagueBytes(f.league), before);
     }
     std::signal(SIGXFSZ, SIG_DFL);
+}
+
+// A disk that is full when any of the new league file's writes or syncs reaches it: the
+// restore says so, of the league's file, and leaves the league as it was.
+TEST_F(Restoring, ARestoreOnAFullDiskSaysTheDiskIsFull) {
+    const auto before = testing::leagueBytes(f.league);
+    testing::FaultyFileSystem faulty;
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        faulty.failAt(n, testing::Fault::DiskFull);
+        std::string message;
+        {
+            UseFileSystem use(faulty);
+            try {
+                restoreBackupSet(f.league, 1);
+            } catch (const std::exception& e) {
+                message = e.what();
+            }
+        }
+        // Only the folder's sync after the rename may fail unseen: the league is restored.
+        if (!faulty.failed() || message.empty()) break;
+        ++failures;
+        EXPECT_EQ(message.rfind("The disk is full: ludrix.mdb could not be written", 0), 0u)
+            << message << " (" << faulty.failure() << ")";
+        EXPECT_EQ(testing::leagueBytes(f.league), before);
+        EXPECT_FALSE(files::exists("ludrix.mdb.restore"));
+        EXPECT_FALSE(files::exists("ludrix.mdb.restore-journal"));
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(testing::leagueBytes(f.league), atBackup);
 }
 
 }  // namespace

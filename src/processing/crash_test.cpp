@@ -1,7 +1,9 @@
-// A processing run killed at any moment leaves the league exactly as before the run or as
-// after it, and, once the next start has settled them, the reports that go with it.
+// A processing run killed at any moment leaves the league and its ledger exactly as before
+// the run or as after it, and, once the next start has settled them, the reports that go
+// with it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "common/clock.h"
 #include "common/files.h"
 #include "processing/round_processor.h"
+#include "testing/child_process.h"
 #include "testing/large_league.h"
 #include "testing/temp_dir.h"
 
@@ -21,7 +24,31 @@ namespace ludrix::processing {
 namespace {
 
 namespace fs = std::filesystem;
-using Snapshot = std::vector<std::vector<std::vector<uint8_t>>>;
+// Every table's records, then the ledger's rows as text.
+using Snapshot =
+    std::pair<std::vector<std::vector<std::vector<uint8_t>>>, std::vector<std::string>>;
+
+std::vector<std::string> ledgerRows(db::League& league) {
+    std::vector<std::string> rows;
+    sqlite3* db = league.database().handle();
+    for (const char* table : {"LedgerInfo", "LedgerSet", "LedgerSeason", "LedgerRun", "LedgerRound",
+                              "LedgerName", "LedgerMatch", "LedgerTeam"}) {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1, 2";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            continue;  // none yet
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::string row = table;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto* text = sqlite3_column_text(st, c);
+                row += "|" + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+            }
+            rows.push_back(row);
+        }
+        sqlite3_finalize(st);
+    }
+    return rows;
+}
 
 struct QuietYes : ProcessingDialogs {
     void message(std::string_view) override {}
@@ -33,7 +60,7 @@ Snapshot snapshot() {
     db::League league;
     league.openOrCreate();
     settleRunReports(league);
-    return testing::leagueBytes(league);
+    return {testing::leagueBytes(league), ledgerRows(league)};
 }
 
 struct Reports {
@@ -63,31 +90,14 @@ void resetTo(const fs::path& pristine) {
 // Runs one processing run in a child; kills it after the delay (never, when negative).
 // Returns how long the child ran.
 std::chrono::microseconds runChild(std::chrono::microseconds delay) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int status = 1;
-        try {
+    return testing::runChild(
+        [] {
             db::League league;
             league.openOrCreate();
             QuietYes yes;
-            status = RoundProcessor(league, yes).run() == RunOutcome::Processed ? 0 : 2;
-        } catch (...) {
-            status = 3;
-        }
-        _exit(status);
-    }
-    if (delay.count() >= 0) {
-        std::this_thread::sleep_for(delay);
-        kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (delay.count() < 0) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
+            return RoundProcessor(league, yes).run() == RunOutcome::Processed ? 0 : 2;
+        },
+        delay);
 }
 
 TEST(CrashSafety, AKilledRunLeavesTheLeagueBeforeOrAfter) {
@@ -109,9 +119,13 @@ TEST(CrashSafety, AKilledRunLeavesTheLeagueBeforeOrAfter) {
     const auto full = runChild(std::chrono::microseconds(-1));
     const Snapshot after = snapshot();
     ASSERT_NE(before, after);
-    ASSERT_EQ(after[3].size(), 0u);  // the rounds are gone
+    ASSERT_EQ(after.first[3].size(), 0u);  // the rounds are gone
+    ASSERT_TRUE(before.second.empty());
+    ASSERT_GT(after.second.size(), 400u);  // the run, its rounds, matches and team weeks
     const Reports processed = reports(dir);
     ASSERT_NE(processed, kLastWeek);
+    const std::string processedSet = dir.read("1.buf");
+    ASSERT_FALSE(processedSet.empty());
 
     std::mt19937 random(20261222);
     std::uniform_int_distribution<long long> pick(0, full.count() * 11 / 10);
@@ -126,7 +140,9 @@ TEST(CrashSafety, AKilledRunLeavesTheLeagueBeforeOrAfter) {
         EXPECT_TRUE(isBefore || isAfter) << "killed after " << delay.count() << " us";
         EXPECT_EQ(reports(dir), isAfter ? processed : kLastWeek)
             << "killed after " << delay.count() << " us";
-        for (const char* name : kRunReports) {  // nothing left aside
+        EXPECT_EQ(dir.read("1.buf"), isAfter ? processedSet : "")  // the set goes with the run
+            << "killed after " << delay.count() << " us";
+        for (const char* name : {kRunReports[0], kRunReports[1], "1.buf"}) {  // nothing aside
             EXPECT_FALSE(fs::exists(files::asideWriting(name))) << name;
             EXPECT_FALSE(fs::exists(files::asideFinished(name))) << name;
         }

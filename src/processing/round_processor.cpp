@@ -19,9 +19,12 @@
 #include "platform/store.h"
 #include "processing/backup_set.h"
 #include "processing/handicap_report.h"
+#include "processing/ledger_rows.h"
 #include "processing/match.h"
 #include "processing/round_report.h"
+#include "processing/run_core.h"
 #include "processing/scoring.h"
+#include "undo/steps.h"
 
 namespace ludrix::processing {
 namespace {
@@ -45,34 +48,36 @@ constexpr const char* kIncompatible[] = {
     "File Incompatability on Teams", "File Incompatability on Rounds"};
 
 // The run's two reports, written aside under temporary names until the run has committed.
-class RunReports {
+class RunReports : public RunObserver {
 public:
     // A name taken by something other than a file stops the run here, before any player
     // is scored.
-    void open() {
+    void begin(const ledger::SetWritten&, const db::ConfigRecord&) override {
         for (const char* name : kRunReports) files::checkReplaceable(name);
         const std::string date = clock::dateText();
         roundAside_.emplace(kRunReports[0]);
-        round_.open(roundAside_->writingName());
+        round_.open(*roundAside_);
         writeRoundReportTitle(round_, date);
         handAside_.emplace(kRunReports[1]);
-        handCalc_.open(handAside_->writingName());
+        handCalc_.open(*handAside_);
         writeHandicapReportTitle(handCalc_, date);
     }
 
     // Both reports whole on disk, still under their temporary names.
-    void close() {
+    void end() override {
         round_.close();
         handCalc_.close();
         roundAside_->finish();
         handAside_->finish();
     }
 
-    // After the commit: the reports replace last week's. One that cannot be put in place
-    // stays finished aside, and the next start puts it in place. Returns the problems.
-    std::string place() {
+    // After the commit: the backup set and the reports replace the old ones. One that
+    // cannot be put in place stays finished aside, and the next start puts it in place.
+    // Returns the problems.
+    std::string place(std::optional<files::AsideFile>& set) {
         std::string problems;
-        for (auto* aside : {&roundAside_, &handAside_}) {
+        for (auto* aside : {&set, &roundAside_, &handAside_}) {
+            if (!*aside) continue;
             try {
                 (*aside)->place();
             } catch (const FileError& e) {
@@ -83,13 +88,49 @@ public:
         return problems;
     }
 
-    ReportWriter& round() { return round_; }        // Round.Prt
-    ReportWriter& handCalc() { return handCalc_; }  // HandCalc.Prt
+    void roundScored(const db::RoundRecord& r, const PlayerScore& s) override {
+        lines_.roundScored(r, s);
+    }
+    void courseSide(const db::CourseRecord& c, const MatchSide& b) override {
+        lines_.courseSide(c, b);
+    }
+    void matchPlayed(const db::RoundRecord& a, const MatchResult& m) override {
+        lines_.matchPlayed(a, m);
+    }
+    void teamPoints(const TeamPoints& p, const db::TeamRecord& t) override {
+        lines_.teamPoints(p, t);
+    }
 
 private:
     // Declared before the writers, so that a writer is closed before its file is removed.
     std::optional<files::AsideFile> roundAside_, handAside_;
     ReportWriter round_, handCalc_;
+    ReportLines lines_{round_, handCalc_};
+};
+
+// What the run did, for its summary: a round against the course is a match too.
+struct Counted : RunObserver {
+    void begin(const ledger::SetWritten& set, const db::ConfigRecord&) override {
+        summary.backupSet = set.number;
+    }
+    void roundScored(const db::RoundRecord&, const PlayerScore&) override { ++summary.rounds; }
+    void matchPlayed(const db::RoundRecord&, const MatchResult&) override { ++summary.matches; }
+    RunSummary summary;
+};
+
+// The weekly run's backup set: N.buf in the league folder, written aside and put in place
+// with the reports once the run has committed.
+class BackupFile : public BackupStep {
+public:
+    ledger::SetWritten save(db::League& league, const SetRecords& records) override {
+        return written_ = writeSetAside(league, records, aside_);
+    }
+    const ledger::SetWritten& written() const { return written_; }
+    std::optional<files::AsideFile>& aside() { return aside_; }
+
+private:
+    std::optional<files::AsideFile> aside_;
+    ledger::SetWritten written_;
 };
 
 // The ID of a player record's bytes (unpacking only that field: a run may read many).
@@ -116,7 +157,8 @@ int playerNumber(std::span<const uint8_t> record) {
 // chosen here.
 class Run {
 public:
-    explicit Run(db::League& league) : L(league), cfg(league.config.buf) {
+    Run(db::League& league, BackupStep& backup, std::span<RunObserver* const> observers)
+        : L(league), cfg(league.config.buf), backup_(backup), observers_(observers) {
         for (store::Table* table :
              {&L.team.table(), &L.player.table(), &L.round.table(), &L.course.table()}) {
             table->setIndex("IDIndex");
@@ -176,7 +218,7 @@ public:
     }
 
     // The set of the league as it stands once the week is cleared.
-    int writeBackupSet() {
+    void writeBackupSet() {
         if (unfitTeamNumber_) {
             // A seek by such a number may find another record than the walk gave it for:
             // the teams are stored now and read back as the table holds them.
@@ -186,7 +228,7 @@ public:
         } else {
             set_.teams = clearedTeamRecords();
         }
-        return processing::writeBackupSet(L, set_);
+        written_ = backup_.save(L, set_);
     }
 
     // The highest team number, 0 without teams.
@@ -221,7 +263,9 @@ public:
         }
     }
 
-    void openReports() { reports_.open(); }
+    void begin() {
+        for (RunObserver* o : observers_) o->begin(written_, cfg);
+    }
 
     // Every record once, in Playerid order; a record already handled as somebody's
     // opponent (or without scores) is passed over. The handled marks are kept here rather
@@ -245,16 +289,15 @@ public:
                 opponentNet = 2 * lastPar_;
             }
             const TeamPoints points = teamPoints(team, opponentNet, cfg);
-            writeTeamPoints(reports_.round(), points);
             team.TotalPoints += points.points;
             team.WeekPoints += points.points;
+            for (RunObserver* o : observers_) o->teamPoints(points, team);
         }
     }
 
-    void closeReports() { reports_.close(); }
-
-    // After the commit; returns what kept a report from its place.
-    std::string placeReports() { return reports_.place(); }
+    void end() {
+        for (RunObserver* o : observers_) o->end();
+    }
 
     // Stores every team as the run holds it.
     void writeTeams() {
@@ -362,9 +405,7 @@ private:
         // round keeps its 0 and so is not passed over when the pass reaches it.
         if (r.Opponentid != 0) handled_.insert(r.Playerid);
         lastPar_ = s.par;
-        writeHandicapLine(reports_.round(), s.handicapLine);
-        writeScoreLine(reports_.round(), s.handicapLine.name, r.Teamid, r.Hole, s.gross);
-        writeHandicapBlock(reports_.handCalc(), s.handicap);
+        for (RunObserver* o : observers_) o->roundScored(r, s);
         return MatchSide{r.Teamid, s.strokes, s.net, s.byRank, 0.0f};
     }
 
@@ -376,7 +417,7 @@ private:
             if (t != teams_.end()) team = t->second.Opponent;
         }
         const MatchSide b = courseSide(team, c);
-        writeCourseLine(reports_.round(), c.Par, b.net);
+        for (RunObserver* o : observers_) o->courseSide(c, b);
         return b;
     }
 
@@ -401,14 +442,16 @@ private:
         const MatchSide b =
             r.Opponentid > 0 ? scoreRound(opponentRound(r), *c) : playCourse(a.team, *c);
         const MatchResult match = playMatch(a, b, *c, cfg.HolePoints);
-        writeNetLines(reports_.round(), match);
+        for (RunObserver* o : observers_) o->matchPlayed(r, match);
         post(match.b, match.a.team, r.Opponentid > 0 ? r.Opponentid : 0);
         post(match.a, match.b.team, r.Playerid);
     }
 
     db::League& L;
     const db::ConfigRecord& cfg;
-    RunReports reports_;
+    BackupStep& backup_;
+    std::span<RunObserver* const> observers_;
+    ledger::SetWritten written_;
     std::vector<db::RoundRecord> rounds_;  // Playerid > 0, in Playerid order
     std::map<int, std::size_t> byPlayer_;  // Playerid -> index in rounds_
     SetRecords set_;                                // the backup set's records
@@ -435,8 +478,9 @@ void settleRunReports(db::League& league) {
     league.round.setIndex("IDIndex");
     league.round.seek(Compare::GreaterOrEqual, {0LL});
     const bool committed = league.round.eof();
+    settleBackupSets(league, committed);
     for (const char* name : kRunReports) {
-        if (committed && std::filesystem::exists(files::asideFinished(name))) {
+        if (committed && files::exists(files::asideFinished(name))) {
             files::placeAside(name);
         }
         files::dropAside(name);
@@ -453,6 +497,7 @@ std::string countCheckText(const std::vector<std::pair<int, int>>& teamCounts) {
 }
 
 RunOutcome RoundProcessor::run() {
+    summary_ = {};
     try {
         return runInTransaction();
     } catch (const std::exception& e) {
@@ -485,27 +530,65 @@ std::optional<RunOutcome> refusal(Run& run, ProcessingDialogs& dialogs) {
 
 }  // namespace
 
-RunOutcome RoundProcessor::runInTransaction() {
-    store::Transaction tx(league_.database());
-    Run run(league_);
-    if (const std::optional<RunOutcome> refused = refusal(run, dialogs_)) return *refused;
+RunOutcome runCore(db::League& league, ProcessingDialogs& dialogs, BackupStep& backup,
+                   std::span<RunObserver* const> observers) {
+    Run run(league, backup, observers);
+    if (const std::optional<RunOutcome> refused = refusal(run, dialogs)) return *refused;
     // Only a run that goes ahead clears the week, before the backup set, so that the set
     // holds the teams as the scoring starts from them.
     run.clearWeekFields();
     run.writeBackupSet();
     run.pairOpponents();
-    run.openReports();
+    run.begin();
     run.playMatches();
     run.awardTeamPoints();
-    run.closeReports();
+    run.end();
     run.writeTeams();
     run.emptyRounds();
+    return RunOutcome::Processed;
+}
+
+RunOutcome RoundProcessor::runInTransaction() {
+    store::Transaction tx(league_.database());
+    BackupFile backup;
+    RunReports reports;
+    LedgerRows ledger;
+    Counted counted;
+    std::vector<RunObserver*> observers{&reports, &counted};
+    if (recording_ == Recording::Ledger) observers.push_back(&ledger);
+    const RunOutcome outcome = runCore(league_, dialogs_, backup, observers);
+    if (outcome != RunOutcome::Processed) return outcome;
+    if (recording_ == Recording::Ledger) {
+        ledger::recordRun(league_.database(), ledger.rows(), backup.written());
+    }
+    undo::clearSteps(league_);  // a processed week is taken back with Restore Files only
     tx.commit();
-    if (const std::string problems = run.placeReports(); !problems.empty()) {
-        dialogs_.message("The rounds are processed, but a report is not in place: " + problems +
+    summary_ = counted.summary;
+    summary_.reportsPlaced = true;
+    if (const std::string problems = reports.place(backup.aside()); !problems.empty()) {
+        summary_.reportsPlaced = false;
+        dialogs_.message("The rounds are processed, but a file is not in place: " + problems +
                          " It is put in place at the next start.");
     }
     return RunOutcome::Processed;
+}
+
+void ReportLines::roundScored(const db::RoundRecord& r, const PlayerScore& s) {
+    writeHandicapLine(round_, s.handicapLine);
+    writeScoreLine(round_, s.handicapLine.name, r.Teamid, r.Hole, s.gross);
+    writeHandicapBlock(handCalc_, s.handicap);
+}
+
+void ReportLines::courseSide(const db::CourseRecord& c, const MatchSide& b) {
+    writeCourseLine(round_, c.Par, b.net);
+}
+
+void ReportLines::matchPlayed(const db::RoundRecord&, const MatchResult& match) {
+    writeNetLines(round_, match);
+}
+
+void ReportLines::teamPoints(const TeamPoints& points, const db::TeamRecord&) {
+    writeTeamPoints(round_, points);
 }
 
 }  // namespace ludrix::processing

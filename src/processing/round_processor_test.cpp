@@ -1,11 +1,9 @@
 #include "processing/round_processor.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,15 +11,16 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/files.h"
 #include "platform/store.h"
 #include "processing/backup_set.h"
+#include "testing/child_process.h"
 #include "testing/older_league.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
+#include "undo/steps.h"
 
 namespace ludrix::processing {
 namespace {
@@ -217,6 +216,36 @@ TEST_F(TwoTeams, AMutualPairIsOneMatch) {
     EXPECT_EQ(al.history[0], 7.2);  // 80 percent of 9
 }
 
+// What the run tells the user: the matches played (one against the course counts), the
+// rounds scored and the set written; a run that does not go ahead did none of it.
+TEST_F(TwoTeams, TheSummaryCountsWhatTheRunDid) {
+    RoundProcessor first(files.league, dialogs);
+    ASSERT_EQ(first.run(), RunOutcome::Processed);
+    EXPECT_EQ(first.summary().matches, 2);
+    EXPECT_EQ(first.summary().rounds, 4);
+    EXPECT_EQ(first.summary().backupSet, 1);
+    EXPECT_TRUE(first.summary().reportsPlaced);
+
+    files.add(makePlayer(5, "Eve", 2, 8, 8));
+    for (const auto& r : {makeRound(1, 1, 1, 3, kFives), makeRound(1, 3, 2, 1, kFives),
+                          makeRound(1, 5, 2, 0, kFives)}) {
+        files.add(r);
+    }
+    RoundProcessor second(files.league, dialogs);
+    ASSERT_EQ(second.run(), RunOutcome::Processed);  // the odd count confirmed
+    EXPECT_EQ(second.summary().matches, 2);
+    EXPECT_EQ(second.summary().rounds, 3);
+    EXPECT_EQ(second.summary().backupSet, 2);
+
+    files.add(makeRound(1, 5, 2, 0, kFives));
+    dialogs.yes = false;
+    ASSERT_EQ(second.run(), RunOutcome::NotConfirmed);
+    EXPECT_EQ(second.summary().matches, 0);
+    EXPECT_EQ(second.summary().rounds, 0);
+    EXPECT_EQ(second.summary().backupSet, 0);
+    EXPECT_FALSE(second.summary().reportsPlaced);
+}
+
 TEST_F(TwoTeams, AnswerNoChangesNothing) {
     files.add(makePlayer(5, "Eve", 2, 8, 8));
     files.add(makeRound(1, 5, 2, 0, kFives));
@@ -347,6 +376,23 @@ TEST_F(TwoTeams, ALongNamePushesTeamToTheNextLine) {
               std::string::npos);
 }
 
+// A handicap whose strokes OldHcap cannot hold (edited from outside, or typed in the
+// window) stops the run, which names the player to correct.
+TEST_F(TwoTeams, AHandicapARunCannotStoreNamesThePlayer) {
+    league().player.setIndex("IdIndex");
+    league().player.seekEqual({3LL});
+    league().player.retrieve();
+    league().player.buf.Handicap = 40000;
+    league().player.update();
+    const auto before = testing::leagueBytes(league());
+    EXPECT_EQ(run(), RunOutcome::Failed);
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Rounds Not Processed: Player Cal: OldHcap: 40000 does not "
+                                       "fit (-32768 to 32767). The league is as it was before "
+                                       "the run."});
+    EXPECT_EQ(testing::leagueBytes(league()), before);
+}
+
 TEST_F(TwoTeams, AReportThatCannotBeWrittenStopsTheRunBeforeScoring) {
     std::filesystem::create_directory("Round.Prt");
     const auto before = testing::leagueBytes(league());
@@ -354,6 +400,17 @@ TEST_F(TwoTeams, AReportThatCannotBeWrittenStopsTheRunBeforeScoring) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].rfind("Rounds Not Processed: ", 0), 0u) << dialogs.messages[0];
     EXPECT_EQ(testing::leagueBytes(league()), before);
+}
+
+// A processed week is no step to take back: the run ends the list, a run that fails keeps it.
+TEST_F(TwoTeams, AProcessedRunEndsTheSteps) {
+    undo::asStep(league(), "Add team Threes", [&] { files.add(makeTeam(3, "Threes")); });
+    std::filesystem::create_directory("Round.Prt");
+    ASSERT_EQ(run(), RunOutcome::Failed);
+    EXPECT_EQ(undo::nextUndo(league()), "Add team Threes");
+    std::filesystem::remove("Round.Prt");
+    ASSERT_EQ(run(), RunOutcome::Processed);
+    EXPECT_TRUE(undo::listSteps(league()).empty());
 }
 
 TEST_F(TwoTeams, ABackupSetThatCannotBeWrittenStopsTheRunBeforeScoring) {
@@ -386,25 +443,17 @@ TEST_F(TwoTeams, ABackupSetThatIsNotAFileStopsTheRunAtOnce) {
     ASSERT_EQ(mkfifo("1.buf", 0600), 0);
     const auto before = testing::leagueBytes(league());
     // In a child, so that a run waiting on the FIFO fails the test instead of hanging it.
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const RunOutcome outcome = run();
-        const bool said =
-            dialogs.messages.size() == 1 &&
-            dialogs.messages[0].find("Cannot read 1.buf: not a regular file") != std::string::npos;
-        _exit(outcome == RunOutcome::Failed && said ? 0 : 1);
-    }
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "the run waits on the FIFO";
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const int status = testing::exitOfChild(
+        [&] {
+            const RunOutcome outcome = run();
+            const bool said = dialogs.messages.size() == 1 &&
+                              dialogs.messages[0].find("Cannot read 1.buf: not a regular file") !=
+                                  std::string::npos;
+            return outcome == RunOutcome::Failed && said ? 0 : 1;
+        },
+        std::chrono::seconds(10));
+    ASSERT_NE(status, testing::kChildHung) << "the run waits on the FIFO";
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(testing::leagueBytes(league()), before);
     EXPECT_TRUE(std::filesystem::is_fifo("1.buf"));
     EXPECT_FALSE(files::exists("Round.Prt"));
@@ -457,8 +506,8 @@ TEST_F(TwoTeams, AProcessedRunReplacesBothReportsAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(TwoTeams, ReportsLeftAsideAreSettledAtTheNextStart) {
-    // A run stopped after its commit: the Round table is empty, the finished reports are
-    // put in place and a report still being written is removed.
+    // A run stopped after its commit: the Round table is empty, the finished backup set and
+    // reports are put in place and those still being written are removed.
     struct Case {
         const char* what;
         bool committed;
@@ -470,9 +519,14 @@ TEST_F(TwoTeams, ReportsLeftAsideAreSettledAtTheNextStart) {
         f.add(makeTeam(1, "Ones"));
         if (!c.committed) f.add(makeRound(1, 1, 1, 0, kFives));
         writeLastWeeksReports(caseDir);
+        caseDir.write("1.buf", "last week's set");
+        caseDir.write(files::asideFinished("1.buf"), "this week's set");
+        caseDir.write(files::asideWriting("2.buf"), "a set being writ");
         caseDir.write(files::asideFinished("Round.Prt"), "this week's rounds\r\n");
         caseDir.write(files::asideWriting("HandCalc.Prt"), "this week's hand");
         settleRunReports(f.league);
+        EXPECT_EQ(caseDir.read("1.buf"), c.committed ? "this week's set" : "last week's set");
+        EXPECT_FALSE(files::exists("2.buf"));
         EXPECT_EQ(caseDir.read("Round.Prt"),
                   c.committed ? "this week's rounds\r\n" : "last week's rounds\r\n");
         EXPECT_EQ(caseDir.read("HandCalc.Prt"), "last week's handicaps\r\n");

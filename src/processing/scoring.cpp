@@ -169,8 +169,10 @@ HandicapSteps recomputeHandicap(db::PlayerRecord& p, int gross, int par,
     return s;
 }
 
-PlayerScore scorePlayer(db::PlayerRecord& player, const db::RoundRecord& round,
-                        const db::CourseRecord& course, const db::ConfigRecord& cfg) {
+namespace {
+
+PlayerScore scoreRound(db::PlayerRecord& player, const db::RoundRecord& round,
+                       const db::CourseRecord& course, const db::ConfigRecord& cfg) {
     if (!holeRanksValid(course)) {
         throw std::invalid_argument("Course" + str(int(course.ID)) + ": a hole rank is not 1 to 9");
     }
@@ -189,6 +191,19 @@ PlayerScore scorePlayer(db::PlayerRecord& player, const db::RoundRecord& round,
     player.OldHcap = static_cast<int16_t>(s.strokes);
     s.handicap = recomputeHandicap(player, s.gross, s.par, round.Hole, cfg);
     return s;
+}
+
+}  // namespace
+
+// A value the round cannot store names the player whose value it is, so that the user
+// knows whom to correct.
+PlayerScore scorePlayer(db::PlayerRecord& player, const db::RoundRecord& round,
+                        const db::CourseRecord& course, const db::ConfigRecord& cfg) {
+    try {
+        return scoreRound(player, round, course, cfg);
+    } catch (const FieldOverflow& e) {
+        throw std::runtime_error("Player " + player.Name.trimmed() + ": " + e.what());
+    }
 }
 
 }  // namespace ludrix::processing

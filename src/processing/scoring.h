@@ -24,6 +24,12 @@ namespace ludrix::processing {
 // Scores by handicap rank: entry r-1 holds the score of the hole whose rank is r.
 using RankScores = std::array<int, 9>;
 
+// The largest handicap, either side of 0, whose strokes a run can store in the 16-bit
+// OldHcap at any Hcap Percent the configuration allows: against the course a handicap is
+// divided by the percentage, so at 50 percent it counts twice (2 x 16383 fits, 2 x 16384
+// does not). The history entries it seeds then stay well inside single precision.
+inline constexpr double kLargestHandicap = 16383;
+
 // Every hole rank of the course is 1 to 9 (the scores are kept by rank).
 bool holeRanksValid(const db::CourseRecord& course);
 
@@ -97,8 +103,9 @@ struct PlayerScore {
 // Scores the player's round on the course: result counters, strokes, net, OldHcap, the new
 // handicap. Changes only the player record (the caller stores it and marks the round
 // record as handled). Throws std::invalid_argument for a hole rank outside 1 to 9, and
-// FieldOverflow when a counter or the strokes overflow their 16-bit fields; the record may
-// then be partly changed and must not be stored.
+// std::runtime_error naming the player ("Player Adams Bob: OldHcap: 40000 does not fit
+// (-32768 to 32767)") when a counter or the strokes overflow their 16-bit fields; the
+// record may then be partly changed and must not be stored.
 PlayerScore scorePlayer(db::PlayerRecord& player, const db::RoundRecord& round,
                         const db::CourseRecord& course, const db::ConfigRecord& cfg);
 

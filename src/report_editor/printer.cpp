@@ -98,6 +98,10 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
+Outcome fault(std::string reason) {
+    return Outcome(false, std::move(reason));
+}
+
 bool pipeOf(Fd& readEnd, Fd& writeEnd) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -106,10 +110,11 @@ bool pipeOf(Fd& readEnd, Fd& writeEnd) {
     return true;
 }
 
-// stdin from the pipe, stdout to /dev/null, stderr to its own pipe; a process group of its
-// own (so that a command that does not answer is ended with its children), the usual
-// signal dispositions and no blocked signals.
-pid_t spawn(const std::vector<std::string>& argv, int in, int err, int& error) {
+// stdin, stdout and stderr on the pipes; a process group of its own (so that a command
+// that does not answer, or is cancelled, is ended with its children), the usual signal
+// dispositions and no blocked signals.
+pid_t spawn(const std::vector<std::string>& argv, int in, int out, int err, char** envp,
+            int& error) {
     FileActions actions;
     SpawnAttributes attr;
     sigset_t none, defaults;
@@ -119,8 +124,7 @@ pid_t spawn(const std::vector<std::string>& argv, int in, int err, int& error) {
     error = EINVAL;
     if (!actions.ok() || !attr.ok() ||
         posix_spawn_file_actions_adddup2(actions.get(), in, STDIN_FILENO) != 0 ||
-        posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0) !=
-            0 ||
+        posix_spawn_file_actions_adddup2(actions.get(), out, STDOUT_FILENO) != 0 ||
         posix_spawn_file_actions_adddup2(actions.get(), err, STDERR_FILENO) != 0 ||
         posix_spawnattr_setflags(attr.get(), POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
                                                  POSIX_SPAWN_SETSIGDEF) != 0 ||
@@ -132,12 +136,12 @@ pid_t spawn(const std::vector<std::string>& argv, int in, int err, int& error) {
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = -1;
-    error = posix_spawnp(&pid, args[0], actions.get(), attr.get(), args.data(), environ);
+    error = posix_spawnp(&pid, args[0], actions.get(), attr.get(), args.data(), envp);
     return error == 0 ? pid : -1;
 }
 
-// The command's error output, of which only the start is kept.
-class ErrorOutput {
+// What the command writes to an output, of which only the start is kept.
+class Captured {
 public:
     static constexpr size_t kKept = 4096;
     // Reads what is waiting; false at the end of the output (or on an error).
@@ -168,6 +172,7 @@ public:
         }
         return {};
     }
+    const std::string& text() const { return text_; }
 
 private:
     std::string text_;
@@ -183,25 +188,25 @@ std::string seconds(std::chrono::milliseconds t) {
 struct Job {
     std::string program;
     pid_t pid = -1;
-    Fd inWrite, errRead;
-    ErrorOutput errors;
+    Fd inWrite, outRead, errRead;
+    Captured output, errors;
     size_t done = 0;  // bytes taken
-    bool written = false, closed = true, ended = false, timedOut = false;
+    bool written = false, closed = true, ended = false, timedOut = false, cancelled = false;
     int status = 0;
 };
 
-// Starts the command with its input and error pipes (the job's ends non-blocking); the
-// fault when it could not be started.
-std::optional<Outcome> start(Job& job, const std::vector<std::string>& argv) {
-    Fd inRead, errWrite;
-    if (!pipeOf(inRead, job.inWrite) || !pipeOf(job.errRead, errWrite))
-        return Outcome{false, "Cannot start " + job.program + ": " + std::strerror(errno)};
+// Starts the command with its pipes (the job's ends non-blocking); the fault when it could
+// not be started.
+std::optional<Outcome> start(Job& job, const std::vector<std::string>& argv, char** envp) {
+    Fd inRead, outWrite, errWrite;
+    if (!pipeOf(inRead, job.inWrite) || !pipeOf(job.outRead, outWrite) ||
+        !pipeOf(job.errRead, errWrite))
+        return fault("Cannot start " + job.program + ": " + std::strerror(errno));
     int error = 0;
-    job.pid = spawn(argv, inRead.get(), errWrite.get(), error);
-    if (job.pid < 0)
-        return Outcome{false, "Cannot start " + job.program + ": " + std::strerror(error)};
-    ::fcntl(job.inWrite.get(), F_SETFL, O_NONBLOCK);
-    ::fcntl(job.errRead.get(), F_SETFL, O_NONBLOCK);
+    job.pid = spawn(argv, inRead.get(), outWrite.get(), errWrite.get(), envp, error);
+    if (job.pid < 0) return fault("Cannot start " + job.program + ": " + std::strerror(error));
+    for (const Fd* fd : {&job.inWrite, &job.outRead, &job.errRead})
+        ::fcntl(fd->get(), F_SETFL, O_NONBLOCK);
     return std::nullopt;
 }
 
@@ -218,22 +223,34 @@ void feed(Job& job, std::string_view bytes) {
     }
 }
 
-// Ends the command's process group when it did not end in time.
-void endTimedOut(Job& job) {
-    job.timedOut = true;
-    ::kill(-job.pid, SIGKILL);
+// Ends the command's process group: asked to end first (lp then withdraws a job it was
+// still sending), killed after half a second.
+void endGroup(Job& job) {
+    ::kill(-job.pid, SIGTERM);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(500);
+    while (Clock::now() < deadline) {
+        const pid_t w = ::waitpid(job.pid, &job.status, WNOHANG);
+        if (w == job.pid || (w < 0 && errno != EINTR)) break;
+        ::usleep(10000);
+    }
+    ::kill(-job.pid, SIGKILL);  // the children that outlived it, or the command itself
     while (::waitpid(job.pid, &job.status, 0) < 0 && errno == EINTR) {
     }
 }
 
-// Feeds the bytes and reads the error output until the command ends, is lost, or the
-// deadline passes (then it is killed).
-void follow(Job& job, std::string_view bytes, Clock::time_point deadline) {
+void readOutputs(Job& job) {
+    if (job.outRead.open() && !job.output.readSome(job.outRead.get())) job.outRead.close();
+    if (job.errRead.open() && !job.errors.readSome(job.errRead.get())) job.errRead.close();
+}
+
+// Feeds the bytes and reads the outputs until the command ends, is lost, is cancelled or
+// the deadline passes (then it is ended with its children).
+void follow(Job& job, std::string_view bytes, Clock::time_point deadline, const Cancel& cancelled) {
     job.written = bytes.empty();
     if (job.written) job.closed = job.inWrite.close();
     while (true) {
         feed(job, bytes);
-        if (job.errRead.open() && !job.errors.readSome(job.errRead.get())) job.errRead.close();
+        readOutputs(job);
         const pid_t w = ::waitpid(job.pid, &job.status, WNOHANG);
         if (w == job.pid) {
             job.ended = true;
@@ -242,35 +259,43 @@ void follow(Job& job, std::string_view bytes, Clock::time_point deadline) {
         if (w < 0 && errno != EINTR) break;  // lost: not counted as printed
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            endTimedOut(job);
+        job.timedOut = left.count() <= 0;
+        job.cancelled = !job.timedOut && cancelled && cancelled();
+        if (job.timedOut || job.cancelled) {
+            endGroup(job);
             break;
         }
-        pollfd fds[2];
+        pollfd fds[3];
         nfds_t count = 0;
         if (job.inWrite.open()) fds[count++] = {job.inWrite.get(), POLLOUT, 0};
+        if (job.outRead.open()) fds[count++] = {job.outRead.get(), POLLIN, 0};
         if (job.errRead.open()) fds[count++] = {job.errRead.get(), POLLIN, 0};
         // The command's end is not a file event: look again at least every 20 ms.
         ::poll(fds, count, static_cast<int>(std::min<long long>(left.count(), 20)));
     }
-    if (job.errRead.open()) job.errors.readSome(job.errRead.get());  // written before it ended
+    readOutputs(job);  // written before it ended
     job.inWrite.close();
 }
 
 Outcome verdict(const Job& job, std::chrono::milliseconds timeout) {
     const std::string& program = job.program;
-    if (job.timedOut) return {false, program + " did not answer within " + seconds(timeout)};
+    if (job.cancelled) {
+        Outcome cancelled = fault("Printing cancelled");
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+    if (job.timedOut) return fault(program + " did not answer within " + seconds(timeout));
     const int status = job.status;
     const bool exitedCleanly = job.ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (exitedCleanly && job.written && job.closed) return {true, {}};
+    if (exitedCleanly && job.written && job.closed) return Outcome(true);
     std::string reason = job.errors.firstLine();
-    if (!reason.empty()) return {false, reason};
-    if (!job.ended) return {false, program + " could not be waited for"};
+    if (!reason.empty()) return fault(reason);
+    if (!job.ended) return fault(program + " could not be waited for");
     if (WIFSIGNALED(status))
-        return {false, program + " was ended by signal " + std::to_string(WTERMSIG(status))};
+        return fault(program + " was ended by signal " + std::to_string(WTERMSIG(status)));
     if (!exitedCleanly)
-        return {false, program + " ended with status " + std::to_string(WEXITSTATUS(status))};
-    return {false, program + " did not take the whole text"};
+        return fault(program + " ended with status " + std::to_string(WEXITSTATUS(status)));
+    return fault(program + " did not take the whole text");
 }
 
 }  // namespace
@@ -297,20 +322,93 @@ std::vector<std::string> command(std::string_view title) {
     return argv;
 }
 
-Outcome run(const std::vector<std::string>& argv, std::string_view bytes,
-            std::chrono::milliseconds timeout) {
-    if (argv.empty()) return {false, "No printer command"};
-    Job job;
-    // Named without its folder: the description must fit a message box.
-    job.program = argv[0].substr(argv[0].rfind('/') + 1);
-    if (auto failed = start(job, argv)) return *failed;
-    SigpipeBlocked guard;
-    follow(job, bytes, Clock::now() + timeout);
-    return verdict(job, timeout);
+namespace {
+
+// Named without its folder: the description must fit a message box.
+std::string programOf(const std::vector<std::string>& argv) {
+    return argv[0].substr(argv[0].rfind('/') + 1);
 }
 
-Outcome send(std::string_view title, std::string_view bytes, std::chrono::milliseconds timeout) {
-    return run(command(title), bytes, timeout);
+// Runs a command of the spooler to ask it something, in the C locale so that its answer
+// reads the same everywhere: its standard output, or nullopt when it failed.
+std::optional<std::string> ask(const std::vector<std::string>& argv) {
+    std::vector<std::string> env{"LC_ALL=C"};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "LC_ALL=", 7) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    Job job;
+    job.program = programOf(argv);
+    if (start(job, argv, envp.data())) return std::nullopt;
+    follow(job, {}, Clock::now() + kAskTimeout, {});
+    if (!job.ended || !WIFEXITED(job.status) || WEXITSTATUS(job.status) != 0) return std::nullopt;
+    return job.output.text();
+}
+
+// What the spooler says beyond lp's own answer: the queue a job went to is stopped, or lp
+// failed because no spooler runs.
+void addSpoolerState(Outcome& r, const Job& job) {
+    if (r.printed) {
+        const std::string queue = queueOfRequest(job.output.text());
+        if (queue.empty()) return;
+        const auto state = ask({"lpstat", "-p", queue});
+        if (!state) return;
+        if (const auto why = stoppedReason(*state))
+            r.notice =
+                "Queued on " + queue + ", which is stopped" + (why->empty() ? "" : ": " + *why);
+    } else if (!r.cancelled && !job.timedOut) {
+        const auto scheduler = ask({"lpstat", "-r"});
+        if (scheduler && scheduler->find("scheduler is not running") != std::string::npos)
+            r.reason = "No print server (CUPS) is running";
+    }
+}
+
+}  // namespace
+
+std::string queueOfRequest(std::string_view lpOutput) {
+    static constexpr std::string_view kRequest = "request id is ";
+    const size_t at = lpOutput.find(kRequest);
+    if (at == std::string_view::npos) return {};
+    std::string_view id = lpOutput.substr(at + kRequest.size());
+    id = id.substr(0, id.find_first_of(" \t\r\n"));
+    const size_t dash = id.rfind('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == id.size() ||
+        id.find_first_not_of("0123456789", dash + 1) != std::string_view::npos)
+        return {};
+    return std::string(id.substr(0, dash));
+}
+
+std::optional<std::string> stoppedReason(std::string_view lpstatOutput) {
+    const size_t end = lpstatOutput.find('\n');
+    const std::string_view first = lpstatOutput.substr(0, end);
+    if (!first.starts_with("printer ") || first.find(" disabled since ") == std::string_view::npos)
+        return std::nullopt;
+    if (end == std::string_view::npos) return std::string();
+    std::string_view why = lpstatOutput.substr(end + 1);
+    why = why.substr(0, why.find('\n'));
+    const size_t from = why.find_first_not_of(" \t");
+    if (from == std::string_view::npos) return std::string();
+    why = why.substr(from);
+    return std::string(why.substr(0, why.find_last_not_of(" \t\r") + 1));
+}
+
+Outcome run(const std::vector<std::string>& argv, std::string_view bytes,
+            std::chrono::milliseconds timeout, const Cancel& cancelled) {
+    if (argv.empty()) return fault("No printer command");
+    Job job;
+    job.program = programOf(argv);
+    if (auto failed = start(job, argv, environ)) return *failed;
+    SigpipeBlocked guard;
+    follow(job, bytes, Clock::now() + timeout, cancelled);
+    Outcome r = verdict(job, timeout);
+    if (job.program == "lp") addSpoolerState(r, job);
+    return r;
+}
+
+Outcome send(std::string_view title, std::string_view bytes, std::chrono::milliseconds timeout,
+             const Cancel& cancelled) {
+    return run(command(title), bytes, timeout, cancelled);
 }
 
 }  // namespace ludrix::printer

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace ludrix::printer {
 namespace {
 
 using Words = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 std::string readProc(const std::string& path) {
     std::ifstream in(path);
@@ -145,6 +148,109 @@ TEST_F(PrinterEnv, ACommandThatDoesNotAnswerIsEndedWithItsChildren) {
         if (!gone) usleep(10000);
     }
     EXPECT_TRUE(gone) << "child " << child << " still running";
+}
+
+// Whether a process has ended (a zombie waiting to be reaped counts), waiting a moment
+// for the kernel.
+bool ended(pid_t pid) {
+    for (int i = 0; i < 100; ++i) {
+        const std::string stat = readProc("/proc/" + std::to_string(pid) + "/stat");
+        if (stat.empty() || stat.find(") Z") != std::string::npos) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+TEST_F(PrinterEnv, ACancelledCommandIsEndedWithItsChildren) {
+    // Reads nothing and waits for a child of its own, as a slow spooler would.
+    const std::string slow = script("slow", "sleep 60 &\necho $! > child.pid\nwait\n");
+    int asked = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome r = run({slow}, std::string(1 << 20, 'x'), std::chrono::seconds(20),
+                          [&] { return ++asked == 10; });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(r.printed);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.reason, "Printing cancelled");
+    EXPECT_EQ(asked, 10) << "asked while it ran, not after";
+    EXPECT_TRUE(ended(std::stoi(dir.read("child.pid"))));
+    // Never asked once the command has ended.
+    asked = 0;
+    EXPECT_TRUE(run({script("quick", "cat > /dev/null\n")}, "text", kTimeout, [&] {
+        ++asked;
+        return false;
+    }));
+}
+
+TEST(SpoolerAnswers, TheQueueOfARequestAndAStoppedQueue) {
+    const std::vector<std::pair<std::string, std::string>> requests = {
+        {"request id is Office-12 (1 file(s))\n", "Office"},
+        {"request id is Front-Desk-3 (1 file(s))\n", "Front-Desk"},
+        {"request id is Office (1 file(s))\n", ""},
+        {"request id is Office-x1 (1 file(s))\n", ""},
+        {"", ""},
+    };
+    for (const auto& [answer, queue] : requests) EXPECT_EQ(queueOfRequest(answer), queue) << answer;
+    const std::vector<std::pair<std::string, std::optional<std::string>>> states = {
+        {"printer Office disabled since Fri Jan  1 20:26:03 2027 -\n\tPaper jam\n", "Paper jam"},
+        {"printer Office disabled since Fri Jan  1 20:26:03 2027 -\n", ""},
+        {"printer Office is idle.  enabled since Fri Jan  1 20:26:03 2027\n", std::nullopt},
+        {"printer Office now printing Office-1.  enabled since Fri Jan  1 2027\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [answer, why] : states) EXPECT_EQ(stoppedReason(answer), why) << answer;
+}
+
+// lp and lpstat of our own, first on the path: lp answers as CUPS does, lpstat tells
+// what the spooler's state is (asked in the C locale).
+class FakeSpooler : public PrinterEnv {
+protected:
+    FakeSpooler() : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        fs::create_directory(dir.path() / "bin");
+        setenv("PATH", ((dir.path() / "bin").string() + ":" + oldPath_).c_str(), 1);
+    }
+    ~FakeSpooler() override { setenv("PATH", oldPath_.c_str(), 1); }
+    void tool(const std::string& name, const std::string& body) {
+        const std::string path = "bin/" + name;
+        dir.write(path, "#!/bin/sh\n" + body);
+        chmod((dir.path() / path).c_str(), 0755);
+    }
+    const std::string oldPath_;
+};
+
+TEST_F(FakeSpooler, AJobQueuedOnAStoppedQueueIsSaidSo) {
+    tool("lp", "cat > /dev/null\necho 'request id is Office-7 (1 file(s))'\n");
+    tool("lpstat",
+         "echo \"$LC_ALL $*\" >> lpstat-args.txt\n"
+         "echo 'printer Office disabled since Fri Jan  1 20:26:03 2027 -'\n"
+         "printf '\\tPaper jam\\n'\n");
+    const Outcome r = run({"lp", "-t", "x"}, "text");
+    EXPECT_TRUE(r.printed);
+    EXPECT_EQ(r.notice, "Queued on Office, which is stopped: Paper jam");
+    EXPECT_EQ(dir.read("lpstat-args.txt"), "C -p Office\n");
+    // Another command than lp is not asked about.
+    EXPECT_EQ(run({script("other", "cat > /dev/null\necho 'request id is Office-8 (1)'\n")}, "text")
+                  .notice,
+              "");
+}
+
+TEST_F(FakeSpooler, WithoutASpoolerTheReasonSaysSo) {
+    tool("lp", "cat > /dev/null\necho 'lp: Error - No default destination.' >&2\nexit 1\n");
+    for (const char* state : {"scheduler is not running", "scheduler is running"}) {
+        SCOPED_TRACE(state);
+        tool("lpstat", std::string("echo '") + state + "'\n");
+        const Outcome r = run({"lp"}, "text");
+        EXPECT_FALSE(r.printed);
+        EXPECT_EQ(r.reason, std::string(state) == "scheduler is running"
+                                ? "lp: Error - No default destination."
+                                : "No print server (CUPS) is running");
+    }
+    // A running spooler with a queue that works: nothing to say.
+    tool("lp", "cat > /dev/null\necho 'request id is Office-9 (1 file(s))'\n");
+    tool("lpstat", "echo 'printer Office is idle.  enabled since Fri Jan  1 2027'\n");
+    const Outcome fine = run({"lp"}, "text");
+    EXPECT_TRUE(fine.printed);
+    EXPECT_EQ(fine.notice, "");
 }
 
 TEST_F(PrinterEnv, AQuickCommandIsNotHeldToTheTimeout) {

@@ -215,9 +215,16 @@ void ReportEditorForm::CmdPrint_Click() {
         }
         const printer::Outcome r = printShowingNotice(
             cp437::toUtf8(name), cp437::toUtf8(edit::printerTextOf(TxtWindow.text())));
-        if (r.printed) break;
+        if (r.printed) {
+            if (!r.notice.empty()) runtime().msgBox(cp437::decodeFileText(r.notice));
+            break;
+        }
         // Keys pressed while the printer kept us waiting must not answer the box.
         runtime().discardInput();
+        if (r.cancelled) {
+            runtime().msgBox(r.reason);
+            break;
+        }
         std::string text = "     Printer Error";
         if (!r.reason.empty()) text += "\r\n" + cp437::decodeFileText(r.reason);
         if (runtime().msgBox(text, ui::kRetryCancel, "Warning") != ui::kRetry) break;
@@ -228,18 +235,21 @@ void ReportEditorForm::CmdPrint_Click() {
 printer::Outcome ReportEditorForm::printShowingNotice(const std::string& title,
                                                       const std::string& bytes) {
     // A small window, drawn before the wait, so that a slow spooler does not look like a
-    // frozen screen.
-    constexpr int kHeight = 3, kWidth = 20;
+    // frozen screen; Esc ends the wait.
+    constexpr int kHeight = 4, kWidth = 20;
     ui::Form notice(runtime(), "frmPrinting", "", (runtime().rows() - kHeight) / 2,
                     (runtime().cols() - kWidth) / 2, kHeight, kWidth);
     notice.closeBox = false;  // it closes by itself when the command has ended
-    auto& label = notice.add<ui::Label>("lblPrinting", 0, 0, 1, kWidth - 2);
-    label.alignment = 2;
-    label.setCaption("Printing...");
+    for (const auto& [row, text] : {std::pair{0, "Printing..."}, std::pair{1, "Esc cancels"}}) {
+        auto& label = notice.add<ui::Label>("lblPrinting", row, 0, 1, kWidth - 2, nullptr, row);
+        label.alignment = 2;
+        label.setCaption(text);
+    }
     notice.show();
     runtime().refresh();
-    printer::Outcome r =
-        sendToPrinter ? sendToPrinter(title, bytes) : printer::send(title, bytes, printTimeout);
+    const printer::Cancel cancelled = [this] { return runtime().escapePressed(); };
+    printer::Outcome r = sendToPrinter ? sendToPrinter(title, bytes, cancelled)
+                                       : printer::send(title, bytes, printTimeout, cancelled);
     notice.unload();
     return r;
 }

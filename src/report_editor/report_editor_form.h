@@ -59,10 +59,11 @@ public:
     // or not at all; the editor text is never changed.
     void CmdSave_Click();
     // Sends the editor text to the line printer, the file name as the job's title, showing
-    // "Printing..." while the printer command runs. A device fault (the command failed or
-    // did not end within printTimeout) drops the keys typed meanwhile and offers Retry and
-    // Cancel under the command's own reason. A file name is required although the editor
-    // text is what gets printed.
+    // "Printing..." while the printer command runs; Esc ends the command ("Printing
+    // cancelled"). A device fault (the command failed or did not end within printTimeout)
+    // drops the keys typed meanwhile and offers Retry and Cancel under the command's own
+    // reason. A job queued on a stopped queue is said so. A file name is required although
+    // the editor text is what gets printed.
     void CmdPrint_Click();
     // Deletes the named file, or every file matching a pattern, after a Yes to the
     // question. Patterns for all files or for every backup set are refused outright.
@@ -72,8 +73,11 @@ public:
 
     // How long the printer command may take before it counts as a device fault.
     std::chrono::milliseconds printTimeout = printer::kTimeout;
-    // When set, takes the place of the printer command (title and bytes in UTF-8).
-    std::function<printer::Outcome(std::string_view title, std::string_view bytes)> sendToPrinter;
+    // When set, takes the place of the printer command (title and bytes in UTF-8; it asks
+    // `cancelled` as the command would be asked).
+    std::function<printer::Outcome(std::string_view title, std::string_view bytes,
+                                   const printer::Cancel& cancelled)>
+        sendToPrinter;
 
 private:
     // Runs the printer under a "Printing..." notice, drawn before the wait.

@@ -496,7 +496,7 @@ TEST_F(EditWindow, PrintingShowsANoticeWhileTheCommandRuns) {
     name("stats.prt");
     std::vector<std::string> screenWhilePrinting;
     std::string title;
-    form->sendToPrinter = [&](std::string_view t, std::string_view) {
+    form->sendToPrinter = [&](std::string_view t, std::string_view, const printer::Cancel&) {
         screenWhilePrinting = h.screenText();
         title = std::string(t);
         return printer::Outcome{true, {}};
@@ -512,6 +512,55 @@ TEST_F(EditWindow, PrintingShowsANoticeWhileTheCommandRuns) {
     EXPECT_EQ(title, "stats.prt");
     EXPECT_TRUE(h.dialogs().empty());
     EXPECT_EQ(h.rt.activeControl(), &form->TxtWindow);
+}
+
+// Esc while "Printing..." shows ends the printer command and says so; other keys typed
+// meanwhile wait for their turn when printing goes on.
+TEST_F(EditWindow, EscCancelsPrintingAndOtherKeysWait) {
+    form->TxtWindow.setText("report\r\n");
+    name("x.prt");
+    int asked = 0;
+    form->sendToPrinter = [&](std::string_view, std::string_view, const printer::Cancel& cancel) {
+        // The command's wait: asked again and again until the user ends it.
+        printer::Outcome r(true);
+        for (; asked < 1000 && r.printed; ++asked)
+            if (cancel()) {
+                r = printer::Outcome(false, "Printing cancelled");
+                r.cancelled = true;
+            }
+        return r;
+    };
+    const ui::KeyInput esc{ui::key::Escape, 27, 0};
+    h.backend.arriving = {ui::KeyInput{'X', 'x', 0}, esc};
+    click(form->CmdPrint, {ui::kOk});
+    EXPECT_EQ(asked, 1) << "the first look saw the Esc";
+    EXPECT_EQ(h.messages(), Strings{"Printing cancelled"});
+    EXPECT_EQ(form->TxtWindow.text(), "report\r\n") << "type-ahead dropped, as after a fault";
+    EXPECT_EQ(h.rt.activeControl(), &form->TxtWindow);
+
+    // Not cancelled: the key typed while printing is typed after it.
+    h.rt.clearDialogLog();
+    form->sendToPrinter = [&](std::string_view, std::string_view, const printer::Cancel& cancel) {
+        return printer::Outcome(!cancel());
+    };
+    h.backend.arriving = {ui::KeyInput{'X', 'x', 0}};
+    click(form->CmdPrint);
+    EXPECT_TRUE(h.dialogs().empty());
+    EXPECT_NE(form->TxtWindow.text().find('x'), std::string::npos) << form->TxtWindow.text();
+}
+
+// A job queued on a stopped queue is printed as far as the program goes, and said so.
+TEST_F(EditWindow, AJobOnAStoppedQueueIsSaidSo) {
+    form->TxtWindow.setText("report\r\n");
+    name("x.prt");
+    form->sendToPrinter = [](std::string_view, std::string_view, const printer::Cancel&) {
+        printer::Outcome r(true);
+        r.notice = "Queued on Office, which is stopped: Paper jam";
+        return r;
+    };
+    click(form->CmdPrint, {ui::kOk});
+    EXPECT_EQ(h.messages(), Strings{"Queued on Office, which is stopped: Paper jam"});
+    EXPECT_EQ(lastDialog().buttons & 0xff, ui::kOkOnly);
 }
 
 TEST_F(EditWindow, PrinterErrorShowsTheSpoolersReason) {
@@ -577,7 +626,7 @@ TEST(EditWindowPrint, TypeAheadIsDroppedBeforeThePrinterErrorBox) {
     form.show();
     form.TxtFileSelect.setText("x.prt");
     form.TxtWindow.setText("report\r\n");
-    form.sendToPrinter = [](std::string_view, std::string_view) {
+    form.sendToPrinter = [](std::string_view, std::string_view, const printer::Cancel&) {
         return printer::Outcome{false, "lp: offline"};
     };
     backend.alt('P');

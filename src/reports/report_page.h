@@ -33,7 +33,7 @@ public:
     Report(std::string_view fileName, const db::ConfigRecord& config,
            std::function<int(ReportWriter&)> header)
         : aside_(std::string(fileName)),
-          out_(aside_.writingName()),
+          out_(aside_),
           lines_(config.Lines),
           header_(std::move(header)) {
         count = header_(out_);

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "common/clock.h"
+#include "ledger/ledger.h"
 #include "platform/ui/headless.h"
 #include "processing/backup_set.h"
 #include "testing/processing_fixture.h"
+#include "testing/season_league.h"
 #include "testing/temp_dir.h"
+#include "testing/test_league.h"
 
 namespace ludrix {
 namespace {
@@ -59,7 +62,7 @@ TEST_F(RestoreWindow, LayoutAndList) {
         int top, left, height, width;
     };
     const Expected controls[] = {{&w.Label1, 1, 3, 1, 9},
-                                 {&w.CmbDescription, 1, 12, 1, 38},
+                                 {&w.CmbDescription, 1, 12, 1, 54},
                                  {&w.CmdRestore, 3, 12, 3, 12},
                                  {&w.CmdExit, 3, 38, 3, 12}};
     for (const Expected& e : controls) {
@@ -71,8 +74,8 @@ TEST_F(RestoreWindow, LayoutAndList) {
     EXPECT_EQ(w.CmdRestore.caption(), "&Restore");
     EXPECT_EQ(w.CmdExit.caption(), "E&xit");
     ASSERT_EQ(w.CmbDescription.listCount(), 2);
-    EXPECT_EQ(w.CmbDescription.list(0), stamp1());
-    EXPECT_EQ(w.CmbDescription.list(1), " Date:12-23-2026  Time:08:00:00");
+    EXPECT_EQ(w.CmbDescription.list(0), " 1  12-22-2026 19:30:00");
+    EXPECT_EQ(w.CmbDescription.list(1), " 2  12-23-2026 08:00:00");
 }
 
 TEST_F(RestoreWindow, RestoresTheChosenSetAndCloses) {
@@ -89,6 +92,29 @@ TEST_F(RestoreWindow, RestoresTheChosenSetAndCloses) {
     EXPECT_FALSE(w.loaded());
     EXPECT_EQ(f.league.config.buf.Title, "Restored League");
     EXPECT_EQ(testing::leagueBytes(f.league), atBackup);
+    EXPECT_EQ(h.rt.notice(), "League restored from backup set 1 of 12-22-2026 19:30");
+}
+
+// The set chosen by a part of its stamp is named in full; a restore that does not happen
+// says nothing on the notice line.
+TEST_F(RestoreWindow, TheNoticeNamesTheSetAsItsHeaderStamps) {
+    RestoreForm w(h.rt, f.league);
+    w.show();
+    w.CmbDescription.setText("Date:12-22");
+    h.click(w.CmdRestore);
+    h.answer(ui::kYes);
+    h.runUntilIdle();
+    EXPECT_EQ(h.rt.notice(), "League restored from backup set 1 of 12-22-2026 19:30");
+
+    RestoreForm again(h.rt, f.league);
+    again.show();
+    again.CmbDescription.setText(" Date:12-23-2026");  // set 2 holds only its header
+    h.click(again.CmdRestore);
+    h.answer(ui::kYes);
+    h.answer(ui::kOk);
+    h.runUntilIdle();
+    EXPECT_EQ(h.messages().back(), "Corrupted Backup");
+    EXPECT_EQ(h.rt.notice(), "");
 }
 
 TEST_F(RestoreWindow, NothingChangesWithoutYesOrAValidSet) {
@@ -132,6 +158,55 @@ TEST_F(RestoreWindow, ExitCloses) {
     h.click(w.CmdExit);
     h.runUntilIdle();
     EXPECT_FALSE(w.loaded());
+}
+
+// Sets of two runs, a new season and one the ledger does not know: each line names its
+// number and, where the ledger knows, what it was taken before, whole within the window.
+TEST(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
+    testing::TestLeague t;
+    testing::SeasonLeague season(t.league, 7);
+    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    testing::setDay(20);
+    store::Database& db = t.league.database();
+    {
+        store::Transaction tx(db);
+        ledger::startSeason(
+            db, ledger::addSet(db, processing::writeSet(t.league), ledger::SetPurpose::NewSeason));
+        tx.commit();
+    }
+    testing::setDay(21, 30);
+    processing::writeBackupSet(t.league);
+    clock::setFixed(std::nullopt);
+
+    ui::Harness h;
+    RestoreForm w(h.rt, t.league);
+    w.show();
+    const std::vector<std::string> lines = {
+        " 1  03-01-2026 12:00:00  before the run of 03-01-2026",
+        " 2  03-08-2026 12:00:00  before the run of 03-08-2026",
+        " 3  03-21-2026 12:00:00  before New Season",
+        " 4  03-22-2026 12:30:00",
+    };
+    EXPECT_EQ(w.CmbDescription.items(), lines);
+    h.press(ui::key::F4);  // the list open below the box
+    h.runUntilIdle();
+    const std::string screen = [&] {
+        std::string all;
+        for (const std::string& row : h.screenText()) all += row + "\n";
+        return all;
+    }();
+    for (const std::string& line : lines) EXPECT_NE(screen.find(line), std::string::npos) << screen;
+
+    // The first line restores the set of the first run: the ledger holds no run after it.
+    h.press(ui::key::Escape);
+    w.CmbDescription.setListIndex(0);
+    h.click(w.CmdRestore);
+    h.answer(ui::kYes);
+    h.runUntilIdle();
+    EXPECT_FALSE(w.loaded());
+    EXPECT_TRUE(ledger::runs(t.league.database()).empty());
+    EXPECT_EQ(ledger::sets(t.league.database()).size(), 3u);  // the sets it knew
 }
 
 }  // namespace

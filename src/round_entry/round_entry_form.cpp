@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "platform/store.h"
 #include "substitutes/substitute_team.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 
@@ -12,6 +13,12 @@ namespace {
 
 const std::string kThirtyBlanks(30, ' ');
 const std::string kTwoBlanks(2, ' ');
+
+// A name box's text without its padding blanks.
+std::string shownName(const ui::TextBox& box) {
+    const std::string& t = box.text();
+    return t.substr(0, t.find_last_not_of(' ') + 1);
+}
 
 bool isLetter(int ch) {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -289,38 +296,26 @@ void RoundEntryForm::RecallMatch(int s) {
         emptyScores(s);
         return;
     }
-    const int16_t playerId = league_.player.buf.ID;
-    auto& round = league_.round;
-    if (seekRound(league_, playerId)) {
-        round.retrieve();
-        const db::RoundRecord stored = round.buf;
-        showScores(s, stored.Hole);
+    if (const auto stored = storedMatch(league_, league_.player.buf.ID)) {
+        showScores(s, stored->holes);
         mine.lxScore->setText("");
         // The opponent's records are expected (Add and Delete keep them together); should
         // one be missing, the other side is shown empty or without a name.
-        if (stored.Opponentid != 0 && seekRound(league_, stored.Opponentid)) {
-            round.retrieve();
-            showScores(o, round.buf.Hole);
+        if (stored->opponent) {
+            showScores(o, stored->opponent->holes);
             other.lxScore->setText("");
-            other.name->setText(findPlayerById(league_, round.buf.Playerid)
-                                    ? league_.player.buf.Name.str()
-                                    : std::string());
+            other.name->setText(stored->opponent->name);
         } else {
             emptySide(o);
         }
-        if (stored.Courseid != 0 && findCourseById(league_, stored.Courseid))
-            CmbCourses.setText(league_.course.buf.Name.str());
+        if (stored->courseName) CmbCourses.setText(*stored->courseName);
         return;
     }
     if (other.name->text().empty()) {
         emptyScores(s);
         return;
     }
-    if (findPlayerByName(league_, other.name->text()) &&
-        seekRound(league_, league_.player.buf.ID)) {
-        round.retrieve();
-        if (round.buf.Opponentid > 0) emptySide(o);  // he is paired with somebody already
-    }
+    if (pairedWithSomebody(league_, other.name->text())) emptySide(o);
 }
 
 // ---- the checks before storing
@@ -444,20 +439,32 @@ void RoundEntryForm::CmdAdd_Click() {
     const auto m = ValidateMatch();
     if (!m) return;
     try {
-        insertMatch(league_, *m);
+        undo::asStep(league_, undo::caption("Add round", TxtName1.text()),
+                     [&] { insertMatch(league_, *m); });
     } catch (const store::DuplicateKey&) {
         // Reachable by typing a stored player's full name in New mode.
         ask("This Match Is Already Entered.  Choose Old To Change It.");
         return;
     }
+    runtime().notify(matchNotice(*m) + " added");
     ResetMatchEntry();
     PreselectTeamMates(m->one.teamId, m->two.teamId);
+}
+
+// "Match Adams Bob against Clark Dan", or "... against the course" without an opponent.
+std::string RoundEntryForm::matchNotice(const Match& m) const {
+    return "Match " + shownName(TxtName1) + " against " +
+           (m.two.playerId == 0 ? std::string("the course") : shownName(TxtName2));
 }
 
 void RoundEntryForm::CmdUpdate_Click() {
     const auto m = ValidateMatch();
     if (!m) return;
-    updateMatch(league_, *m);  // a player without a stored record is left alone
+    // A player without a stored record is left alone, and the notice says so.
+    const bool updated = undo::asStep(league_, undo::caption("Update round", TxtName1.text()),
+                                      [&] { return updateMatch(league_, *m); });
+    runtime().notify(matchNotice(*m) +
+                     (updated ? " updated" : " not updated: player 1 has no match entered"));
     ResetMatchEntry();
 }
 
@@ -477,7 +484,9 @@ void RoundEntryForm::CmdDelete_Click() {
         TxtName1.setFocus();
         return;
     }
-    deleteMatch(league_, playerId);
+    undo::asStep(league_, undo::caption("Delete round", TxtName1.text()),
+                 [&] { deleteMatch(league_, playerId); });
+    runtime().notify("Match of " + shownName(TxtName1) + " deleted");
     ResetMatchEntry();
 }
 
@@ -485,7 +494,8 @@ void RoundEntryForm::CmdClear_Click() {
     if (ask("Do You Really Want To Clear This Entire Round?",
                          ui::kYesNo | ui::kDefaultButton2, "Double Check") != ui::kYes)
         return;
-    clearRound(league_);
+    undo::asStep(league_, "Clear the round", [&] { clearRound(league_); });
+    runtime().notify("Round cleared: every match of the week deleted");
     ResetMatchEntry();
 }
 
@@ -498,12 +508,23 @@ void RoundEntryForm::CmdExit_Click() {
 }
 
 void RoundEntryForm::ResetMatchEntry() {
+    emptyMatchEntry();
+    TxtName1.setFocus();
+}
+
+void RoundEntryForm::emptyMatchEntry() {
     TxtName2.setText("");
     emptyScores(2);
     TxtName1.setText("");
     emptyScores(1);
     FillPlayerLists();
-    TxtName1.setFocus();
+}
+
+void RoundEntryForm::Refill() {
+    const auto read = league_.reading();
+    emptyMatchEntry();
+    CmbCourses.clear();
+    for (const std::string& name : courseNamesFromZero(league_)) CmbCourses.addItem(name);
 }
 
 void RoundEntryForm::PreselectTeamMates(int16_t team1, int16_t team2) {

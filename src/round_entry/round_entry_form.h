@@ -83,6 +83,9 @@ public:
     // Empties both sides, refills both lists and gives TxtName1 the focus. The course box
     // keeps its text.
     void ResetMatchEntry();
+    // After the records changed behind the window (an undo or redo): both sides empty,
+    // both lists and the course box filled anew; the focus stays where it is.
+    void Refill();
     // Highlights in each list the last listed player of the given team (0: none).
     void PreselectTeamMates(int16_t team1, int16_t team2);
     // Shows side s's stored match, if any, unless its hole box 1 holds a score already.
@@ -110,6 +113,7 @@ public:
     void CmdExit_Click();
 
 private:
+    std::string matchNotice(const Match& m) const;  // what the notices call the match
     struct Side {
         ui::TextBox* name;
         ui::TextBox* lxScore;
@@ -126,6 +130,7 @@ private:
     ui::Events listEvents(int n);
     ui::Events scoreEvents(int s, int hole);
     void emptyScores(int s);
+    void emptyMatchEntry();  // both sides empty, both lists filled anew
     void emptySide(int s);
     void showScores(int s, const std::array<int16_t, kHoles>& holes);
     // The score check of side s with its message and focus; the values to store, or

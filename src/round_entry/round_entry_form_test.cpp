@@ -11,6 +11,7 @@
 
 #include "platform/ui/headless.h"
 #include "testing/test_league.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -285,10 +286,11 @@ TEST_F(RoundWindow, TypedLettersNarrowTheListAndASingleNameIsTaken) {
     EXPECT_EQ(form->TxtLxScore1.text(), "");  // the key was not typed on
 
     // A letter after the full name: nobody is that long, and the key is typed on at the
-    // caret, which a name set by code leaves after its last letter (before the padding).
+    // caret, which a name set by code leaves after its last letter; the padding goes with
+    // the edit, so the text is what the box shows.
     typeInto(form->TxtName1, "x");
     EXPECT_TRUE(items(1).empty());
-    EXPECT_EQ(form->TxtName1.text(), "Smythe Annx" + std::string(20, ' '));
+    EXPECT_EQ(form->TxtName1.text(), "Smythe Annx");
 
     // A letter no name goes on with empties the list and is typed as usual.
     typeInto(form->TxtName2, "q");
@@ -915,6 +917,46 @@ TEST_F(RoundWindow, UpdateOfAnUnstoredPlayerResetsWithoutWriting) {
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(sideTexts(1), kEmptySide);
     EXPECT_EQ(sideTexts(2), kEmptySide);
+    EXPECT_EQ(h.rt.notice(),
+              "Match Smith John against Brown Bob not updated: player 1 has no match entered");
+}
+
+// Every stored change says on the notice line what it did; the substitute window's choice
+// comes first, as it was made first.
+TEST_F(RoundWindow, EachCommandSaysWhatItDidOnTheNoticeLine) {
+    open();
+    enterSide(1, "smi", kQuickA, "38");
+    enterSide(2, "br", kQuickB, "40");
+    chooseCourse(0);
+    command('A');
+    EXPECT_EQ(h.rt.notice(), "Match Smith John against Brown Bob added");
+    enterSide(1, "sub st", kQuickA, "38");
+    enterSide(2, "ba", kQuickB, "40");
+    command('A', {substitute(2)});
+    EXPECT_EQ(h.rt.notice(),
+              "Substitute Sub Stitute plays for Team 3 Owls; Match Sub Stitute against Baker Sue "
+              "added");
+    enterSide(1, "ad", kQuickA, "38");
+    command('A', {answer(ui::kYes)});  // no opponent
+    EXPECT_EQ(h.rt.notice(), "Match Adams Al against the course added");
+
+    command('O');
+    h.doubleClickItem(list(1), 1);  // Baker Sue, recalled with her opponent
+    h.runUntilIdle();
+    ASSERT_EQ(form->TxtName1.text(), padded("Baker Sue"));
+    h.rt.clearDialogLog();
+    command('U', {substitute(2)});
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(h.rt.notice(),
+              "Substitute Sub Stitute plays for Team 3 Owls; Match Baker Sue against Sub Stitute "
+              "updated");
+    h.doubleClickItem(list(1), 1);
+    h.runUntilIdle();
+    command('D', {answer(ui::kYes)});
+    EXPECT_EQ(h.rt.notice(), "Match of Baker Sue deleted");
+    command('C', {answer(ui::kYes)});
+    EXPECT_EQ(h.rt.notice(), "Round cleared: every match of the week deleted");
+    EXPECT_TRUE(stored().empty());
 }
 
 TEST_F(RoundWindow, DeleteRemovesTheWholeMatchAfterTheQuestion) {
@@ -983,6 +1025,43 @@ TEST_F(RoundWindow, ClearEmptiesTheRoundOnlyWhenConfirmed) {
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(items(1), kAllPlayers);
     EXPECT_EQ(form->CmbCourses.text(), course("Riverside"));
+}
+
+// Add, Update, Delete and Clear are each a step: a cleared round comes back with Undo, and
+// the window shows it again.
+TEST_F(RoundWindow, EachChangeIsAStepAndAClearedRoundComesBack) {
+    storeMatch(2, 1, 4, 2);
+    open();
+    enterSide(1, "smi", kQuickA, "38");
+    enterSide(2, "br", kQuickB, "40");
+    chooseCourse(0);
+    command('A');
+    command('O');
+    h.doubleClickItem(list(1), 2);  // Smith John
+    h.runUntilIdle();
+    form->TxtScore1[2]->setText("6");
+    form->TxtTotal1.setText("39");
+    command('U');
+    const auto entered = stored();
+    typeInto(form->TxtName1, "smy");
+    command('D', {answer(ui::kYes)});
+    command('C', {answer(ui::kYes)});
+    ASSERT_TRUE(stored().empty());
+    EXPECT_EQ(undo::listSteps(db.league),
+              (std::vector<undo::StepInfo>{{"Clear the round", false},
+                                           {"Delete round Smythe Ann", false},
+                                           {"Update round Smith John", false},
+                                           {"Add round Smith John", false}}));
+    ASSERT_TRUE(undo::undoStep(db.league).done);
+    ASSERT_TRUE(undo::undoStep(db.league).done);
+    EXPECT_EQ(stored(), entered);
+    typeInto(form->TxtName1, "a");
+    form->Refill();
+    h.runUntilIdle();
+    EXPECT_EQ(sideTexts(1), kEmptySide);
+    EXPECT_EQ(items(1), (Strings{padded("Baker Sue"), padded("Brown Bob"), padded("Smith John"),
+                                 padded("Smythe Ann")}));  // Old mode: the entered players
+    EXPECT_EQ(form->CmbCourses.listCount(), 2);
 }
 
 TEST_F(RoundWindow, ResetEmptiesBothSidesAndKeepsTheCourse) {

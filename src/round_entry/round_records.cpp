@@ -93,6 +93,30 @@ std::set<int16_t> playersWithRounds(db::League& league) {
     return players;
 }
 
+std::optional<StoredMatch> storedMatch(db::League& league, int16_t playerId) {
+    auto& round = league.round;
+    if (!seekRound(league, playerId)) return std::nullopt;
+    round.retrieve();
+    const db::RoundRecord mine = round.buf;
+    StoredMatch match;
+    match.holes = mine.Hole;
+    if (mine.Opponentid != 0 && seekRound(league, mine.Opponentid)) {
+        round.retrieve();
+        match.opponent = StoredMatch::Opponent{
+            round.buf.Hole,
+            findPlayerById(league, round.buf.Playerid) ? league.player.buf.Name.str() : ""};
+    }
+    if (mine.Courseid != 0 && findCourseById(league, mine.Courseid))
+        match.courseName = league.course.buf.Name.str();
+    return match;
+}
+
+bool pairedWithSomebody(db::League& league, std::string_view name) {
+    if (!findPlayerByName(league, name) || !seekRound(league, league.player.buf.ID)) return false;
+    league.round.retrieve();
+    return league.round.buf.Opponentid > 0;
+}
+
 bool findCourseById(db::League& league, int16_t id) {
     return retrieveById(league.course, id);
 }

@@ -70,6 +70,26 @@ struct Match {
     CardSide one, two;
 };
 
+// A stored match as round entry shows it again: the player's scores; the opponent's side
+// when the player's record names an opponent who has a record (his scores, and his Name, all
+// 30 characters, or "" when no player has his number); the course's Name (all 20
+// characters) when the record names a course above 0 that is found.
+struct StoredMatch {
+    struct Opponent {
+        std::array<int16_t, kHoles> holes{};
+        std::string name;
+    };
+    std::array<int16_t, kHoles> holes{};
+    std::optional<Opponent> opponent;
+    std::optional<std::string> courseName;
+};
+// The player's stored match; nullopt when he has no Round record. The Round buffer then
+// holds the last record read (the opponent's, when there is one), the Player and Course
+// buffers the opponent and the course when they were found.
+std::optional<StoredMatch> storedMatch(db::League& league, int16_t playerId);
+// Whether the named player (findPlayerByName) has a Round record that names an opponent.
+bool pairedWithSomebody(db::League& league, std::string_view name);
+
 // Whether the stored records allow the pairing: player 1's record (if any) must name
 // player 2 (or 0 when there is none), player 2's record (if any) must name player 1.
 enum class LinkFault { None, PlayerOne, PlayerTwo };

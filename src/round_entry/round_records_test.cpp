@@ -133,6 +133,65 @@ TEST_F(RoundRecords, LookupsByNameAndNumber) {
     EXPECT_FALSE(findCourseById(db.league, 4));
 }
 
+TEST_F(RoundRecords, AStoredMatchIsRecalledWithWhatOfItIsStillThere) {
+    db.addPlayer(12, "Ann Able", 3);
+    db.addPlayer(17, "Bob Baker", 5);
+    db.addCourse(2, "Oak Hills");
+    add(record(12, 2, 3, 17, kHolesA));
+    add(record(17, 2, 5, 12, kHolesB));
+    add(record(20, 2, 4, 21, kHolesB));  // players 20 and 21 are gone, their records not
+    add(record(21, 2, 4, 20, kHolesA));
+    add(record(22, 0, 4, 30, kHolesA));  // no course; the opponent 30 has no record
+    add(record(23, 9, 4, 0, kHolesB));   // against the course, on a course that is gone
+    const std::string bob = db::Text<30>("Bob Baker").str(), oak = db::Text<20>("Oak Hills").str();
+    using Opponent = StoredMatch::Opponent;
+    struct Case {
+        int16_t player;
+        Nine holes;
+        std::optional<Opponent> opponent;
+        std::optional<std::string> course;
+    } cases[] = {
+        {12, kHolesA, Opponent{kHolesB, bob}, oak},
+        {17, kHolesB, Opponent{kHolesA, db::Text<30>("Ann Able").str()}, oak},
+        {20, kHolesB, Opponent{kHolesA, ""}, oak},  // no player has the opponent's number
+        {22, kHolesA, std::nullopt, std::nullopt},
+        {23, kHolesB, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        const auto match = storedMatch(db.league, c.player);
+        ASSERT_TRUE(match);
+        EXPECT_EQ(match->holes, c.holes);
+        ASSERT_EQ(match->opponent.has_value(), c.opponent.has_value());
+        if (c.opponent) {
+            EXPECT_EQ(match->opponent->holes, c.opponent->holes);
+            EXPECT_EQ(match->opponent->name, c.opponent->name);
+        }
+        EXPECT_EQ(match->courseName, c.course);
+    }
+    EXPECT_EQ(storedMatch(db.league, 13), std::nullopt);  // no record
+}
+
+TEST_F(RoundRecords, APlayerIsPairedWhenHisRecordNamesAnOpponent) {
+    db.addPlayer(12, "Ann Able", 3);
+    db.addPlayer(17, "Bob Baker", 5);
+    db.addPlayer(20, "Cy Cole", 4);
+    db.addPlayer(30, "Dee Dunn", 4);
+    add(record(12, 2, 3, 17, kHolesA));
+    add(record(17, 2, 5, 12, kHolesB));
+    add(record(20, 2, 4, 0, kHolesB));
+    struct Case {
+        const char* name;
+        bool paired;
+    } cases[] = {
+        {"Ann Able", true},   {"bob baker", true}, {"Cy Cole", false},  // against the course
+        {"Dee Dunn", false},                                            // no record
+        {"Eve Evans", false},                                           // no such player
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pairedWithSomebody(db.league, c.name), c.paired) << c.name;
+}
+
 TEST_F(RoundRecords, TheCourseListStartsAtNumberZero) {
     db.addCourse(2, "Oak Hills");
     db.addCourse(-1, "Old Links");  // below 0: not listed

@@ -77,8 +77,11 @@ ScheduleForm::~ScheduleForm() = default;
 void ScheduleForm::Form_Load() {
     closeFile();  // shown again without Exit in between
     try {
-        file_.open(kFileName);
+        files::checkReplaceable(kFileName);  // a folder in the way shows now, not at the end
+        aside_.emplace(kFileName);
+        file_.open(*aside_);
     } catch (const FileError& e) {
+        aside_.reset();
         runtime().msgBox(e.what());
     }
     LstUnused.clear();
@@ -103,14 +106,23 @@ void ScheduleForm::closeFile(bool closingFormFeed) {
     try {
         if (closingFormFeed && file_.size() > 20) file_.formFeed();
         file_.close();
+        aside_->finish();
+        aside_->place();
+        aside_.reset();
     } catch (const FileError& e) {
-        try {
-            file_.close();  // not left open after a failed form feed
-        } catch (const FileError&) {
-            // the first failure is the one reported
-        }
-        runtime().msgBox(e.what());
+        dropFile(e);
     }
+}
+
+void ScheduleForm::dropFile(const FileError& failure) {
+    try {
+        file_.close();  // not left open after a failed write
+    } catch (const FileError&) {
+        // the first failure is the one reported
+    }
+    aside_.reset();
+    runtime().msgBox(std::string(failure.what()) + ". The schedule is not saved; " + kFileName +
+                     " is as it was.");
 }
 
 bool ScheduleForm::fileReady() {
@@ -224,8 +236,27 @@ void ScheduleForm::PrintScheduleHeading(const std::string& caption) {
     }
 }
 
+bool ScheduleForm::printed(void (ScheduleForm::*print)()) {
+    if (!fileReady()) return false;
+    try {
+        (this->*print)();
+    } catch (const FileError& e) {
+        dropFile(e);
+        return false;
+    }
+    return true;
+}
+
 void ScheduleForm::CmdThisWeek_Click() {
-    if (!fileReady()) return;
+    if (!printed(&ScheduleForm::printWeek)) return;
+    LstUnused.clear();
+    LstTeam.clear();
+    LstOpponent.clear();
+    FillUnusedTeams();
+    TxtTeam.setFocus();
+}
+
+void ScheduleForm::printWeek() {
     const std::string caption = file_.size() > 120 ? "Next Week" : "This Week";
     PrintScheduleHeading(caption);
     const Roster roster = readRoster(league_);
@@ -251,15 +282,13 @@ void ScheduleForm::CmdThisWeek_Click() {
         file_.line(" ");
         scheduleLineCount_ += 3;
     }
-    LstUnused.clear();
-    LstTeam.clear();
-    LstOpponent.clear();
-    FillUnusedTeams();
-    TxtTeam.setFocus();
 }
 
 void ScheduleForm::CmdSubstitutes_Click() {
-    if (!fileReady()) return;
+    if (printed(&ScheduleForm::printSubstitutes)) TxtTeam.setFocus();
+}
+
+void ScheduleForm::printSubstitutes() {
     file_.line(" ");
     file_.line("                             Substitutes");
     file_.line(" ");
@@ -277,7 +306,6 @@ void ScheduleForm::CmdSubstitutes_Click() {
         }
     }
     if (leftWaiting) file_.line(kSubstitutesLine({leftName, leftHandicap}));
-    TxtTeam.setFocus();
 }
 
 void ScheduleForm::CmdExit_Click() {

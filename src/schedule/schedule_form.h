@@ -1,11 +1,15 @@
 // The Schedule window: pairs teams for a week's matches and prints the pairings, each
 // team's two players with their handicaps, and a list of the substitutes to Schedule.prt.
-// It stores nothing in the tables. Schedule.prt is emptied when the window opens and
-// stays open until the window closes; Exit ends it with a form feed when it holds more
-// than 20 characters (closing the window otherwise closes it without one).
+// It stores nothing in the tables. The new Schedule.prt is begun, empty, when the window
+// opens and written aside (files::AsideFile) while it is open; when the window closes it
+// replaces the old one whole. Exit ends it with a form feed when it holds more than 20
+// characters (closing the window otherwise closes it without one). A write that fails
+// drops the new schedule and leaves the old file as it was.
 #pragma once
+#include <optional>
 #include <string>
 
+#include "common/files.h"
 #include "common/report_writer.h"
 #include "database/league.h"
 #include "platform/ui.h"
@@ -17,7 +21,7 @@ public:
     ScheduleForm(ui::Runtime& rt, db::League& league);
     ~ScheduleForm() override;
 
-    // Opens Schedule.prt for output (emptying it), FillUnusedTeams, a new page count.
+    // Begins the new Schedule.prt (empty, aside), FillUnusedTeams, a new page count.
     // A file that cannot be opened is reported; printing then reports it again.
     void Form_Load() override;
     // Closes Schedule.prt, without the closing form feed, if Exit has not done so.
@@ -58,13 +62,23 @@ private:
     void returnEntry(ui::ListBox& from, int index);
     static void removePlaceholder(ui::ListBox& list);
     static void addPlaceholderIfEmpty(ui::ListBox& list);
+    // The writing of This Week and of Substitutes; throw FileError.
+    void printWeek();
+    void printSubstitutes();
+    // Runs one of them when the file is open; false when it is not or the writing fails
+    // (the new schedule is then dropped and the failure told).
+    bool printed(void (ScheduleForm::*print)());
     // False (after telling the user) when Schedule.prt is not open for writing.
     bool fileReady();
     void finishFile();  // closeFile with the closing form feed (more than 20 characters)
-    // Closes Schedule.prt if open, after the closing form feed if asked; reports a failure.
+    // Closes Schedule.prt if open, after the closing form feed if asked, and puts it in
+    // place; reports a failure.
     void closeFile(bool closingFormFeed = false);
+    // After a failed write: the new schedule is dropped and the failure told.
+    void dropFile(const FileError& failure);
 
     db::League& league_;
+    std::optional<files::AsideFile> aside_;  // before the writer, which is closed first
     ReportWriter file_;
     int scheduleLineCount_ = 0;
 };

@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<ScheduleForm> form;
 };
 
-TEST_F(ScheduleWindow, OpensWithEveryTeamUnusedAndAnEmptyFile) {
+TEST_F(ScheduleWindow, OpensWithEveryTeamUnusedAndBeginsAnEmptyFile) {
     dir.write("Schedule.prt", "last week's schedule\r\n");
     open();
     EXPECT_EQ(items(form->LstUnused),
@@ -91,7 +91,10 @@ TEST_F(ScheduleWindow, OpensWithEveryTeamUnusedAndAnEmptyFile) {
     EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{" "});
     EXPECT_EQ(items(form->LstOpponent), std::vector<std::string>{" "});
     EXPECT_EQ(h.rt.activeControl(), &form->TxtTeam);
-    EXPECT_EQ(dir.read("Schedule.prt"), "");  // emptied while the window is open
+    // The old schedule stays whole while the window is open; the new one replaces it.
+    EXPECT_EQ(dir.read("Schedule.prt"), "last week's schedule\r\n");
+    click(form->CmdExit);
+    EXPECT_EQ(dir.read("Schedule.prt"), "");
 }
 
 TEST_F(ScheduleWindow, TypingThreeTabSevenTabPlacesThePairing) {
@@ -244,12 +247,16 @@ TEST_F(ScheduleWindow, ClosingTheWindowOtherwiseKeepsTheFileWithoutTheClosingFor
         dir.read("Schedule.prt"),
         fullHeading(kThisWeek) + crlf({pairing(kDeclared, " 0.00", "vs", kDeclared, " 0.00"),
                                        pairing(kDefined, " 0.00", " ", kDefined, " 0.00"), " "}));
-    // Opened again: a new, empty file and a new page.
+    // Opened again: a new page, and a new, empty file that replaces this one when the
+    // window closes.
+    const std::string printed = dir.read("Schedule.prt");
     form->show();
     h.runUntilIdle();
-    EXPECT_EQ(dir.read("Schedule.prt"), "");
+    EXPECT_EQ(dir.read("Schedule.prt"), printed);
     EXPECT_EQ(form->ScheduleLineCount(), 0);
     EXPECT_EQ(items(form->LstTeam), std::vector<std::string>{" "});
+    form->unload();
+    EXPECT_EQ(dir.read("Schedule.prt"), "");
 }
 
 TEST_F(ScheduleWindow, RemoveLastAndDoubleClickReturnEntriesToTheUnusedList) {

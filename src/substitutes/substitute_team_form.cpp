@@ -41,7 +41,12 @@ void SubstituteTeamForm::chooseTeam() {
         runtime().msgBox("You must select a Team");
         return;
     }
-    if (const auto id = findSubstituteTeam(league_, item)) chosen_ = id;
+    if (const auto id = findSubstituteTeam(league_, item)) {
+        chosen_ = id;
+        const std::string name = league_.player.buf.Name.trimmed();
+        runtime().notify("Substitute " + (name.empty() ? "" : name + " ") + "plays for " +
+                         teamNotice(league_.team.buf));
+    }
     unload();
 }
 

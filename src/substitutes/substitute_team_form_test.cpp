@@ -73,6 +73,7 @@ TEST_F(SubstituteWindow, TheThirdTeamChosenByEnterOrDoubleClick) {
     EXPECT_EQ(db.league.team.buf.ID, 12);
     EXPECT_EQ(db.league.team.buf.Name, "Twelves");
     EXPECT_EQ(db.league.player.buf.Name, "Sub Stitute");
+    EXPECT_EQ(h.rt.notice(), "Substitute Sub Stitute plays for Team 12 Twelves");
 
     db.league.player.buf.Name = "Sub Stitute";
     SubstituteTeamForm w(h.rt, db.league);

@@ -52,4 +52,8 @@ bool deleteTeam(db::League& league, int16_t id) {
     return true;
 }
 
+std::string teamNotice(const db::TeamRecord& t) {
+    return "Team " + std::to_string(t.ID) + " " + t.Name.trimmed();
+}
+
 }  // namespace ludrix

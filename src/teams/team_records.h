@@ -32,4 +32,7 @@ bool insertTeam(db::League& league);
 // there is none. Players who name the team keep their team number.
 bool deleteTeam(db::League& league, int16_t id);
 
+// A team as the notices name it: "Team 3 Eagles".
+std::string teamNotice(const db::TeamRecord& t);
+
 }  // namespace ludrix

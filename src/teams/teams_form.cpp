@@ -3,22 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "common/names.h"
 #include "common/numbers.h"
+#include "rules/team_checks.h"
 #include "teams/team_records.h"
+#include "undo/steps.h"
 
 namespace ludrix {
-
-namespace {
-
-const char* const kNumberMessage = "Team ID Must Be Integer From 1 through 100.";
-
-// The rule applied when the number box is left: 0 < v <= 100, before rounding.
-bool passesNumberRule(double v) {
-    return v > 0 && v <= 100;
-}
-
-}  // namespace
 
 TeamsForm::TeamsForm(ui::Runtime& rt, db::League& league)
     : ui::Form(rt, "Teams", "Teams", 3, 13, 17, 65),
@@ -50,6 +40,14 @@ void TeamsForm::Form_Load() {
     setButtons(false, false, false);
 }
 
+void TeamsForm::Refill() {
+    txtTeamID.setText("");
+    txtName.setText("");
+    TxtPoints.setText("");
+    FillTeamList();
+    setButtons(false, false, false);
+}
+
 void TeamsForm::FillTeamList() {
     LstTeams.setItems(teamNamesByNumber(league_));
 }
@@ -60,7 +58,7 @@ void TeamsForm::txtTeamID_LostFocus() {
 
     numberRefused_ = false;
     double v = val(txtTeamID.text());
-    if (passesNumberRule(v)) {
+    if (passesTeamNumberRule(v)) {
         if (findTeam(league_, static_cast<int16_t>(roundHalfEven(v)))) {
             showTeam();
         } else {
@@ -69,7 +67,7 @@ void TeamsForm::txtTeamID_LostFocus() {
             setButtons(true, false, false);
         }
     } else if (!txtTeamID.text().empty()) {
-        runtime().msgBox(kNumberMessage);
+        runtime().msgBox(kTeamNumberRange);
         numberRefused_ = true;
         txtTeamID.setFocus();
     }
@@ -99,7 +97,10 @@ void TeamsForm::CmdAdd_Click() {
     buf.TotalPoints = val(TxtPoints.text());
     buf.WeekPoints = 0;
     buf.Player1 = buf.Player2 = buf.Opponent = buf.Net = 0;
-    if (!insertTeam(league_)) {
+    if (undo::asStep(league_, undo::caption("Add team", txtName.text()),
+                     [&] { return insertTeam(league_); })) {
+        runtime().notify(teamNotice(buf) + " added");
+    } else {
         runtime().msgBox("This Team Already Exists", ui::kOkOnly, "Team Exists");
     }
     FillTeamList();
@@ -115,7 +116,8 @@ void TeamsForm::CmdUpdate_Click() {
         auto& team = league_.team;
         team.buf.Name = txtName.text();
         team.buf.TotalPoints = val(TxtPoints.text());
-        team.update();
+        undo::asStep(league_, undo::caption("Update team", txtName.text()), [&] { team.update(); });
+        runtime().notify(teamNotice(team.buf) + " updated");
     } else {
         teamMissing();
     }
@@ -130,7 +132,9 @@ void TeamsForm::CmdDelete_Click() {
                                   ui::kYesNo | ui::kDefaultButton2, "Double Check");
     if (answer != ui::kYes) return;
 
-    if (deleteTeam(league_, *id)) {
+    if (undo::asStep(league_, undo::caption("Delete team", txtName.text()),
+                     [&] { return deleteTeam(league_, *id); })) {
+        runtime().notify(teamNotice(league_.team.buf) + " deleted");
         txtTeamID.setText("");
         txtName.setText("");
         TxtPoints.setText("");
@@ -161,17 +165,17 @@ void TeamsForm::showTeam() {
 }
 
 bool TeamsForm::nameIsDescriptive() {
-    if (!sortsBeforeA(txtName.text())) return true;
-    runtime().msgBox("Team Name Should Be More Descriptive");
+    const std::string fault = checkTeamName(txtName.text());
+    if (fault.empty()) return true;
+    runtime().msgBox(fault);
     txtName.setFocus();
     return false;
 }
 
 std::optional<int16_t> TeamsForm::teamNumber() {
-    double v = val(txtTeamID.text());
-    if (passesNumberRule(v) && roundHalfEven(v) >= 1) return static_cast<int16_t>(roundHalfEven(v));
+    if (auto id = teamNumberOf(val(txtTeamID.text()))) return id;
     // The click that moved the focus out of a refused box still arrives: say it once.
-    if (!numberRefused_) runtime().msgBox(kNumberMessage);
+    if (!numberRefused_) runtime().msgBox(kTeamNumberRange);
     txtTeamID.setFocus();
     return std::nullopt;
 }

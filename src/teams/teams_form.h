@@ -30,6 +30,9 @@ public:
 
     // Refills the list with every team's Name (all 30 characters) in team-number order.
     void FillTeamList();
+    // After the records changed behind the window (an undo or redo): the window as newly
+    // opened, every team listed, the boxes empty and the buttons off.
+    void Refill();
 
     // Not towards Exit: a number 0 < v <= 100 looks team v (rounded) up: found, it is
     // shown and Update/Delete are on; not found, name and points are cleared and Add is
@@ -55,10 +58,8 @@ private:
     void teamMissing();  // says so and empties the name and points boxes
     // The name check of Add and Update, with its message and focus; false when it failed.
     bool nameIsDescriptive();
-    // The number box as the team number for Add, Update and Delete: the number rule of
-    // the box (0 < v <= 100) and, rounded, 1 to 100, so that no team 0 (the mark of a
-    // player without a team) or out-of-range team is ever written. Refused: the range
-    // message (unless leaving the box has just shown it) and the focus to the box.
+    // The number box as the team number for Add, Update and Delete (teamNumberOf). Refused:
+    // the range message (unless leaving the box has just shown it) and the focus to the box.
     std::optional<int16_t> teamNumber();
     void setButtons(bool add, bool update, bool remove);
 

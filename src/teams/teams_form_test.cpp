@@ -9,6 +9,7 @@
 #include "platform/ui/headless.h"
 #include "testing/temp_dir.h"
 #include "testing/test_league.h"
+#include "undo/steps.h"
 
 namespace ludrix {
 namespace {
@@ -282,6 +283,34 @@ TEST_F(TeamsWindow, NamesThatSortBeforeAAreRefused) {
     }
 }
 
+// Add, Update and Delete are each a step; after Undo the window shows the teams as they
+// are again.
+TEST_F(TeamsWindow, EachChangeIsAStepAndRefillShowsWhatUndoPutBack) {
+    const TeamRecord eagles = store(8, "Eagles", 4);
+    open();
+    enterNumber("9");
+    typeInto(form->txtName, "Birdies");
+    click(form->CmdAdd);
+    enterNumber("8");
+    typeInto(form->TxtPoints, "17");
+    click(form->CmdUpdate);
+    enterNumber("9");
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(undo::listSteps(league), (std::vector<undo::StepInfo>{{"Delete team Birdies", false},
+                                                                    {"Update team Eagles", false},
+                                                                    {"Add team Birdies", false}}));
+    ASSERT_TRUE(undo::undoStep(league).done);
+    ASSERT_TRUE(undo::undoStep(league).done);
+    enterNumber("8");
+    form->Refill();
+    h.runUntilIdle();
+    EXPECT_EQ(items(), (std::vector{padded("Eagles"), padded("Birdies")}));
+    for (const ui::TextBox* box : {&form->txtTeamID, &form->txtName, &form->TxtPoints})
+        EXPECT_EQ(box->text(), "") << box->name();
+    EXPECT_EQ(buttons(), (Buttons{false, false, false}));
+    EXPECT_EQ(stored().front(), eagles);
+}
+
 TEST_F(TeamsWindow, UpdateChangesOnlyTheNameAndThePoints) {
     TeamRecord expected = store(8, "Old Name", 4);
     store(9, "Others", 1);
@@ -300,6 +329,30 @@ TEST_F(TeamsWindow, UpdateChangesOnlyTheNameAndThePoints) {
     EXPECT_EQ(items()[0], padded("new name"));
     EXPECT_EQ(focused(), &form->txtTeamID);
     EXPECT_EQ(buttons(), (Buttons{false, true, true}));
+}
+
+// Each stored change says so on the notice line, naming the team by number and name; a
+// refused one says nothing there.
+TEST_F(TeamsWindow, AddUpdateAndDeleteSayWhatTheyDidOnTheNoticeLine) {
+    store(8, "Eagles", 4);
+    open();
+    enterNumber("3");
+    typeInto(form->txtName, "Birdies");
+    click(form->CmdAdd);
+    EXPECT_EQ(h.rt.notice(), "Team 3 Birdies added");
+    enterNumber("8");
+    typeInto(form->txtName, "Hawks");
+    click(form->CmdUpdate);
+    EXPECT_EQ(h.rt.notice(), "Team 8 Hawks updated");
+    enterNumber("3");
+    click(form->CmdDelete, {ui::kYes});
+    EXPECT_EQ(h.rt.notice(), "Team 3 Birdies deleted");
+    enterNumber("3");
+    typeInto(form->txtName, "Birdies");
+    store(3, "Meanwhile");
+    click(form->CmdAdd, {ui::kOk});
+    EXPECT_EQ(lastMessage(), "This Team Already Exists");
+    EXPECT_EQ(h.rt.notice(), "");
 }
 
 TEST_F(TeamsWindow, UpdateOrDeleteOfANumberNoTeamHasSaysSo) {

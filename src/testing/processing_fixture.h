@@ -78,12 +78,7 @@ struct LeagueFiles {
         league.round.insert();
     }
     // Writes the settings to the table and the buffer.
-    void setConfig(const db::ConfigRecord& c) {
-        league.config.setIndex("IDIndex");
-        league.config.seekEqual({std::string("X")});
-        league.config.buf = c;
-        league.config.update();
-    }
+    void setConfig(const db::ConfigRecord& c) { league.storeConfig(c); }
 
     template <class R>
     R get(db::TableOf<R>& table, long long id) {

@@ -15,12 +15,7 @@ start
 wait_for "Files"
 
 # ---- Import Players: the file's name in the input box, then one message.
-keys M-u
-wait_for "Import Players"
-keys i
-wait_for "Players from which CSV file?"
-literal "roster.csv"
-keys Enter
+import_file roster.csv
 wait_for "3 players added."
 keys Enter
 wait_gone "3 players added."
@@ -44,10 +39,10 @@ wait_for "Written to export/:"
 screen | grep -qF "league.html" || fail "the message does not name league.html"
 keys Enter
 wait_gone "Written to export/:"
-for f in standings.csv players.csv handicaps.csv stats.csv league.html; do
+for f in standings.csv players.csv handicaps.csv stats.csv teams.csv courses.csv league.html; do
     [ -s "$dir/export/$f" ] || fail "export/$f was not written"
 done
-grep -q '^1,"Adams, Al",,,,,,555-0101,1,12.40' "$dir/export/players.csv" \
+grep -q $'^1,"Adams, Al",,,,,,555-0101,1,12.4\r$' "$dir/export/players.csv" \
     || fail "players.csv: $(cat "$dir/export/players.csv")"
 grep -q "Renée Dupré" "$dir/export/league.html" || fail "league.html lacks the accents"
 grep -q "^1,Eagles,20.5,6" "$dir/export/standings.csv" || fail "standings.csv"
@@ -75,7 +70,8 @@ wait_for "Restore Files"
 keys r
 wait_for "Restore Backups"
 keys Down
-wait_for "Date:$(date +%m-%d-%Y)"
+wait_for " 1  $(date +%m-%d-%Y) "
+wait_for "before New Season"
 keys M-r
 wait_for "Changes made since this Backup will be lost!"
 keys y

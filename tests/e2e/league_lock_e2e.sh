@@ -10,14 +10,24 @@ holder=$($T list-panes -t e2e -F '#{pane_pid}')
 pid=$(pgrep -P "$holder" -f "$LUDRIX" | head -1)
 [ -n "$pid" ] || fail "the first program's process was not found"
 
-set +e
-"$LUDRIX" --dir "$dir" </dev/null >"$WORK/out" 2>"$WORK/err"
-status=$?
-set -e
-want="ludrix: the league in $(cd "$dir" && pwd -P) is open in another program (process $pid)"
-[ "$status" = 1 ] || fail "second start: exit status $status, expected 1"
-[ "$(cat "$WORK/err")" = "$want" ] || fail "second start said '$(cat "$WORK/err")', expected '$want'"
-[ ! -s "$WORK/out" ] || fail "second start wrote to the terminal: $(cat "$WORK/out")"
+# refused WHAT FOLDER: a start on the folder says the first program holds it, exit status 1.
+refused() {
+    set +e
+    "$LUDRIX" --dir "$2" </dev/null >"$WORK/out" 2>"$WORK/err"
+    local status=$?
+    set -e
+    local want="ludrix: the league in $(cd "$2" && pwd -P) is open in another program (process $pid)"
+    [ "$status" = 1 ] || fail "$1: exit status $status, expected 1"
+    [ "$(cat "$WORK/err")" = "$want" ] || fail "$1 said '$(cat "$WORK/err")', expected '$want'"
+    [ ! -s "$WORK/out" ] || fail "$1 wrote to the terminal: $(cat "$WORK/out")"
+}
+refused "second start" "$dir"
+
+# A folder whose ludrix.mdb is a link to the open league's file is refused the same way.
+other="$WORK/other"
+mkdir -p "$other"
+ln -s "$dir/ludrix.mdb" "$other/ludrix.mdb"
+refused "start through a link" "$other"
 
 # The first program still works and ends as usual; the folder is free again afterwards.
 keys M-f

@@ -29,11 +29,12 @@ fail() {
     exit 1
 }
 
-# start [args...]: starts ludrix in an 80 x 25 terminal in $WORK/league.
+# start [args...]: starts ludrix in an 80 x 25 terminal in $WORK/league. tmux is a UTF-8
+# terminal, and the program is told so whatever the locale of the test run.
 start() {
     mkdir -p "$WORK/league"
     $T -f /dev/null new-session -d -s e2e -x "${COLS:-80}" -y "${ROWS:-25}" \
-        "cd '$WORK/league' && TERM=xterm-256color $LUDRIX $*; echo \"[exit \$?]\"; sleep 30"
+        "cd '$WORK/league' && LC_ALL=C.UTF-8 TERM=xterm-256color $LUDRIX $*; echo \"[exit \$?]\"; sleep 30"
 }
 
 screen() { $T capture-pane -p -t e2e; }
@@ -75,15 +76,20 @@ wait_sql() {
     fail "query '$query' gave '$got', expected '$want'"
 }
 
+# exit_program: Files, Exit Ludrix, and the program's end with status 0.
+exit_program() {
+    keys M-f
+    wait_for "Exit Ludrix"
+    keys x
+    wait_for "[exit 0]"
+}
+
 # create_league: a first run creates the database, then the program is ended, so that a
 # test can store its league with sqlite3 and start again.
 create_league() {
     start
     wait_for "Files"
-    keys M-f
-    wait_for "Exit Ludrix"
-    keys x
-    wait_for "[exit 0]"
+    exit_program
     end_session
 }
 
@@ -101,5 +107,21 @@ end_session() {
 }
 
 keys() { $T send-keys -t e2e "$@"; sleep 0.15; }
+
+# from_menu LETTER "CAPTION:KEY" TEXT: opens the menu of Alt+LETTER, waits for an entry's
+# CAPTION, presses KEY (an entry's access letter) and waits for TEXT of what it opens.
+from_menu() {
+    keys "M-$1"
+    wait_for "${2%:*}"
+    keys "${2##*:}"
+    wait_for "$3"
+}
+
+# import_file NAME: Utilities, Import Players, the file's name in the input box.
+import_file() {
+    from_menu u "Import Players:i" "Players from which CSV file?"
+    literal "$1"
+    keys Enter
+}
 literal() { $T send-keys -t e2e -l "$1"; sleep 0.15; }
 resize() { $T resize-window -t e2e -x "$1" -y "$2"; sleep 0.3; }

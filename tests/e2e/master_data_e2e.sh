@@ -38,10 +38,7 @@ keys M-x
 wait_gone "Course Name:"
 
 # ---- Teams: 1 "Eagles" with an empty points box, 2 "Birdies" with 12.5 points.
-keys M-f
-wait_for "Exit Ludrix"
-keys t
-wait_for "Points:"
+from_menu f "Exit Ludrix:t" "Points:"
 literal 1
 keys Tab
 literal "Eagles"

@@ -2,8 +2,9 @@
 # Printing from the report editor through a real print spooler: a private cupsd (its own
 # configuration, spool, logs and a domain socket in a temporary folder; no network port)
 # with a queue that writes each job as a PDF file. A two-page report, which ends with its
-# form feed, must come out as exactly two pages, titled with the file's name; with the
-# spooler stopped, the error box shows lp's own reason.
+# form feed, must come out as exactly two pages, titled with the file's name. A job sent
+# to a stopped queue is queued and said so; with the spooler stopped, the error box says
+# that no print server runs; Esc ends a printer command that keeps the program waiting.
 source "$(dirname "$0")/lib.sh"
 
 for tool in /usr/sbin/cupsd lpadmin lp lpstat pdfinfo; do
@@ -131,22 +132,27 @@ lpadmin -p ludrixpdf -E -v "file://$C/out/job.pdf" -P "$C/pdf.ppd" 2>/dev/null |
     fail "lpadmin could not add the queue: $(tail -3 "$C/log/error_log")"
 lpadmin -d ludrixpdf
 
+# open_report: the program started, Teams.Prt loaded into the report editor.
+open_report() {
+    start
+    wait_for "Files"
+    keys M-e
+    wait_for "Report Editor"
+    keys r
+    wait_for "Teams.Prt"
+    keys Tab Tab
+    literal "Teams.Prt"
+    keys M-l
+    wait_for "Team Standings (2)"
+}
+
 # A report as the program writes them: CR LF lines, a form feed before page 2, and a
 # closing form feed.
 mkdir -p "$dir"
 printf 'Team Standings\r\n\r\n  1 Eagles   30.5\r\n\fTeam Standings (2)\r\n  2 Birdies  22\r\n\f' \
     >"$dir/Teams.Prt"
 
-start
-wait_for "Files"
-keys M-e
-wait_for "Report Editor"
-keys r
-wait_for "Teams.Prt"
-keys Tab Tab
-literal "Teams.Prt"
-keys M-l
-wait_for "Team Standings (2)"
+open_report
 keys M-p
 
 # The job completes and its PDF is written.
@@ -162,23 +168,44 @@ title=$(sed -n 's/^Title: *//p' <<<"$info")
 [ "$title" = "Teams.Prt" ] || fail "the job's title is '$title', expected Teams.Prt"
 screen | grep -qF "Printer Error" && fail "printing reported an error"
 
-# With the spooler gone, the box shows what lp itself says about it.
+# A stopped queue takes the job and holds it: the program says so once it is queued.
+cupsdisable -r "Paper jam" ludrixpdf
+keys M-p
+wait_for "Queued on ludrixpdf, which is stopped: Paper jam"
+lpstat -o ludrixpdf | grep -q ludrixpdf || fail "the job is not held on the stopped queue"
+keys Enter
+wait_gone "Queued on"
+cancel -a ludrixpdf
+cupsenable ludrixpdf
+
+# With the spooler gone, the box says so rather than lp's own text about destinations.
 stop_cupsd
-reason=$( (lp -t x -o document-format=text/plain </dev/null 2>&1 >/dev/null || true) | head -1)
-[ -n "$reason" ] || fail "lp said nothing with the spooler stopped"
 keys M-p
 wait_for "Printer Error" 40
-# The box wraps a long line at a blank: look for its first 40 characters or so.
-start_of_reason=${reason:0:40}
-[ ${#reason} -gt 40 ] && start_of_reason=${start_of_reason% *}
-screen | grep -qF -- "$start_of_reason" || fail "the error box does not show lp's reason: $reason"
+wait_for "No print server (CUPS) is running"
 keys c
 wait_gone "Printer Error"
 
 keys M-x
 wait_gone "Team Standings"
-keys M-f
-wait_for "Exit Ludrix"
-keys x
-wait_for "[exit 0]"
+exit_program
+end_session
+
+# A printer command that keeps the program waiting, with a child of its own: Esc ends both.
+printf 'sleep 300 &\necho $! > "%s/slow.pid"\nwait\n' "$WORK" >"$WORK/slow.sh"
+export LUDRIX_PRINTER="sh $WORK/slow.sh"
+open_report
+keys M-p
+wait_for "Esc cancels"
+for ((i = 0; i < 100; i++)); do [ -s "$WORK/slow.pid" ] && break; sleep 0.05; done
+child=$(cat "$WORK/slow.pid")
+keys Escape
+wait_for "Printing cancelled"
+for ((i = 0; i < 100; i++)); do kill -0 "$child" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$child" 2>/dev/null && fail "the printer command's child $child is still running"
+keys Enter
+wait_gone "Printing cancelled"
+keys M-x
+wait_gone "Team Standings"
+exit_program
 echo "print_cups_e2e: ok"

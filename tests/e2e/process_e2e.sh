@@ -97,6 +97,9 @@ got_teams=$(sql "select ID, TotalPoints, WeekPoints, Net from Team order by ID")
 [ "$got_teams" = "$want_teams" ] || fail "team points: '$got_teams', expected '$want_teams'"
 grep -q "^Team: 1  Net: 71   Team: 2  Net: 71 Team: 1  Points: 2" "$dir/Round.Prt" \
     || fail "Round.Prt: team 1 line"
+# The season's ledger holds the run: week 1 of season 1, its four rounds and two matches.
+[ "$(sql "select Season, Week, (select count(*) from LedgerRound), (select count(*) from LedgerMatch) from LedgerRun")" = "1|1|4|2" ] \
+    || fail "the run is not in the ledger: $(sql "select * from LedgerRun")"
 
 # ---- Restore Files: the one set there is, Yes to the warning.
 keys M-u
@@ -104,7 +107,8 @@ wait_for "Restore Files"
 keys r
 wait_for "Restore Backups"
 keys Down
-wait_for "Date:$(date +%m-%d-%Y)"
+wait_for " 1  $(date +%m-%d-%Y) "
+wait_for "before the run of $(date +%m-%d-%Y)"
 keys M-r
 wait_for "Changes made since this Backup will be lost!"
 keys y
@@ -115,6 +119,7 @@ wait_sql "select count(*) from Round" 4
     || fail "players not restored: $(sql "select ID, Handicap, history_1 from Player order by ID")"
 [ "$(sql "select ID, TotalPoints from Team order by ID")" = "$before_teams" ] || fail "teams restored"
 [ "$(sql "select Title from Config")" = "Marlowby Golf League" ] || fail "config restored"
+[ "$(sql "select count(*) from LedgerRun")" = 0 ] || fail "the restored run is still in the ledger"
 
 keys M-f
 wait_for "Exit Ludrix"

@@ -3,13 +3,15 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "common/file_system.h"
 #include "common/files.h"
 #include "platform/store/store_impl.h"
+#include "platform/store/vfs.h"
 
 namespace ludrix::store {
 
@@ -93,6 +95,10 @@ Statement& shared(Connection& c, std::string_view sql) {
     return *it->second;
 }
 
+void settleJournal(sqlite3* db) {
+    sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+}
+
 void exec(sqlite3* db, const std::string& sql) {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(db, "Cannot work on the tables");
@@ -106,19 +112,21 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kMagic[16] = "SQLite format 3";  // with its terminating NUL: 16 bytes
+// SQLite's name for a database in memory only, with no file of its own.
+constexpr std::string_view kInMemory = ":memory:";
+
+struct Header {
+    std::string bytes;  // the first 100 bytes; none when the file is empty
+    bool wal = false;   // the file is in WAL mode (its format's read and write versions 2)
+};
 
 // Looks at the file's first bytes without opening it as a database, so that a foreign
 // file is never written (not even by the rollback of a journal beside it).
-// Returns the header (empty when the file is empty).
-std::string checkHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw StoreError("Cannot read " + path + ": " + std::strerror(errno));
-    unsigned char header[100];
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    std::streamsize n = in.gcount();
-    if (n == 0) return {};
-    if (n < static_cast<std::streamsize>(sizeof header) ||
-        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+Header checkHeader(const std::string& path) {
+    std::string bytes = files::readPrefix(path, 100);
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.empty()) return {};
+    if (bytes.size() < 100 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
         throw NotLeagueFile(path + " is not a database file");
     }
     int32_t id = static_cast<int32_t>((uint32_t{header[68]} << 24) | (uint32_t{header[69]} << 16) |
@@ -126,7 +134,8 @@ std::string checkHeader(const std::string& path) {
     if (id != Database::kApplicationId) {
         throw NotLeagueFile(path + " is not a Ludrix league database");
     }
-    return std::string(reinterpret_cast<const char*>(header), sizeof header);
+    const bool wal = header[18] == 2 || header[19] == 2;
+    return {.bytes = std::move(bytes), .wal = wal};
 }
 
 // ---- the file as this program last closed it -----------------------------------------------
@@ -144,7 +153,7 @@ std::string closedStateName(const std::string& path) {
 // The record of the file's state, or an empty text when it cannot be had.
 std::string fileState(const std::string& path, std::string_view header) {
     struct stat st;
-    if (header.size() < 28 || ::stat(path.c_str(), &st) != 0) return {};
+    if (header.size() < 28 || fileSystem().status(path.c_str(), st, true) != 0) return {};
     const auto byte = [&](int i) { return static_cast<uint32_t>(static_cast<uint8_t>(header[i])); };
     const uint32_t counter = byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
     return "ludrix closed " + std::to_string(counter) + " " + std::to_string(st.st_size) + " " +
@@ -181,12 +190,12 @@ void recordClosedState(const std::string& path) {
 void checkWritable(const std::string& path, bool exists) {
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    if (fileSystem().access(folder.c_str(), W_OK | X_OK) != 0) {
         throw StoreError("Cannot write " + path + ": the folder " +
                          fs::absolute(folder).lexically_normal().string() + " does not allow it (" +
                          std::strerror(errno) + ")");
     }
-    if (exists && access(path.c_str(), R_OK | W_OK) != 0) {
+    if (exists && fileSystem().access(path.c_str(), R_OK | W_OK) != 0) {
         throw StoreError("Cannot write " + path + ": " + std::strerror(errno));
     }
 }
@@ -211,6 +220,13 @@ long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
     return integers<1>(db, sql, path)[0];
 }
 
+// The check tells a page the disk failed to give ("Page 2: unable to get the page. error
+// code=266", an I/O error) as it tells a damaged one: that file is not damaged.
+bool unreadable(const char* report) {
+    const char* code = std::strstr(report, "error code=");
+    return code && (std::atoi(code + std::strlen("error code=")) & 0xFF) == SQLITE_IOERR;
+}
+
 // SQLite's own check of the file's structure: a damaged file is found here rather than by
 // a walk that goes wrong later.
 void checkIntegrity(sqlite3* db, const std::string& path) {
@@ -220,7 +236,11 @@ void checkIntegrity(sqlite3* db, const std::string& path) {
     if (rc == SQLITE_ROW) {
         auto text = reinterpret_cast<const char*>(sqlite3_column_text(*u, 0));
         if (text && std::strcmp(text, "ok") == 0) return;
-        throw DamagedFile(detail::damagedText(path) + ": SQLite finds its pages inconsistent");
+        if (text && unreadable(text)) {
+            throw StoreError("The league file " + path +
+                             " could not be read (a fault of the disk)");
+        }
+        throw DamagedFile(detail::damagedText(path) + ": its pages are not consistent");
     }
     detail::fail(db, "Cannot check " + path);
 }
@@ -243,20 +263,27 @@ struct Database::Impl {
 
 Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     impl_->conn.path = path;
-    std::error_code ec;
-    auto status = fs::status(path, ec);
-    bool exists = fs::exists(status);
-    if (exists && fs::is_directory(status)) {
-        throw StoreError(path + " is a folder, not a database file");
+    struct stat st;
+    const bool exists = fileSystem().status(path.c_str(), st, true) == 0;
+    Header header;
+    try {
+        // Only regular files: SQLite's open of a FIFO would wait for ever for its writer.
+        files::checkReadable(path);
+        files::checkReadable(path + "-journal");
+        if (exists) header = checkHeader(path);
+    } catch (const FileError& e) {
+        throw StoreError(e.what());
     }
-    const std::string header = exists ? checkHeader(path) : std::string();
-    const bool asClosed = !header.empty() && asLastClosed(path, header);
+    const bool wal = header.wal;
+    // A file in WAL mode was last written by another program, whose commits need not show
+    // in the file itself: it is checked.
+    const bool asClosed = !header.bytes.empty() && !wal && asLastClosed(path, header.bytes);
     checkWritable(path, exists);
 
     sqlite3* db = nullptr;
     // One thread uses a connection: SQLite need not lock its mutex at every call.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags, detail::vfsName()) != SQLITE_OK) {
         int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
         sqlite3_close(db);
         throw StoreError("Cannot open " + path +
@@ -269,10 +296,11 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
         sqlite3_busy_timeout(db, 2000);
         sqlite3_rollback_hook(
             db, [](void* c) { ++static_cast<detail::Connection*>(c)->generation; }, &impl_->conn);
-        // A rollback journal, synced in full at every commit: a run that is killed leaves
-        // the old or the new state, and the league stays one file between runs.
+        // A file another tool left in WAL mode is read without the shared memory WAL needs
+        // between programs (the program's VFS has none), under an exclusive lock, until it
+        // is a rollback journal's again. Before any statement that reads the file.
+        if (wal) detail::exec(db, "PRAGMA locking_mode=EXCLUSIVE");
         detail::exec(db, "PRAGMA synchronous=FULL");
-        detail::exec(db, "PRAGMA journal_mode=DELETE");
         // A league at its limits (tens of thousands of records) stays in memory while a
         // report or a processing run walks it: 32 MB of page cache.
         detail::exec(db, "PRAGMA cache_size=-32768");
@@ -294,6 +322,11 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
             impl_->created = tables == 0;
             if (!asClosed) checkWhole();
         }
+        // A rollback journal, synced in full at every commit: a run that is killed leaves
+        // the old or the new state, and the league stays one file between runs. Set only
+        // now, as it may rewrite the file: a damaged file is left as it was.
+        detail::exec(db, "PRAGMA journal_mode=DELETE");
+        if (wal) detail::exec(db, "PRAGMA locking_mode=NORMAL");
     } catch (...) {
         sqlite3_close_v2(db);
         impl_->conn.db = nullptr;
@@ -330,12 +363,24 @@ bool Database::needsUpgrade() const {
     return false;
 }
 
-void Database::upgrade() {
-    Transaction tx(*this);
-    for (auto& [number, table] : impl_->tables) {
-        if (table->impl_->olderForm) table->impl_->upgrade();
+void Database::upgrade(const std::function<void()>& withIt) {
+    if (impl_->conn.transactionDepth > 0) {
+        throw StoreError("The tables of " + impl_->conn.path +
+                         " are brought up to date in a transaction of their own");
     }
-    tx.commit();
+    std::vector<Table::Impl*> older;
+    for (auto& [number, table] : impl_->tables) {
+        if (table->impl_->olderForm) older.push_back(table->impl_.get());
+    }
+    try {
+        Transaction tx(*this);
+        for (Table::Impl* table : older) table->upgrade();
+        if (withIt) withIt();
+        tx.commit();
+    } catch (...) {
+        for (Table::Impl* table : older) table->takeForm(true);  // as the file holds them
+        throw;
+    }
     for (auto& [number, table] : impl_->tables) table->moveFirst();
 }
 
@@ -383,13 +428,17 @@ void Database::close() {
         long long version = -1;
         try {
             detail::endRead(impl_->conn);
+            detail::settleJournal(db);
             version = singleInteger(db, "PRAGMA data_version", impl_->conn.path);
         } catch (const StoreError&) {
         }
         // An open transaction is rolled back by the close.
         sqlite3_close_v2(db);
         impl_->conn.db = nullptr;
-        if (version == impl_->dataVersion) recordClosedState(impl_->conn.path);
+        // A file in memory only leaves nothing beside it.
+        if (version == impl_->dataVersion && impl_->conn.path != kInMemory) {
+            recordClosedState(impl_->conn.path);
+        }
     }
     impl_->conn.readOpen = false;
 }
@@ -429,6 +478,8 @@ void Transaction::commit() {
             done_ = true;
             --c.transactionDepth;
             ++c.generation;
+            // Why it gave up (the disk is full, a fault of the disk), when it says.
+            if (sqlite3_errcode(h) != SQLITE_OK) detail::fail(h, "Cannot save the changes");
             throw StoreError("Cannot save the changes to " + c.path +
                              ": they were given up and nothing was changed");
         }
@@ -446,6 +497,7 @@ Transaction::~Transaction() {
             if (!sqlite3_get_autocommit(c.db)) {
                 sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
             }
+            detail::settleJournal(c.db);
         } else {
             sqlite3_exec(c.db, ("ROLLBACK TO " + savepoint_).c_str(), nullptr, nullptr, nullptr);
             sqlite3_exec(c.db, ("RELEASE " + savepoint_).c_str(), nullptr, nullptr, nullptr);
@@ -469,6 +521,98 @@ ReadTransaction::~ReadTransaction() {
 
 void Database::endRead() {
     detail::endRead(impl_->conn);
+}
+
+void Database::watchChanges(ChangeWatch watch) {
+    impl_->conn.watch = std::move(watch);
+}
+
+bool Database::changesWatched() const {
+    return static_cast<bool>(impl_->conn.watch);
+}
+
+// ---- Query --------------------------------------------------------------------------------
+
+Query::Query(Database& db, const std::string& sql)
+    : db_(db), statement_(std::make_unique<detail::Statement>(db.impl_->db(), sql)) {}
+
+Query::~Query() = default;
+
+Query& Query::bind(int parameter, long long value) {
+    sqlite3_bind_int64(statement_->get(), parameter, value);
+    return *this;
+}
+
+Query& Query::bind(int parameter, std::string_view utf8) {
+    sqlite3_bind_text(statement_->get(), parameter, utf8.data(), static_cast<int>(utf8.size()),
+                      SQLITE_TRANSIENT);
+    return *this;
+}
+
+Query& Query::bindReal(int parameter, double value) {
+    sqlite3_bind_double(statement_->get(), parameter, value);
+    return *this;
+}
+
+Query& Query::bindNull(int parameter) {
+    sqlite3_bind_null(statement_->get(), parameter);
+    return *this;
+}
+
+Query& Query::bindBytes(int parameter, std::span<const uint8_t> bytes) {
+    if (bytes.empty()) {
+        sqlite3_bind_null(statement_->get(), parameter);
+    } else {
+        sqlite3_bind_blob(statement_->get(), parameter, bytes.data(),
+                          static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    }
+    return *this;
+}
+
+bool Query::next() {
+    sqlite3_stmt* st = statement_->get();
+    detail::Connection& c = db_.impl_->conn;
+    // A write never becomes part of a read transaction; a read shares the one in scope.
+    if (sqlite3_stmt_readonly(st)) {
+        detail::beforeRead(c);
+    } else if (!sqlite3_stmt_busy(st)) {
+        detail::endRead(c);
+    }
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return true;
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) detail::fail(c.db, "Cannot work on the tables");
+    return false;
+}
+
+void Query::run() {
+    while (next()) {
+    }
+}
+
+long long Query::integer(int column) const {
+    return sqlite3_column_int64(statement_->get(), column);
+}
+
+double Query::real(int column) const {
+    return sqlite3_column_double(statement_->get(), column);
+}
+
+std::string Query::text(int column) const {
+    const auto* p = sqlite3_column_text(statement_->get(), column);
+    return p ? std::string(reinterpret_cast<const char*>(p),
+                           static_cast<size_t>(sqlite3_column_bytes(statement_->get(), column)))
+             : std::string();
+}
+
+std::vector<uint8_t> Query::bytes(int column) const {
+    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(statement_->get(), column));
+    return p ? std::vector<uint8_t>(p, p + sqlite3_column_bytes(statement_->get(), column))
+             : std::vector<uint8_t>();
+}
+
+bool Query::isNull(int column) const {
+    return sqlite3_column_type(statement_->get(), column) == SQLITE_NULL;
 }
 
 }  // namespace ludrix::store

@@ -59,6 +59,10 @@ private:
 };
 
 void exec(sqlite3* db, const std::string& sql);
+// After a write that failed SQLite may leave the journal of the change it could not make,
+// for the next read to roll back: a read now rolls it back, so that no journal is left
+// beside the file. Never fails (a read that fails leaves the journal to the next one).
+void settleJournal(sqlite3* db);
 
 // What the tables of one file share. `generation` counts the changes that
 // sqlite3_total_changes64 does not see (rollbacks), so a cursor knows when its fetched
@@ -70,6 +74,7 @@ struct Connection {
     int transactionDepth = 0;
     int readScopes = 0;    // ReadTransactions in scope
     bool readOpen = false;  // a read transaction of theirs is open
+    ChangeWatch watch;      // told of every record written (Database::watchChanges)
     // Statements every table of the file runs when it opens, prepared once (shared()).
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> shared;
 };
@@ -203,6 +208,9 @@ struct Table::Impl {
     void createTable();
     // Rewrites a table of an older form into the current one (Database::upgrade).
     void upgrade();
+    // The table as the file now holds it, of the older form or the current one: its
+    // statements made again when next needed, on its first record (as an open leaves it).
+    void takeForm(bool older);
     void forgetStatements();
     std::vector<detail::Index*> allIndexes();
     // DamagedFile naming the first field the stored table lacks.
@@ -268,6 +276,8 @@ struct Table::Impl {
     void placeUpdated(sqlite3_int64 rowid, std::span<const uint8_t> record, bool onlyThisRow,
                       bool windowHeld);
     void keyFromRecord(std::span<const uint8_t> record, detail::Row& row) const;
+    // The bytes of the row just inserted, as a retrieve of it would give them.
+    std::vector<uint8_t> insertedBytes(std::span<const uint8_t> record);
     bool readsBackAsWritten(std::span<const uint8_t> record) const;
     const detail::Row& currentRow();
     void first();   // moveFirst along the current index

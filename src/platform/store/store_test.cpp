@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_system.h"
+#include "testing/faulty_file_system.h"
 #include "testing/older_form.h"
 #include "testing/store_item.h"
 #include "testing/temp_dir.h"
@@ -625,16 +627,20 @@ TEST(StoreFileTest, ANewOrEmptyFileBecomesALeagueFile) {
 }
 
 TEST(StoreFileTest, AFolderThatCannotBeWrittenIsReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     testing::TempDir dir;
     std::filesystem::create_directory("ro");
-    std::filesystem::permissions(
-        "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    testing::FaultyFileSystem faulty;
+    UseFileSystem use(faulty);
+    faulty.failAt(1, testing::Fault::Denied);
     try {
         Database db("ro/x.mdb");
         ADD_FAILURE() << "opened";
     } catch (const StoreError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot write ro/x.mdb"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("Cannot write ro/x.mdb: the folder"),
+                  std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("does not allow it (Permission denied)"),
+                  std::string::npos)
             << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists("ro/x.mdb"));
@@ -794,29 +800,57 @@ TEST_F(StoreTest, AnIndexOutOfOrderEndsAWalkAsDamage) {
 }
 
 // A page overwritten from outside: the open finds it and says the file is damaged, in
-// words of its own.
+// words of its own, and leaves it byte for byte as it was, also when another tool left it
+// in WAL mode (which the open would turn back to a rollback journal, rewriting page 1).
 TEST(StoreFileTest, ADamagedFileIsFoundWhenItIsOpened) {
+    for (bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "in WAL mode" : "with a rollback journal");
+        testing::TempDir dir;
+        {
+            Database db("d.mdb");
+            Table& t = db.openTable(1, test::itemLayout());
+            test::createItemIndexes(t);
+            Transaction tx(db);
+            for (int i = 0; i < 2000; ++i) {
+                t.insert(test::bytesOf({"n" + std::to_string(i), i, 1}));
+            }
+            tx.commit();
+        }
+        std::string bytes = dir.read("d.mdb");
+        ASSERT_GT(bytes.size(), 40000u);
+        for (size_t i = 0; i < 4096; ++i) bytes[5 * 4096 + i] = static_cast<char>(i * 7);
+        if (wal) bytes[18] = bytes[19] = 2;  // the file format's WAL mark
+        dir.write("d.mdb", bytes);
+        try {
+            Database db("d.mdb");
+            db.openTable(1, test::itemLayout());
+            ADD_FAILURE() << "opened";
+        } catch (const DamagedFile& e) {
+            EXPECT_EQ(std::string(e.what()).find("The league file d.mdb is damaged"), 0u)
+                << e.what();
+        } catch (const StoreError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(dir.read("d.mdb"), bytes);
+    }
+}
+
+// A sound file another tool left in WAL mode is opened and goes back to a rollback journal.
+TEST(StoreFileTest, AFileLeftInWalModeIsOpened) {
     testing::TempDir dir;
     {
-        Database db("d.mdb");
+        Database db("w.mdb");
+        db.openTable(1, test::itemLayout()).insert(test::bytesOf({"ann", 1, 1.0}));
+    }
+    rawExec("w.mdb", "PRAGMA journal_mode=WAL; INSERT INTO Item(Name) VALUES('bob')");
+    {
+        Database db("w.mdb");
         Table& t = db.openTable(1, test::itemLayout());
-        test::createItemIndexes(t);
-        Transaction tx(db);
-        for (int i = 0; i < 2000; ++i) t.insert(test::bytesOf({"n" + std::to_string(i), i, 1}));
-        tx.commit();
+        EXPECT_EQ(t.count(), 2);
+        t.insert(test::bytesOf({"cy", 3, 3.0}));
     }
-    std::string bytes = dir.read("d.mdb");
-    ASSERT_GT(bytes.size(), 40000u);
-    for (size_t i = 0; i < 4096; ++i) bytes[5 * 4096 + i] = static_cast<char>(i * 7);
-    dir.write("d.mdb", bytes);
-    try {
-        Database db("d.mdb");
-        db.openTable(1, test::itemLayout());
-        ADD_FAILURE() << "opened";
-    } catch (const DamagedFile& e) {
-        EXPECT_EQ(std::string(e.what()).find("The league file d.mdb is damaged"), 0u) << e.what();
-    }
-    EXPECT_EQ(dir.read("d.mdb"), bytes);
+    EXPECT_EQ(dir.read("w.mdb").substr(18, 2), std::string("\1\1", 2));
+    EXPECT_FALSE(std::filesystem::exists("w.mdb-wal"));
 }
 
 // A number too large for its 16-bit field is read as the nearest value that fits, so walks

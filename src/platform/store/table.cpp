@@ -265,19 +265,25 @@ void Table::Impl::upgrade() {
         }
         if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
     }
-    forgetStatements();
-    wroteAll();
-    bytesGeneration = kNoGeneration;
+    forgetStatements();  // none may hold the table it drops
     detail::exec(conn->db, "DROP TABLE " + quoted(layout.table));
     detail::exec(conn->db,
                  "ALTER TABLE " + quoted(temporary) + " RENAME TO " + quoted(layout.table));
     for (const auto& ix : indexes) detail::exec(conn->db, indexSql(*ix));
-    olderForm = false;
-    storesAsBound = true;
+    takeForm(false);
+}
+
+void Table::Impl::takeForm(bool older) {
+    forgetStatements();
+    wroteAll();
+    bytesGeneration = kNoGeneration;
+    olderForm = older;
+    storesAsBound = !older;
     onRow = false;
     batchSize = 0;
-    atEof = atBof = true;
+    atEof = atBof = false;
     rekey = false;
+    unsettled = true;
 }
 
 // The statements prepared on the table, made again when next needed.
@@ -1023,6 +1029,27 @@ void Table::seek(Compare cmp, std::span<const Value> key) {
     m.land(n, true);
 }
 
+void Table::seekKeyOf(std::span<const uint8_t> record) {
+    Impl& m = *impl_;
+    if (record.size() < static_cast<size_t>(m.layout.length)) {
+        throw StoreError("A record of " + m.layout.table + " is " +
+                         std::to_string(m.layout.length) + " bytes long");
+    }
+    std::vector<Value> key;
+    for (int c : m.current->columns) {
+        const auto& col = m.columns[static_cast<size_t>(c)];
+        const uint8_t* p = record.data() + col.offset;
+        if (col.type == FieldType::Int16) {
+            key.emplace_back(static_cast<long long>(loadField<int16_t>(p)));
+        } else if (col.type == FieldType::Double) {
+            key.emplace_back(loadField<double>(p));
+        } else {
+            key.emplace_back(std::string(reinterpret_cast<const char*>(p), col.size));
+        }
+    }
+    seek(Compare::Equal, key);
+}
+
 void Table::moveFirst() {
     impl_->unsettled = false;
     impl_->first();
@@ -1156,9 +1183,16 @@ void Table::update(std::span<const uint8_t> record) {
     Impl& m = *impl_;
     m.requireRow("update");
     m.checkLength(record);
+    const std::vector<uint8_t>* known = m.knownBytes();
+    // A watch is told of the whole record as the file held it: read it when not known.
+    std::vector<uint8_t> before;
+    if (m.conn->watch) {
+        before = known ? *known : m.currentRow().bytes;
+        known = m.knownBytes();
+    }
     const bool windowHeld = m.fresh();
     // Nothing to write when no field changed: the record stays current as it is.
-    if (!m.markChanged(record, m.knownBytes())) return;
+    if (!m.markChanged(record, known)) return;
     sqlite3_int64 rowid = m.batch[m.pos].rowid;
     detail::endRead(*m.conn);
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(m.conn->db);
@@ -1177,6 +1211,7 @@ void Table::update(std::span<const uint8_t> record) {
     // Only this row changed (no trigger touched another): it holds what was bound.
     const bool onlyThisRow = changesBefore + 1 == sqlite3_total_changes64(m.conn->db);
     m.placeUpdated(rowid, record, onlyThisRow, windowHeld);
+    if (m.conn->watch) m.conn->watch(m.layout, before, m.batch[m.pos].bytes);
 }
 
 void Table::insert(std::span<const uint8_t> record) {
@@ -1189,11 +1224,23 @@ void Table::insert(std::span<const uint8_t> record) {
         detail::fail(m.conn->db, "Cannot add the record to " + m.layout.table);
     }
     m.seen(true);
+    if (m.conn->watch) m.conn->watch(m.layout, {}, m.insertedBytes(record));
+}
+
+std::vector<uint8_t> Table::Impl::insertedBytes(std::span<const uint8_t> record) {
+    if (readsBackAsWritten(record)) return {record.begin(), record.begin() + layout.length};
+    Row row;
+    if (!readByRowid(sqlite3_last_insert_rowid(conn->db), row)) {
+        throw StoreError("Cannot read " + layout.table + ": the record just added is gone");
+    }
+    return std::move(row.bytes);
 }
 
 void Table::remove() {
     Impl& m = *impl_;
     m.requireRow("delete");
+    std::vector<uint8_t> before;
+    if (m.conn->watch) before = m.currentRow().bytes;
     bool wasFresh = m.fresh();
     if (m.rekey && !m.refreshCurrent()) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
@@ -1213,6 +1260,7 @@ void Table::remove() {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
     }
     m.wrote(gone.rowid);
+    if (m.conn->watch) m.conn->watch(m.layout, before, {});
     if (wasFresh) {
         // Only this row changed: the rest of the window still holds.
         std::rotate(m.batch.begin() + m.pos, m.batch.begin() + m.pos + 1,
@@ -1228,6 +1276,11 @@ void Table::remove() {
 
 void Table::removeFrom(std::span<const Value> from) {
     Impl& m = *impl_;
+    if (m.conn->watch) {  // one record at a time, each told to the watch
+        seek(Compare::GreaterOrEqual, from);
+        while (!eof()) remove();
+        return;
+    }
     m.checkSeekKey(from.size());
     m.unsettled = false;
     m.bytesGeneration = Impl::kNoGeneration;
@@ -1264,27 +1317,52 @@ void Table::setAll(std::span<const Assignment> values) {
         }
     }
     if (bound.empty()) return;
+    const auto bindValues = [&](sqlite3_stmt* st) {
+        for (std::size_t i = 0; i < bound.size(); ++i) {
+            const int p = static_cast<int>(i) + 1;
+            const auto& [col, v] = bound[i];
+            if (auto* text = std::get_if<std::string>(v)) {
+                bindPcText(st, p, text->data(),
+                           std::min(text->size(), static_cast<size_t>(col->size)));
+            } else if (auto* i64 = std::get_if<long long>(v)) {
+                sqlite3_bind_int64(st, p, *i64);
+            } else {
+                sqlite3_bind_double(st, p, std::get<double>(*v));
+            }
+        }
+    };
     Statement st(m.conn->db,
                  "UPDATE " + quoted(m.layout.table) + " SET " + sets + " WHERE " + differs);
-    for (std::size_t i = 0; i < bound.size(); ++i) {
-        const int p = static_cast<int>(i) + 1;
-        const auto& [col, v] = bound[i];
-        if (auto* text = std::get_if<std::string>(v)) {
-            bindPcText(st.get(), p, text->data(),
-                       std::min(text->size(), static_cast<size_t>(col->size)));
-        } else if (auto* i64 = std::get_if<long long>(v)) {
-            sqlite3_bind_int64(st.get(), p, *i64);
-        } else {
-            sqlite3_bind_double(st.get(), p, std::get<double>(*v));
-        }
-    }
+    bindValues(st.get());
     m.settle();  // where the open left it, as the table was then
+    // A watch is told of each record written: the records the update is to change, as
+    // they are before it, are read first.
+    std::vector<Row> before;
+    if (m.conn->watch) {
+        Statement changing(m.conn->db, "SELECT " + m.selectList + " FROM " +
+                                           quoted(m.layout.table) + " WHERE " + differs);
+        bindValues(changing.get());
+        detail::beforeRead(*m.conn);
+        Use u(changing);
+        int rc;
+        while ((rc = sqlite3_step(*u)) == SQLITE_ROW) m.readRow(*u, before.emplace_back());
+        if (rc != SQLITE_DONE) detail::fail(m.conn->db, "Cannot read " + m.layout.table);
+    }
     m.bytesGeneration = Impl::kNoGeneration;  // the rows read may no longer be what the file holds
     m.wroteAll();
     detail::endRead(*m.conn);
-    Use u(st);
-    if (sqlite3_step(*u) != SQLITE_DONE) {
-        detail::fail(m.conn->db, "Cannot update the records of " + m.layout.table);
+    {
+        Use u(st);
+        if (sqlite3_step(*u) != SQLITE_DONE) {
+            detail::fail(m.conn->db, "Cannot update the records of " + m.layout.table);
+        }
+    }
+    for (const Row& was : before) {
+        Row now;
+        if (!m.readByRowid(was.rowid, now)) {
+            throw StoreError("Cannot read " + m.layout.table + ": a record just updated is gone");
+        }
+        m.conn->watch(m.layout, was.bytes, now.bytes);
     }
 }
 

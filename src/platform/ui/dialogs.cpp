@@ -240,13 +240,14 @@ void drawField(Painter& p, Dialog& d, int row, int inner) {
         viewStart(d.caret, d.fieldScroll, d.fieldWidth, static_cast<int>(d.input.size()));
     const int fieldBack = th.fieldBack(th.textBack, th.windowBack);
     const int lo = std::min(d.anchor, d.caret), hi = std::max(d.anchor, d.caret);
-    p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, fieldBack);
+    const uint8_t attr = th.fieldAttr();
+    p.fill(d.fieldRow, d.fieldCol, 1, d.fieldWidth, ' ', th.textFore, fieldBack, attr);
     for (int c = 0; c < d.fieldWidth; ++c) {
         const int pos = d.fieldScroll + c;
         if (pos >= static_cast<int>(d.input.size())) break;
         const bool sel = pos >= lo && pos < hi;
         p.put(d.fieldRow, d.fieldCol + c, static_cast<uint8_t>(d.input[static_cast<size_t>(pos)]),
-              sel ? th.selectedFore : th.textFore, sel ? th.selectedBack : fieldBack);
+              sel ? th.selectedFore : th.textFore, sel ? th.selectedBack : fieldBack, attr);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/ui/colours.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/painter.h"
 
@@ -286,6 +287,33 @@ TEST_F(DrawTest, AFormIsMovedUpAndLeftToFit) {
     EXPECT_EQ(big.left(), 80 - 12);
 }
 
+// A window moved up or left to fit goes back to its place once the screen has room: the
+// report editor's 24 rows cover the menu bar on a 24-row terminal, not on a taller one.
+TEST(SmallTerminal, AWindowMovedToFitGoesBackWhenTheScreenGrows) {
+    Harness h(24, 80);
+    Form editor(h.rt, "frmEdit", "Edit", 1, 0, 24, 80);
+    Form wide(h.rt, "frmWide", "Wide", 2, 75, 5, 12);
+    editor.show();
+    wide.show();
+    const auto place = [&] {
+        h.runUntilIdle();
+        return std::vector<int>{editor.top(), editor.left(), wide.top(), wide.left()};
+    };
+    EXPECT_EQ(place(), (std::vector<int>{0, 0, 2, 68}));
+    h.backend.resize(30, 100);
+    EXPECT_EQ(place(), (std::vector<int>{1, 0, 2, 75}));
+    h.backend.resize(24, 80);
+    EXPECT_EQ(place(), (std::vector<int>{0, 0, 2, 68}));
+    h.backend.resize(10, 40);  // too small: the notice; the windows wait
+    h.backend.resize(25, 90);
+    EXPECT_EQ(place(), (std::vector<int>{1, 0, 2, 75}));
+    wide.move(3, 70);  // a window moved by the program belongs where it was put
+    h.backend.resize(24, 80);
+    EXPECT_EQ(place(), (std::vector<int>{0, 0, 3, 68}));
+    h.backend.resize(25, 82);
+    EXPECT_EQ(place(), (std::vector<int>{1, 0, 3, 70}));
+}
+
 TEST_F(DrawTest, PictureBoxMouseUpWithCellCoordinates) {
     PictureBox& pic = f.add<PictureBox>("pic", 2, 0, 1, 6);
     std::vector<std::string> ups;
@@ -508,6 +536,168 @@ TEST(MsgBox, ItsButtonsUnderlineTheirLetters) {
                 letters += static_cast<char>(h.backend.cell(r, c).ch);
             }
     EXPECT_EQ(letters, "YN");
+}
+
+// A window of every kind of caption, with the default settings: a menu bar, a label, a
+// frame, a check box, an option, buttons (one focused, one disabled).
+class Captions : public Form {
+public:
+    explicit Captions(Runtime& rt) : Form(rt, "frmCaptions", "Captions", 0, 0, 14, 60) {
+        Menu& file = menuBar().add("mnuFile", "&File");
+        file.add("mnuOpen", "&Open");
+        file.add("mnuOff", "O&ff").enabled = false;
+        menuBar().add("mnuHelp", "&Help").add("mnuAbout", "&About");
+        lbl.setCaption("&Name");
+        fra.setCaption("&Mode");
+        chk.setCaption("&Shadow");
+        opt.setCaption("&New");
+        ok.setCaption("&Add");
+        exit.setCaption("E&xit");
+        off.setCaption("&Delete");
+        off.setEnabled(false);
+    }
+    Label& lbl = add<Label>("lbl", 1, 1, 1, 10);
+    Frame& fra = add<Frame>("fra", 3, 1, 3, 20);
+    CheckBox& chk = add<CheckBox>("chk", 7, 1, 1, 12);
+    OptionButton& opt = add<OptionButton>("opt", 8, 1, 1, 12);
+    CommandButton& ok = add<CommandButton>("cmdAdd", 9, 1, 3, 10);
+    CommandButton& exit = add<CommandButton>("cmdExit", 9, 12, 3, 10);
+    CommandButton& off = add<CommandButton>("cmdDelete", 9, 23, 3, 10);
+};
+
+// Every access letter on the screen: it stands out on its background (a contrast of 3:1
+// or more in every palette the screen may use) and from the caption's own colour, or,
+// where colours cannot do it, it is bold. Returns the letters seen.
+std::string checkAccessLetters(const Harness& h, int colors) {
+    std::string seen;
+    for (int r = 0; r < h.rt.rows(); ++r)
+        for (int c = 0; c < h.rt.cols(); ++c) {
+            const Cell cell = h.backend.cell(r, c);
+            if ((cell.attr & kUnderline) == 0 || cell.ch == ' ') continue;
+            seen += static_cast<char>(cell.ch);
+            const std::string where = std::string(1, static_cast<char>(cell.ch)) + " at " +
+                                      std::to_string(r) + "," + std::to_string(c) + " with " +
+                                      std::to_string(colors) + " colours";
+            if (colors <= 2) {
+                EXPECT_TRUE(cell.attr & kBold) << where;
+                continue;
+            }
+            EXPECT_FALSE(cell.attr & kBold) << where << ": a colour serves";
+            EXPECT_GE(leastContrast(cell.fg, cell.bg, colors), kLetterContrast) << where;
+            const Cell next = h.backend.cell(r, c + 1);  // the caption's next letter
+            const int shown = colors == 8 ? 7 : 15;      // 8 colours show a colour's dark half
+            if (next.ch != ' ' && next.attr == 0 && next.bg == cell.bg) {
+                EXPECT_NE(next.fg & shown, cell.fg & shown) << where << ": the caption's colour";
+            }
+        }
+    return seen;
+}
+
+TEST(DefaultColours, EveryAccessLetterStandsOutAtEveryNumberOfColours) {
+    for (const int colors : {2, 8, 16, 256}) {
+        SCOPED_TRACE(colors);
+        Harness h;
+        h.backend.colorCount = colors;
+        Captions f(h.rt);
+        f.show();
+        f.exit.setFocus();  // a focused button's caption is drawn in the focus colour
+        h.runUntilIdle();
+        EXPECT_EQ(checkAccessLetters(h, colors), "FHNMSNAx") << "menu bar, captions";
+        f.chk.setFocus();  // a focused check box's caption too
+        h.runUntilIdle();
+        EXPECT_EQ(checkAccessLetters(h, colors), "FHNMSNAx");
+        h.alt('F');  // the menu open, its first item selected
+        h.runUntilIdle();
+        // The open menu covers the label and the frame.
+        EXPECT_EQ(checkAccessLetters(h, colors), "FHOSNAx") << "an open menu";
+        h.press(key::Escape);
+        h.press(key::Escape);
+        h.runUntilIdle();
+        try {
+            h.rt.msgBox("Delete?", kYesNo);  // Yes, the default button, has the focus
+        } catch (const ModalStall&) {
+        }
+        EXPECT_NE(checkAccessLetters(h, colors).find("YN"), std::string::npos) << "a message box";
+    }
+}
+
+// Without colours every field and list is underlined, so that it shows on its window; the
+// caret and the selected item still show; an enabled button's caption is bold, a disabled
+// one's plain.
+TEST(NoColours, FieldsAndListsAreUnderlinedAndDisabledButtonsArePlain) {
+    Harness h;
+    h.backend.colorCount = 2;
+    Form f(h.rt, "frm", "Fields", 1, 1, 14, 40);
+    TextBox& txt = f.add<TextBox>("txt", 0, 0, 1, 10);
+    ComboBox& cbo = f.add<ComboBox>("cbo", 2, 0, 1, 10);
+    ListBox& lst = f.add<ListBox>("lst", 4, 0, 4, 10);
+    CommandButton& on = f.add<CommandButton>("cmdOn", 9, 0, 3, 10);
+    CommandButton& off = f.add<CommandButton>("cmdOff", 9, 12, 3, 10);
+    on.setCaption("&On");
+    off.setCaption("O&ff");
+    off.setEnabled(false);
+    txt.setText("abc");
+    cbo.setText("def");
+    for (const char* s : {"one", "two"}) lst.addItem(s);
+    lst.setListIndex(1);
+    f.show();
+    txt.setFocus();
+    h.runUntilIdle();
+    const auto cellIn = [&](const Control& c, int row, int col) {
+        return h.backend.cell(c.screenRect().top + row, c.screenRect().left + col);
+    };
+    for (int col = 0; col < 10; ++col) EXPECT_TRUE(cellIn(txt, 0, col).attr & kUnderline) << col;
+    for (int col = 0; col < 9; ++col) EXPECT_TRUE(cellIn(cbo, 0, col).attr & kUnderline) << col;
+    for (int row = 0; row < 4; ++row)
+        EXPECT_TRUE(cellIn(lst, row, 0).attr & kUnderline) << "list row " << row;
+    const Cell caret = cellIn(txt, 0, 3), letter = cellIn(txt, 0, 0);
+    EXPECT_EQ(caret.fg, letter.bg) << "the caret is the text's colours reversed";
+    EXPECT_NE(cellIn(lst, 1, 0).bg, cellIn(lst, 0, 0).bg) << "the selected item";
+    const auto captionCell = [&](const CommandButton& b, char ch) {
+        const auto r = b.screenRect();
+        const std::string row = h.screenRow(r.top + 1);
+        return h.backend.cell(r.top + 1, static_cast<int>(row.find(ch, r.left)));
+    };
+    EXPECT_TRUE(captionCell(on, 'n').attr & kBold) << "enabled";
+    EXPECT_FALSE(captionCell(off, 'f').attr & kBold) << "disabled";
+    EXPECT_EQ(captionCell(off, 'O').attr, 0) << "a disabled button has no access letter to show";
+}
+
+// The terminal's cursor stays hidden but waits on the caret a focused field draws (a
+// terminal that cannot hide it shows it there); elsewhere it waits in the last cell.
+TEST(HiddenCursor, WaitsOnTheCaretTheProgramDraws) {
+    Harness h;
+    Form f(h.rt, "frm", "Fields", 2, 3, 10, 40);
+    TextBox& txt = f.add<TextBox>("txt", 1, 2, 1, 10);
+    ComboBox& cbo = f.add<ComboBox>("cbo", 3, 2, 1, 10);
+    CommandButton& ok = f.add<CommandButton>("cmdOK", 5, 2, 1, 8);
+    txt.setText("abcd");
+    cbo.setText("xy");
+    f.show();
+    const auto caretAt = [&](const Control& c, int col) {
+        h.runUntilIdle();
+        h.rt.refresh();
+        EXPECT_FALSE(h.backend.caretVisible);
+        EXPECT_EQ(h.backend.caretRow, c.screenRect().top) << c.name();
+        EXPECT_EQ(h.backend.caretCol, c.screenRect().left + col) << c.name();
+        // It is the cell drawn as the caret: the field's colours reversed.
+        const Cell cell = h.backend.cell(h.backend.caretRow, h.backend.caretCol);
+        const Cell field = h.backend.cell(c.screenRect().top, c.screenRect().left + c.width() - 2);
+        EXPECT_EQ(cell.bg, field.fg) << c.name();
+        EXPECT_EQ(cell.fg, field.bg) << c.name();
+    };
+    txt.setFocus();
+    caretAt(txt, 4);
+    h.press(key::Home);
+    caretAt(txt, 0);
+    cbo.setFocus();
+    caretAt(cbo, 2);
+    ok.setFocus();
+    h.runUntilIdle();
+    h.rt.refresh();
+    EXPECT_FALSE(h.backend.caretVisible);
+    EXPECT_EQ(h.backend.caretRow, h.rt.rows() - 1);
+    EXPECT_EQ(h.backend.caretCol, h.rt.cols() - 1);
 }
 
 }  // namespace

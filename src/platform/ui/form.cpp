@@ -37,7 +37,9 @@ Form::Form(Runtime& rt, std::string name, std::string caption, int top, int left
       top_(top),
       left_(left),
       height_(std::max(2, height)),
-      width_(std::max(2, width)) {
+      width_(std::max(2, width)),
+      placeTop_(top),
+      placeLeft_(left) {
     rt_.impl().forms.push_back(this);
 }
 
@@ -112,8 +114,8 @@ void Form::setCaption(std::string_view c) {
 }
 
 void Form::move(int top, int left) {
-    top_ = top;
-    left_ = left;
+    top_ = placeTop_ = top;
+    left_ = placeLeft_ = left;
     rt_.impl().invalidate();
 }
 
@@ -344,12 +346,11 @@ void Runtime::Impl::activate(Form& f) {
     invalidate();
 }
 
+// From where the window belongs, moved up and left only as far as the screen needs.
 void Runtime::Impl::fitOnScreen(Form& f) const {
     const int rows = screen.rows(), cols = screen.cols();
-    if (f.top_ + f.height_ > rows) f.top_ = std::max(0, rows - f.height_);
-    if (f.left_ + f.width_ > cols) f.left_ = std::max(0, cols - f.width_);
-    f.top_ = std::max(0, f.top_);
-    f.left_ = std::max(0, f.left_);
+    f.top_ = std::max(0, std::min(f.placeTop_, rows - f.height_));
+    f.left_ = std::max(0, std::min(f.placeLeft_, cols - f.width_));
 }
 
 bool Runtime::Impl::registered(const Form* f) const {

@@ -27,6 +27,11 @@ void HeadlessBackend::setCaret(int row, int col, bool visible) {
 // Scripted input is taken only by a waiting loop: a doEvents() inside an event procedure
 // does not run the test's later keys in the middle of that procedure.
 std::optional<Input> HeadlessBackend::nextInput(bool wait) {
+    if (!wait && !arriving.empty()) {
+        Input in = arriving.front();
+        arriving.pop_front();
+        return in;
+    }
     if (!wait || queue_.empty()) return std::nullopt;
     Input in = queue_.front();
     queue_.pop_front();
@@ -119,7 +124,9 @@ void HeadlessBackend::paste(std::string_view pcText) {
 }
 
 void HeadlessBackend::resize(int rows, int cols) {
-    queue_.push_back(ResizeInput{rows, cols});
+    // Built in place: GCC 12 at -O3 takes the move of a whole Input for a read of an unset
+    // string (-Wmaybe-uninitialized).
+    queue_.emplace_back(std::in_place_type<ResizeInput>, ResizeInput{rows, cols});
 }
 
 std::vector<std::string> HeadlessBackend::text() const {

@@ -37,7 +37,9 @@ public:
     std::optional<Input> nextInput(bool wait) override;
     void setClipboard(const std::string& pcText) override { clipboard = pcText; }
     int colors() const override { return colorCount; }
-    int colorCount = 16;  // 8 plays a terminal without the bright colours
+    void beep() override { ++beeps; }
+    int beeps = 0;        // how often the runtime rang the bell
+    int colorCount = 16;  // 8 plays a terminal without the bright colours, 2 one without any
 
     // Scripted input.
     void type(std::string_view pcText);      // each character as a keystroke
@@ -48,7 +50,10 @@ public:
     void resize(int rows, int cols);
     void paste(std::string_view pcText);  // text the terminal pasted as a whole
     void push(const Input& in) { queue_.push_back(in); }
-    bool idle() const { return queue_.empty(); }
+    bool idle() const { return queue_.empty() && arriving.empty(); }
+    // Input that arrives while an event procedure runs: the only input a look without
+    // waiting (nextInput(false)) gets, in order.
+    std::deque<Input> arriving;
 
     // What the screen shows (PC text, one string per row) and its colours.
     std::vector<std::string> text() const;

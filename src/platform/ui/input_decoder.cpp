@@ -238,9 +238,9 @@ std::optional<KeyInput> csiKey(std::string_view params, unsigned char f) {
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // Pasted UTF-8 as PC text: each line break (CR LF, CR or LF) one '\n', tabs kept, other
-// control characters dropped (a paste never acts as keys), and '?' for a character without
-// a printable PC code.
-std::string pasteText(std::string_view utf8) {
+// control characters dropped (a paste never acts as keys); a character is folded to the
+// set as typed ones are, and one without a printable PC form is left out and counted.
+PasteInput pasteText(std::string_view utf8) {
     std::string clean;
     clean.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -252,13 +252,18 @@ std::string pasteText(std::string_view utf8) {
             clean += static_cast<char>(b);
         }
     }
-    std::string pc = cp437::fromUtf8(clean, '?');
+    const cp437::Folded folded = cp437::foldUtf8(clean);
+    PasteInput paste{"", static_cast<int>(folded.refused.size())};
     // Only the glyphs that share a code with a control character are left below 32.
-    for (char& c : pc) {
+    for (const char c : folded.pc) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7f) c = '?';
+        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7f) {
+            ++paste.refused;
+        } else {
+            paste.text += c;
+        }
     }
-    return pc;
+    return paste;
 }
 
 }  // namespace
@@ -338,7 +343,7 @@ void InputDecoder::addPasted(std::string_view bytes) {
 
 Input InputDecoder::endPaste() {
     pasting_ = false;
-    PasteInput p{pasteText(paste_)};
+    PasteInput p = pasteText(paste_);
     paste_.clear();
     paste_.shrink_to_fit();
     return p;
@@ -502,10 +507,16 @@ std::size_t InputDecoder::decodeUtf8(std::string_view s, bool final, std::option
         if (!ok) return k;  // malformed: the bytes so far are dropped
         cp = (cp << 6) | (c & 0x3f);
     }
-    const int pc = cp437::fromUnicode(cp);
-    // Characters outside the PC set are dropped, and so are the glyphs that share their
-    // code with a control key (they would act as that key).
-    if (pc >= 32 && pc != 127) out = character(pc);
+    const int pc = cp437::foldToPc(cp);
+    // A character the PC set cannot hold is refused, and so is a glyph that shares its code
+    // with a control key (it would act as that key): a beep, no key.
+    if (pc >= 32 && pc != 127) {
+        out = character(pc);
+    } else {
+        KeyInput refused;
+        refused.refused = true;
+        out = refused;
+    }
     return len;
 }
 

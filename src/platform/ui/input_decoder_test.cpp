@@ -11,6 +11,7 @@ namespace {
 
 // Events as short texts, so a failing case shows what came out.
 std::string describe(const Input& in) {
+    if (const auto* k = std::get_if<KeyInput>(&in); k != nullptr && k->refused) return "refused";
     if (const auto* k = std::get_if<KeyInput>(&in))
         return "key " + std::to_string(k->keyCode) + " ch " + std::to_string(k->ch) + " sh " +
                std::to_string(k->shift);
@@ -21,7 +22,9 @@ std::string describe(const Input& in) {
                std::to_string(m->button) + " sh " + std::to_string(m->shift) + " n" +
                std::to_string(m->clicks);
     }
-    if (const auto* p = std::get_if<PasteInput>(&in)) return "paste " + p->text;
+    if (const auto* p = std::get_if<PasteInput>(&in))
+        return "paste " + p->text +
+               (p->refused > 0 ? " (" + std::to_string(p->refused) + " refused)" : "");
     const auto& r = std::get<ResizeInput>(in);
     return "resize " + std::to_string(r.rows) + "x" + std::to_string(r.cols);
 }
@@ -96,8 +99,10 @@ const std::vector<Case>& cases() {
         {"\xc3\xa9", {key(0, 130)}},                       // é
         {"\xc3\xbc\xc2\xbd", {key(0, 129), key(0, 171)}},  // ü ½
         {"\xe2\x96\x91", {key(0, 176)}},                   // ░
-        {"\xe2\x82\xac", {}},                              // € is not a PC character
-        {"\xe2\x98\xba", {}},                              // ☺ shares its code with Ctrl+A
+        {"\xe2\x82\xac", {"refused"}},                     // € is not a PC character
+        {"\xe2\x98\xba", {"refused"}},                     // ☺ shares its code with Ctrl+A
+        // Ř Ł ő, which the set lacks: the base letter, or the nearer form it has (ö).
+        {"\xc5\x98\xc5\x81\xc5\x91", {key('R', 'R'), key('L', 'L'), key(0, 148)}},
         // Control keys.
         {"\t", {key(key::Tab, 9)}},
         {"\r", {key(key::Return, 13)}},
@@ -324,7 +329,14 @@ const std::vector<Case>& limitCases() {
         {kPasteStart + "hello" + kPasteEnd + "x", {"paste hello", key('X', 'x')}},
         {kPasteStart + kPasteEnd, {"paste "}},
         {kPasteStart + "caf\xc3\xa9 \xe2\x82\xac\xe2\x98\xba" + kPasteEnd,
-         {"paste caf\x82 ??"}},  // é is PC 130; € and ☺ have no usable PC code
+         {"paste caf\x82  (2 refused)"}},  // é is PC 130; € and ☺ have no usable PC code
+        {kPasteStart +
+             "Dvo\xc5\x99\xc3\xa1"
+             "k \xc5\x81\xc3\xb3"
+             "d\xc5\xba" +
+             kPasteEnd,
+         {"paste Dvor\xa0k L\xa2"
+          "dz"}},  // ř Ł ź folded as typed ones are
         {kPasteStart + "a\r\nb\rc\nd\te" + kPasteEnd, {"paste a\nb\nc\nd\te"}},
         {kPasteStart + "\x1b[A\x03q\x7f" + kPasteEnd, {"paste [Aq"}},  // no keys from a paste
         {kPasteStart + "\x1b[201" + kPasteEnd, {"paste [201"}},

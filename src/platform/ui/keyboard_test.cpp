@@ -94,6 +94,39 @@ TEST_F(KeyboardTest, AltWithAFunctionKeyInAnOpenMenuRunsNoEntry) {
     EXPECT_EQ(m.log, std::vector<std::string>{"mnuSave"});
 }
 
+// A drop-down's entry runs its Click as the drop-down opens, so its items show and act as
+// the Click left them, each time it opens.
+TEST_F(KeyboardTest, AnEntrysClickSetsItsItemsAsItsDropDownOpens) {
+    MenuWin m(h.rt);
+    Menu& file = *m.menuBar().find("mnuFile");
+    int opened = 0;
+    file.onClick = [&] {
+        ++opened;
+        Menu& save = *file.find("mnuSave");
+        save.caption = opened == 1 ? "&Save" : "&Save: Pine Valley";
+        save.enabled = opened != 1;
+    };
+    m.show();
+    h.alt('F');
+    h.press('S');  // greyed: not run
+    h.press(key::Escape);
+    h.runUntilIdle();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(m.log.empty());
+    h.press(key::F10);
+    h.press(key::Down);
+    h.runUntilIdle();
+    EXPECT_EQ(opened, 2);
+    bool shown = false;
+    for (const std::string& row : h.screenText())
+        shown |= row.find("Save: Pine Valley") != std::string::npos;
+    EXPECT_TRUE(shown);
+    h.press(key::Return);  // the first selectable item is Save now
+    h.runUntilIdle();
+    EXPECT_EQ(m.log, std::vector<std::string>{"mnuSave"});
+    EXPECT_EQ(opened, 2);  // choosing an item runs no Click of its entry
+}
+
 // A disabled "&Save" still owns Alt+S in its window: the menu's "&Setup" does not open, and
 // nothing is clicked; a hidden control owns no letter.
 TEST_F(KeyboardTest, ADisabledControlsLetterDoesNotOpenTheMenu) {
@@ -112,6 +145,49 @@ TEST_F(KeyboardTest, ADisabledControlsLetterDoesNotOpenTheMenu) {
     h.press(key::Return);
     h.runUntilIdle();
     EXPECT_EQ(m.log, std::vector<std::string>{"mnuSetup"});
+}
+
+// F1 is the program's help key wherever the user is: in a window (whose controls do not see
+// it), in the open menu (which closes); a message box keeps it, and with no help key set
+// it is an ordinary key of the window.
+TEST_F(KeyboardTest, F1RunsTheHelpKeyInAnyWindowAndInTheMenu) {
+    MenuWin m(h.rt);
+    m.show();
+    Win w(h.rt, "w", 4, 4);
+    w.show();
+    h.runUntilIdle();
+    w.log.clear();
+    std::vector<std::string> asked;
+    h.rt.setHelpKey([&] { asked.push_back(h.rt.activeForm()->name()); });
+    h.press(key::F1);
+    h.runUntilIdle();
+    EXPECT_EQ(asked, std::vector<std::string>{"w"});
+    EXPECT_TRUE(w.log.empty()) << "the text box gets no key events of F1";
+
+    h.press(key::F10);
+    h.press(key::F1);
+    h.press(key::Return);  // would run the menu's first entry if the menu were still open
+    h.runUntilIdle();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(m.log.empty());
+
+    w.cmdSave.onClick = [&] { h.rt.msgBox("Saved"); };
+    h.click(w.cmdSave);
+    h.press(key::F1);
+    h.answer(kOk);
+    h.runUntilIdle();
+    EXPECT_EQ(asked.size(), 2u) << "the message box keeps F1";
+
+    for (const int shift : {kShiftMask, kCtrlMask, kAltMask}) h.press(key::F1, shift);
+    h.runUntilIdle();
+    EXPECT_EQ(asked.size(), 2u) << "only F1 alone";
+
+    h.rt.setHelpKey({});
+    w.txt.setFocus();
+    w.log.clear();
+    h.press(key::F1);
+    h.runUntilIdle();
+    EXPECT_EQ(w.log, (std::vector<std::string>{"Down 112", "Up 112"}));
 }
 
 TEST_F(KeyboardTest, F6AndShiftF6GoRoundEveryWindow) {

@@ -28,7 +28,7 @@ public:
     TextBox& box = add<TextBox>({"TxtBox", 1, 14, 1, 10, {}, 2},
                                 {.onChange = [this] { log.push_back("change " + box.text()); },
                                  .onKeyPress =
-                                     [this](int& ch) {
+                                     [](int& ch) {
                                          if (ch == 'x') ch = 0;
                                      }});
     Frame& mode = add<Frame>({"fraMode", 7, 2, 4, 14, "Mode", 5});

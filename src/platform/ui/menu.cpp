@@ -92,8 +92,12 @@ void Runtime::Impl::openMenu(Form& f, int top, bool dropped) {
     if (top < 0) return;
     menu.form = &f;
     menu.top = top;
+    menu.dropped = dropped && !bar.items[static_cast<size_t>(top)].items.empty();
+    if (menu.dropped && bar.items[static_cast<size_t>(top)].onClick) {
+        const std::function<void()> click = bar.items[static_cast<size_t>(top)].onClick;
+        runEvent(click);  // sets the items' captions and state as they are now
+    }
     const Menu& entry = bar.items[static_cast<size_t>(top)];
-    menu.dropped = dropped && !entry.items.empty();
     menu.item = menu.dropped ? nextSelectable(entry.items, -1, 1) : -1;
     invalidate();
 }

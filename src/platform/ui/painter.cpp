@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ui/colours.h"
+
 namespace ludrix::ui {
 
 Painter::Painter(std::vector<Cell>& screen, int screenRows, int screenCols,
@@ -45,20 +47,24 @@ void Painter::put(int row, int col, uint8_t ch, int fg, int bg, uint8_t attr) {
     cell.attr = attr;
 }
 
-void Painter::text(int row, int col, std::string_view pcText, int fg, int bg) {
+void Painter::text(int row, int col, std::string_view pcText, int fg, int bg, uint8_t attr) {
     for (size_t i = 0; i < pcText.size(); ++i)
-        put(row, col + static_cast<int>(i), static_cast<uint8_t>(pcText[i]), fg, bg);
+        put(row, col + static_cast<int>(i), static_cast<uint8_t>(pcText[i]), fg, bg, attr);
 }
 
-void Painter::fill(int row, int col, int height, int width, uint8_t ch, int fg, int bg) {
+void Painter::fill(int row, int col, int height, int width, uint8_t ch, int fg, int bg,
+                   uint8_t attr) {
     for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c) put(row + r, col + c, ch, fg, bg);
+        for (int c = 0; c < width; ++c) put(row + r, col + c, ch, fg, bg, attr);
 }
 
 int Painter::caption(int row, int col, std::string_view caption, int fg, int bg, bool enabled,
-                     int maxWidth) {
+                     int maxWidth, uint8_t attr) {
     const int textFg = enabled ? fg : setting(setting::DisabledFore);
-    const int keyFg = enabled ? setting(setting::AccessKeyFore) : textFg;
+    const LetterLook key =
+        accessLetterLook(setting(setting::AccessKeyFore), textFg, bg, theme_->colors);
+    const int keyFg = enabled ? key.fg : textFg;
+    const uint8_t keyAttr = enabled ? attr | kUnderline | (key.bold ? kBold : 0) : attr;
     int used = 0;
     bool marked = false;  // only the first access letter is highlighted
     for (size_t i = 0; i < caption.size(); ++i) {
@@ -73,7 +79,7 @@ int Painter::caption(int row, int col, std::string_view caption, int fg, int bg,
         }
         // Where the terminal can, the access letter is also underlined.
         put(row, col + used, static_cast<uint8_t>(ch), isKey ? keyFg : textFg, bg,
-            isKey && enabled ? kUnderline : 0);
+            isKey ? keyAttr : attr);
         ++used;
     }
     return used;

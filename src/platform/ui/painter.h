@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/ui/cell.h"
 
 namespace ludrix::ui {
 
@@ -20,14 +20,18 @@ struct Theme {
     int selectedFore = 15, selectedBack = 1;  // selected list item / selected text
     int buttonBack = 7, focusFore = 15;       // buttons; the focused button's caption
     int shadowFore = 8, shadowBack = 0;       // what a shadow leaves of the cells under it
-    // The screen shows 8 colours only: a bright colour shows as its dark half there.
-    bool eightColours = false;
+    // The colours the screen shows (Backend::colors()): 2 (none), 8, 16 or 256. With 8 a
+    // bright colour shows as its dark half.
+    int colors = 16;
     // The background of a text field or list on a surface: where only 8 colours show and
     // the two would look alike (white 15 shows as the grey 7 of a window), another colour.
     int fieldBack(int back, int surface) const {
-        if (!eightColours || (back & 7) != (surface & 7)) return back;
+        if (colors != 8 || (back & 7) != (surface & 7)) return back;
         return (surface & 7) == 3 ? 7 : 3;  // cyan, or grey on a cyan surface
     }
+    // The attribute of the cells of a text field or list: without colours every field and
+    // list is underlined, or it would look like the window it sits on.
+    uint8_t fieldAttr() const { return colors <= 2 ? kUnderline : 0; }
 };
 
 class Painter {
@@ -45,13 +49,14 @@ public:
 
     // Every cell drawn gets its attributes anew (none unless given).
     void put(int row, int col, uint8_t ch, int fg, int bg, uint8_t attr = 0);
-    void text(int row, int col, std::string_view pcText, int fg, int bg);
-    void fill(int row, int col, int height, int width, uint8_t ch, int fg, int bg);
-    // A caption with "&" marking its access letter, drawn in the access-key colour
-    // (setting 0) and underlined unless disabled; "&&" is a plain "&". Returns the columns
-    // used.
+    void text(int row, int col, std::string_view pcText, int fg, int bg, uint8_t attr = 0);
+    void fill(int row, int col, int height, int width, uint8_t ch, int fg, int bg,
+              uint8_t attr = 0);
+    // A caption with "&" marking its access letter, drawn as accessLetterLook() says for
+    // the access-key colour (setting 0) and underlined unless disabled; "&&" is a plain
+    // "&". Every cell also gets `attr`. Returns the columns used.
     int caption(int row, int col, std::string_view caption, int fg, int bg, bool enabled = true,
-                int maxWidth = -1);
+                int maxWidth = -1, uint8_t attr = 0);
     // A single-line box (┌─┐│└─┘) or double-line box (╔═╗║╚═╝).
     void box(int row, int col, int height, int width, int fg, int bg, bool doubleLine = false);
     // Darkens the cells of a rectangle as a shadow does (keeps their characters).

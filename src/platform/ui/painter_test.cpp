@@ -14,7 +14,7 @@ namespace {
 TEST(Painter, CaptionMarksTheAccessLetter) {
     std::vector<Cell> cells(10 * 20);
     std::array<int, setting::Count> s = Runtime::initialSettings();
-    s[setting::AccessKeyFore] = 14;
+    s[setting::AccessKeyFore] = 1;  // blue: it stands out on the grey
     s[setting::DisabledFore] = 8;
     Theme th;
     Painter p(cells, 10, 20, s, th);
@@ -23,7 +23,7 @@ TEST(Painter, CaptionMarksTheAccessLetter) {
     EXPECT_EQ(sub.caption(1, 0, "E&xit && go", 0, 7, true, 3), 3);
     EXPECT_EQ(cells[2 * 20 + 3].ch, 'E');
     EXPECT_EQ(cells[2 * 20 + 4].ch, 'x');
-    EXPECT_EQ(cells[2 * 20 + 4].fg, 14);
+    EXPECT_EQ(cells[2 * 20 + 4].fg, 1);
     EXPECT_EQ(cells[2 * 20 + 3].fg, 0);
     EXPECT_EQ(cells[2 * 20 + 8].ch, ' ') << "outside the clip";
     sub.caption(1, 0, "&Off", 0, 7, false);

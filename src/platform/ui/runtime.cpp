@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
 
+#include "common/files.h"
 #include "platform/ui.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/runtime_impl.h"
@@ -18,9 +21,9 @@ namespace ludrix::ui {
 namespace {
 
 // A classic readable scheme: a blue shaded desktop, grey windows with white borders, a
-// cyan title, black-on-grey menus with white access letters, shadows and the 3-D look on.
+// cyan title, black-on-grey menus with red access letters, shadows and the 3-D look on.
 constexpr std::array<int, setting::Count> kInitialSettings = {
-    15,   // 0 access-key letters: white
+    4,    // 0 access-key letters: red (white would not stand out on the grey)
     7,    // 1 active border background: grey
     15,   // 2 active border foreground: white
     -1,   // 3 shadows on
@@ -96,10 +99,17 @@ void Runtime::Impl::forget(const Control& c) {
     focus.forget(c);
 }
 
+std::optional<Input> Runtime::Impl::nextInput(bool wait) {
+    if (held.empty()) return backend.nextInput(wait);
+    Input in = std::move(held.front());
+    held.pop_front();
+    return in;
+}
+
 void Runtime::Impl::waitUntil(const std::function<bool()>& done, const std::string& stallMessage) {
     while (!done() && !ended) {
         rt.refresh();
-        std::optional<Input> in = backend.nextInput(true);
+        std::optional<Input> in = nextInput(true);
         if (!in) throw ModalStall(stallMessage);
         handle(*in);
     }
@@ -109,7 +119,7 @@ void Runtime::run() {
     Impl& m = *impl_;
     while (!m.ended) {
         refresh();
-        std::optional<Input> in = m.backend.nextInput(true);
+        std::optional<Input> in = m.nextInput(true);
         if (!in) break;
         m.handle(*in);
     }
@@ -124,12 +134,30 @@ bool Runtime::ended() const {
 }
 
 void Runtime::doEvents() {
-    while (std::optional<Input> in = impl_->backend.nextInput(false)) impl_->handle(*in);
+    while (std::optional<Input> in = impl_->nextInput(false)) impl_->handle(*in);
     refresh();
 }
 
+void Runtime::setHelpKey(std::function<void()> show) {
+    impl_->helpKey = std::move(show);
+}
+
 void Runtime::discardInput() {
+    impl_->held.clear();
     impl_->backend.discardInput();
+}
+
+bool Runtime::escapePressed() {
+    Impl& m = *impl_;
+    bool escape = false;
+    while (std::optional<Input> in = m.backend.nextInput(false)) {
+        const auto* k = std::get_if<KeyInput>(&*in);
+        if (k != nullptr && k->ch == key::Escape && (k->shift & kAltMask) == 0)
+            escape = true;
+        else
+            m.held.push_back(std::move(*in));
+    }
+    return escape;
 }
 
 void Runtime::Impl::handle(const Input& in) {
@@ -151,15 +179,22 @@ void Runtime::Impl::handle(const Input& in) {
         return;
     }
     invalidate();
+    clearNoticeLine(in);
     if (const auto* m = std::get_if<MouseInput>(&in)) {
         handleMouse(*m);
         return;
     }
     if (const auto* p = std::get_if<PasteInput>(&in)) {
+        if (p->refused > 0) backend.beep();
         handlePaste(p->text);
         return;
     }
-    handleKey(std::get<KeyInput>(in));
+    const KeyInput& k = std::get<KeyInput>(in);
+    if (k.refused) {
+        backend.beep();
+        return;
+    }
+    handleKey(k);
 }
 
 // ---- keys: each stage takes the key or hands it on
@@ -285,10 +320,15 @@ void formKey(Runtime::Impl& rt, Form& f, const KeyInput& k) {
 
 }  // namespace
 
-// A keystroke goes to the innermost message box, else the open menu, else the windowing
-// keys, else the active window.
+// A keystroke goes to the innermost message box, else F1 to the help, else the open menu,
+// else the windowing keys, else the active window.
 void Runtime::Impl::handleKey(const KeyInput& k) {
     if (!dialogs.empty()) return dialogKey(dialogs.innermost(), k);
+    if (k.keyCode == key::F1 && k.ch == 0 && k.shift == 0 && helpKey) {
+        closeMenu();
+        runEvent(helpKey);
+        return;
+    }
     if (menu.isOpen()) {
         menuKey(k);
         return;
@@ -522,17 +562,34 @@ void Runtime::setClipboardText(std::string_view pcText) {
 //  -4 (current form): the largest block the process can still get: MemAvailable, or less
 //     when an address-space limit (RLIMIT_AS) leaves less.
 // Any other argument gives 0.
+namespace {
+
+// A figure in kB of a system file of "Name:   1234 kB" lines, in bytes; nullopt when the
+// file or its line cannot be read.
+std::optional<long long> systemFigure(const char* file, std::string_view name) {
+    std::string text;
+    try {
+        text = files::readAll(file);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string field;
+        long long kb = 0;
+        if (fields >> field >> kb && field.size() == name.size() + 1 && field.starts_with(name)) {
+            return kb * 1024;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 long long Runtime::freeMemory(int which) const {
     const auto memAvailable = [] {
-        std::ifstream in("/proc/meminfo");
-        std::string name;
-        long long kb = 0;
-        std::string unit;
-        while (in >> name >> kb) {
-            std::getline(in, unit);
-            if (name == "MemAvailable:") return kb * 1024;
-        }
-        return 0LL;
+        return systemFigure("/proc/meminfo", "MemAvailable").value_or(0);
     };
     if (which == -1) return memAvailable();
     if (which == -2) {
@@ -549,17 +606,8 @@ long long Runtime::freeMemory(int which) const {
         long long avail = memAvailable();
         rlimit lim{};
         if (getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY) {
-            std::ifstream in("/proc/self/status");
-            std::string name;
-            std::string rest;
-            while (in >> name) {
-                if (name == "VmSize:") {
-                    long long kb = 0;
-                    in >> kb;
-                    avail = std::min(avail, static_cast<long long>(lim.rlim_cur) - kb * 1024);
-                    break;
-                }
-                std::getline(in, rest);
+            if (const auto size = systemFigure("/proc/self/status", "VmSize")) {
+                avail = std::min(avail, static_cast<long long>(lim.rlim_cur) - *size);
             }
         }
         return std::max(0LL, avail);
@@ -603,7 +651,7 @@ void Runtime::Impl::drawNotice(Painter& p) {
 }
 
 void Runtime::Impl::compose() {
-    theme.eightColours = backend.colors() == 8;
+    theme.colors = backend.colors();
     Painter p(screen.back(), screen.rows(), screen.cols(), settings, theme);
     if (tooSmall()) {
         drawNotice(p);
@@ -615,6 +663,7 @@ void Runtime::Impl::compose() {
             if (f->loaded() && f->isVisible()) f->draw(p);
         if (const Control* owner = overlayOwner(*this)) owner->drawOverlay(p);
         drawDropDown(p);
+        drawNoticeLine(p);
     }
     for (Dialog* d : dialogs.outermostFirst()) drawDialog(p, *d);
 }
@@ -625,14 +674,30 @@ void Runtime::refresh() {
     m.compose();
     m.screen.sendChanges(m.backend);
     // Controls show their own caret cell; only an input box field uses the terminal's.
-    bool caret = false;
+    // Otherwise the terminal's cursor is hidden and waits on the caret a control draws (or
+    // in the last cell), where a terminal that cannot hide it shows it.
     if (!m.dialogs.empty() && m.dialogs.innermost().fieldFocused() && !m.tooSmall()) {
         const Dialog& d = m.dialogs.innermost();
         m.backend.setCaret(d.fieldRow, d.fieldCol + d.caret - d.fieldScroll, true);
-        caret = true;
+    } else {
+        const auto [row, col] = m.drawnCaret();
+        m.backend.setCaret(row, col, false);
     }
-    if (!caret) m.backend.setCaret(0, 0, false);
     m.backend.flush();
+}
+
+std::pair<int, int> Runtime::Impl::drawnCaret() const {
+    const std::pair<int, int> lastCell{screen.rows() - 1, screen.cols() - 1};
+    const Form* f = activeForm();
+    const Control* c = f != nullptr && !tooSmall() && dialogs.empty() && !menu.isOpen()
+                           ? f->activeControl()
+                           : nullptr;
+    const auto cell = c != nullptr ? c->caretCell() : std::nullopt;
+    if (!cell) return lastCell;
+    const Control::Rect r = c->screenRect();
+    const int row = r.top + cell->first, col = r.left + cell->second;
+    if (row < 0 || row >= screen.rows() || col < 0 || col >= screen.cols()) return lastCell;
+    return {row, col};
 }
 
 const std::vector<Cell>& Runtime::screen() const {

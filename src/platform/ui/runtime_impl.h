@@ -4,8 +4,10 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,13 @@ struct Runtime::Impl {
 
     FocusState focus;
     MenuState menu;
+    std::function<void()> helpKey;  // what F1 does (setHelpKey)
     // The mouse: the control that got the last press receives the release and drags.
     Control* captured = nullptr;
+    // Input taken from the backend ahead of its turn (Runtime::escapePressed), handled
+    // first, in order.
+    std::deque<Input> held;
+    std::optional<Input> nextInput(bool wait);
 
     // A form or control that goes away: nothing of the runtime points to it any more.
     void forget(const Form& f);
@@ -56,6 +63,9 @@ struct Runtime::Impl {
     bool tooSmall() const { return screen.rows() < kMinRows || screen.cols() < kMinCols; }
     void invalidate() { screen.invalidate(); }
     bool registered(const Form* f) const;
+    // Where the terminal's hidden cursor waits: on the caret the focused control draws, or
+    // in the screen's last cell.
+    std::pair<int, int> drawnCaret() const;
 
     // ---- forms and focus (form.cpp)
     Form* activeForm() const;
@@ -74,6 +84,11 @@ struct Runtime::Impl {
     void compose();
     void drawDesktop(Painter& p);
     void drawNotice(Painter& p);
+
+    // ---- the notice line (notice_line.cpp)
+    std::string noticeLine;
+    void drawNoticeLine(Painter& p) const;
+    void clearNoticeLine(const Input& in);  // at the user's next key, paste or press
 
     // ---- menus (menu.cpp)
     void openMenu(Form& f, int top, bool dropped);

@@ -206,6 +206,31 @@ TEST_F(RuntimeTest, APasteIsTypedIntoAOneLineBox) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "Press "), 4);
 }
 
+// A character the PC set cannot hold is refused with the bell, typed or pasted: the box
+// keeps what it had, and the rest of a paste goes in.
+TEST_F(RuntimeTest, ACharacterThePcSetCannotHoldRingsTheBellAndTypesNothing) {
+    std::vector<int> pressed;
+    f.txtA.onKeyPress = [&](int& ch) { pressed.push_back(ch); };
+    KeyInput refused;
+    refused.refused = true;
+    h.type("ab");
+    h.backend.push(refused);
+    h.runUntilIdle();
+    EXPECT_EQ(f.txtA.text(), "ab");
+    EXPECT_EQ(pressed, (std::vector<int>{'a', 'b'})) << "no key event for the refused one";
+    EXPECT_EQ(h.backend.beeps, 1);
+    PasteInput partly;  // "cd" and two characters left out
+    partly.text = "cd";
+    partly.refused = 2;
+    h.backend.push(partly);
+    h.runUntilIdle();
+    EXPECT_EQ(f.txtA.text(), "abcd");
+    EXPECT_EQ(h.backend.beeps, 2) << "one bell for a paste";
+    h.paste("ef");
+    h.runUntilIdle();
+    EXPECT_EQ(h.backend.beeps, 2) << "a paste that loses nothing is quiet";
+}
+
 TEST_F(RuntimeTest, APasteKeepsTabsAndLinesInAMultiLineBox) {
     TextBox& memo = f.add<TextBox>("txtMemo", 11, 1, 3, 20);
     memo.multiLine = true;

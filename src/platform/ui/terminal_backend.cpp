@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "platform/ui/colours.h"
 
 // ncurses last, without its macros (they would rename members such as timeout()).
 #define NCURSES_NOMACROS 1
@@ -32,9 +33,11 @@ namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-// Bracketed paste, and Alt+key as Esc and the key (not as an 8-bit character).
-constexpr const char* kModesOn = "\x1b[?2004h\x1b[?1036h";
-constexpr const char* kModesOff = "\x1b[?1036l\x1b[?2004l";
+// Bracketed paste, and Alt+key as Esc and the key (not as an 8-bit character). The
+// terminal's own Alt setting is saved first (XTSAVE) and put back on leaving (XTRESTORE),
+// so that a user who has it on keeps it.
+constexpr const char* kModesOn = "\x1b[?1036s\x1b[?2004h\x1b[?1036h";
+constexpr const char* kModesOff = "\x1b[?1036r\x1b[?2004l";
 constexpr int kEscTimeoutMs = 25;
 // A paste may come in many reads with pauses between; one without an end is over after
 // this long without bytes.
@@ -98,6 +101,31 @@ void appendCap(std::string& out, const char* name) {
     if (s != nullptr && s != reinterpret_cast<char*>(-1)) out += s;
 }
 
+// The acsc letters of the PC line and block characters; double lines take the single
+// line of the same shape, there being no double ones.
+struct LineShape {
+    char letter;
+    std::array<uint8_t, 4> codes;  // 0 fills an unused place
+};
+constexpr std::array<LineShape, 16> kLineShapes{{
+    {'l', {218, 201, 214, 213}},  // ┌
+    {'k', {191, 187, 183, 184}},  // ┐
+    {'m', {192, 200, 211, 212}},  // └
+    {'j', {217, 188, 189, 190}},  // ┘
+    {'q', {196, 205, 0, 0}},      // ─
+    {'x', {179, 186, 0, 0}},      // │
+    {'t', {195, 204, 198, 199}},  // ├
+    {'u', {180, 185, 181, 182}},  // ┤
+    {'w', {194, 203, 209, 210}},  // ┬
+    {'v', {193, 202, 207, 208}},  // ┴
+    {'n', {197, 206, 216, 215}},  // ┼
+    {'a', {176, 177, 178, 0}},    // the shades as the checker board
+    {'0', {219, 220, 223, 221}},  // the blocks, half blocks too
+    {'~', {254, 222, 0, 0}},      // ■ as the bullet
+    {'+', {26, 16, 0, 0}},        // → ►
+    {',', {27, 17, 0, 0}},        // ← ◄
+}};
+
 // The PC colours in curses order: PC 1 is blue, curses 1 red, and so on.
 constexpr std::array<short, 8> kCursesColor{COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -106,29 +134,34 @@ short cursesColor(int pc) {
     return static_cast<short>(kCursesColor[pc & 7] + ((pc & 8) ? 8 : 0));
 }
 
-// The sixteen PC colours as the VGA shows them.
-constexpr std::array<unsigned, 16> kVgaRgb{
-    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
-    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff};
+bool hasCap(const char* name) {
+    const char* s = tigetstr(const_cast<char*>(name));
+    return s != nullptr && s != reinterpret_cast<char*>(-1);
+}
 
-// Asks the terminal database about a type without keeping it: its colours (0 for none),
-// or -1 when there is no description of it.
-int colorsOfType(const std::string& type) {
+// What the terminal database says of a type, asked without keeping it.
+struct TypeInfo {
+    bool known = false;        // it has a description
+    int colors = 0;            // 0 for none
+    bool addressable = false;  // it can place the cursor (cup)
+};
+TypeInfo describeType(const std::string& type) {
     TERMINAL* const saved = cur_term;
     int err = 0;
     if (setupterm(type.c_str(), STDOUT_FILENO, &err) != OK) {
         set_curterm(saved);
-        return -1;
+        return {};
     }
-    const int colors = tigetnum(const_cast<char*>("colors"));
+    const TypeInfo info{true, std::max(tigetnum(const_cast<char*>("colors")), 0), hasCap("cup")};
     del_curterm(set_curterm(saved));
-    return std::max(colors, 0);
+    return info;
 }
 
-// Ensures a UTF-8 character type: the decoder reads and the screen writes UTF-8.
-void useUtf8Locale() {
+// The environment's character type; true when it is UTF-8 (else the terminal is taken to
+// show ASCII only).
+bool useEnvironmentLocale() {
     std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 }  // namespace
@@ -151,32 +184,9 @@ void installTerminalRestore() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
     sa.sa_handler = onCrash;
     sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        sigaction(sig, &sa, nullptr);
     std::atexit([] { restoreTerminalNow(); });
-}
-
-int nearestXterm256(unsigned rgb) {
-    static constexpr std::array<int, 6> kLevels{0, 95, 135, 175, 215, 255};
-    const int r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
-    auto distance = [&](int r2, int g2, int b2) {
-        return (r - r2) * (r - r2) + (g - g2) * (g - g2) + (b - b2) * (b - b2);
-    };
-    int best = 16, bestDistance = distance(0, 0, 0);
-    for (int i = 0; i < 216; ++i) {
-        const int d = distance(kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]);
-        if (d < bestDistance) {
-            best = 16 + i;
-            bestDistance = d;
-        }
-    }
-    for (int i = 0; i < 24; ++i) {
-        const int v = 8 + 10 * i;
-        if (const int d = distance(v, v, v); d < bestDistance) {
-            best = 232 + i;
-            bestDistance = d;
-        }
-    }
-    return best;
 }
 
 namespace {
@@ -191,13 +201,45 @@ short paletteColor(int pc) {
 }
 }  // namespace
 
+AsciiGlyph asciiGlyph(uint8_t pc) {
+    if (pc == 0) return {' ', 0};
+    if (pc >= 32 && pc < 127) return {static_cast<char>(pc), 0};
+    for (const LineShape& shape : kLineShapes)
+        for (const uint8_t code : shape.codes)
+            if (code != 0 && code == pc) return {'?', shape.letter};
+    switch (pc) {
+        case 24:
+        case 30:
+            return {'?', '-'};  // ↑ ▲
+        case 25:
+        case 31:
+            return {'?', '.'};  // ↓ ▼
+        case 7:
+        case 251:
+            return {'*', 0};  // the option's dot, the menu's tick
+        case 249:
+        case 250:
+            return {'.', 0};
+    }
+    return {'?', 0};
+}
+
 TerminalType chooseTerminalType(const char* term) {
     const std::string asked = term != nullptr ? term : "";
-    const int colors = asked.empty() ? -1 : colorsOfType(asked);
-    if (colors < 0) {
-        return {kFallbackTerm, "ludrix: no description of the terminal type '" + asked +
-                                   "' was found; using " + kFallbackTerm};
+    const TypeInfo info = asked.empty() ? TypeInfo{} : describeType(asked);
+    if (!info.known) {
+        return {kFallbackTerm,
+                "ludrix: no description of the terminal type '" + asked + "' was found; using " +
+                    kFallbackTerm,
+                ""};
     }
+    if (!info.addressable) {
+        return {asked, "",
+                "the terminal type '" + asked +
+                    "' cannot place the cursor on the screen; start Ludrix in a full-screen "
+                    "terminal (xterm, the console, tmux), with TERM naming its type"};
+    }
+    const int colors = info.colors;
     // These families name their 256-colour variant so; their plain names claim 8 colours
     // though the terminals behind them mostly show 256.
     static constexpr std::array<std::pair<const char*, const char*>, 4> kFamilies{{
@@ -208,9 +250,9 @@ TerminalType chooseTerminalType(const char* term) {
     }};
     if (colors < 16) {
         for (const auto& [plain, rich] : kFamilies)
-            if (asked == plain && colorsOfType(rich) >= 256) return {rich, ""};
+            if (asked == plain && describeType(rich).colors >= 256) return {rich, "", ""};
     }
-    return {asked, ""};
+    return {asked, "", ""};
 }
 
 // ---- double clicks, clipboard ----------------------------------------------------------
@@ -281,7 +323,9 @@ bool TerminalBackend::isTerminal() {
 
 TerminalBackend::TerminalBackend(bool mouse) : mouse_(mouse) {
     if (!isTerminal()) throw std::runtime_error("standard input and output must be a terminal");
-    useUtf8Locale();
+    const TerminalType type = chooseTerminalType(std::getenv("TERM"));
+    if (!type.refusal.empty()) throw std::runtime_error(type.refusal);
+    unicode_ = useEnvironmentLocale();
     gHaveTermios = tcgetattr(STDIN_FILENO, &gSavedTermios) == 0;
 
     // Size changes arrive through a pipe so that the wait in nextInput() sees them. Our
@@ -294,7 +338,6 @@ TerminalBackend::TerminalBackend(bool mouse) : mouse_(mouse) {
     sa.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &sa, &gOldWinch);
 
-    const TerminalType type = chooseTerminalType(std::getenv("TERM"));
     if (!type.warning.empty()) std::fprintf(stderr, "%s\n", type.warning.c_str());
     SCREEN* s = newterm(type.name.c_str(), stdout, stdin);
     if (s == nullptr) {
@@ -315,8 +358,8 @@ TerminalBackend::TerminalBackend(bool mouse) : mouse_(mouse) {
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     initColors();
-    const char* smul = tigetstr(const_cast<char*>("smul"));
-    underline_ = smul != nullptr && smul != reinterpret_cast<char*>(-1);
+    underline_ = hasCap("smul");
+    dim_ = hasCap("dim");
 
     // Given back in the signal handlers as raw bytes: the modes off, the screen cleared
     // (see leaveScreen()), the cursor shown and the shell's screen back.
@@ -406,8 +449,11 @@ short TerminalBackend::pairOf(int fg, int bg, unsigned& attrs) const {
             if (fg >= 8) attrs = A_BOLD;
             return static_cast<short>((fg & 7) * 8 + (bg & 7));
         case Colors::None:
+            // A light background as reverse video; a bright foreground bold, dark grey (the
+            // disabled colour) dim where the terminal can dim, never bold.
             if (bg != 0 && bg != 8) attrs = A_REVERSE;
-            if (fg >= 8) attrs |= A_BOLD;
+            if (fg == 8 && dim_) attrs |= A_DIM;
+            if (fg > 8) attrs |= A_BOLD;
             return 0;
     }
     return 0;
@@ -420,10 +466,11 @@ int TerminalBackend::colors() const {
         case Colors::Sixteen:
             return 16;
         case Colors::Eight:
+            return 8;
         case Colors::None:
             break;
     }
-    return 8;
+    return 2;
 }
 
 int TerminalBackend::rows() const {
@@ -438,17 +485,37 @@ void TerminalBackend::write(int row, int col, const Cell* cells, int count) {
     int from = std::max(0, -col);
     const int to = std::min(count, cols() - col);
     if (from >= to) return;
+    // The n-string forms do not move the cursor, so the last cell of the screen is fine.
+    if (!unicode_) {
+        std::vector<chtype> line(static_cast<std::size_t>(to - from));
+        for (int i = from; i < to; ++i) {
+            unsigned attrs = 0;
+            const short pair = cellLook(cells[i], attrs);
+            const AsciiGlyph g = asciiGlyph(cells[i].ch);
+            const chtype ch =
+                g.lineDrawing != 0 ? NCURSES_ACS(g.lineDrawing) : static_cast<chtype>(g.ascii);
+            line[static_cast<std::size_t>(i - from)] = ch | attrs | COLOR_PAIR(pair);
+        }
+        mvwaddchnstr(stdscr, row, col + from, line.data(), to - from);
+        return;
+    }
     std::vector<cchar_t> line(static_cast<std::size_t>(to - from));
     for (int i = from; i < to; ++i) {
         const Cell& c = cells[i];
         wchar_t wc[2] = {c.ch == 0 ? L' ' : static_cast<wchar_t>(cp437::toUnicode(c.ch)), 0};
         unsigned attrs = 0;
-        const short pair = pairOf(c.fg, c.bg, attrs);
-        if ((c.attr & kUnderline) != 0 && underline_) attrs |= A_UNDERLINE;
+        const short pair = cellLook(c, attrs);
         setcchar(&line[static_cast<std::size_t>(i - from)], wc, attrs, pair, nullptr);
     }
-    // The n-string form does not move the cursor, so the last cell of the screen is fine.
     mvwadd_wchnstr(stdscr, row, col + from, line.data(), to - from);
+}
+
+// The colour pair and attributes a cell is shown with.
+short TerminalBackend::cellLook(const Cell& c, unsigned& attrs) const {
+    const short pair = pairOf(c.fg, c.bg, attrs);
+    if ((c.attr & kUnderline) != 0 && underline_) attrs |= A_UNDERLINE;
+    if ((c.attr & kBold) != 0) attrs |= A_BOLD;
+    return pair;
 }
 
 void TerminalBackend::setCaret(int row, int col, bool visible) {
@@ -461,7 +528,8 @@ void TerminalBackend::flush() {
     const bool inside =
         caretRow_ >= 0 && caretRow_ < rows() && caretCol_ >= 0 && caretCol_ < cols();
     const int show = caretVisible_ && inside ? 1 : 0;
-    if (show) wmove(stdscr, caretRow_, caretCol_);
+    // Hidden, the cursor still goes there: a terminal that cannot hide it shows it there.
+    if (inside) wmove(stdscr, caretRow_, caretCol_);
     wnoutrefresh(stdscr);
     if (show != cursorShown_) {
         curs_set(show);
@@ -541,6 +609,10 @@ std::optional<Input> TerminalBackend::nextInput(bool wait) {
 void TerminalBackend::discardInput() {
     tcflush(STDIN_FILENO, TCIFLUSH);
     decoder_ = InputDecoder{};
+}
+
+void TerminalBackend::beep() {
+    ::beep();
 }
 
 void TerminalBackend::setClipboard(const std::string& pcText) {

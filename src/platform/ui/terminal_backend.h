@@ -7,6 +7,7 @@
 // give the terminal back as it was.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,9 @@ namespace ludrix::ui {
 
 // Installs the handlers that give the terminal back when the program is ended from outside
 // or crashes: SIGINT, SIGTERM and SIGHUP restore it and exit with status 128 + the signal;
-// SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL restore it and then take their default action
-// (a core dump where enabled). Also restores on std::exit. Harmless while no backend lives.
+// SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL restore it and then take their
+// default action (a core dump where enabled). Also restores on std::exit. Harmless while no backend
+// lives.
 void installTerminalRestore();
 
 // Double clicks: a press of the same button on the same cell within 400 ms of the previous
@@ -41,16 +43,25 @@ std::string base64(std::string_view bytes);
 // The OSC 52 sequence that puts PC text on the terminal's clipboard (as UTF-8).
 std::string osc52(std::string_view pcText);
 
-// The index of the xterm 256-colour palette colour (the cube 16-231 and the greys 232-255)
-// nearest to an RGB value 0xRRGGBB.
-int nearestXterm256(unsigned rgb);
+// How a PC character shows on a terminal whose character set is ASCII (the C locale): an
+// ASCII character as itself; a line, corner, shade, block or arrow as the terminal's
+// line-drawing character of that shape (its letter in the terminfo acsc list: 'l' for a
+// top left corner, double lines as single ones), which ncurses draws in ASCII where the
+// terminal has none; any other character (a letter outside ASCII) as '?'.
+struct AsciiGlyph {
+    char ascii = '?';      // shown when lineDrawing is 0
+    char lineDrawing = 0;  // the acsc letter, or 0
+};
+AsciiGlyph asciiGlyph(uint8_t pc);
 
 // The terminal type to use for TERM: TERM itself; for xterm, xterm-color, screen and tmux,
 // which claim 8 colours, their -256color variant where the terminal database has it; and
-// xterm-256color with a warning for a type the database lacks (or an empty one).
+// xterm-256color with a warning for a type the database lacks (or an empty one). A type
+// that cannot place the cursor (dumb, or an entry without cup) is refused.
 struct TerminalType {
     std::string name;
     std::string warning;  // one line for standard error, or empty
+    std::string refusal;  // why the type cannot be used, or empty
 };
 TerminalType chooseTerminalType(const char* term);
 
@@ -58,11 +69,13 @@ class TerminalBackend : public Backend {
 public:
     // Takes over the terminal on standard input and output. With mouse, the terminal
     // reports clicks, drags and the wheel (and leaves its own selection to Shift+drag).
-    // The terminal is taken to speak UTF-8: the character-type locale is set to the
-    // environment's, or to C.UTF-8 when that is not UTF-8 (numbers are not affected).
-    // The terminal type is chooseTerminalType(TERM); its warning goes to standard error.
+    // The terminal speaks the character set of the environment's character-type locale:
+    // UTF-8, or else ASCII, where characters are shown as asciiGlyph() says (numbers are
+    // not affected). The terminal type is chooseTerminalType(TERM); its warning goes to
+    // standard error, its refusal is thrown.
     // At start it turns on bracketed paste (pastes come as PasteInput) and Alt sending Esc
-    // before the key, and turns both off again on every way out.
+    // before the key, having saved the terminal's own Alt setting; on every way out it turns
+    // bracketed paste off and puts the Alt setting back as it was.
     // Throws std::runtime_error when the terminal cannot be used (no terminal, no type).
     explicit TerminalBackend(bool mouse);
     ~TerminalBackend() override;
@@ -76,7 +89,9 @@ public:
     int cols() const override;
     // Cells outside the screen are left out; code 0 shows as a blank.
     void write(int row, int col, const Cell* cells, int count) override;
-    void setCaret(int row, int col, bool visible) override;  // takes effect on flush()
+    // Takes effect on flush(); a hidden cursor is also moved there, for a terminal that
+    // cannot hide it.
+    void setCaret(int row, int col, bool visible) override;
     void flush() override;
     // Waits (without spinning) for a key, a mouse event or a size change. A lone Esc is
     // delivered after 25 ms without more bytes. nullopt without wait when nothing is
@@ -84,16 +99,18 @@ public:
     std::optional<Input> nextInput(bool wait) override;
     // Sends the text to the terminal's clipboard (OSC 52); terminals may ignore it.
     void setClipboard(const std::string& pcText) override;
-    // 256 where the PC colours are drawn with their VGA values, 16, or 8 (bright
-    // foregrounds as bold, bright backgrounds as dark ones; also for no colours at all).
+    // 256 where the PC colours are drawn with their VGA values, 16, 8 (bright foregrounds
+    // as bold, bright backgrounds as dark ones), or 2 for a terminal without colours.
     int colors() const override;
     void discardInput() override;
+    void beep() override;  // the terminal's bell (or its visible flash)
 
 private:
     enum class Colors { None, Eight, Sixteen, Palette256 };
     std::string leaveSequence() const;
     void initColors();
     short pairOf(int fg, int bg, unsigned& attrs) const;
+    short cellLook(const Cell& c, unsigned& attrs) const;
     std::optional<Input> checkResize();
     void readInput();
     long long nowMs() const;
@@ -102,6 +119,8 @@ private:
     void* screen_ = nullptr;  // the ncurses SCREEN
     Colors colors_ = Colors::None;
     bool underline_ = false;  // the terminal can underline
+    bool dim_ = false;        // the terminal can show text dim
+    bool unicode_ = true;     // the terminal shows UTF-8, else only ASCII
     InputDecoder decoder_;
     ClickCounter clicks_;
     int caretRow_ = 0, caretCol_ = 0;

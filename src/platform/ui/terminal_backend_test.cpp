@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -207,18 +208,6 @@ TEST(TerminalBackend, KeysEscResizeAndEndOfInputOnAPseudoTerminal) {
     EXPECT_LT(cpuMs, 400) << "the backend busy-waited";
 }
 
-TEST(TerminalColors, VgaColoursTakeTheNearestOfThe256) {
-    // PC colour 0-15 as the VGA shows it, and the xterm palette entry nearest to it.
-    const std::vector<std::pair<unsigned, int>> cases = {
-        {0x000000, 16},  {0x0000aa, 19},  {0x00aa00, 34},  {0x00aaaa, 37},
-        {0xaa0000, 124}, {0xaa00aa, 127}, {0xaa5500, 130}, {0xaaaaaa, 248},
-        {0x555555, 240}, {0x5555ff, 63},  {0x55ff55, 83},  {0x55ffff, 87},
-        {0xff5555, 203}, {0xff55ff, 207}, {0xffff55, 227}, {0xffffff, 231},
-    };
-    for (const auto& [rgb, index] : cases)
-        EXPECT_EQ(nearestXterm256(rgb), index) << std::hex << rgb;
-}
-
 TEST(TerminalType, RicherVariantsAndAFallback) {
     struct Case {
         const char* term;
@@ -234,6 +223,7 @@ TEST(TerminalType, RicherVariantsAndAFallback) {
         {"xterm-16color", "xterm-16color", false},
         {"xterm-256color", "xterm-256color", false},
         {"vt100", "vt100", false},  // not of a family with more colours
+        {"dumb", "dumb", false},    // refused below: it cannot place the cursor
         {"ludrix-no-such-term", "xterm-256color", true},
         {"", "xterm-256color", true},
         {nullptr, "xterm-256color", true},
@@ -243,6 +233,11 @@ TEST(TerminalType, RicherVariantsAndAFallback) {
         const TerminalType t = chooseTerminalType(c.term);
         EXPECT_EQ(t.name, c.name);
         EXPECT_EQ(!t.warning.empty(), c.warns);
+        if (c.name == "dumb")
+            EXPECT_NE(t.refusal.find("'dumb' cannot place the cursor"), std::string::npos)
+                << t.refusal;
+        else
+            EXPECT_EQ(t.refusal, "");
         if (c.warns) {
             EXPECT_NE(t.warning.find(std::string("'") + (c.term ? c.term : "") + "'"),
                       std::string::npos)
@@ -254,9 +249,12 @@ TEST(TerminalType, RicherVariantsAndAFallback) {
 
 // The child's side of the probes: a backend for TERM `term` that says how many colours it
 // shows, draws one underlined light grey on blue cell, and reports pastes and keys.
-[[noreturn]] void runProbe(int report, const char* term) {
+[[noreturn]] void runProbe(int report, const char* term, const char* locale) {
     setenv("TERM", term, 1);
-    installTerminalRestore();  // for SIGTERM
+    setenv("LC_ALL", locale, 1);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT would leave a core file behind
+    installTerminalRestore();         // for the signals
     signal(SIGHUP, SIG_IGN);   // the parent closing the terminal must end the input, not us
     auto say = [&](const std::string& line) {
         const std::string l = line + "\n";
@@ -267,6 +265,9 @@ TEST(TerminalType, RicherVariantsAndAFallback) {
         say("colors " + std::to_string(b.colors()));
         const Cell cell{'U', 7, 1, kUnderline};
         b.write(0, 0, &cell, 1);
+        // A frame's corner and line, and a letter outside ASCII ("é").
+        const Cell more[] = {{218, 0, 7, 0}, {196, 0, 7, 0}, {130, 0, 7, 0}};
+        b.write(1, 0, more, 3);
         b.flush();
         while (auto in = b.nextInput(true)) {
             if (const auto* p = std::get_if<PasteInput>(&*in))
@@ -287,7 +288,7 @@ struct Probe {
     int status = 0;
 };
 
-Probe startProbe(const char* term) {
+Probe startProbe(const char* term, const char* locale = "C.UTF-8") {
     Probe p;
     int fds[2];
     if (pipe(fds) != 0) return p;
@@ -297,7 +298,7 @@ Probe startProbe(const char* term) {
     p.child = forkpty(&p.master, nullptr, nullptr, &ws);
     if (p.child == 0) {
         close(fds[0]);
-        runProbe(fds[1], term);
+        runProbe(fds[1], term, locale);
     }
     close(fds[1]);
     p.report = fds[0];
@@ -315,8 +316,10 @@ void finishProbe(Probe& p) {
 }
 
 constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kMetaSave = "\x1b[?1036s";  // the terminal's own Alt setting kept
 constexpr const char* kMetaOn = "\x1b[?1036h";
-constexpr const char* kModesOff = "\x1b[?1036l\x1b[?2004l";
+constexpr const char* kMetaOff = "\x1b[?1036l";  // never: it would lose the user's setting
+constexpr const char* kModesOff = "\x1b[?1036r\x1b[?2004l";
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -346,18 +349,21 @@ TEST(TerminalBackend, ColoursModesAndPasteOnAPseudoTerminal) {
         Probe p = startProbe(c.term);
         ASSERT_GT(p.child, 0);
         EXPECT_TRUE(has(p.screen, kPasteOn)) << testing::PrintToString(p.screen);
-        EXPECT_TRUE(has(p.screen, kMetaOn));
+        ASSERT_TRUE(has(p.screen, kMetaSave));
+        EXPECT_LT(p.screen.find(kMetaSave), p.screen.find(kMetaOn)) << "saved before it is set";
         const std::string paste = "\x1b[200~h\xc3\xa9\r\xe2\x82\xac\x1b[201~q";
         ASSERT_EQ(write(p.master, paste.data(), paste.size()), static_cast<ssize_t>(paste.size()));
         const std::size_t before = p.screen.size();
         finishProbe(p);
         EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.status;
         EXPECT_EQ(p.events,
-                  "colors " + std::to_string(c.colors) + "\npaste h\x82\n?\nkey 81 0\nend\n");
+                  "colors " + std::to_string(c.colors) + "\npaste h\x82\n\nkey 81 0\nend\n")
+            << "the euro sign, which the PC set lacks, is refused";
         for (const std::string& s : c.shown)
             EXPECT_TRUE(has(p.screen, s))
                 << testing::PrintToString(s) << testing::PrintToString(p.screen);
         for (const std::string& s : c.absent) EXPECT_FALSE(has(p.screen, s)) << s;
+        EXPECT_FALSE(has(p.screen, kMetaOff));
         const std::string atEnd = p.screen.substr(before);
         const std::size_t off = atEnd.find(kModesOff), leave = atEnd.find("\x1b[?1049l");
         EXPECT_NE(off, std::string::npos) << testing::PrintToString(atEnd);
@@ -369,18 +375,108 @@ TEST(TerminalBackend, ColoursModesAndPasteOnAPseudoTerminal) {
     }
 }
 
-TEST(TerminalBackend, ATerminationSignalTurnsTheModesOff) {
-    Probe p = startProbe("xterm-256color");
-    ASSERT_GT(p.child, 0);
-    EXPECT_TRUE(has(p.screen, kPasteOn));
-    const std::size_t before = p.screen.size();
-    kill(p.child, SIGTERM);
-    finishProbe(p);
-    EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 128 + SIGTERM) << p.status;
-    const std::string atEnd = p.screen.substr(before);
-    EXPECT_TRUE(has(atEnd, kModesOff)) << testing::PrintToString(atEnd);
-    EXPECT_TRUE(has(atEnd, "\x1b[?1006l"));
-    EXPECT_LT(atEnd.find("\x1b[H\x1b[2J"), atEnd.find("\x1b[?1049l"));
+// Under an ASCII character set (the C locale) nothing but ASCII reaches the terminal: a
+// frame is drawn with its line-drawing set, a letter outside ASCII as '?'; under UTF-8
+// both are UTF-8.
+TEST(TerminalBackend, TheCharacterSetOfTheLocaleIsWhatTheTerminalGets) {
+    struct Case {
+        const char* term;
+        const char* locale;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"xterm-256color", "C", {"\x1b(0lq\x1b(B?"}},
+        {"vt100", "C", {"\x0elq\x0f?"}},  // its line-drawing set is shifted in and out
+        {"xterm-256color", "C.UTF-8", {"\u250c\u2500\u00e9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + " " + c.locale);
+        Probe p = startProbe(c.term, c.locale);
+        ASSERT_GT(p.child, 0);
+        ASSERT_EQ(write(p.master, "q", 1), 1);
+        finishProbe(p);
+        EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.status;
+        // Colour changes and moves may come between the cells: compare what is left
+        // without the control sequences (CSI, parameters, final byte).
+        std::string plain;
+        for (std::size_t i = 0; i < p.screen.size(); ++i) {
+            if (p.screen.compare(i, 2, "\x1b[") == 0) {
+                i += 2;
+                while (i < p.screen.size() && (p.screen[i] < 0x40 || p.screen[i] > 0x7e)) ++i;
+                continue;
+            }
+            plain += p.screen[i];
+        }
+        for (const std::string& s : c.shown)
+            EXPECT_TRUE(has(plain, s)) << testing::PrintToString(plain);
+        if (std::string(c.locale) == "C") {
+            EXPECT_TRUE(std::all_of(p.screen.begin(), p.screen.end(), [](char ch) {
+                return static_cast<unsigned char>(ch) < 128;
+            })) << testing::PrintToString(p.screen);
+        }
+    }
+}
+
+TEST(TerminalGlyphs, AsciiShowsLinesAsTheLineDrawingSetAndOtherLettersAsAQuestionMark) {
+    struct Case {
+        uint8_t pc;
+        char ascii, lineDrawing;
+    };
+    const std::vector<Case> cases = {
+        {'A', 'A', 0},    // ASCII as itself
+        {'~', '~', 0},    // to its last character
+        {0, ' ', 0},      // an empty cell
+        {218, '?', 'l'},  // ┌
+        {201, '?', 'l'},  // ╔ as the single corner
+        {188, '?', 'j'},  // ╝
+        {205, '?', 'q'},  // ═
+        {186, '?', 'x'},  // ║
+        {195, '?', 't'},  // ├
+        {180, '?', 'u'},  // ┤
+        {194, '?', 'w'},  // ┬
+        {193, '?', 'v'},  // ┴
+        {197, '?', 'n'},  // ┼
+        {176, '?', 'a'},  // ░ the desktop
+        {219, '?', '0'},  // █
+        {220, '?', '0'},  // ▄ a button's shadow edge
+        {254, '?', '~'},  // ■ the close box
+        {25, '?', '.'},   // ↓ a combo box's arrow
+        {16, '?', '+'},   // ► the focused button
+        {7, '*', 0},      // • the chosen option
+        {130, '?', 0},    // é
+        {129, '?', 0},    // ü
+        {127, '?', 0},
+    };
+    for (const Case& c : cases) {
+        const AsciiGlyph g = asciiGlyph(c.pc);
+        EXPECT_EQ(g.lineDrawing, c.lineDrawing) << int(c.pc);
+        if (c.lineDrawing == 0) {
+            EXPECT_EQ(g.ascii, c.ascii) << int(c.pc);
+        }
+    }
+}
+
+// A signal from outside gives the terminal back as a normal end does: SIGTERM ends with
+// 128 + the signal, SIGQUIT takes its own default action after the terminal is restored.
+TEST(TerminalBackend, SignalsTurnTheModesOffAndPutAltBack) {
+    for (const int sig : {SIGTERM, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        Probe p = startProbe("xterm-256color");
+        ASSERT_GT(p.child, 0);
+        EXPECT_TRUE(has(p.screen, kPasteOn));
+        const std::size_t before = p.screen.size();
+        kill(p.child, sig);
+        finishProbe(p);
+        if (sig == SIGTERM)
+            EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 128 + SIGTERM) << p.status;
+        else
+            EXPECT_TRUE(WIFSIGNALED(p.status) && WTERMSIG(p.status) == SIGQUIT) << p.status;
+        const std::string atEnd = p.screen.substr(before);
+        EXPECT_TRUE(has(atEnd, kModesOff)) << testing::PrintToString(atEnd);
+        EXPECT_FALSE(has(atEnd, kMetaOff));
+        EXPECT_TRUE(has(atEnd, "\x1b[?1006l"));
+        EXPECT_LT(atEnd.find("\x1b[H\x1b[2J"), atEnd.find("\x1b[?1049l"));
+    }
 }
 
 }  // namespace

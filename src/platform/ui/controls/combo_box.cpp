@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "platform/ui.h"
-#include "platform/ui/controls/item_list.h"
 #include "platform/ui/controls/look.h"
 #include "platform/ui/controls/scroll_geometry.h"
 #include "platform/ui/line_editor.h"
@@ -41,19 +40,19 @@ void ComboBox::clear() {
 void ComboBox::setListIndex(int i) {
     list_.select(i, kDropRows, name());
     const std::string t = list_.at(i);
-    const bool changed = text_ != t;
-    text_ = t;
-    caret_ = static_cast<int>(text_.size());
+    const bool changed = field_.value() != t;
+    field_.set(t);
+    caret_ = field_.length();
     invalidate();
     if (changed) fire(onChange);
     if (i >= 0) fire(onClick);
 }
 
 void ComboBox::setText(std::string_view t) {
-    const bool changed = text_ != t;
-    text_ = std::string(t);
-    caret_ = static_cast<int>(text_.size());
-    list_.selectEqual(text_);
+    const bool changed = field_.value() != t;
+    field_.set(t);
+    caret_ = field_.length();
+    list_.selectEqual(field_.value());
     invalidate();
     if (changed) fire(onChange);
 }
@@ -81,21 +80,35 @@ void ComboBox::drawBox(Painter& p) const {
     const bool editable = style == Style::DropDownCombo;
     const int tf = focused && !editable ? th.selectedFore : fg;
     const int tb = focused && !editable ? th.selectedBack : bg;
-    p.fill(0, 0, 1, boxWidth, ' ', tf, tb);
-    // The focused editable box scrolls to keep its caret in view; otherwise the text shows
-    // from its start.
-    const int first = editable && focused ? std::max(0, caret_ - (boxWidth - 1)) : 0;
-    p.text(0, 0, std::string_view(text_).substr(std::min<size_t>(first, text_.size()), boxWidth),
-           tf, tb);
+    const uint8_t attr = th.fieldAttr();
+    p.fill(0, 0, 1, boxWidth, ' ', tf, tb, attr);
+    const int first = firstShown();
+    const std::string_view text = field_.text();
+    p.text(0, 0, text.substr(std::min<size_t>(first, text.size()), boxWidth), tf, tb, attr);
     if (focused && editable && caret_ - first < boxWidth) {
         const int c = caret_ - first;
-        const uint8_t ch = caret_ < static_cast<int>(text_.size()) ? text_[caret_] : ' ';
-        p.put(0, c, ch, bg, fg);
+        const uint8_t ch = caret_ < static_cast<int>(text.size()) ? text[caret_] : ' ';
+        p.put(0, c, ch, bg, fg, attr);
     }
     // The arrow points up while the list is open.
     if (width() >= 1)
         p.put(0, width() - 1, dropped_ && focused ? 24 : 25, p.setting(setting::ScrollFore),
               p.setting(setting::ScrollBack));
+}
+
+// The focused editable box scrolls to keep its caret in view; otherwise the text shows
+// from its start.
+int ComboBox::firstShown() const {
+    const bool editable = style == Style::DropDownCombo;
+    if (!editable || !hasFocus() || !enabledAlong(*this)) return 0;
+    return std::max(0, caret_ - (std::max(0, width() - 1) - 1));
+}
+
+std::optional<std::pair<int, int>> ComboBox::caretCell() const {
+    const int col = caret_ - firstShown();
+    if (style != Style::DropDownCombo || !hasFocus() || !enabledAlong(*this) || col >= width() - 1)
+        return std::nullopt;
+    return std::pair{0, col};
 }
 
 void ComboBox::closeList() {
@@ -167,7 +180,7 @@ bool ComboBox::handleKey(const KeyInput& k) {
         return true;
     }
     if (!editable) return false;
-    Edit e{text_, caret_, caret_};
+    Edit e{std::string(field_.text()), caret_, caret_};
     Runtime& rt = form().runtime();
     const EditResult r = editKey(
         e, k, [&] { return rt.clipboardText(); },
@@ -176,8 +189,8 @@ bool ComboBox::handleKey(const KeyInput& k) {
     caret_ = e.caret;
     invalidate();
     if (r == EditResult::Changed) {
-        text_.swap(e.text);
-        list_.selectEqual(text_);
+        field_.edit(std::move(e.text));
+        list_.selectEqual(field_.value());
         fire(onChange);
     }
     return true;
@@ -218,9 +231,7 @@ void ComboBox::handleMouse(const MouseInput& m, int row, int col) {
         invalidate();
         return;
     }
-    const int boxWidth = std::max(0, width() - 1);
-    const int first = hasFocus() ? std::max(0, caret_ - (boxWidth - 1)) : 0;
-    caret_ = std::clamp(first + col, 0, static_cast<int>(text_.size()));
+    caret_ = std::clamp(firstShown() + col, 0, field_.length());
     invalidate();
     if (m.clicks == 2) fire(onDblClick);
 }

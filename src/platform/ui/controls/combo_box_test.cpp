@@ -96,6 +96,28 @@ TEST_F(ControlsTest, EditableComboText) {
     EXPECT_EQ(drawOf(c).row(0), "b          \x19");
 }
 
+// A padded name, set from a record or chosen from the list, is edited as a text box edits
+// it: the caret after its last letter, and the name still selects its padded item.
+TEST_F(ControlsTest, AnEditableComboEditsAPaddedNameAsItLooks) {
+    const std::string stored = "Pine Hollow" + std::string(19, ' ');
+    auto& c = watch(form.add<ComboBox>("CmbName", 1, 1, 1, 16));
+    c.addItem(stored);
+    c.setText(stored);
+    EXPECT_EQ(c.listIndex(), 0);
+    c.setFocus();
+    c.handleKey(k(key::End));
+    c.handleKey(chr('s'));
+    EXPECT_EQ(c.text(), "Pine Hollows");
+    EXPECT_EQ(c.listIndex(), -1);
+    EXPECT_EQ(drawOf(c).row(0).substr(0, 12), "Pine Hollows");
+    c.handleKey(kBack);
+    EXPECT_EQ(c.text(), "Pine Hollow");
+    c.setListIndex(0);
+    c.handleMouse(press(), 0, 14);  // beyond the name
+    c.handleKey(chr('!'));
+    EXPECT_EQ(c.text(), "Pine Hollow!");
+}
+
 TEST_F(ControlsTest, DropDownListTakesLettersAsItems) {
     auto& c = watch(form.add<ComboBox>("Cbo", 1, 1, 1, 12));
     c.style = ComboBox::Style::DropDownList;

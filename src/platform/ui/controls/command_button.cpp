@@ -78,7 +78,8 @@ void CommandButton::draw(Painter& p) const {
     }
     const int len = std::min(visibleLength(shown), inner);
     const int col = (faceW - len) / 2;
-    p.caption(row, col, shown, fg, face, on, inner);
+    // Without colours a disabled caption cannot be grey: the enabled ones are bold instead.
+    p.caption(row, col, shown, fg, face, on, inner, on && th.colors <= 2 ? kBold : 0);
     if (faceW >= 3) {
         if (focused) {
             p.put(row, 0, 16, fg, face);          // ►

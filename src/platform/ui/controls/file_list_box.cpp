@@ -5,7 +5,6 @@
 
 #include "common/files.h"
 #include "platform/ui.h"
-#include "platform/ui/controls/item_list.h"
 #include "platform/ui/controls/look.h"
 #include "platform/ui/painter.h"
 

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "platform/ui.h"
-#include "platform/ui/controls/item_list.h"
 #include "platform/ui/controls/look.h"
 #include "platform/ui/controls/scroll_geometry.h"
 #include "platform/ui/painter.h"

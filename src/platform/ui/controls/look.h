@@ -24,5 +24,9 @@ int surfaceFore(const Control& c, const Painter& p);
 void drawMarked(Painter& p, const CaptionedControl& c, std::string_view mark);
 // The columns a caption takes on the screen (its access-letter marks take none).
 int visibleLength(std::string_view caption);
+// Draws rows of a list from its first item shown, the selected one highlighted, with a
+// scroll bar in the last column when they do not all fit.
+void drawItems(Painter& p, int row, int height, int width, const ItemList& list, bool enabled,
+               int foreColor, int backColor, int surface);
 
 }  // namespace ludrix::ui

@@ -70,18 +70,6 @@ int stepped(int value, int min, int max, long long by) {
     return static_cast<int>(std::clamp<long long>(v, std::min(min, max), std::max(min, max)));
 }
 
-int clampTop(int top, int count, int rows) {
-    return std::clamp(top, 0, std::max(0, count - std::max(1, rows)));
-}
-
-// The first visible item that shows item i.
-int topShowing(int i, int top, int count, int rows) {
-    if (i < 0) return clampTop(top, count, rows);
-    if (i < top) top = i;
-    if (i >= top + rows) top = i - rows + 1;
-    return clampTop(top, count, rows);
-}
-
 // A mouse action on the scroll bar column of a list: the new first visible item.
 int barScroll(const MouseInput& m, int at, int height, int top, int count) {
     const int range = std::max(0, count - height);

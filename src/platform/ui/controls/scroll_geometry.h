@@ -30,10 +30,7 @@ long long barPosAt(int at, int length, long long range);
 // Moves a value by steps towards max (positive) or towards min (negative), within both.
 int stepped(int value, int min, int max, long long by);
 
-// The first visible row of a view of `rows` rows over `count` rows, kept within the rows.
-int clampTop(int top, int count, int rows);
-// The first visible row that shows row i (i < 0: only kept within the rows).
-int topShowing(int i, int top, int count, int rows);
+// The first visible row of a view (clampTop, topShowing): in platform/ui/item_list.h.
 // A mouse action on the scroll bar column of a list of `count` items shown `height` rows
 // at a time from `top`: the new first visible item.
 int barScroll(const MouseInput& m, int at, int height, int top, int count);

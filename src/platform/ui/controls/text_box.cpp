@@ -37,69 +37,73 @@ void followCaret(const TextArea& a, const std::vector<Span>& lines, int line, in
 TextBox::TextBox(Form& f, std::string name, int index, Frame* container)
     : Control(f, Kind::TextBox, std::move(name), index, container) {}
 
+// The text before any padding, as the editor and the view see it.
+std::string TextBox::shownText() const {
+    return std::string(field_.text());
+}
+
 void TextBox::setText(std::string_view t) {
-    const bool changed = text_ != t;
-    text_ = std::string(t);
-    // The caret goes to the end of the text less its trailing blanks: stored fields are
-    // padded, and a padded name set into a narrower box must still be seen from its start.
-    const size_t end = text_.find_last_not_of(' ');
-    selStart_ = anchor_ = end == std::string::npos ? 0 : static_cast<int>(end + 1);
+    const bool changed = field_.value() != t;
+    field_.set(t, multiLine);
+    // The caret goes after the text, before a padded field's blanks: a padded name set into
+    // a narrower box is seen from its start.
+    selStart_ = anchor_ = field_.length();
     selLength_ = 0;
-    const TextArea a = textArea(*this);
-    const auto lines = splitLines(text_, multiLine);
-    const int line = lineOf(lines, selStart_);
     scrollCol_ = 0;
-    followCaret(a, lines, line, selStart_ - lines[line].start, scrollRow_, scrollCol_);
+    follow(selStart_);
     invalidate();
     if (changed) fire(onChange);
 }
 
+// The view after the caret moved to a position of the text.
+void TextBox::follow(int caret) {
+    const auto lines = splitLines(shownText(), multiLine);
+    const int line = lineOf(lines, caret);
+    followCaret(textArea(*this), lines, line, caret - lines[line].start, scrollRow_, scrollCol_);
+}
+
 void TextBox::setSelStart(int v) {
-    Edit e{text_, 0, 0, multiLine};
+    Edit e{shownText(), 0, 0, multiLine};
     selStart_ = anchor_ = tidy(e, v);
     selLength_ = 0;
-    const TextArea a = textArea(*this);
-    const auto lines = splitLines(text_, multiLine);
-    const int line = lineOf(lines, selStart_);
-    followCaret(a, lines, line, selStart_ - lines[line].start, scrollRow_, scrollCol_);
+    follow(selStart_);
     invalidate();
 }
 
 void TextBox::setSelLength(int v) {
-    selLength_ = std::clamp(v, 0, static_cast<int>(text_.size()) - selStart_);
+    selLength_ = std::clamp(v, 0, field_.length() - selStart_);
     anchor_ = selStart_;
     invalidate();
 }
 
 std::string TextBox::selText() const {
-    return text_.substr(selStart_, selLength_);
+    return std::string(field_.text().substr(selStart_, selLength_));
 }
 
 void TextBox::setSelText(std::string_view t) {
-    const std::string before = text_;
-    text_.replace(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_), t);
+    const std::string before = field_.value();
+    std::string text = shownText();
+    text.replace(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_), t);
+    field_.edit(std::move(text));
     selStart_ = anchor_ = selStart_ + static_cast<int>(t.size());
     selLength_ = 0;
     invalidate();
-    if (text_ != before) fire(onChange);
+    if (field_.value() != before) fire(onChange);
 }
 
 bool TextBox::handleKey(const KeyInput& k) {
     const int caret = anchor_ == selStart_ ? selStart_ + selLength_ : selStart_;
-    const TextArea a = textArea(*this);
-    Edit e{text_, anchor_, caret, multiLine, locked, maxLength, a.rows};
+    Edit e{shownText(), anchor_, caret, multiLine, locked, maxLength, textArea(*this).rows};
     Runtime& rt = form().runtime();
     const EditResult r = editKey(
         e, k, [&] { return rt.clipboardText(); },
         [&](std::string_view s) { rt.setClipboardText(s); });
     if (r == EditResult::Unused) return false;
-    text_.swap(e.text);
+    if (r == EditResult::Changed) field_.edit(std::move(e.text));  // a move keeps the padding
     anchor_ = e.anchor;
     selStart_ = e.lo();
     selLength_ = e.hi() - e.lo();
-    const auto lines = splitLines(text_, multiLine);
-    const int line = lineOf(lines, e.caret);
-    followCaret(a, lines, line, e.caret - lines[line].start, scrollRow_, scrollCol_);
+    follow(e.caret);
     invalidate();
     if (r == EditResult::Changed) fire(onChange);
     return true;
@@ -108,7 +112,8 @@ bool TextBox::handleKey(const KeyInput& k) {
 void TextBox::handleMouse(const MouseInput& m, int row, int col) {
     if (!enabledAlong(*this)) return;
     const TextArea a = textArea(*this);
-    const auto lines = splitLines(text_, multiLine);
+    const std::string text = shownText();
+    const auto lines = splitLines(text, multiLine);
     using A = MouseInput::Action;
     if (m.action == A::WheelUp || m.action == A::WheelDown) {
         if (!multiLine) return;
@@ -123,24 +128,32 @@ void TextBox::handleMouse(const MouseInput& m, int row, int col) {
     const int c = std::max(0, scrollCol_ + col - a.left);
     const int pos = lines[r].start + std::min(c, lines[r].length);
     const int caret = anchor_ == selStart_ ? selStart_ + selLength_ : selStart_;
-    Edit e{text_, anchor_, caret, multiLine};
+    Edit e{text, anchor_, caret, multiLine};
     const bool extend = m.action == A::Drag || (m.shift & kShiftMask) != 0;
     moveTo(e, pos, extend);
     if (m.action == A::Press && m.clicks == 2) {
         // A double click selects the word under the pointer.
         int lo = e.caret, hi = e.caret;
-        while (isWordChar(text_, lo - 1)) --lo;
-        while (isWordChar(text_, hi)) ++hi;
+        while (isWordChar(text, lo - 1)) --lo;
+        while (isWordChar(text, hi)) ++hi;
         e.anchor = lo;
         e.caret = hi;
     }
     anchor_ = e.anchor;
     selStart_ = e.lo();
     selLength_ = e.hi() - e.lo();
-    const int line = lineOf(lines, e.caret);
-    followCaret(a, lines, line, e.caret - lines[line].start, scrollRow_, scrollCol_);
+    follow(e.caret);
     invalidate();
     if (m.action == A::Press && m.clicks == 2) fire(onDblClick);
+}
+
+std::optional<std::pair<int, int>> TextBox::caretCell() const {
+    if (!hasFocus() || !enabledAlong(*this)) return std::nullopt;
+    const TextArea a = textArea(*this);
+    const auto lines = splitLines(shownText(), multiLine);
+    const int caret = anchor_ == selStart_ ? selStart_ + selLength_ : selStart_;
+    const int line = lineOf(lines, caret);
+    return std::pair{a.top + line - scrollRow_, a.left + caret - lines[line].start - scrollCol_};
 }
 
 // The caret is drawn as a cell in reversed colours while the box has the focus.
@@ -149,10 +162,12 @@ void TextBox::draw(Painter& p) const {
     const bool on = enabledAlong(*this);
     const int bg = th.fieldBack(pick(backColor(), th.textBack), surfaceBack(*this, p));
     const int fg = on ? pick(foreColor(), th.textFore) : p.setting(setting::DisabledFore);
-    p.fill(0, 0, height(), width(), ' ', fg, bg);
+    const uint8_t attr = th.fieldAttr();
+    p.fill(0, 0, height(), width(), ' ', fg, bg, attr);
     const TextArea a = textArea(*this);
     if (a.left > 0) p.box(0, 0, height(), width(), fg, bg);
-    const auto lines = splitLines(text_, multiLine);
+    const std::string text = shownText();
+    const auto lines = splitLines(text, multiLine);
     const int caret = anchor_ == selStart_ ? selStart_ + selLength_ : selStart_;
     const bool focused = hasFocus() && on;
     for (int r = 0; r < a.rows; ++r) {
@@ -163,11 +178,11 @@ void TextBox::draw(Painter& p) const {
             const int col = scrollCol_ + c;
             const int pos = s.start + col;
             const bool inText = col < s.length;
-            const uint8_t ch = inText ? static_cast<uint8_t>(text_[pos]) : ' ';
+            const uint8_t ch = inText ? static_cast<uint8_t>(text[pos]) : ' ';
             const bool selected = inText && pos >= selStart_ && pos < selStart_ + selLength_;
             int cf = selected ? th.selectedFore : fg, cb = selected ? th.selectedBack : bg;
             if (focused && pos == caret && col <= s.length) std::swap(cf, cb);
-            p.put(a.top + r, a.left + c, ch, cf, cb);
+            p.put(a.top + r, a.left + c, ch, cf, cb, attr);
         }
     }
 }

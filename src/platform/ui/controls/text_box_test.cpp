@@ -347,6 +347,111 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{
             "maxLength keeps a line end whole", "abc", true, 4, 3, 0, {kEnter}, "abc", 3, 0, 0}));
 
+// A value set with trailing blanks is a fixed-length field as the records hold it: its
+// blanks are padding, which the keys do not reach, and which goes once the text is edited.
+const std::string kPadded = "Adams Bob" + std::string(11, ' ');
+
+INSTANTIATE_TEST_SUITE_P(PaddedFields, TextEditTest,
+                         ::testing::Values(EditCase{"End goes after the last letter",
+                                                    kPadded,
+                                                    false,
+                                                    0,
+                                                    0,
+                                                    0,
+                                                    {k(key::End)},
+                                                    kPadded,
+                                                    9,
+                                                    0,
+                                                    0},
+                                           EditCase{"Right stops after the last letter",
+                                                    kPadded,
+                                                    false,
+                                                    0,
+                                                    8,
+                                                    0,
+                                                    {k(key::Right), k(key::Right)},
+                                                    kPadded,
+                                                    9,
+                                                    0,
+                                                    0},
+                                           EditCase{"typed letters go after the last one",
+                                                    kPadded,
+                                                    false,
+                                                    0,
+                                                    0,
+                                                    0,
+                                                    {k(key::End), chr('b'), chr('y')},
+                                                    "Adams Bobby",
+                                                    11,
+                                                    0,
+                                                    2},
+                                           EditCase{"Shift+End selects the letters only",
+                                                    kPadded,
+                                                    false,
+                                                    0,
+                                                    0,
+                                                    0,
+                                                    {k(key::End, kShiftMask)},
+                                                    kPadded,
+                                                    0,
+                                                    9,
+                                                    0},
+                                           EditCase{"deleting every letter leaves no blanks",
+                                                    kPadded,
+                                                    false,
+                                                    0,
+                                                    0,
+                                                    0,
+                                                    {k(key::End, kShiftMask), k(key::Delete)},
+                                                    "",
+                                                    0,
+                                                    0,
+                                                    1},
+                                           EditCase{"Delete after the letters does nothing",
+                                                    kPadded,
+                                                    false,
+                                                    0,
+                                                    9,
+                                                    0,
+                                                    {k(key::Delete)},
+                                                    kPadded,
+                                                    9,
+                                                    0,
+                                                    0},
+                                           EditCase{"blanks only: nothing to edit, the value kept",
+                                                    std::string(9, ' '),
+                                                    false,
+                                                    0,
+                                                    0,
+                                                    0,
+                                                    {k(key::End)},
+                                                    std::string(9, ' '),
+                                                    0,
+                                                    0,
+                                                    0},
+                                           EditCase{"blanks the user types are text",
+                                                    "",
+                                                    false,
+                                                    0,
+                                                    0,
+                                                    0,
+                                                    {chr('a'), chr(' '), chr(' ')},
+                                                    "a  ",
+                                                    3,
+                                                    0,
+                                                    3},
+                                           EditCase{"a multi-line text keeps its trailing blanks",
+                                                    "ab  ",
+                                                    true,
+                                                    0,
+                                                    0,
+                                                    0,
+                                                    {k(key::End)},
+                                                    "ab  ",
+                                                    4,
+                                                    0,
+                                                    0}));
+
 TEST_F(ControlsTest, TextBoxKeysThatAreNotItsOwnAreLeftToTheForm) {
     auto& one = form.add<TextBox>("One", 1, 1, 1, 10);
     auto& many = form.add<TextBox>("Many", 3, 1, 3, 10);
@@ -467,6 +572,31 @@ TEST_F(ControlsTest, APaddedFieldSetByCodeIsSeenFromItsStart) {
     EXPECT_EQ(drawOf(t).row(0).substr(0, 5), "Adams");
     t.setText(std::string(30, ' '));  // blanks only: the caret at the start
     EXPECT_EQ(t.selStart(), 0);
+}
+
+// A stored name of 30 characters in a box of 25: End and a click beyond the name put the
+// caret after its last letter, and the box goes on showing the name from its start, as it
+// would show a name typed in.
+TEST_F(ControlsTest, APaddedNameIsEditedAsItLooks) {
+    const std::string stored = "Adams Bob" + std::string(21, ' ');
+    auto& t = watch(form.add<TextBox>("TxtName", 1, 1, 1, 25));
+    t.setText(stored);
+    t.setSelStart(0);
+    t.handleKey(k(key::End));
+    EXPECT_EQ(t.selStart(), 9);
+    EXPECT_EQ(drawOf(t).row(0), "Adams Bob" + std::string(16, ' '));
+    t.handleKey(k(key::Home));
+    t.handleMouse(press(), 0, 20);
+    EXPECT_EQ(t.selStart(), 9) << "a click beyond the name";
+    EXPECT_EQ(t.text(), stored) << "untouched, the value is as it was set";
+    for (KeyInput key : {chr('b'), chr('y')}) t.handleKey(key);
+    EXPECT_EQ(t.text(), "Adams Bobby");
+    EXPECT_EQ(drawOf(t).row(0), "Adams Bobby" + std::string(14, ' '));
+    t.setSelStart(0);
+    t.setSelLength(40);  // as far as the text goes
+    EXPECT_EQ(t.selText(), "Adams Bobby");
+    t.setSelText("Smith");
+    EXPECT_EQ(t.text(), "Smith");
 }
 
 TEST_F(ControlsTest, TextBoxScrollsToKeepTheCaretInView) {

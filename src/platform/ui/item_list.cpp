@@ -1,13 +1,10 @@
-#include "platform/ui/controls/item_list.h"
+#include "platform/ui/item_list.h"
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
 #include "platform/ui.h"
-#include "platform/ui/controls/look.h"
-#include "platform/ui/controls/scroll_geometry.h"
-#include "platform/ui/painter.h"
 
 namespace ludrix::ui {
 
@@ -25,6 +22,18 @@ void checkIndex(int i, int count, const std::string& who, const char* what) {
 }
 
 }  // namespace
+
+int clampTop(int top, int count, int rows) {
+    return std::clamp(top, 0, std::max(0, count - std::max(1, rows)));
+}
+
+// The first visible item that shows item i.
+int topShowing(int i, int top, int count, int rows) {
+    if (i < 0) return clampTop(top, count, rows);
+    if (i < top) top = i;
+    if (i >= top + rows) top = i - rows + 1;
+    return clampTop(top, count, rows);
+}
 
 bool lessNoCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -130,27 +139,6 @@ int ItemList::keyTarget(const KeyInput& k, int pageRows) const {
         default:
             return -2;
     }
-}
-
-void drawItems(Painter& p, int row, int height, int width, const ItemList& list, bool enabled,
-               int foreColor, int backColor, int surface) {
-    const std::vector<std::string>& items = list.items();
-    const int top = list.top(), selected = list.selected();
-    const Theme& th = p.theme();
-    const int bg = th.fieldBack(pick(backColor, th.textBack), surface);
-    const int fg = enabled ? pick(foreColor, th.textFore) : p.setting(setting::DisabledFore);
-    const int n = static_cast<int>(items.size());
-    const bool bar = n > height && width >= 2;
-    const int itemWidth = bar ? width - 1 : width;
-    p.fill(row, 0, height, width, ' ', fg, bg);
-    for (int r = 0; r < height && top + r < n; ++r) {
-        const int i = top + r;
-        const bool sel = i == selected;
-        const int cf = sel ? th.selectedFore : fg, cb = sel ? th.selectedBack : bg;
-        p.fill(row + r, 0, 1, itemWidth, ' ', cf, cb);
-        p.text(row + r, 0, std::string_view(items[i]).substr(0, itemWidth), cf, cb);
-    }
-    if (bar) drawBar(p, row, width - 1, height, true, top, n - height);
 }
 
 }  // namespace ludrix::ui

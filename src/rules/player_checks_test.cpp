@@ -1,4 +1,4 @@
-#include "players/player_checks.h"
+#include "rules/player_checks.h"
 
 #include <gtest/gtest.h>
 

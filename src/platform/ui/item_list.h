@@ -1,6 +1,7 @@
 // The items of a list box or of a combo box's list, as plain values: the items, the selected
-// one and the first one shown, kept consistent as items come and go. The item a key moves
-// to, and drawing a column of items, for both kinds.
+// one and the first one shown, kept consistent as items come and go, and the item a key
+// moves to, for both kinds. Part of platform/ui.h (the two controls hold one); the controls
+// draw it (drawItems, in controls/look.h).
 #pragma once
 #include <string>
 #include <string_view>
@@ -9,7 +10,12 @@
 namespace ludrix::ui {
 
 struct KeyInput;
-class Painter;
+
+// The first visible row of a view of `rows` rows over `count` rows, kept within the rows
+// (a list's items, a text's lines).
+int clampTop(int top, int count, int rows);
+// The first visible row that shows row i (i < 0: only kept within the rows).
+int topShowing(int i, int top, int count, int rows);
 
 class ItemList {
 public:
@@ -50,10 +56,5 @@ private:
 };
 
 bool lessNoCase(const std::string& a, const std::string& b);
-
-// Draws rows of a list from its first item shown, the selected one highlighted, with a
-// scroll bar in the last column when they do not all fit.
-void drawItems(Painter& p, int row, int height, int width, const ItemList& list, bool enabled,
-               int foreColor, int backColor, int surface);
 
 }  // namespace ludrix::ui

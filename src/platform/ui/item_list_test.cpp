@@ -1,6 +1,6 @@
 // The item list on its own: where items go, the selection and the first item shown as items
 // come and go, index checks, and the keys.
-#include "platform/ui/controls/item_list.h"
+#include "platform/ui/item_list.h"
 
 #include <gtest/gtest.h>
 

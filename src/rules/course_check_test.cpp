@@ -1,4 +1,4 @@
-#include "courses/course_check.h"
+#include "rules/course_check.h"
 
 #include <gtest/gtest.h>
 
