@@ -59,21 +59,31 @@ void League::openTables() {
     round.bind(&db_->openTable(kRoundFile, layoutOf<RoundRecord>()));
 }
 
+namespace {
+
+// A league file built aside and what its work leaves beside it: its journal, the record of
+// its closed state.
+void removeBuiltAside(const std::string& path) {
+    files::remove(path);
+    files::remove(path + "-journal");
+    files::remove(store::Database::closedStateName(path));
+}
+
+}  // namespace
+
 LeagueFileAside::LeagueFileAside(std::string target, std::string_view suffix)
     : target_(std::move(target)), path_(target_ + std::string(suffix)) {
-    files::remove(path_);
-    files::remove(path_ + "-journal");
+    removeBuiltAside(path_);
 }
 
 LeagueFileAside::~LeagueFileAside() {
-    if (placed_) return;
-    files::remove(path_);
-    files::remove(path_ + "-journal");
+    if (!placed_) removeBuiltAside(path_);
 }
 
 void LeagueFileAside::place() {
     files::rename(path_, target_);
     placed_ = true;
+    files::remove(store::Database::closedStateName(path_));  // it was the file's under that name
 }
 
 void League::openOrCreate(const Notice& notice) {
@@ -160,10 +170,7 @@ void League::createEmpty(const std::string& path) {
 
 void League::removeLeftovers() {
     const std::string name = files::resolve(kDatabaseName);
-    for (const char* suffix : {kNewFileSuffix, kRestoreFileSuffix}) {
-        files::remove(name + suffix);
-        files::remove(name + suffix + "-journal");
-    }
+    for (const char* suffix : {kNewFileSuffix, kRestoreFileSuffix}) removeBuiltAside(name + suffix);
 }
 
 void League::close() {

@@ -160,7 +160,8 @@ private:
 // A league file built under a temporary name beside the league's own (ludrix.mdb.new,
 // ludrix.mdb.restore) and renamed into place, so that the league file changes whole or not
 // at all. A file left under the name from before is removed first; unless placed, the
-// file and its journal are removed when this goes.
+// file, its journal and the record of its closed state are removed when this goes (placed,
+// the record only).
 class LeagueFileAside {
 public:
     LeagueFileAside(std::string target, std::string_view suffix);
@@ -229,7 +230,7 @@ public:
     static void createEmpty(const std::string& path);
 
     // Removes the league files a stopped program left built aside (ludrix.mdb.new,
-    // ludrix.mdb.restore, their journals). Never throws.
+    // ludrix.mdb.restore, their journals and records of their closed state). Never throws.
     static void removeLeftovers();
 
     // Exit order: Player, Config, Team, Course; then the rest (Round) and the file.

@@ -349,8 +349,9 @@ public:
     // as retrieve gives it (so a number that did not fit becomes the nearest that does, a
     // text is cut to its field), and `withIt` runs in the same transaction before its
     // commit. A failure rolls all of it back, and the tables are of the older form again.
-    // Afterwards each table is on its first record along the order it was in. StoreError
-    // inside a Transaction, which could roll it back unseen.
+    // Afterwards each table rewritten is where an open leaves it (nothing is read after the
+    // commit, so that a fault then cannot hide that it was made). StoreError inside a
+    // Transaction, which could roll it back unseen.
     void upgrade(const std::function<void()>& withIt = {});
     // SQLite's check of the whole file (PRAGMA quick_check), once per open: DamagedFile
     // when it finds the file inconsistent. An open that checked already does nothing.
@@ -359,10 +360,14 @@ public:
     Table& table(int fileNumber);  // StoreError when not open
     bool isOpen(int fileNumber) const;
     void closeTable(int fileNumber);
-    // Closes every table and the file, and records beside it (<path>-closed) what the file
-    // then looks like, so that the next open knows whether another program has changed
-    // it since. Nothing is recorded when another program wrote to it while it was open.
+    // Closes every table and the file, and records beside it (closedStateName) what the
+    // file then looks like, so that the next open knows whether another program has
+    // changed it since. Nothing is recorded when another program wrote to it while it was
+    // open, nor for a file in memory only.
     void close();
+    // The name of that record: "<path>-closed". A file renamed into another's place leaves
+    // its record behind (it no longer describes a file of its name): remove it.
+    static std::string closedStateName(const std::string& path);
 
     sqlite3* handle();
     const std::string& path() const;

@@ -146,10 +146,6 @@ Header checkHeader(const std::string& path) {
 // has changed it since and needs no check of its pages; any difference, a journal left
 // beside it or no record at all makes the open check the whole file (quick_check).
 
-std::string closedStateName(const std::string& path) {
-    return path + "-closed";
-}
-
 // The record of the file's state, or an empty text when it cannot be had.
 std::string fileState(const std::string& path, std::string_view header) {
     struct stat st;
@@ -165,9 +161,9 @@ bool asLastClosed(const std::string& path, std::string_view header) {
     const std::string now = fileState(path, header);
     try {
         if (now.empty() || files::exists(path + "-journal") ||
-            !files::exists(closedStateName(path)))
+            !files::exists(Database::closedStateName(path)))
             return false;
-        return files::readPrefix(closedStateName(path), 200) == now;
+        return files::readPrefix(Database::closedStateName(path), 200) == now;
     } catch (const FileError&) {
         return false;
     }
@@ -179,7 +175,7 @@ void recordClosedState(const std::string& path) {
         const std::string state = fileState(path, header);
         if (state.empty()) return;
         // Not synced: a record lost with the machine only makes the next open check.
-        files::writeUnsynced(closedStateName(path), state);
+        files::writeUnsynced(Database::closedStateName(path), state);
     } catch (const FileError&) {
         // Without the record the next open checks the whole file: nothing is lost.
     }
@@ -352,6 +348,10 @@ void Database::checkWhole() {
     impl_->wholeChecked = true;
 }
 
+std::string Database::closedStateName(const std::string& path) {
+    return path + "-closed";
+}
+
 bool Database::wholeChecked() const {
     return impl_->wholeChecked;
 }
@@ -381,7 +381,6 @@ void Database::upgrade(const std::function<void()>& withIt) {
         for (Table::Impl* table : older) table->takeForm(true);  // as the file holds them
         throw;
     }
-    for (auto& [number, table] : impl_->tables) table->moveFirst();
 }
 
 Table& Database::openTable(int fileNumber, const Layout& layout) {
