@@ -564,6 +564,50 @@ TEST(LeagueUpgradeTest, AValueThatDoesNotFitIsKeptAsItWasRead) {
     EXPECT_TRUE(league.unfitValues().empty());
 }
 
+// An upgrade that fails (here in the work done with it) leaves the file and the tables in
+// use in the older form: they go on as before, and the next open offers the upgrade again.
+// One inside a transaction of the caller's is refused, as that could roll it back unseen.
+TEST(LeagueUpgradeTest, AnUpgradeThatFailsLeavesTheOlderFormInUse) {
+    TempDir dir;
+    writeOlderLeague();
+    const auto schema = schemaOf("ludrix.mdb");
+    League league;
+    league.openOrCreate();
+    const auto before = storedBytes(league);
+    EXPECT_THROW(league.upgrade([] { throw store::StoreError("the disk is full"); }),
+                 store::StoreError);
+    EXPECT_TRUE(league.needsUpgrade());
+    EXPECT_EQ(storedBytes(league), before);
+    league.team.buf = testing::makeTeam(9, "Niners", 4);
+    league.team.insert();
+    {
+        store::Transaction tx(league.database());
+        EXPECT_THROW(league.upgrade(), store::StoreError);
+    }
+    EXPECT_TRUE(league.needsUpgrade());
+    league.close();
+    EXPECT_EQ(schemaOf("ludrix.mdb"), schema);
+    league.openOrCreate();
+    EXPECT_TRUE(league.needsUpgrade());
+    league.team.setIndex("IdIndex");
+    league.team.seekEqual({9LL});
+    ASSERT_FALSE(league.team.eof());
+    league.team.retrieve();
+    EXPECT_EQ(league.team.buf.Name.trimmed(), "Niners");
+}
+
+// A league in memory only leaves nothing beside it and needs no check of its pages.
+TEST(LeagueTest, ALeagueInMemoryLeavesNoFile) {
+    TempDir dir;
+    League league;
+    league.openFile(":memory:");
+    EXPECT_FALSE(league.database().wholeChecked());
+    league.team.buf = testing::makeTeam(1, "Ones", 2);
+    league.team.insert();
+    league.close();
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{});
+}
+
 // The tests' older league files (testing/older_league.h) have the schema such a file has.
 TEST(LeagueUpgradeTest, TheTestsOlderFormIsTheSchemaOfSuchAFile) {
     TempDir dir;

@@ -116,8 +116,15 @@ TEST(BringUpToDate, AnOlderLeagueIsSavedInABackupSetFirst) {
     EXPECT_THROW(bringUpToDate(league), FileError);
     EXPECT_TRUE(league.needsUpgrade());
     std::filesystem::remove("1.buf");
+    EXPECT_TRUE(ledger::sets(league.database()).empty());
     EXPECT_EQ(bringUpToDate(league), 1);
     EXPECT_FALSE(league.needsUpgrade());
+    // Restore Files names it as the set taken before the migration.
+    const auto known = ledger::sets(league.database());
+    ASSERT_EQ(known.size(), 1u);
+    EXPECT_EQ(known[0].number, 1);
+    EXPECT_EQ(known[0].stamp, " Date:12-22-2026  Time:19:30:00");
+    EXPECT_EQ(known[0].purpose, ledger::SetPurpose::Migration);
     std::string expected = " 1. Date:12-22-2026  Time:19:30:00";
     expected.resize(100, ' ');
     EXPECT_EQ(dir.read("1.buf"), expected + packed(p1) + packed(t2) + packed(db::ConfigRecord{}));

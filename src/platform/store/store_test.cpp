@@ -1115,6 +1115,16 @@ TEST(StoreFileTest, TheWholeFileIsCheckedOnlyWhenAnotherProgramMayHaveChangedIt)
         {"no record", [](testing::TempDir&) { fs::remove("s.mdb-closed"); }, true},
         {"a record of something else",
          [](testing::TempDir& d) { d.write("s.mdb-closed", "ludrix closed 1 2 3.4 5\n"); }, true},
+        // Another program's commits in WAL mode need not show in the file itself.
+        {"marked as left in WAL mode, its time of change kept",
+         [](testing::TempDir& d) {
+             const auto changed = fs::last_write_time("s.mdb");
+             std::string bytes = d.read("s.mdb");
+             bytes[18] = bytes[19] = 2;
+             d.write("s.mdb", bytes);
+             fs::last_write_time("s.mdb", changed);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
