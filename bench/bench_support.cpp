@@ -319,8 +319,10 @@ void writeSideTables(const RawDb& db, const SideTables& tables) {
                 const int n = static_cast<int>(v.s.size());
                 if (v.type == SQLITE_INTEGER) sqlite3_bind_int64(st.get(), p, v.i);
                 if (v.type == SQLITE_FLOAT) sqlite3_bind_double(st.get(), p, v.d);
-                if (v.type == SQLITE_TEXT) sqlite3_bind_text(st.get(), p, v.s.data(), n, SQLITE_STATIC);
-                if (v.type == SQLITE_BLOB) sqlite3_bind_blob(st.get(), p, v.s.data(), n, SQLITE_STATIC);
+                if (v.type == SQLITE_TEXT)
+                    sqlite3_bind_text(st.get(), p, v.s.data(), n, SQLITE_STATIC);
+                if (v.type == SQLITE_BLOB)
+                    sqlite3_bind_blob(st.get(), p, v.s.data(), n, SQLITE_STATIC);
                 if (v.type == SQLITE_NULL) sqlite3_bind_null(st.get(), p);
             }
             st.step();

@@ -379,8 +379,7 @@ void benchImport(int players, const bench::Options& o, bench::Results& results) 
         league.close();
     };
     const Added added = addedBy(fresh, program);
-    const auto t =
-        timeChecked(o, "import", {}, fresh, program, [&] { importFloor(added); });
+    const auto t = timeChecked(o, "import", {}, fresh, program, [&] { importFloor(added); });
     results.add({"import players", players, t, bench::Bar::Ratio, kBar});
 }
 

@@ -52,8 +52,7 @@ ImportResult importPlayers(db::League& league, std::string_view bytes,
 // The same for a file (its name resolved without regard to case); throws FileError when
 // it cannot be read.
 ImportResult importPlayersFile(db::League& league, const std::string& name,
-                               const CreateTeams& createTeams = {},
-                               const Progress& progress = {});
+                               const CreateTeams& createTeams = {}, const Progress& progress = {});
 
 // The question of Import Players about teams that do not exist, with their numbers.
 std::string createTeamsQuestion(const std::vector<int>& missing);

@@ -330,8 +330,7 @@ int bringUpToDate(db::League& league) {
     if (!league.needsUpgrade()) return 0;
     std::optional<files::AsideFile> aside;
     const ledger::SetWritten set = writeSetAside(league, readSetRecords(league), aside);
-    league.upgrade(
-        [&] { ledger::addSet(league.database(), set, ledger::SetPurpose::Migration); });
+    league.upgrade([&] { ledger::addSet(league.database(), set, ledger::SetPurpose::Migration); });
     placeSetAfter(*aside, set, "The league file is up to date");
     return set.number;
 }

@@ -149,7 +149,7 @@ struct Table::Impl {
     std::unique_ptr<detail::Statement> insertStmt, deleteStmt, byRowid, countStmt, anyStmt;
     // The updates of changed columns, by the indexed columns they set (updateStatement).
     std::map<std::vector<uint8_t>, std::unique_ptr<detail::Statement>> updates;
-    std::vector<uint8_t> changed;  // the columns of the update at hand (1: set)
+    std::vector<uint8_t> changed;        // the columns of the update at hand (1: set)
     std::vector<uint8_t> updateKey;      // of `updates`: the indexed columns among them
     std::vector<uint8_t> indexedColumn;  // 1 for a column of some index
     void noteIndexedColumns();
