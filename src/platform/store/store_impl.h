@@ -148,9 +148,10 @@ struct Table::Impl {
     // Prepared when first used (statement()): an open prepares nothing it may not need.
     std::unique_ptr<detail::Statement> insertStmt, deleteStmt, byRowid, countStmt, anyStmt;
     // The updates of changed columns, by the indexed columns they set (updateStatement).
-    std::map<std::vector<uint8_t>, std::unique_ptr<detail::Statement>> updates;
+    // Keyed by bits: GCC 12's optimizer warns, wrongly, of the comparison of byte vectors.
+    std::map<std::vector<bool>, std::unique_ptr<detail::Statement>> updates;
     std::vector<uint8_t> changed;        // the columns of the update at hand (1: set)
-    std::vector<uint8_t> updateKey;      // of `updates`: the indexed columns among them
+    std::vector<bool> updateKey;         // of `updates`: the indexed columns among them
     std::vector<uint8_t> indexedColumn;  // 1 for a column of some index
     void noteIndexedColumns();
     std::vector<std::unique_ptr<detail::Index>> indexes;
