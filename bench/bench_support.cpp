@@ -360,14 +360,6 @@ void writeDurably(const std::vector<std::pair<std::string, std::string>>& files)
     }
 }
 
-void writePlain(const std::string& name, const std::string& bytes) {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::close(fd) != 0) {
-        throw std::runtime_error("the floor cannot write " + name + ": " + std::strerror(errno));
-    }
-}
-
 void appendNumber(std::string& out, double v) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);

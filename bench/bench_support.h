@@ -164,9 +164,6 @@ void writeSideTables(const RawDb& db, const SideTables& tables);
 // target and synced, then all renamed into place and the folder synced. Throws on a fault.
 void writeDurably(const std::vector<std::pair<std::string, std::string>>& files);
 
-// A file written straight under its name, not synced (as a text file closed with fclose).
-void writePlain(const std::string& name, const std::string& bytes);
-
 // A number as text, the least a floor does to show one: std::to_chars.
 void appendNumber(std::string& out, double v);
 void appendNumber(std::string& out, long long v);

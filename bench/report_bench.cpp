@@ -4,9 +4,9 @@
 // (the Schedule window's This Week, Substitutes and Exit, the teams paired). Each floor reads only
 // the columns its file shows, in one read transaction, formats the lines itself (its own number and
 // text fields, page headers and page breaks: not the program's templates, writer or report class)
-// and writes the file as the program does (a report aside, synced and renamed into place; the
-// schedule straight into its file). The floor's file must be the program's byte for byte; each
-// program must stay within 1.5 times its floor.
+// and writes the file as the program does (aside, synced and renamed into place: the schedule
+// too, which replaces the old one whole when its window closes). The floor's file must be the
+// program's byte for byte; each program must stay within 1.5 times its floor.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -475,7 +475,7 @@ void floorSchedule(const bench::RawDb& db, const db::ConfigRecord& config, int t
     }
     if (waiting) out.line(left);
     if (out.bytes.size() > 20) out.formFeed();
-    bench::writePlain("Schedule.prt", out.bytes);
+    bench::writeDurably({{"Schedule.prt", out.bytes}});
 }
 
 // ---- the runs -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -130,6 +131,32 @@ Decimal fromScientific(const char* first, const char* last) {
     return d;
 }
 
+// The shortest digits rounded to `precision` of them (fewer than they are), when that is
+// the value rounded so: false when the digits dropped are exactly one half, as the value
+// may lie on either side of them. The shortest digits are the value rounded to as many
+// digits as they are, so any other case rounds the same way the value does.
+bool roundDigits(Decimal& d, int precision) {
+    const std::string_view dropped(d.digits + precision, static_cast<std::size_t>(d.count - precision));
+    if (dropped[0] == '5' && dropped.find_first_not_of('0', 1) == std::string_view::npos) {
+        return false;
+    }
+    d.count = precision;
+    if (dropped[0] >= '5') {
+        int i = precision - 1;
+        while (i >= 0 && d.digits[i] == '9') --i;
+        if (i < 0) {  // 99...9 up to 10...0
+            d.digits[0] = '1';
+            d.count = 1;
+            ++d.exponent;
+            return true;
+        }
+        ++d.digits[i];
+        d.count = i + 1;
+    }
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    return true;
+}
+
 // The shortest digits that read back as the same value, when there are at most
 // `precision` of them; otherwise the value rounded to `precision` digits, unless that
 // rounds past the greatest value of the type (1.797693134862316E+308 would read back as
@@ -140,12 +167,19 @@ Decimal shortestDigits(T magnitude, int precision) {
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
     Decimal d = fromScientific(buf, res.ptr);
     if (d.count <= precision) return d;
+    // Only a number in the type's top decade can round past its greatest value.
+    const bool topDecade = magnitude > std::numeric_limits<T>::max() / 10;
+    // Rounded from the digits at hand where that is exact (a report or an export shows
+    // thousands of numbers), else by a second conversion.
+    if (Decimal rounded = d; !topDecade && roundDigits(rounded, precision)) return rounded;
     char cut[64];
     const auto cutEnd = std::to_chars(cut, cut + sizeof cut, magnitude,
                                       std::chars_format::scientific, precision - 1);
-    T back{};
-    const auto read = std::from_chars(cut, cutEnd.ptr, back, std::chars_format::scientific);
-    if (read.ec == std::errc::result_out_of_range || !std::isfinite(back)) return d;
+    if (topDecade) {
+        T back{};
+        const auto read = std::from_chars(cut, cutEnd.ptr, back, std::chars_format::scientific);
+        if (read.ec == std::errc::result_out_of_range || !std::isfinite(back)) return d;
+    }
     return fromScientific(cut, cutEnd.ptr);
 }
 
@@ -187,8 +221,9 @@ void layout(const Decimal& d, int precision, std::string& out) {
 // of its own) reads back from its digits alone: the general rule gives them unchanged.
 template <typename T>
 bool plainWhole(T magnitude, int precision) {
-    double limit = 1;
-    for (int i = 0; i < precision && i < 15; ++i) limit *= 10;
+    static constexpr double kPowersOfTen[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double limit = kPowersOfTen[std::clamp(precision, 0, 15)];
     return magnitude < limit && magnitude == std::trunc(magnitude);
 }
 

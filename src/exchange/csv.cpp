@@ -1,9 +1,15 @@
 #include "exchange/csv.h"
 
+#include <algorithm>
+
 namespace ludrix::csv {
 
 void appendField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",;\t\"\r\n") == std::string_view::npos) {
+    // Compared in place: find_first_of would look each character up in the set with a call.
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        return c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (plain) {
         out += text;
         return;
     }

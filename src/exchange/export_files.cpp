@@ -95,11 +95,11 @@ struct PlayerFiles {
     CsvFile stats{statsHeader()};
 
     void add(const db::PlayerRecord& p) {
-        const std::string id = std::to_string(p.ID), name = text(p.Name);
+        const std::string id = std::to_string(p.ID), name = text(p.Name),
+                          handicap = exportHandicap(p.Handicap);
         players.add({id, name, text(p.Address1), text(p.Address2), text(p.City), text(p.State),
-                     text(p.ZipCode), text(p.Phone), std::to_string(p.Team),
-                     exportHandicap(p.Handicap)});
-        row_.assign({id, name, exportHandicap(p.Handicap)});
+                     text(p.ZipCode), text(p.Phone), std::to_string(p.Team), handicap});
+        row_.assign({id, name, handicap});
         for (double h : p.history) row_.push_back(exportHandicap(h));
         handicaps.add(row_);
         row_.assign({id, name});
