@@ -249,7 +249,7 @@ public:
     // after a rollback); when none differs, nothing is written. The rows read ahead around it stay
     // in use, so a walk that updates each record it visits reads the file once. StoreError when no
     // record is current; DuplicateKey if a unique index refuses the new key, and the record is left
-    // as it was.
+    // as it was. A watch (Database::watchChanges) is told the whole record before and after.
     void update(std::span<const uint8_t> record);
     // Update and insert: BadValue for a Double that is not a number; nothing is written.
     // Adds a record. DuplicateKey if a unique index refuses it; nothing is written then.
@@ -274,7 +274,8 @@ public:
     // record that held them all already is not written. A text is taken as for seek; a
     // number must fit its field. The current position afterwards is not to be relied on.
     // StoreError for a field the table lacks, BadValue for a value that does not fit,
-    // DuplicateKey when a unique index refuses the change; nothing is written then.
+    // DuplicateKey when a unique index refuses the change; nothing is written then. While
+    // changes are watched each record it writes is told to the watch (read before and after).
     void setAll(std::span<const Assignment> values);
     void setAll(std::initializer_list<Assignment> values) {
         setAll(std::span<const Assignment>(values.begin(), values.size()));
