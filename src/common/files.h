@@ -68,6 +68,9 @@ Descriptor openForWriting(std::string_view name, bool append);
 // into place, keeping the permissions of the file it replaces. On failure the target is
 // untouched, the temporary file removed, and FileError thrown.
 void writeAtomically(std::string_view name, std::string_view bytes);
+// Writes the bytes to the file (created or emptied) and closes it, without flushing it to
+// disk: for a note whose loss or a part of it costs nothing. Throws FileError.
+void writeUnsynced(std::string_view name, std::string_view bytes);
 // Writes all the bytes at the descriptor's position, however many calls it takes; throws
 // FileError ("Cannot write NAME: ...") when one fails.
 void writeAll(int fd, std::string_view bytes, const std::string& name);
@@ -93,6 +96,9 @@ void finishAside(std::string_view name);           // throws FileError
 // Throws FileError when the target is not a regular file or the rename fails; the
 // finished file is then left as it is.
 void placeAside(std::string_view name);
+// Several files written aside, finished, placed in their turn and their folder synced once:
+// as placeAside each, a failure leaving the rest unplaced. (All in one folder.)
+void placeAsides(const std::vector<std::string>& names);
 void dropAside(std::string_view name);  // removes both temporary files; never throws
 
 // A text file read line by line from any place in it, such as the help file, which stays

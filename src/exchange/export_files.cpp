@@ -37,7 +37,7 @@ public:
         bytes_ = csv::kByteOrderMark;
         add(header);
     }
-    void add(const std::vector<std::string>& fields) { bytes_ += csv::record(fields); }
+    void add(const std::vector<std::string>& fields) { csv::appendRecord(bytes_, fields); }
     ExportFile file(std::string name) { return {std::move(name), std::move(bytes_)}; }
 
 private:
@@ -95,25 +95,28 @@ struct PlayerFiles {
     CsvFile stats{statsHeader()};
 
     void add(const db::PlayerRecord& p) {
-        const std::string id = std::to_string(p.ID), name = text(p.Name);
+        const std::string id = std::to_string(p.ID), name = text(p.Name),
+                          handicap = exportHandicap(p.Handicap);
         players.add({id, name, text(p.Address1), text(p.Address2), text(p.City), text(p.State),
-                     text(p.ZipCode), text(p.Phone), std::to_string(p.Team),
-                     exportHandicap(p.Handicap)});
-        std::vector<std::string> history = {id, name, exportHandicap(p.Handicap)};
-        for (double h : p.history) history.push_back(exportHandicap(h));
-        handicaps.add(history);
-        std::vector<std::string> counts = {id, name};
+                     text(p.ZipCode), text(p.Phone), std::to_string(p.Team), handicap});
+        row_.assign({id, name, handicap});
+        for (double h : p.history) row_.push_back(exportHandicap(h));
+        handicaps.add(row_);
+        row_.assign({id, name});
         for (int par = 0; par < 3; ++par) {
             for (const auto* counter : {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
-                counts.push_back(std::to_string((*counter)[par]));
+                row_.push_back(std::to_string((*counter)[par]));
         }
-        stats.add(counts);
+        stats.add(row_);
     }
+
+private:
+    std::vector<std::string> row_;  // one record's fields, its room kept from one to the next
 };
 
 }  // namespace
 
-std::vector<ExportFile> exportContents(db::League& league) {
+std::vector<ExportFile> exportContents(db::League& league, const Progress& progress) {
     LeaguePageData page;
     page.title = league.config.buf.Title.trimmed();
     page.date = clock::dateText();
@@ -126,11 +129,19 @@ std::vector<ExportFile> exportContents(db::League& league) {
         page.standings.push_back(t);
     });
     PlayerFiles players;
+    std::size_t walked = 0;
+    std::optional<ProgressCount> read;
+    if (progress) read.emplace(progress, league.player.table().count());
     forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         players.add(p);
+        if (read) read->add();
+        ++walked;
         if (p.Team <= 0) page.substitutes.push_back(p);
     });
-    forEachTeamPlayer(league, [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
+    page.teamPlayers.reserve(walked - page.substitutes.size());
+    // The page shows a team's players by name and handicap: only those fields are read.
+    forEachTeamPlayer(league, {"Handicap"},
+                      [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
     std::vector<ExportFile> out;
     out.push_back(standings.file("standings.csv"));
     out.push_back(players.players.file("players.csv"));
@@ -153,9 +164,11 @@ public:
         old_.emplace_back(
             target, files::exists(target) ? std::optional(files::readAll(target)) : std::nullopt);
     }
-    // Every target replaced so far back as it was; a failure here leaves the rest new.
+    // Every target replaced so far back as it was; a failure here leaves the rest new. A
+    // target whose finished file is still aside was not replaced.
     void putBack() {
         for (const auto& [target, bytes] : old_) {
+            if (files::exists(files::asideFinished(target))) continue;
             try {
                 if (bytes) {
                     files::writeAtomically(target, *bytes);
@@ -173,8 +186,10 @@ private:
 
 }  // namespace
 
-std::vector<std::string> writeExport(db::League& league, const std::string& folder) {
-    const std::vector<ExportFile> contents = exportContents(league);
+std::vector<std::string> writeExport(db::League& league, const std::string& folder,
+                                     const Progress& progress) {
+    // The files take the rest.
+    const std::vector<ExportFile> contents = exportContents(league, progressPart(progress, 0, 80));
     files::makeFolders(folder);
     std::vector<std::unique_ptr<files::AsideFile>> aside;
     for (const ExportFile& f : contents) {
@@ -184,17 +199,21 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
         aside.back()->write(f.bytes);
     }
     Replaced replaced;
-    std::vector<std::string> names;
+    std::vector<std::string> names, targets;
+    for (std::size_t i = 0; i < aside.size(); ++i) {
+        replaced.remember(aside[i]->name());
+        targets.push_back(aside[i]->name());
+        names.push_back(contents[i].name);
+    }
+    // All in place, then the folder synced once.
     try {
-        for (std::size_t i = 0; i < aside.size(); ++i) {
-            replaced.remember(aside[i]->name());
-            aside[i]->place();
-            names.push_back(contents[i].name);
-        }
+        files::placeAsides(targets);
     } catch (const FileError&) {
         replaced.putBack();
         throw;
     }
+    for (auto& file : aside) file->keep();
+    if (progress) progress(100);
     return names;
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/progress.h"
 #include "database/league.h"
 
 namespace ludrix {
@@ -34,14 +35,17 @@ struct ExportFile {
 // The seven files from the league as it stands, in the order listed above. Reads the
 // tables through their shared buffers (afterwards Team's index is PointsIndex and Player's
 // TeamNameIndex). Throws store::StoreError.
-std::vector<ExportFile> exportContents(db::League& league);
+// `progress` is told the percent of the players read.
+std::vector<ExportFile> exportContents(db::League& league, const Progress& progress = {});
 
 // Writes the seven files into the folder (made when missing, with its parents). Each file
 // is written whole beside its target first, and only when all seven are whole do they
-// replace the old ones; on a failure no new file is in place (one placed before it is put
-// back as it was) and no temporary file is left. Returns the names written. Throws
-// FileError naming the file or folder.
-std::vector<std::string> writeExport(db::League& league, const std::string& folder);
+// replace the old ones, the folder synced once; on a failure no new file is in place (one
+// placed before it is put back as it was) and no temporary file is left. Returns the names
+// written. Throws FileError naming the file or folder. `progress` goes to 100 when the
+// files are in place.
+std::vector<std::string> writeExport(db::League& league, const std::string& folder,
+                                     const Progress& progress = {});
 
 // The numbers of the export: any number in its shortest form, with a zero before the point
 // ("0.5", "11.499"); a handicap (or history entry) the same, "" for -999.
