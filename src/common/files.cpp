@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "common/ascii.h"
@@ -110,8 +111,16 @@ std::string readUpTo(std::string_view name, std::size_t limit) {
     return bytes;
 }
 
-// The rename alone, its folder not synced; throws as rename() does.
-void renameUnsynced(const std::string& source, const std::string& target) {
+// Makes a rename in the folder durable; a failure loses nothing already renamed.
+void syncFolderOf(const std::string& path) {
+    Descriptor dir(
+        sys().open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC, 0));
+    if (dir.get() >= 0) sys().sync(dir.get());
+}
+
+// A rename not yet made durable (see syncFolderOf).
+void renameUnsynced(std::string_view from, std::string_view to) {
+    const std::string source(from), target(to);
     if (sys().rename(source.c_str(), target.c_str()) != 0) {
         throw FileError(failure("Cannot write", target, errno));
     }
@@ -282,16 +291,9 @@ std::string namingTarget(std::string message, std::string_view temporary, std::s
     return message;
 }
 
-void syncFolderOf(std::string_view path) {
-    Descriptor dir(sys().open(folderOf(std::string(path)).c_str(),
-                              O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC, 0));
-    if (dir.get() >= 0) sys().sync(dir.get());
-}
-
 void rename(std::string_view from, std::string_view to) {
-    const std::string target(to);
-    renameUnsynced(std::string(from), target);
-    syncFolderOf(target);
+    renameUnsynced(from, to);
+    syncFolderOf(std::string(to));
 }
 
 void makeFolders(std::string_view path) {
@@ -310,6 +312,21 @@ void makeFolders(std::string_view path) {
             throw FileError(failure("Cannot make the folder", std::string(path), errno));
         }
     }
+}
+
+namespace {
+
+// The bytes as the whole file at the path, not flushed to disk.
+void writeWhole(const std::string& path, std::string_view bytes) {
+    Descriptor fd = openForWriting(path, false);
+    writeAll(fd.get(), bytes, path);
+    if (const int error = fd.close()) throw FileError(failure("Cannot write", path, error));
+}
+
+}  // namespace
+
+void writeUnsynced(std::string_view name, std::string_view bytes) {
+    writeWhole(resolve(name), bytes);
 }
 
 std::string asideWriting(std::string_view name) {
@@ -334,14 +351,27 @@ void finishAside(std::string_view name) {
     }
 }
 
-void placeAside(std::string_view name, bool syncFolder) {
+namespace {
+
+// The finished file over its target (the existing name, of any letter case), whose
+// permissions finishAside gave it; the folder is not synced yet.
+std::string renameAside(std::string_view name) {
     const std::string target = resolve(name);
     checkReplaceable(target);
-    if (syncFolder) {
-        rename(asideFinished(name), target);
-    } else {
-        renameUnsynced(asideFinished(name), target);
-    }
+    renameUnsynced(asideFinished(name), target);
+    return target;
+}
+
+}  // namespace
+
+void placeAside(std::string_view name) {
+    syncFolderOf(renameAside(name));
+}
+
+void placeAsides(const std::vector<std::string>& names) {
+    std::set<std::string> folders;
+    for (const std::string& name : names) folders.insert(folderOf(renameAside(name)));
+    for (const std::string& folder : folders) syncFolderOf(folder + "/.");
 }
 
 void dropAside(std::string_view name) {
@@ -436,17 +466,15 @@ AsideFile::~AsideFile() {
 void AsideFile::write(std::string_view bytes) {
     const std::string writing = writingName();
     try {
-        Descriptor fd = openForWriting(writing, false);
-        writeAll(fd.get(), bytes, name_);
-        if (const int error = fd.close()) throw FileError(failure("Cannot write", name_, error));
+        writeWhole(writing, bytes);
     } catch (const FileError& e) {
         throw FileError(namingTarget(e.what(), writing, name_));
     }
     finish();
 }
 
-void AsideFile::place(bool syncFolder) {
-    placeAside(name_, syncFolder);
+void AsideFile::place() {
+    placeAside(name_);
     owned_ = false;
 }
 

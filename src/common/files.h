@@ -69,6 +69,9 @@ Descriptor openForWriting(std::string_view name, bool append);
 // into place, keeping the permissions of the file it replaces. On failure the target is
 // untouched, the temporary file removed, and FileError thrown.
 void writeAtomically(std::string_view name, std::string_view bytes);
+// Writes the bytes to the file (created or emptied) and closes it, without flushing it to
+// disk: for a note whose loss or a part of it costs nothing. Throws FileError.
+void writeUnsynced(std::string_view name, std::string_view bytes);
 // Writes all the bytes at the descriptor's position, however many calls it takes; throws
 // FileError ("Cannot write NAME: ...") when one fails.
 void writeAll(int fd, std::string_view bytes, const std::string& name);
@@ -81,9 +84,6 @@ std::string namingTarget(std::string message, std::string_view temporary, std::s
 // Renames `from` over `to` and makes the rename durable. Throws FileError ("Cannot write
 // TO: ...") when it fails; both files are then as they were.
 void rename(std::string_view from, std::string_view to);
-// Makes the renames in the folder of `path` durable. A failure loses nothing already
-// renamed and is not reported (the rename itself has been made).
-void syncFolderOf(std::string_view path);
 
 // A file written aside, for text that is written piece by piece and must replace the old
 // file whole or not at all: it is written under asideWriting(name), then finishAside
@@ -95,9 +95,11 @@ std::string asideWriting(std::string_view name);   // ".Round.Prt.part"
 std::string asideFinished(std::string_view name);  // ".Round.Prt.done"
 void finishAside(std::string_view name);           // throws FileError
 // Throws FileError when the target is not a regular file or the rename fails; the
-// finished file is then left as it is. `syncFolder` false leaves the folder's sync to the
-// caller (syncFolderOf), once for many files placed in one folder.
-void placeAside(std::string_view name, bool syncFolder = true);
+// finished file is then left as it is.
+void placeAside(std::string_view name);
+// Several files written aside, finished, placed in their turn and each of their folders
+// synced once: as placeAside each, a failure leaving the rest unplaced.
+void placeAsides(const std::vector<std::string>& names);
 void dropAside(std::string_view name);  // removes both temporary files; never throws
 
 // A text file read line by line from any place in it, such as the help file, which stays
@@ -142,8 +144,7 @@ public:
     // Writes the bytes as the whole file under writingName() and finishes it; throws
     // FileError naming the target.
     void write(std::string_view bytes);
-    // The finished file over the target (see placeAside); throws FileError.
-    void place(bool syncFolder = true);
+    void place();                          // finished file over the target; throws FileError
     void keep() { owned_ = false; }        // leaves the temporary files as they are
     const std::string& name() const { return name_; }
 

@@ -39,7 +39,7 @@ public:
         bytes_ = csv::kByteOrderMark;
         add(header);
     }
-    void add(const std::vector<std::string>& fields) { bytes_ += csv::record(fields); }
+    void add(const std::vector<std::string>& fields) { csv::appendRecord(bytes_, fields); }
     ExportFile file(std::string name) { return {std::move(name), std::move(bytes_)}; }
 
 private:
@@ -97,25 +97,28 @@ struct PlayerFiles {
     CsvFile stats{statsHeader()};
 
     void add(const db::PlayerRecord& p) {
-        const std::string id = std::to_string(p.ID), name = text(p.Name);
+        const std::string id = std::to_string(p.ID), name = text(p.Name),
+                          handicap = exportHandicap(p.Handicap);
         players.add({id, name, text(p.Address1), text(p.Address2), text(p.City), text(p.State),
-                     text(p.ZipCode), text(p.Phone), std::to_string(p.Team),
-                     exportHandicap(p.Handicap)});
-        std::vector<std::string> history = {id, name, exportHandicap(p.Handicap)};
-        for (double h : p.history) history.push_back(exportHandicap(h));
-        handicaps.add(history);
-        std::vector<std::string> counts = {id, name};
+                     text(p.ZipCode), text(p.Phone), std::to_string(p.Team), handicap});
+        row_.assign({id, name, handicap});
+        for (double h : p.history) row_.push_back(exportHandicap(h));
+        handicaps.add(row_);
+        row_.assign({id, name});
         for (int par = 0; par < 3; ++par) {
             for (const auto* counter : {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
-                counts.push_back(std::to_string((*counter)[par]));
+                row_.push_back(std::to_string((*counter)[par]));
         }
-        stats.add(counts);
+        stats.add(row_);
     }
+
+private:
+    std::vector<std::string> row_;  // one record's fields, its room kept from one to the next
 };
 
 }  // namespace
 
-std::vector<ExportFile> exportContents(db::League& league) {
+std::vector<ExportFile> exportContents(db::League& league, const Progress& progress) {
     LeaguePageData page;
     page.title = league.config.buf.Title.trimmed();
     page.date = clock::dateText();
@@ -129,12 +132,18 @@ std::vector<ExportFile> exportContents(db::League& league) {
     });
     PlayerFiles players;
     std::vector<db::PlayerRecord> byName;  // for their pages
+    std::optional<ProgressCount> read;
+    if (progress) read.emplace(progress, league.player.table().count());
     forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         players.add(p);
+        if (read) read->add();
         if (p.Team <= 0) page.substitutes.push_back(p);
         byName.push_back(p);
     });
-    forEachTeamPlayer(league, [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
+    page.teamPlayers.reserve(byName.size() - page.substitutes.size());
+    // The page shows a team's players by name and handicap: only those fields are read.
+    forEachTeamPlayer(league, {"Handicap"},
+                      [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
     std::vector<ExportFile> out;
     out.push_back(standings.file("standings.csv"));
     out.push_back(players.players.file("players.csv"));
@@ -158,9 +167,11 @@ public:
         old_.emplace_back(
             target, files::exists(target) ? std::optional(files::readAll(target)) : std::nullopt);
     }
-    // Every target replaced so far back as it was; a failure here leaves the rest new.
+    // Every target replaced so far back as it was; a failure here leaves the rest new. A
+    // target whose finished file is still aside was not replaced.
     void putBack() {
         for (const auto& [target, bytes] : old_) {
+            if (files::exists(files::asideFinished(target))) continue;
             try {
                 if (bytes) {
                     files::writeAtomically(target, *bytes);
@@ -176,10 +187,6 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> old_;
 };
 
-}  // namespace
-
-namespace {
-
 // A player's page of an earlier export whose player is gone: "12.html" in the pages' folder.
 bool isStalePage(const std::string& name, const std::set<std::string>& written) {
     const auto dot = name.find('.');
@@ -189,8 +196,10 @@ bool isStalePage(const std::string& name, const std::set<std::string>& written) 
 
 }  // namespace
 
-std::vector<std::string> writeExport(db::League& league, const std::string& folder) {
-    const std::vector<ExportFile> contents = exportContents(league);
+std::vector<std::string> writeExport(db::League& league, const std::string& folder,
+                                     const Progress& progress) {
+    // The files take the rest.
+    const std::vector<ExportFile> contents = exportContents(league, progressPart(progress, 0, 80));
     files::makeFolders(folder);
     const std::filesystem::path pages = std::filesystem::path(folder) / kPlayerPages;
     std::vector<std::unique_ptr<files::AsideFile>> aside;
@@ -206,18 +215,16 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
         aside.back()->write(f.bytes);
     }
     Replaced replaced;
-    std::vector<std::string> names;
+    std::vector<std::string> names, targets;
+    for (std::size_t i = 0; i < aside.size(); ++i) {
+        replaced.remember(aside[i]->name());
+        targets.push_back(aside[i]->name());
+        names.push_back(contents[i].name);
+    }
     try {
-        // Each folder synced once for all its files, not once a file.
-        std::set<std::string> folders;
-        for (std::size_t i = 0; i < aside.size(); ++i) {
-            replaced.remember(aside[i]->name());
-            aside[i]->place(false);
-            folders.insert(std::filesystem::path(aside[i]->name()).parent_path().string());
-            names.push_back(contents[i].name);
-        }
-        for (const std::string& f : folders) files::syncFolderOf(f + "/.");
-        // The pages of players who are gone go, so that the site is this export's alone.
+        // All in place, each folder synced once; then the pages of players who are gone go,
+        // so that the site is this export's alone.
+        files::placeAsides(targets);
         for (const std::string& page : files::list("*.html", pages.string())) {
             if (!isStalePage(page, written)) continue;
             const std::string stale = (pages / page).string();
@@ -229,6 +236,8 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
         replaced.putBack();
         throw;
     }
+    for (auto& file : aside) file->keep();
+    if (progress) progress(100);
     return names;
 }
 

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/progress.h"
 #include "database/league.h"
 
 namespace ludrix {
@@ -38,15 +39,18 @@ struct ExportFile {
 // The files from the league as it stands, in the order listed above. Reads the
 // tables through their shared buffers (afterwards Team's index is PointsIndex and Player's
 // TeamNameIndex). Throws store::StoreError.
-std::vector<ExportFile> exportContents(db::League& league);
+// `progress` is told the percent of the players read.
+std::vector<ExportFile> exportContents(db::League& league, const Progress& progress = {});
 
 // Writes the files into the folder (made when missing, with its parents, and the players'
 // pages' folder in it). Each file is written whole beside its target first, and only when
-// all are whole do they replace the old ones; then the pages of an earlier export whose
-// players are gone are removed. On a failure no new file is in place (one placed before it
-// is put back as it was, and so is a page removed) and no temporary file is left. Returns
-// the names written. Throws FileError naming the file or folder.
-std::vector<std::string> writeExport(db::League& league, const std::string& folder);
+// all are whole do they replace the old ones, each folder synced once; then the pages of an
+// earlier export whose players are gone are removed. On a failure no new file is in place
+// (one placed before it is put back as it was, and so is a page removed) and no temporary
+// file is left. Returns the names written. Throws FileError naming the file or folder.
+// `progress` goes to 100 when the files are in place.
+std::vector<std::string> writeExport(db::League& league, const std::string& folder,
+                                     const Progress& progress = {});
 // The names as a message lists them: the players' pages as one line ("players/ID.html
 // for 12 players").
 std::vector<std::string> exportListing(const std::vector<std::string>& names);

@@ -11,6 +11,7 @@
 #include "processing/backup_set.h"
 #include "restore/restore_form.h"
 #include "testing/leftovers.h"
+#include "testing/older_league.h"
 #include "testing/temp_dir.h"
 #include "undo/steps.h"
 
@@ -353,6 +354,8 @@ void makeLeague(bool withBackup, const std::string& edit) {
     if (edit.empty()) {
         std::filesystem::resize_file("ludrix.mdb", 0);  // the league lost, its name left
     } else {
+        // Only a file of the older form takes such an edit.
+        testing::makeOlderLeague();
         rawExec(edit);
     }
 }
@@ -426,6 +429,10 @@ TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
             EXPECT_FALSE(l.player.eof());
         } else if (!c.goesOn) {
             EXPECT_EQ(caseDir.read("ludrix.mdb"), before);
+        } else {
+            // Going on with the older file: saved in a set of its own, then brought up to date.
+            EXPECT_FALSE(l.needsUpgrade());
+            EXPECT_TRUE(std::filesystem::exists(c.backup ? "2.buf" : "1.buf"));
         }
         l.close();
         const bool leftEmpty = *c.edit == '\0' && !c.restore;

@@ -367,7 +367,12 @@ private:
     void goToPlayer(int id) {
         if (!mayStandForAnother(id)) {
             if (const auto at = players_.find(id); at != players_.end()) {
-                L.player.table().goTo(at->second.at);
+                // With the record as the walk read it, so that only what the run changed
+                // is written.
+                L.player.table().goTo(
+                    at->second.at, std::span(reinterpret_cast<const uint8_t*>(set_.players.data()) +
+                                                 at->second.offset,
+                                             db::PlayerRecord::kLength));
                 return;
             }
         }
@@ -473,7 +478,7 @@ void settleRunReports(db::League& league) {
     league.round.setIndex("IDIndex");
     league.round.seek(Compare::GreaterOrEqual, {0LL});
     const bool committed = league.round.eof();
-    settleBackupSets(committed);
+    settleBackupSets(league, committed);
     for (const char* name : kRunReports) {
         if (committed && files::exists(files::asideFinished(name))) {
             files::placeAside(name);
