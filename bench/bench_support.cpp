@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <set>
 #include <stdexcept>
 
 #include "common/clock.h"
 #include "common/cp437.h"
+#include "ledger/ledger.h"
 #include "testing/large_league.h"
 
 namespace ludrix::bench {
@@ -201,6 +203,74 @@ void buildLeague(db::League& league, LeagueSize size) {
     tx.commit();
 }
 
+void buildLedger(db::League& league, int weeks) {
+    const int players = static_cast<int>(league.player.table().count());
+    const int teams = teamsFor(players), perTeam = players / teams;
+    std::vector<double> handicap(static_cast<std::size_t>(players) + 1);
+    for (int p = 1; p <= players; ++p) handicap[p] = (p % 19) * 0.8 + 2.4;
+    std::vector<double> total(static_cast<std::size_t>(teams) + 1, 0);
+    store::Transaction tx(league.database());
+    for (int w = 1; w <= weeks; ++w) {
+        char date[32];
+        std::snprintf(date, sizeof date, "%02d-%02d-2026", 3 + (w - 1) / 4, 1 + 7 * ((w - 1) % 4));
+        ledger::RunRows rows;
+        rows.run.date = date;
+        rows.run.time = "19:00:00";
+        rows.run.settings = {2, 4, 0, 5, 80, 0, 0, 99};
+        const auto round = [&](int p, int team, int opponent, int match) {
+            ledger::Round r;
+            r.player = p;
+            r.name = db::Text<30>(playerName(p)).trimmed();
+            r.team = team;
+            r.opponent = opponent;
+            r.course = w % 4 + 1;
+            for (int h = 0; h < 9; ++h) r.holes[h] = 3 + (p + h * 5 + w) % 5;
+            for (int h : r.holes) r.gross += h;
+            r.par = 36;
+            r.strokes = static_cast<int>(handicap[p]);
+            r.fullHandicap = std::max(0, r.gross - r.par);
+            r.handicapBefore = handicap[p];
+            r.used = {r.fullHandicap * 0.8, handicap[p], handicap[p], handicap[p], handicap[p]};
+            for (double u : r.used) r.usedSum += static_cast<float>(u);
+            r.sum = r.usedSum;
+            r.count = 5;
+            handicap[p] = r.sum / 5;
+            r.handicapAfter = handicap[p];
+            r.match = match;
+            rows.rounds.push_back(r);
+            return r;
+        };
+        for (int t = 1; t <= teams; t += 2) {
+            const bool paired = t + 1 <= teams;
+            for (int slot = 0; slot < perTeam; ++slot) {
+                const int a = (t - 1) * perTeam + slot + 1, b = paired ? a + perTeam : 0;
+                const int match = static_cast<int>(rows.matches.size());
+                const ledger::Round ra = round(a, t, b, match);
+                ledger::Match m;
+                m.course = ra.course;
+                m.a = {a, t, ra.strokes, ra.gross - ra.strokes, ra.holes, 9.f};
+                if (paired) {
+                    const ledger::Round rb = round(b, t + 1, a, match);
+                    m.b = {b, t + 1, rb.strokes, rb.gross - rb.strokes, rb.holes, 9.f};
+                } else {
+                    m.b = {0, 0, 0, 36, {4, 4, 4, 4, 4, 4, 4, 4, 4}, 9.f};
+                }
+                rows.matches.push_back(m);
+            }
+        }
+        for (int t = 1; t <= teams; ++t) {
+            const double week = 9.0 * perTeam + (t % 3) * 2;
+            total[t] += week;
+            rows.teams.push_back({t, "Team " + std::to_string(t), t % 2 ? t + 1 : t - 1, 70, 72,
+                                  (t - 1) * perTeam + 1, (t - 1) * perTeam + 2,
+                                  static_cast<float>((t % 3) * 2), 0, week, total[t]});
+        }
+        const std::string stamp = std::string(" Date:") + date + "  Time:19:00:00";
+        ledger::recordRun(league.database(), rows, {w % 20 + 1, stamp, w == 1});
+    }
+    tx.commit();
+}
+
 // ---- the floors' SQLite -------------------------------------------------------------------
 
 RawDb::RawDb(const std::string& path) {
@@ -347,16 +417,18 @@ void writeDurably(const std::vector<std::pair<std::string, std::string>>& files)
         }
         if (::fsync(fd) != 0 || ::close(fd) != 0) fail(temp);
     }
-    std::string folder = ".";
+    std::set<std::string> folders;  // each synced once
     for (const auto& [name, bytes] : files) {
         if (::rename((name + ".floor").c_str(), name.c_str()) != 0) fail(name);
         const auto slash = name.rfind('/');
-        if (slash != std::string::npos) folder = name.substr(0, slash);
+        folders.insert(slash == std::string::npos ? "." : name.substr(0, slash));
     }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    for (const std::string& folder : folders) {
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
     }
 }
 

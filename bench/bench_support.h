@@ -97,6 +97,12 @@ int teamsFor(int players);
 std::string playerName(int id);
 void buildLeague(db::League& league, LeagueSize size);
 
+// A season of `weeks` processing runs in the ledger of a league buildLeague made, as the
+// runs would have recorded them: every player plays every week (the teams paired 1-2, 3-4,
+// ..., each player against the one in his place on the other team, or the course when his
+// team has no partner), his handicap going down a little each week. One transaction.
+void buildLedger(db::League& league, int weeks);
+
 // The floors' own SQLite: a connection to the league file with the store's settings.
 class RawDb {
 public:

@@ -13,10 +13,16 @@
 //                and in one transaction zeroes the standings of every team (and, with
 //                clearing, the results by par of every player) that are not zero yet and
 //                records the set and the new season in the season's ledger.
+//   site         the export of a league with 20 weeks in its ledger, with history.csv, the
+//                season's page and a page per player: the floor reads what the export
+//                reads, the ledger's tables too, with SQL, turns each value into text and
+//                writes the same files as the export's floor does. Its charts and pages
+//                are work the floor does not do; it stays within 4 times its floor.
 // Before it is timed each floor is checked to leave the files, the tables, the ledger and
 // the steps exactly as the command does. Each must stay within 1.5 times its floor.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,7 +49,8 @@ namespace fs = std::filesystem;
 using bench::RawStatement;
 using Records = std::vector<std::vector<std::vector<uint8_t>>>;
 
-constexpr double kBar = 1.5;
+constexpr double kBar = 1.5, kSiteBar = 4;
+constexpr int kSiteWeeks = 20;
 
 // What a command leaves: the files it wrote, every table, the ledger and the steps.
 struct Snapshot {
@@ -221,20 +228,26 @@ void valuesAsText(sqlite3_stmt* st, std::string& out) {
     out += "\r\n";
 }
 
-void exportFloor(const std::vector<ExportFile>& contents) {
+// `ledger`: the ledger's tables are read too, as the site's files show them.
+void exportFloor(const std::vector<ExportFile>& contents, bool ledger = false) {
     bench::RawDb db(db::kDatabaseName);
     std::string text;
     db.exec("BEGIN");
     const std::string player = bench::columnList(db::layoutOf<db::PlayerRecord>());
     const std::string course = bench::columnList(db::layoutOf<db::CourseRecord>());
-    for (const std::string& sql :
-         {std::string("SELECT ID, Name, TotalPoints, WeekPoints FROM Team ORDER BY TotalPoints "
-                      "DESC, rowid DESC"),
-          std::string("SELECT ID, Name, TotalPoints, WeekPoints FROM Team ORDER BY ID"),
-          "SELECT " + course + " FROM Course ORDER BY ID",
-          "SELECT " + player + " FROM Player ORDER BY Name, rowid",
-          std::string("SELECT Team, Name, Handicap FROM Player WHERE Team > 0 ORDER BY Team, "
-                      "Name, rowid")}) {
+    std::vector<std::string> queries = {
+        "SELECT ID, Name, TotalPoints, WeekPoints FROM Team ORDER BY TotalPoints DESC, rowid DESC",
+        "SELECT ID, Name, TotalPoints, WeekPoints FROM Team ORDER BY ID",
+        "SELECT " + course + " FROM Course ORDER BY ID",
+        "SELECT " + player + " FROM Player ORDER BY Name, rowid",
+        "SELECT Team, Name, Handicap FROM Player WHERE Team > 0 ORDER BY Team, Name, rowid"};
+    if (ledger) {
+        for (const char* table : {"LedgerRun ORDER BY RunID", "LedgerRound ORDER BY RunID, Seq",
+                                  "LedgerMatch ORDER BY RunID, Seq",
+                                  "LedgerTeam ORDER BY RunID, TeamID"})
+            queries.push_back(std::string("SELECT * FROM ") + table);
+    }
+    for (const std::string& sql : queries) {
         RawStatement st(db, sql);
         while (st.step()) valuesAsText(st.get(), text);
     }
@@ -265,6 +278,33 @@ void benchExport(int players, const bench::Options& o, bench::Results& results) 
         },
         [&] { exportFloor(contents); });
     results.add({"export", players, t, bench::Bar::Ratio, kBar});
+}
+
+// The export of a league with a season in its ledger: the site's files as well.
+void benchSite(int players, const bench::Options& o, bench::Results& results) {
+    std::vector<ExportFile> contents;
+    {
+        db::League league;
+        league.openOrCreate();
+        bench::buildLeague(league, {players, std::min(400, players / 2)});
+        bench::buildLedger(league, kSiteWeeks);
+        contents = exportContents(league);
+    }
+    std::vector<std::string> outputs;
+    for (const ExportFile& f : contents) outputs.push_back("export/" + f.name);
+    if (!std::count(outputs.begin(), outputs.end(), "export/players/1.html"))
+        throw std::runtime_error("site: the export has no player's page");
+    fs::create_directories("export/players");
+    const auto t = timeChecked(
+        o, "site", outputs, [] {},
+        [] {
+            db::League league;
+            league.openOrCreate();
+            writeExport(league, "export");
+            league.close();
+        },
+        [&] { exportFloor(contents, true); });
+    results.add({"export with the site", players, t, bench::Bar::Ratio, kSiteBar});
 }
 
 // ---- import ----------------------------------------------------------------------------
@@ -398,6 +438,10 @@ int main(int argc, char** argv) {
         for (int players : o.sizes) {
             testing::TempDir dir;
             benchImport(players, o, results);
+        }
+        for (int players : o.sizes) {
+            testing::TempDir dir;
+            benchSite(players, o, results);
         }
         return results.finish();
     });

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "common/ascii.h"
@@ -201,9 +202,9 @@ bool matches(std::string_view pattern, std::string_view name) {
     return false;
 }
 
-std::vector<std::string> list(std::string_view pattern) {
+std::vector<std::string> list(std::string_view pattern, std::string_view folder) {
     std::vector<std::string> names;
-    for (const FolderEntry& e : entriesOf(".")) {
+    for (const FolderEntry& e : entriesOf(std::string(folder))) {
         if (e.type == FileType::Regular && matches(pattern, e.name)) names.push_back(e.name);
     }
     std::sort(names.begin(), names.end(), lessNoCase);
@@ -368,9 +369,9 @@ void placeAside(std::string_view name) {
 }
 
 void placeAsides(const std::vector<std::string>& names) {
-    std::string last;
-    for (const std::string& name : names) last = renameAside(name);
-    if (!last.empty()) syncFolderOf(last);
+    std::set<std::string> folders;
+    for (const std::string& name : names) folders.insert(folderOf(renameAside(name)));
+    for (const std::string& folder : folders) syncFolderOf(folder + "/.");
 }
 
 void dropAside(std::string_view name) {

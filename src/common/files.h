@@ -47,8 +47,9 @@ bool remove(std::string_view name);  // true when a file was deleted
 // "*" any run of characters, "?" one character, letters without case; as PC users expect, a
 // pattern ending in ".*" also takes names without a dot ("*.*" takes every name).
 bool matches(std::string_view pattern, std::string_view name);
-// The regular files of the current directory that match, sorted without case.
-std::vector<std::string> list(std::string_view pattern);
+// The regular files of the current directory (or of `folder`) that match, sorted without
+// case; none when the folder cannot be listed.
+std::vector<std::string> list(std::string_view pattern, std::string_view folder = ".");
 // Only regular files are read or written: a FIFO, device or folder under the name is
 // refused with FileError ("Cannot read 1.buf: not a regular file") at once, never waited on.
 std::string readAll(std::string_view name);  // raw bytes; throws FileError
@@ -96,8 +97,8 @@ void finishAside(std::string_view name);           // throws FileError
 // Throws FileError when the target is not a regular file or the rename fails; the
 // finished file is then left as it is.
 void placeAside(std::string_view name);
-// Several files written aside, finished, placed in their turn and their folder synced once:
-// as placeAside each, a failure leaving the rest unplaced. (All in one folder.)
+// Several files written aside, finished, placed in their turn and each of their folders
+// synced once: as placeAside each, a failure leaving the rest unplaced.
 void placeAsides(const std::vector<std::string>& names);
 void dropAside(std::string_view name);  // removes both temporary files; never throws
 

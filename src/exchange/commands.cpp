@@ -104,7 +104,7 @@ int failed(const CommandIo& io, const std::string& reason) {
 int exportCommand(db::League& league, const Options& o, const CommandIo& io) {
     const std::string folder = o.to.empty() ? std::string(kExportFolder) : o.to;
     std::string list;
-    for (const std::string& name : writeExport(league, folder)) list += " " + name;
+    for (const std::string& name : exportListing(writeExport(league, folder))) list += " " + name;
     io.out("Written to " + folder + ":" + list + "\n");
     return 0;
 }

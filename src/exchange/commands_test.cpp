@@ -88,7 +88,7 @@ TEST_F(Commands, ExitStatusesAndWhatIsSaid) {
          {},
          0,
          "Written to export: standings.csv players.csv handicaps.csv stats.csv teams.csv "
-         "courses.csv league.html\n"},
+         "courses.csv league.html history.csv index.html players/ID.html for 1 player\n"},
         {{"export", "--to", "out"}, {}, 0, "/out: standings.csv"},
         {{"export", "--to=roster.csv/x"}, {}, 1, "ludrix: Cannot make the folder"},
         {{"export", "--yes"}, {}, 2, "ludrix: unknown argument '--yes'\nUsage: ludrix export"},

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "common/clock.h"
@@ -12,6 +13,7 @@
 #include "common/numbers.h"
 #include "exchange/csv.h"
 #include "exchange/league_page.h"
+#include "exchange/season_files.h"
 #include "reports/league_walks.h"
 
 namespace ludrix {
@@ -129,16 +131,16 @@ std::vector<ExportFile> exportContents(db::League& league, const Progress& progr
         page.standings.push_back(t);
     });
     PlayerFiles players;
-    std::size_t walked = 0;
+    std::vector<db::PlayerRecord> byName;  // for their pages
     std::optional<ProgressCount> read;
     if (progress) read.emplace(progress, league.player.table().count());
     forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         players.add(p);
         if (read) read->add();
-        ++walked;
         if (p.Team <= 0) page.substitutes.push_back(p);
+        byName.push_back(p);
     });
-    page.teamPlayers.reserve(walked - page.substitutes.size());
+    page.teamPlayers.reserve(byName.size() - page.substitutes.size());
     // The page shows a team's players by name and handicap: only those fields are read.
     forEachTeamPlayer(league, {"Handicap"},
                       [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
@@ -150,6 +152,7 @@ std::vector<ExportFile> exportContents(db::League& league, const Progress& progr
     out.push_back(teams.file("teams.csv"));
     out.push_back(courses.file("courses.csv"));
     out.push_back({"league.html", leaguePage(page)});
+    addSeasonFiles(league, page, byName, out);
     return out;
 }
 
@@ -184,6 +187,13 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> old_;
 };
 
+// A player's page of an earlier export whose player is gone: "12.html" in the pages' folder.
+bool isStalePage(const std::string& name, const std::set<std::string>& written) {
+    const auto dot = name.find('.');
+    return dot > 0 && name.substr(dot) == ".html" &&
+           name.find_first_not_of("0123456789") == dot && !written.contains(name);
+}
+
 }  // namespace
 
 std::vector<std::string> writeExport(db::League& league, const std::string& folder,
@@ -191,11 +201,17 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
     // The files take the rest.
     const std::vector<ExportFile> contents = exportContents(league, progressPart(progress, 0, 80));
     files::makeFolders(folder);
+    const std::filesystem::path pages = std::filesystem::path(folder) / kPlayerPages;
     std::vector<std::unique_ptr<files::AsideFile>> aside;
+    std::set<std::string> written;  // of the pages' folder
     for (const ExportFile& f : contents) {
-        const std::string target = (std::filesystem::path(folder) / f.name).string();
-        files::checkReplaceable(target);
-        aside.push_back(std::make_unique<files::AsideFile>(target));
+        const std::filesystem::path target = std::filesystem::path(folder) / f.name;
+        if (target.parent_path() == pages) {
+            if (written.empty()) files::makeFolders(pages.string());
+            written.insert(target.filename().string());
+        }
+        files::checkReplaceable(target.string());
+        aside.push_back(std::make_unique<files::AsideFile>(target.string()));
         aside.back()->write(f.bytes);
     }
     Replaced replaced;
@@ -205,9 +221,17 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
         targets.push_back(aside[i]->name());
         names.push_back(contents[i].name);
     }
-    // All in place, then the folder synced once.
     try {
+        // All in place, each folder synced once; then the pages of players who are gone go,
+        // so that the site is this export's alone.
         files::placeAsides(targets);
+        for (const std::string& page : files::list("*.html", pages.string())) {
+            if (!isStalePage(page, written)) continue;
+            const std::string stale = (pages / page).string();
+            replaced.remember(stale);
+            if (!files::remove(stale) && files::exists(stale))
+                throw FileError("Cannot remove " + stale);
+        }
     } catch (const FileError&) {
         replaced.putBack();
         throw;
@@ -215,6 +239,23 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
     for (auto& file : aside) file->keep();
     if (progress) progress(100);
     return names;
+}
+
+std::vector<std::string> exportListing(const std::vector<std::string>& names) {
+    std::vector<std::string> listed;
+    std::size_t pages = 0;
+    for (const std::string& name : names) {
+        if (name.starts_with(std::string(kPlayerPages) + "/")) {
+            ++pages;
+        } else {
+            listed.push_back(name);
+        }
+    }
+    if (pages > 0) {
+        listed.push_back(std::string(kPlayerPages) + "/ID.html for " + std::to_string(pages) +
+                         (pages == 1 ? " player" : " players"));
+    }
+    return listed;
 }
 
 }  // namespace ludrix

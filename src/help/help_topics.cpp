@@ -19,6 +19,8 @@ constexpr WindowTopic kTopics[] = {
     {"Round", "Round Entry"},
     {"Subteams", "Substitutes"},
     {"FrmRestore", "Backups and Restore"},
+    {"FrmHistory", "Season History"},
+    {"FrmHow", "Season History"},
     {"Labels", "Labels"},
     {"Schedule", "Schedule"},
     {"FrmEdit", "Report Editor"},

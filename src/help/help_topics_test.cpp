@@ -31,7 +31,8 @@ TEST(HelpTopics, EveryWindowsTopicIsInTheProgramsHelpFile) {
     ASSERT_TRUE(topics.contains("CONTENTS"));
     for (const char* window :
          {"Ludrix", "Players", "Teams", "Courses", "Config", "Round", "Subteams", "FrmRestore",
-          "Labels", "Schedule", "FrmEdit", "frmControlPanel", "frmHelpMain", "FRMRESTORE"}) {
+          "Labels", "Schedule", "FrmEdit", "frmControlPanel", "frmHelpMain", "FRMRESTORE",
+          "FrmHistory", "FrmHow"}) {
         SCOPED_TRACE(window);
         const std::string_view topic = helpTopicOfWindow(window);
         ASSERT_FALSE(topic.empty());

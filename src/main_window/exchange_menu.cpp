@@ -25,7 +25,7 @@ void exportLeague(ui::Runtime& rt, db::League& league, const NoticeLine& notice)
     try {
         text = std::string("Written to ") + kExportFolder + "/:";
         for (const std::string& name :
-             writeExport(league, kExportFolder, progressLine(notice, "Export")))
+             exportListing(writeExport(league, kExportFolder, progressLine(notice, "Export"))))
             text += "\r\n  " + name;
     } catch (const std::exception& e) {
         text = std::string(e.what()) + "\r\nNothing was exported.";

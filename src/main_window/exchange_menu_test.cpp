@@ -55,9 +55,10 @@ TEST_F(ExchangeMenu, ExportWritesTheFilesAndNamesThemInOneMessage) {
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages()[0],
               "Written to export/:\r\n  standings.csv\r\n  players.csv\r\n  handicaps.csv\r\n"
-              "  stats.csv\r\n  teams.csv\r\n  courses.csv\r\n  league.html");
+              "  stats.csv\r\n  teams.csv\r\n  courses.csv\r\n  league.html\r\n  history.csv\r\n"
+              "  index.html");
     for (const char* f : {"standings.csv", "players.csv", "handicaps.csv", "stats.csv", "teams.csv",
-                          "courses.csv", "league.html"})
+                          "courses.csv", "league.html", "history.csv", "index.html"})
         EXPECT_TRUE(std::filesystem::exists(std::string("export/") + f)) << f;
 }
 

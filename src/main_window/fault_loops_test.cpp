@@ -238,11 +238,21 @@ TEST_F(FaultLoops, UndoAndRedo) {
     }
 }
 
+// The week of weekToProcess processed, so that the ledger holds a run for the season's
+// files (history.csv, the site's pages).
+void processedWeek() {
+    weekToProcess();
+    db::League league;
+    league.openOrCreate();
+    YesDialogs dialogs;
+    ASSERT_EQ(processing::RoundProcessor(league, dialogs).run(), processing::RunOutcome::Processed);
+}
+
 TEST_F(FaultLoops, Export) {
-    testing::runFaultLoop("export", {.setUp = playedLeague,
+    testing::runFaultLoop("export", {.setUp = processedWeek,
                                      .operation = [] { return command({"export"}); },
                                      .nextStart = nextStart,
-                                     .named = {"ludrix.mdb", "export", ".csv", "league.html"}});
+                                     .named = {"ludrix.mdb", "export", ".csv", ".html"}});
 }
 
 // ---- restore, the four reports ------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "restore/restore_form.h"
 #include "round_entry/round_entry_form.h"
 #include "schedule/schedule_form.h"
+#include "season_history/season_history_form.h"
 #include "teams/teams_form.h"
 #include "undo/steps.h"
 
@@ -66,6 +67,7 @@ struct MainWindowForm::Windows {
     std::unique_ptr<LabelsForm> labels;
     std::unique_ptr<ScheduleForm> schedule;
     std::unique_ptr<RestoreForm> restore;
+    std::unique_ptr<SeasonHistoryForm> history;
     std::unique_ptr<ConfigForm> config;
     std::unique_ptr<ControlPanelForm> controlPanel;
     std::unique_ptr<ReportEditorForm> editor;
@@ -116,6 +118,8 @@ void MainWindowForm::buildMenus() {
     gen.add("mnuGenPlayers", "&Players", [this] { writePlayers(league_); });
     gen.add("mnuGenHandicap", "&Handicap", [this] { writeHandicap(league_); });
     gen.add("mnuGenTeams", "&Teams", [this] { writeTeams(league_); });
+    // H is the Handicap report's letter.
+    gen.add("mnuGenHistory", "Season H&istory", [this, &w] { showWindow(w.history, league_); });
     const NoticeLine notice = [this](const std::string& line) { ShowNotice(line); };
     gen.add("mnuGenExport", "E&xport (CSV, HTML)",
             [this, notice] { exportLeague(runtime(), league_, notice); });
@@ -229,6 +233,7 @@ void MainWindowForm::refillWindows() {
     refill(w.courses);
     refill(w.round);
     refill(w.config);
+    refill(w.history);
 }
 
 void MainWindowForm::Form_Unload(int& /*cancel*/) {
