@@ -1,16 +1,23 @@
 #include "bench/bench_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <set>
 #include <stdexcept>
 
 #include "common/clock.h"
 #include "common/cp437.h"
+#include "ledger/ledger.h"
 #include "testing/large_league.h"
 
 namespace ludrix::bench {
@@ -33,7 +40,7 @@ Options parseOptions(int argc, char** argv) {
         }
     }
     if (o.sizes.empty()) {
-        o.sizes = o.small ? std::vector<int>{100} : std::vector<int>{100, 1000, 10000};
+        o.sizes = o.small ? std::vector<int>{100} : std::vector<int>{1000, 10000, 32000};
     }
     if (o.small) o.repetitions = 2;
     return o;
@@ -51,6 +58,16 @@ double median(std::vector<double> v) {
 }
 
 }  // namespace
+
+void fixClock() {
+    std::tm at{};
+    at.tm_year = 2026 - 1900;
+    at.tm_mon = 11;
+    at.tm_mday = 22;
+    at.tm_hour = 19;
+    at.tm_min = 30;
+    clock::setFixed(at);
+}
 
 double secondsOf(const std::function<void()>& f) {
     const auto start = Clock::now();
@@ -159,11 +176,23 @@ void buildLeague(db::League& league, LeagueSize size) {
     s.teams = teams;
     s.playersPerTeam = size.players / teams;
     s.rounds = std::min(size.rounds, s.playersPerTeam * teams);
+    s.substitutes = size.players - s.playersPerTeam * teams;
     s.name = playerName;
     testing::buildLargeLeague(league, s);
     // Each team names its first two players as those of its last processed round, as the
-    // standings show them.
+    // standings show them; the players have the addresses of a mailing list.
     store::Transaction tx(league.database());
+    for (const db::PlayerRecord& p : league.player.records("IDIndex")) {
+        (void)p;
+        db::PlayerRecord& r = league.player.buf;
+        r.Address1 = std::to_string(r.ID % 900 + 1) + " Main Street";
+        if (r.ID % 3 == 0) r.Address2 = "Apartment " + std::to_string(r.ID % 40 + 1);
+        r.City = r.ID % 2 ? "Springfield" : "Riverside";
+        r.State = "IL";
+        r.ZipCode = std::to_string(62700 + r.ID % 90);
+        r.Phone = "555-" + std::to_string(1000 + r.ID % 9000);
+        league.player.update();
+    }
     league.team.setIndex("IDIndex");
     for (league.team.moveFirst(); !league.team.eof(); league.team.moveNext()) {
         league.team.retrieve();
@@ -201,6 +230,74 @@ void enterRounds(db::League& league, const std::vector<db::RoundRecord>& rounds)
     for (const db::RoundRecord& r : rounds) {
         league.round.buf = r;
         league.round.insert();
+    }
+    tx.commit();
+}
+
+void buildLedger(db::League& league, int weeks) {
+    const int players = static_cast<int>(league.player.table().count());
+    const int teams = teamsFor(players), perTeam = players / teams;
+    std::vector<double> handicap(static_cast<std::size_t>(players) + 1);
+    for (int p = 1; p <= players; ++p) handicap[p] = (p % 19) * 0.8 + 2.4;
+    std::vector<double> total(static_cast<std::size_t>(teams) + 1, 0);
+    store::Transaction tx(league.database());
+    for (int w = 1; w <= weeks; ++w) {
+        char date[32];
+        std::snprintf(date, sizeof date, "%02d-%02d-2026", 3 + (w - 1) / 4, 1 + 7 * ((w - 1) % 4));
+        ledger::RunRows rows;
+        rows.run.date = date;
+        rows.run.time = "19:00:00";
+        rows.run.settings = {2, 4, 0, 5, 80, 0, 0, 99};
+        const auto round = [&](int p, int team, int opponent, int match) {
+            ledger::Round r;
+            r.player = p;
+            r.name = db::Text<30>(playerName(p)).trimmed();
+            r.team = team;
+            r.opponent = opponent;
+            r.course = w % 4 + 1;
+            for (int h = 0; h < 9; ++h) r.holes[h] = 3 + (p + h * 5 + w) % 5;
+            for (int h : r.holes) r.gross += h;
+            r.par = 36;
+            r.strokes = static_cast<int>(handicap[p]);
+            r.fullHandicap = std::max(0, r.gross - r.par);
+            r.handicapBefore = handicap[p];
+            r.used = {r.fullHandicap * 0.8, handicap[p], handicap[p], handicap[p], handicap[p]};
+            for (double u : r.used) r.usedSum += static_cast<float>(u);
+            r.sum = r.usedSum;
+            r.count = 5;
+            handicap[p] = r.sum / 5;
+            r.handicapAfter = handicap[p];
+            r.match = match;
+            rows.rounds.push_back(r);
+            return r;
+        };
+        for (int t = 1; t <= teams; t += 2) {
+            const bool paired = t + 1 <= teams;
+            for (int slot = 0; slot < perTeam; ++slot) {
+                const int a = (t - 1) * perTeam + slot + 1, b = paired ? a + perTeam : 0;
+                const int match = static_cast<int>(rows.matches.size());
+                const ledger::Round ra = round(a, t, b, match);
+                ledger::Match m;
+                m.course = ra.course;
+                m.a = {a, t, ra.strokes, ra.gross - ra.strokes, ra.holes, 9.f};
+                if (paired) {
+                    const ledger::Round rb = round(b, t + 1, a, match);
+                    m.b = {b, t + 1, rb.strokes, rb.gross - rb.strokes, rb.holes, 9.f};
+                } else {
+                    m.b = {0, 0, 0, 36, {4, 4, 4, 4, 4, 4, 4, 4, 4}, 9.f};
+                }
+                rows.matches.push_back(m);
+            }
+        }
+        for (int t = 1; t <= teams; ++t) {
+            const double week = 9.0 * perTeam + (t % 3) * 2;
+            total[t] += week;
+            rows.teams.push_back({t, "Team " + std::to_string(t), t % 2 ? t + 1 : t - 1, 70, 72,
+                                  (t - 1) * perTeam + 1, (t - 1) * perTeam + 2,
+                                  static_cast<float>((t % 3) * 2), 0, week, total[t]});
+        }
+        const std::string stamp = std::string(" Date:") + date + "  Time:19:00:00";
+        ledger::recordRun(league.database(), rows, {w % 20 + 1, stamp, w == 1});
     }
     tx.commit();
 }
@@ -262,6 +359,127 @@ std::string columnList(const store::Layout& layout) {
         }
     }
     return s;
+}
+
+std::string packedRecords(const RawDb& db, const store::Layout& layout, const std::string& order) {
+    RawStatement st(
+        db, "SELECT " + columnList(layout) + " FROM \"" + layout.table + "\" ORDER BY " + order);
+    std::string bytes;
+    std::vector<uint8_t> record(static_cast<std::size_t>(layout.length));
+    while (st.step()) {
+        readRecord(st.get(), 0, layout, record.data());
+        bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+    }
+    return bytes;
+}
+
+SideTables sideTables(const std::string& path, const std::string& prefix) {
+    SideTables t;
+    RawDb db(path);
+    RawStatement schema(db,
+                        "SELECT name, type, sql FROM sqlite_master WHERE substr(name, 1, ?1) = ?2 "
+                        "AND sql IS NOT NULL ORDER BY rowid");
+    sqlite3_bind_int(schema.get(), 1, static_cast<int>(prefix.size()));
+    sqlite3_bind_text(schema.get(), 2, prefix.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> tables;
+    while (schema.step()) {
+        t.schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 2)));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1));
+        if (std::string(type) == "table") {
+            tables.emplace_back(
+                reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0)));
+        }
+    }
+    for (const std::string& table : tables) {
+        RawStatement st(db, "SELECT * FROM \"" + table + "\" ORDER BY 1, 2");
+        auto& rows = t.rows[table];
+        while (st.step()) {
+            std::vector<SqlValue> row;
+            for (int c = 0; c < sqlite3_column_count(st.get()); ++c) {
+                SqlValue v;
+                v.type = sqlite3_column_type(st.get(), c);
+                if (v.type == SQLITE_INTEGER) v.i = sqlite3_column_int64(st.get(), c);
+                if (v.type == SQLITE_FLOAT) v.d = sqlite3_column_double(st.get(), c);
+                if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st.get(), c));
+                    v.s.assign(bytes ? bytes : "",
+                               static_cast<std::size_t>(sqlite3_column_bytes(st.get(), c)));
+                }
+                row.push_back(v);
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    return t;
+}
+
+void writeSideTables(const RawDb& db, const SideTables& tables) {
+    for (const std::string& sql : tables.schema) db.exec(sql);
+    for (const auto& [table, rows] : tables.rows) {
+        if (rows.empty()) continue;
+        std::string values = "?";
+        for (std::size_t c = 1; c < rows.front().size(); ++c) values += ", ?";
+        RawStatement st(db, "INSERT INTO \"" + table + "\" VALUES (" + values + ")");
+        for (const auto& row : rows) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const SqlValue& v = row[c];
+                const int p = static_cast<int>(c) + 1;
+                const int n = static_cast<int>(v.s.size());
+                if (v.type == SQLITE_INTEGER) sqlite3_bind_int64(st.get(), p, v.i);
+                if (v.type == SQLITE_FLOAT) sqlite3_bind_double(st.get(), p, v.d);
+                if (v.type == SQLITE_TEXT)
+                    sqlite3_bind_text(st.get(), p, v.s.data(), n, SQLITE_STATIC);
+                if (v.type == SQLITE_BLOB)
+                    sqlite3_bind_blob(st.get(), p, v.s.data(), n, SQLITE_STATIC);
+                if (v.type == SQLITE_NULL) sqlite3_bind_null(st.get(), p);
+            }
+            st.step();
+            st.reset();
+        }
+    }
+}
+
+void writeDurably(const std::vector<std::pair<std::string, std::string>>& files) {
+    auto fail = [](const std::string& name) {
+        throw std::runtime_error("the floor cannot write " + name + ": " + std::strerror(errno));
+    };
+    for (const auto& [name, bytes] : files) {
+        const std::string temp = name + ".floor";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) fail(temp);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) fail(temp);
+            done += static_cast<std::size_t>(n);
+        }
+        if (::fsync(fd) != 0 || ::close(fd) != 0) fail(temp);
+    }
+    std::set<std::string> folders;  // each synced once
+    for (const auto& [name, bytes] : files) {
+        if (::rename((name + ".floor").c_str(), name.c_str()) != 0) fail(name);
+        const auto slash = name.rfind('/');
+        folders.insert(slash == std::string::npos ? "." : name.substr(0, slash));
+    }
+    for (const std::string& folder : folders) {
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+}
+
+void appendNumber(std::string& out, double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendNumber(std::string& out, long long v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
 }
 
 void textInto(sqlite3_stmt* st, int column, char* out, int size) {

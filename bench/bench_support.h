@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/league.h"
@@ -28,12 +30,17 @@ struct Options {
     bool small = false;
     bool rowsOnly = false;
     bool headingOnly = false;
-    // Players per league: 100, 1,000, 10,000 (--small: 100; --players N: N alone, to
+    // Players per league: 1,000, 10,000, 32,000 (--small: 100; --players N: N alone, to
     // profile one size).
     std::vector<int> sizes;
     int repetitions = 15;    // --small: 2
 };
 Options parseOptions(int argc, char** argv);
+
+// The program's clock fixed to 12-22-2026 19:30:00, so that files it dates are the same in
+// every run and a floor can write the same date.
+inline constexpr const char* kFixedDate = "12-22-2026";
+void fixClock();
 
 // Median seconds of each of two operations, run in turn `repetitions` times after one
 // warm-up run each, so that both see the same machine and the same page cache.
@@ -80,9 +87,9 @@ private:
 int runMain(int argc, char** argv, const std::function<int(const Options&)>& body);
 
 // A league in the current folder: 4 courses, teams of equal size (100 teams, or one per
-// 10 players in smaller leagues), players with full histories and names spread over the
-// alphabet ("Quinlan, Mara B."), and `rounds` round records (two per match, paired teams;
-// at most one per player).
+// 10 players in smaller leagues), the players left over as substitutes, players with full
+// histories and names spread over the alphabet ("Quinlan, Mara B."), and `rounds` round
+// records (two per match, paired teams; at most one per player).
 struct LeagueSize {
     int players = 1000;
     int rounds = 400;
@@ -90,6 +97,12 @@ struct LeagueSize {
 int teamsFor(int players);
 std::string playerName(int id);
 void buildLeague(db::League& league, LeagueSize size);
+
+// A season of `weeks` processing runs in the ledger of a league buildLeague made, as the
+// runs would have recorded them: every player plays every week (the teams paired 1-2, 3-4,
+// ..., each player against the one in his place on the other team, or the course when his
+// team has no partner), his handicap going down a little each week. One transaction.
+void buildLedger(db::League& league, int weeks);
 
 // ---- weeks of a league --------------------------------------------------------------------
 
@@ -145,6 +158,40 @@ void readRecord(sqlite3_stmt* st, int first, const store::Layout& layout, uint8_
 // The record's packed bytes bound as parameters first, first + 1, ... in columnList order,
 // as the store binds them (text without trailing blanks, as UTF-8).
 void bindRecord(sqlite3_stmt* st, int first, const store::Layout& layout, const uint8_t* in);
+// Every record of the table in the order given, packed as the store packs it.
+std::string packedRecords(const RawDb& db, const store::Layout& layout, const std::string& order);
+
+// A value as SQLite holds it, with its type.
+struct SqlValue {
+    int type = SQLITE_NULL;
+    long long i = 0;
+    double d = 0;
+    std::string s;
+    bool operator==(const SqlValue&) const = default;
+};
+
+// Tables the program keeps beside the record tables (the season's ledger, the steps Undo
+// takes back), as the file holds them: the SQL that makes them and their indexes in the
+// order made, and each table's rows in the order of its first two columns.
+struct SideTables {
+    std::vector<std::string> schema;
+    std::map<std::string, std::vector<std::vector<SqlValue>>> rows;
+    bool operator==(const SideTables&) const = default;
+};
+// Those of the file whose names begin with `prefix` ("Ledger", "Step").
+SideTables sideTables(const std::string& path, const std::string& prefix);
+// The floors' part of them: the tables made, as the program makes them the first time, and
+// the rows inserted one by one.
+void writeSideTables(const RawDb& db, const SideTables& tables);
+
+// The floors' own way of writing files as the program must: each file written beside its
+// target and synced, then all renamed into place and the folder synced. Throws on a fault.
+void writeDurably(const std::vector<std::pair<std::string, std::string>>& files);
+
+// A number as text, the least a floor does to show one: std::to_chars.
+void appendNumber(std::string& out, double v);
+void appendNumber(std::string& out, long long v);
+
 // A text column as a PC text field.
 void textInto(sqlite3_stmt* st, int column, char* out, int size);
 template <std::size_t N>

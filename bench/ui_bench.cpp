@@ -1,9 +1,10 @@
 // The real windows on the headless backend with a real league, in milliseconds per
 // action: a letter in the Players name box, a move in the Players list, opening Players,
-// a letter in a Round Entry name box, opening Round Entry, and Round Entry's Add. Beside
-// each, its floor: the same lists (or the same records) got directly from SQLite with
-// one query each. A key must answer within 16 ms (one frame), an open or an Add within
-// 50 ms.
+// a letter in a Round Entry name box, opening Round Entry, and Round Entry's Add; opening
+// Season History on a ledger of 20 weeks, a move in its player list (the player's weeks
+// listed) and how a week came about. Beside each, its floor: the same lists (or the same
+// records) got directly from SQLite with one query each. A key must answer within 16 ms
+// (one frame), an open or an Add within 50 ms.
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/ui/headless.h"
 #include "players/players_form.h"
 #include "round_entry/round_entry_form.h"
+#include "season_history/season_history_form.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -23,6 +25,7 @@ using namespace ludrix;
 using bench::RawStatement;
 
 constexpr double kKeyBar = 16, kOpenBar = 50;
+constexpr int kWeeks = 20;  // the most backup sets a league keeps
 constexpr const char* kLetters = "SBMHWCDPRT";  // the first letters typed, in turn
 
 using Names = std::vector<std::string>;
@@ -64,6 +67,7 @@ struct Fixture {
     explicit Fixture(int n) : players(n) {
         league.openOrCreate();
         bench::buildLeague(league, {n, std::min(400, n / 2)});
+        bench::buildLedger(league, kWeeks);
     }
     void check(bool ok, const std::string& what) {
         if (!ok) throw std::runtime_error(what + ": the floor's list is not the window's");
@@ -289,6 +293,74 @@ void benchRoundEntry(Fixture& f, const bench::Options& o, bench::Results& result
     form.close();
 }
 
+// Season History -----------------------------------------------------------------------
+
+// A player's weeks as the window reads them: his rounds with their runs, matches and
+// names, one query.
+const char* const kPlayerWeeks =
+    "SELECT r.RunID, r.Date, d.Gross, d.Strokes, d.HandicapAfter, d.Used, m.PointsA, m.PointsB, "
+    "m.PlayerA, n.Name FROM LedgerRound d JOIN LedgerRun r ON r.RunID = d.RunID "
+    "LEFT JOIN LedgerMatch m ON m.RunID = d.RunID AND m.Seq = d.MatchSeq "
+    "LEFT JOIN LedgerName n ON n.PlayerID = d.PlayerID AND n.RunID = "
+    "(SELECT max(RunID) FROM LedgerName WHERE PlayerID = d.PlayerID AND RunID <= d.RunID) "
+    "WHERE d.PlayerID = ?1 ORDER BY d.RunID, d.Seq";
+
+int readWeeks(RawStatement& weeks, int player) {
+    sqlite3_bind_int(weeks.get(), 1, player);
+    int n = 0;
+    while (weeks.step()) {
+        for (int c = 0; c < sqlite3_column_count(weeks.get()); ++c)
+            (void)sqlite3_column_text(weeks.get(), c);
+        ++n;
+    }
+    weeks.reset();
+    return n;
+}
+
+void benchSeasonHistory(Fixture& f, const bench::Options& o, bench::Results& results) {
+    const bench::RawDb& raw = *f.raw;
+    RawStatement all(raw, kAllNames), weeks(raw, kPlayerWeeks);
+    Window<SeasonHistoryForm> form{
+        f, [&] { return std::make_unique<SeasonHistoryForm>(f.h.rt, f.league); }};
+    const auto opening = bench::timeEach(
+        o.repetitions, [&] { return form.timeOpen(); },
+        [&] { return bench::secondsOf([&] { listNames(all, ""); }); });
+    f.check(form->LstNames.items() == listNames(all, ""), "Season History open");
+    results.add(
+        {"window: Season History open", f.players, opening, bench::Bar::Milliseconds, kOpenBar});
+
+    // A move in the player list lists the player's weeks.
+    form->LstNames.setFocus();
+    form->LstNames.setListIndex(0);
+    f.h.runUntilIdle();
+    int moved = 0;
+    const auto move = bench::timeEach(
+        o.repetitions,
+        [&] {
+            f.h.press(ui::key::Down);
+            return bench::secondsOf([&] { f.h.runUntilIdle(); });
+        },
+        [&] { return bench::secondsOf([&] { readWeeks(weeks, 1 + moved++ % f.players); }); });
+    f.check(form->LstWeeks.listCount() == kWeeks, "Season History list move");
+    results.add({"window: Season History list move", f.players, move, bench::Bar::Milliseconds,
+                 kKeyBar});
+
+    // How a week came about, shown and closed: the opponent's weeks are its one query.
+    form->LstWeeks.setFocus();
+    f.h.runUntilIdle();
+    const auto how = bench::timeEach(
+        o.repetitions,
+        [&] {
+            f.h.press(ui::key::Return);
+            f.h.press(ui::key::Escape);
+            return bench::secondsOf([&] { f.h.runUntilIdle(); });
+        },
+        [&] { return bench::secondsOf([&] { readWeeks(weeks, 2); }); });
+    results.add(
+        {"window: Season History how", f.players, how, bench::Bar::Milliseconds, kOpenBar});
+    form.close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -300,6 +372,7 @@ int main(int argc, char** argv) {
             f.raw = &raw;
             benchPlayers(f, o, results);
             benchRoundEntry(f, o, results);
+            benchSeasonHistory(f, o, results);
         }
         return results.finish();
     });

@@ -1,8 +1,8 @@
 // ludrix [--dir DIR] [--no-mouse] [--help] [--version]
 // Starts the league's scoring program on the league folder DIR (default: the current
 // directory) in the terminal. A first argument naming one of the league's commands
-// (export, import-players, new-season, undo, redo, history) runs that command instead,
-// without the terminal.
+// (export, import-players, new-season, undo, redo, history, check) runs that command
+// instead, without the terminal.
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -37,8 +37,10 @@ constexpr const char* kUsage =
     "  --help       show this text\n"
     "  --version    show the version\n"
     "\n"
-    "  export          writes standings, players, handicaps and stats as CSV files and\n"
-    "                  league.html into FOLDER (default: export/ in the league folder)\n"
+    "  export          writes standings, players, handicaps, stats and the season's\n"
+    "                  rounds as CSV files and the league's web pages (index.html,\n"
+    "                  league.html, players/ID.html) into FOLDER (default: export/ in\n"
+    "                  the league folder)\n"
     "  import-players  adds the players of a CSV file (all of them or, when any is\n"
     "                  refused, none); --create-teams makes the teams it names that\n"
     "                  the league does not have\n"
@@ -48,7 +50,8 @@ constexpr const char* kUsage =
     "                  --list shows the changes that can be undone and redone, newest first\n"
     "  redo            makes the change taken back last again\n"
     "  history         the season's ledger: --check replays the backup sets and compares\n"
-    "                  (exit 1 with the first difference); --rebuild makes it anew from them\n";
+    "                  (exit 1 with the first difference); --rebuild makes it anew from them\n"
+    "  check           checks the whole league file: prints ok, or what is wrong\n";
 
 void printUsage(std::FILE* to) {
     std::fputs(kUsageLine, to);

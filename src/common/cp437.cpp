@@ -246,12 +246,16 @@ constexpr std::array<std::pair<uint8_t, uint8_t>, 8> kCapitals = {{{0x87, 0x80},
                                                                    {0x94, 0x99},
                                                                    {0xA4, 0xA5}}};
 
+// Every byte's capital, looked up rather than searched for (labels capitalise every line).
+constexpr std::array<char, 256> kCapitalOf = [] {
+    std::array<char, 256> table{};
+    for (int i = 0; i < 256; ++i) table[i] = ascii::upper(static_cast<char>(i));
+    for (const auto& [small, big] : kCapitals) table[small] = static_cast<char>(big);
+    return table;
+}();
+
 char capital(char c) {
-    if (ascii::upper(c) != c) return ascii::upper(c);
-    for (const auto& [small, big] : kCapitals) {
-        if (static_cast<uint8_t>(c) == small) return static_cast<char>(big);
-    }
-    return c;
+    return kCapitalOf[static_cast<uint8_t>(c)];
 }
 
 }  // namespace

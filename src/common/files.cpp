@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "common/ascii.h"
@@ -117,6 +118,14 @@ void syncFolderOf(const std::string& path) {
     if (dir.get() >= 0) sys().sync(dir.get());
 }
 
+// A rename not yet made durable (see syncFolderOf).
+void renameUnsynced(std::string_view from, std::string_view to) {
+    const std::string source(from), target(to);
+    if (sys().rename(source.c_str(), target.c_str()) != 0) {
+        throw FileError(failure("Cannot write", target, errno));
+    }
+}
+
 std::string besideTarget(std::string_view name, const char* suffix) {
     fs::path path{std::string(name)};
     return (path.parent_path() / ("." + path.filename().string() + suffix)).string();
@@ -193,9 +202,9 @@ bool matches(std::string_view pattern, std::string_view name) {
     return false;
 }
 
-std::vector<std::string> list(std::string_view pattern) {
+std::vector<std::string> list(std::string_view pattern, std::string_view folder) {
     std::vector<std::string> names;
-    for (const FolderEntry& e : entriesOf(".")) {
+    for (const FolderEntry& e : entriesOf(std::string(folder))) {
         if (e.type == FileType::Regular && matches(pattern, e.name)) names.push_back(e.name);
     }
     std::sort(names.begin(), names.end(), lessNoCase);
@@ -283,11 +292,8 @@ std::string namingTarget(std::string message, std::string_view temporary, std::s
 }
 
 void rename(std::string_view from, std::string_view to) {
-    const std::string source(from), target(to);
-    if (sys().rename(source.c_str(), target.c_str()) != 0) {
-        throw FileError(failure("Cannot write", target, errno));
-    }
-    syncFolderOf(target);
+    renameUnsynced(from, to);
+    syncFolderOf(std::string(to));
 }
 
 void makeFolders(std::string_view path) {
@@ -306,6 +312,21 @@ void makeFolders(std::string_view path) {
             throw FileError(failure("Cannot make the folder", std::string(path), errno));
         }
     }
+}
+
+namespace {
+
+// The bytes as the whole file at the path, not flushed to disk.
+void writeWhole(const std::string& path, std::string_view bytes) {
+    Descriptor fd = openForWriting(path, false);
+    writeAll(fd.get(), bytes, path);
+    if (const int error = fd.close()) throw FileError(failure("Cannot write", path, error));
+}
+
+}  // namespace
+
+void writeUnsynced(std::string_view name, std::string_view bytes) {
+    writeWhole(resolve(name), bytes);
 }
 
 std::string asideWriting(std::string_view name) {
@@ -330,10 +351,27 @@ void finishAside(std::string_view name) {
     }
 }
 
-void placeAside(std::string_view name) {
+namespace {
+
+// The finished file over its target (the existing name, of any letter case), whose
+// permissions finishAside gave it; the folder is not synced yet.
+std::string renameAside(std::string_view name) {
     const std::string target = resolve(name);
     checkReplaceable(target);
-    rename(asideFinished(name), target);
+    renameUnsynced(asideFinished(name), target);
+    return target;
+}
+
+}  // namespace
+
+void placeAside(std::string_view name) {
+    syncFolderOf(renameAside(name));
+}
+
+void placeAsides(const std::vector<std::string>& names) {
+    std::set<std::string> folders;
+    for (const std::string& name : names) folders.insert(folderOf(renameAside(name)));
+    for (const std::string& folder : folders) syncFolderOf(folder + "/.");
 }
 
 void dropAside(std::string_view name) {
@@ -428,9 +466,7 @@ AsideFile::~AsideFile() {
 void AsideFile::write(std::string_view bytes) {
     const std::string writing = writingName();
     try {
-        Descriptor fd = openForWriting(writing, false);
-        writeAll(fd.get(), bytes, name_);
-        if (const int error = fd.close()) throw FileError(failure("Cannot write", name_, error));
+        writeWhole(writing, bytes);
     } catch (const FileError& e) {
         throw FileError(namingTarget(e.what(), writing, name_));
     }

@@ -47,8 +47,9 @@ bool remove(std::string_view name);  // true when a file was deleted
 // "*" any run of characters, "?" one character, letters without case; as PC users expect, a
 // pattern ending in ".*" also takes names without a dot ("*.*" takes every name).
 bool matches(std::string_view pattern, std::string_view name);
-// The regular files of the current directory that match, sorted without case.
-std::vector<std::string> list(std::string_view pattern);
+// The regular files of the current directory (or of `folder`) that match, sorted without
+// case; none when the folder cannot be listed.
+std::vector<std::string> list(std::string_view pattern, std::string_view folder = ".");
 // Only regular files are read or written: a FIFO, device or folder under the name is
 // refused with FileError ("Cannot read 1.buf: not a regular file") at once, never waited on.
 std::string readAll(std::string_view name);  // raw bytes; throws FileError
@@ -68,6 +69,9 @@ Descriptor openForWriting(std::string_view name, bool append);
 // into place, keeping the permissions of the file it replaces. On failure the target is
 // untouched, the temporary file removed, and FileError thrown.
 void writeAtomically(std::string_view name, std::string_view bytes);
+// Writes the bytes to the file (created or emptied) and closes it, without flushing it to
+// disk: for a note whose loss or a part of it costs nothing. Throws FileError.
+void writeUnsynced(std::string_view name, std::string_view bytes);
 // Writes all the bytes at the descriptor's position, however many calls it takes; throws
 // FileError ("Cannot write NAME: ...") when one fails.
 void writeAll(int fd, std::string_view bytes, const std::string& name);
@@ -93,6 +97,9 @@ void finishAside(std::string_view name);           // throws FileError
 // Throws FileError when the target is not a regular file or the rename fails; the
 // finished file is then left as it is.
 void placeAside(std::string_view name);
+// Several files written aside, finished, placed in their turn and each of their folders
+// synced once: as placeAside each, a failure leaving the rest unplaced.
+void placeAsides(const std::vector<std::string>& names);
 void dropAside(std::string_view name);  // removes both temporary files; never throws
 
 // A text file read line by line from any place in it, such as the help file, which stays

@@ -119,6 +119,8 @@ TEST(Files, OnlyRegularFilesAreReadOrWritten) {
          "Cannot read sub: not a regular file"},
         {"writeAtomically over a FIFO", [] { files::writeAtomically("1.buf", "x"); },
          "Cannot write 1.buf: not a regular file"},
+        {"writeUnsynced over a FIFO", [] { files::writeUnsynced("1.buf", "x"); },
+         "Cannot write 1.buf: not a regular file"},
         {"a line reader of a FIFO", [] { files::LineReader("1.buf"); },
          "Cannot read 1.buf: not a regular file"},
     };
@@ -167,6 +169,42 @@ TEST(Files, AFileWrittenAsideReplacesItsTargetOnlyWhenPutInPlace) {
               0);
     EXPECT_NO_THROW(files::checkReplaceable("ROUND.PRT"));
     EXPECT_NO_THROW(files::checkReplaceable("missing.prt"));
+}
+
+// Several finished files placed together, each over its target by the name it has; a
+// target that cannot take one stops there and keeps the rest as they were.
+TEST(Files, FilesWrittenAsideArePlacedTogether) {
+    TempDir dir;
+    dir.write("A.CSV", "old a");
+    for (const char* name : {"a.csv", "b.csv", "c.csv"})
+        dir.write(files::asideFinished(name), name);
+    files::placeAsides({"a.csv", "b.csv", "c.csv"});
+    EXPECT_EQ(files::list("*"), (std::vector<std::string>{"A.CSV", "b.csv", "c.csv"}));
+    EXPECT_EQ(dir.read("A.CSV"), "a.csv");
+    EXPECT_EQ(dir.read("c.csv"), "c.csv");
+    std::filesystem::create_directory("e.csv");
+    for (const char* name : {"d.csv", "e.csv", "f.csv"})
+        dir.write(files::asideFinished(name), name);
+    EXPECT_EQ(refusal(
+                  [] {
+                      files::placeAsides({"d.csv", "e.csv", "f.csv"});
+                  },
+                  "Cannot write e.csv: not a regular file"),
+              0);
+    EXPECT_EQ(dir.read("d.csv"), "d.csv");
+    EXPECT_EQ(dir.read(files::asideFinished("f.csv")), "f.csv");
+    EXPECT_FALSE(std::filesystem::exists("f.csv"));
+}
+
+TEST(Files, WriteUnsyncedWritesTheWholeFileUnderItsName) {
+    TempDir dir;
+    dir.write("Ludrix.mdb-closed", "an older and longer record");
+    files::writeUnsynced("ludrix.mdb-closed", "new");
+    EXPECT_EQ(files::list("*"), std::vector<std::string>{"Ludrix.mdb-closed"});
+    EXPECT_EQ(dir.read("Ludrix.mdb-closed"), "new");
+    EXPECT_EQ(refusal([] { files::writeUnsynced("missing/x", "y"); },
+                      "Cannot open missing/x: No such file or directory"),
+              0);
 }
 
 TEST(Files, WriteAtomicallyReplacesTheWholeFile) {

@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -108,9 +109,11 @@ int16_t toInt16(double v, std::string_view field) {
 namespace {
 
 // Significant digits and decimal exponent of a finite, non-zero magnitude:
-// value = 0.d1d2...dn * 10^exponent, no trailing zeros in the digits.
+// value = 0.d1d2...dn * 10^exponent, no trailing zeros in the digits. Kept in place: a
+// report shows thousands of numbers.
 struct Decimal {
-    std::string digits;
+    char digits[40];
+    int count = 0;
     int exponent = 0;
 };
 
@@ -119,13 +122,39 @@ Decimal fromScientific(const char* first, const char* last) {
     Decimal d;
     const char* p = first;
     for (; p != last && *p != 'e'; ++p) {
-        if (*p != '.') d.digits += *p;
+        if (*p != '.' && d.count < static_cast<int>(sizeof d.digits)) d.digits[d.count++] = *p;
     }
     int e = 0;
     if (p != last) std::from_chars(p + (p[1] == '+' ? 2 : 1), last, e);
     d.exponent = e + 1;
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
     return d;
+}
+
+// The shortest digits rounded to `precision` of them (fewer than they are), when that is
+// the value rounded so: false when the digits dropped are exactly one half, as the value
+// may lie on either side of them. The shortest digits are the value rounded to as many
+// digits as they are, so any other case rounds the same way the value does.
+bool roundDigits(Decimal& d, int precision) {
+    const std::string_view dropped(d.digits + precision, static_cast<std::size_t>(d.count - precision));
+    if (dropped[0] == '5' && dropped.find_first_not_of('0', 1) == std::string_view::npos) {
+        return false;
+    }
+    d.count = precision;
+    if (dropped[0] >= '5') {
+        int i = precision - 1;
+        while (i >= 0 && d.digits[i] == '9') --i;
+        if (i < 0) {  // 99...9 up to 10...0
+            d.digits[0] = '1';
+            d.count = 1;
+            ++d.exponent;
+            return true;
+        }
+        ++d.digits[i];
+        d.count = i + 1;
+    }
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    return true;
 }
 
 // The shortest digits that read back as the same value, when there are at most
@@ -137,63 +166,82 @@ Decimal shortestDigits(T magnitude, int precision) {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
     Decimal d = fromScientific(buf, res.ptr);
-    if (static_cast<int>(d.digits.size()) <= precision) return d;
+    if (d.count <= precision) return d;
+    // Only a number in the type's top decade can round past its greatest value.
+    const bool topDecade = magnitude > std::numeric_limits<T>::max() / 10;
+    // Rounded from the digits at hand where that is exact (a report or an export shows
+    // thousands of numbers), else by a second conversion.
+    if (Decimal rounded = d; !topDecade && roundDigits(rounded, precision)) return rounded;
     char cut[64];
     const auto cutEnd = std::to_chars(cut, cut + sizeof cut, magnitude,
                                       std::chars_format::scientific, precision - 1);
-    T back{};
-    const auto read = std::from_chars(cut, cutEnd.ptr, back, std::chars_format::scientific);
-    if (read.ec == std::errc::result_out_of_range || !std::isfinite(back)) return d;
+    if (topDecade) {
+        T back{};
+        const auto read = std::from_chars(cut, cutEnd.ptr, back, std::chars_format::scientific);
+        if (read.ec == std::errc::result_out_of_range || !std::isfinite(back)) return d;
+    }
     return fromScientific(cut, cutEnd.ptr);
 }
 
 // The classic rule: the plain form when it needs no more digit positions than the
 // precision holds (1E-7 in single precision is ".0000001", 1E-8 is "1E-08"; a whole number
 // of more than 7 or 16 digits goes to the exponent form), the exponent form otherwise.
-std::string layout(const Decimal& d, int precision) {
-    int n = static_cast<int>(d.digits.size());
-    int e = d.exponent;
-    bool plain = e >= n ? e <= precision : (e > 0 || n - e <= precision);
-    std::string out;
+// Appended to `out`.
+void layout(const Decimal& d, int precision, std::string& out) {
+    const int n = d.count, e = d.exponent;
+    const std::string_view digits(d.digits, static_cast<std::size_t>(n));
+    const bool plain = e >= n ? e <= precision : (e > 0 || n - e <= precision);
     if (plain) {
         if (e <= 0) {
-            out = "." + std::string(-e, '0') + d.digits;
+            out += '.';
+            out.append(static_cast<std::size_t>(-e), '0');
+            out += digits;
         } else if (e >= n) {
-            out = d.digits + std::string(e - n, '0');
+            out += digits;
+            out.append(static_cast<std::size_t>(e - n), '0');
         } else {
-            out = d.digits.substr(0, e) + "." + d.digits.substr(e);
+            out += digits.substr(0, static_cast<std::size_t>(e));
+            out += '.';
+            out += digits.substr(static_cast<std::size_t>(e));
         }
-        return out;
+        return;
     }
-    out = d.digits.substr(0, 1);
-    if (n > 1) out += "." + d.digits.substr(1);
-    int x = e - 1;
+    out += digits[0];
+    if (n > 1) {
+        out += '.';
+        out += digits.substr(1);
+    }
+    const int x = e - 1;
     out += x < 0 ? "E-" : "E+";
-    std::string exp = std::to_string(std::abs(x));
-    if (exp.size() < 2) exp = "0" + exp;
-    return out + exp;
+    if (std::abs(x) < 10) out += '0';
+    out += std::to_string(std::abs(x));
 }
 
 // A whole number below 10^precision (and below 2^53, where every whole number is a value
 // of its own) reads back from its digits alone: the general rule gives them unchanged.
 template <typename T>
 bool plainWhole(T magnitude, int precision) {
-    double limit = 1;
-    for (int i = 0; i < precision && i < 15; ++i) limit *= 10;
+    static constexpr double kPowersOfTen[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double limit = kPowersOfTen[std::clamp(precision, 0, 15)];
     return magnitude < limit && magnitude == std::trunc(magnitude);
 }
 
 template <typename T>
 std::string numberText(T v, int precision) {
-    std::string sign = std::signbit(v) && v != 0 ? "-" : " ";
+    std::string out(1, std::signbit(v) && v != 0 ? '-' : ' ');
     if (std::isnan(v)) return " NaN";
-    if (std::isinf(v)) return sign + "Inf";
+    if (std::isinf(v)) return out + "Inf";
     if (v == 0) return " 0";
     const T magnitude = std::fabs(v);
     if (plainWhole(magnitude, precision)) {
-        return sign + std::to_string(static_cast<long long>(magnitude));
+        char buf[24];
+        out.append(buf,
+                   std::to_chars(buf, buf + sizeof buf, static_cast<long long>(magnitude)).ptr);
+        return out;
     }
-    return sign + layout(shortestDigits(magnitude, precision), precision);
+    layout(shortestDigits(magnitude, precision), precision, out);
+    return out;
 }
 
 }  // namespace

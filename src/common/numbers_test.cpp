@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <limits>
 #include <optional>
+#include <ostream>
+#include <random>
+
+#include "testing/temp_dir.h"
 
 namespace ludrix {
 namespace {
@@ -45,9 +53,27 @@ TEST(WholeNumber, TakesOnlyATextThatIsANumberThroughout) {
     for (const auto& c : cases) EXPECT_EQ(wholeNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+// A German locale: the system's, or one made for the test in its folder (LOCPATH) when the
+// system has none installed, as a fresh machine has not.
+bool germanNumbers(const testing::TempDir& dir) {
+    if (setlocale(LC_NUMERIC, "de_DE.UTF-8")) return true;
+    const std::string made = (dir.path() / "de_DE.UTF-8").string();
+    if (std::system(("localedef -i de_DE -f UTF-8 '" + made + "' >/dev/null 2>&1").c_str()) != 0) {
+        return false;
+    }
+    setenv("LOCPATH", dir.path().c_str(), 1);
+    const bool set = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    return set;
+}
+
 TEST(Val, IgnoresTheUserLocale) {
-    // A decimal comma locale must not change how "1.5" reads; skipped when none is installed.
-    if (!setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+    // A decimal comma locale must not change how "1.5" reads.
+    testing::TempDir dir;
+    ASSERT_TRUE(germanNumbers(dir)) << "no German locale, and localedef cannot make one";
+    char comma[8];
+    std::snprintf(comma, sizeof comma, "%.1f", 1.5);
+    EXPECT_STREQ(comma, "1,5") << "the locale is in force";
     double v = val("1.5");
     setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(v, 1.5);
@@ -169,6 +195,69 @@ TEST(Str, TheLargestNumbersReadBackAsThemselves) {
         EXPECT_TRUE(std::isfinite(static_cast<float>(val(str(v))))) << str(v);
     }
     EXPECT_EQ(str(1.7976931348623e308), " 1.7976931348623E+308");  // not cut: as before
+}
+
+// A number's significant digits, without leading or trailing zeros, and the power of ten of
+// the first: of str's text ("-.0125", " 1.5E+20") or of a C conversion ("1.250000e-02").
+struct Digits {
+    std::string digits;
+    int power = 0;
+    bool operator==(const Digits&) const = default;
+};
+
+void PrintTo(const Digits& d, std::ostream* out) {
+    *out << d.digits << " at 10^" << d.power;
+}
+
+Digits digitsOf(std::string text) {
+    int exponent = 0;
+    if (const auto e = text.find_first_of("Ee"); e != std::string::npos) {
+        exponent = std::stoi(text.substr(e + 1));
+        text.erase(e);
+    }
+    std::string all;  // every digit, in order
+    int wholeDigits = 0;
+    bool afterPoint = false;
+    for (char c : text) {
+        if (c == '.') afterPoint = true;
+        if (c < '0' || c > '9') continue;
+        all += c;
+        if (!afterPoint) ++wholeDigits;
+    }
+    const auto first = all.find_first_not_of('0');
+    return {all.substr(first, all.find_last_not_of('0') + 1 - first),
+            wholeDigits - 1 - static_cast<int>(first) + exponent};
+}
+
+// Beyond the precision's digits a value is shown rounded once to the precision, as the C
+// library's conversion rounds it, whatever digits its shortest form ends in; within them,
+// by its shortest form. Values of every magnitude, and of the kind handicaps are (tenths
+// and their multiples, whose binary values need 17 digits).
+TEST(Str, ShowsTheValueRoundedOnceToItsPrecision) {
+    std::mt19937_64 random(2026);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> power(-30, 30);
+    auto expected = [](auto v, int precision) {
+        char shortest[64];
+        const auto end = std::to_chars(shortest, shortest + sizeof shortest, v,
+                                       std::chars_format::scientific);
+        Digits d = digitsOf(std::string(shortest, end.ptr));
+        if (static_cast<int>(d.digits.size()) <= precision) return d;
+        char rounded[64];
+        std::snprintf(rounded, sizeof rounded, "%.*e", precision - 1, static_cast<double>(v));
+        return digitsOf(rounded);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double v = i % 2 ? mantissa(random) * std::pow(10.0, power(random))
+                               : (i / 2 % 997) * 0.8 + (i / 2 % 13) * 0.1;
+        if (v == 0) continue;
+        ASSERT_EQ(digitsOf(str(v)), expected(v, 16)) << str(v);
+        const float f = static_cast<float>(v);
+        if (std::isfinite(f) && f != 0) {
+            ASSERT_EQ(digitsOf(str(f)), expected(f, 7)) << str(f);
+        }
+    }
+    EXPECT_EQ(str(9.9999999999999999e22), " 1E+23");  // rounded up to a new first digit
 }
 
 TEST(Str, IntegersAndListForm) {

@@ -1,7 +1,8 @@
 #include "common/print_using.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -9,13 +10,7 @@ namespace ludrix {
 
 namespace {
 
-struct Field {
-    enum class Kind { Literal, Text, Number } kind = Kind::Literal;
-    std::string literal;  // Literal: the characters to copy
-    int width = 0;        // Text: the whole span; Number: digit places before the point
-    bool point = false;   // Number: the field has a decimal point
-    int decimals = 0;     // Number: digit places after the point
-};
+using Field = PrintTemplate::Field;
 
 std::vector<Field> parse(std::string_view t) {
     std::vector<Field> fields;
@@ -56,12 +51,33 @@ std::vector<Field> parse(std::string_view t) {
     return fields;
 }
 
-// The magnitude with the given decimals: printf rounds the exact binary value, and a value
-// exactly halfway goes to the even digit, the program's rounding rule.
+// A double times 10^3 or less is exact in a long double of 64 bits or more, so rounding
+// that product rounds the exact binary value.
+static_assert(std::numeric_limits<long double>::digits >= 64);
+
+// The magnitude with the given decimals, rounded from the exact binary value with a value
+// exactly halfway going to the even digit, the program's rounding rule (as printf rounds).
+// Up to three decimals the scaled value is rounded as an integer; to_chars does the rest.
 std::string magnitudeDigits(double v, int decimals) {
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
-    return buf;
+    const double a = std::fabs(v);
+    if (decimals <= 3 && a < 1e15) {
+        static constexpr long long kScale[] = {1, 10, 100, 1000};
+        const long double exact = static_cast<long double>(a) * kScale[decimals];
+        auto scaled = static_cast<long long>(exact);  // cut; then rounded, halves to even
+        const long double rest = exact - static_cast<long double>(scaled);
+        if (rest > 0.5L || (rest == 0.5L && scaled % 2 != 0)) ++scaled;
+        char* end = std::to_chars(buf, buf + 32, scaled / kScale[decimals]).ptr;
+        if (decimals > 0) {
+            *end++ = '.';
+            long long fraction = scaled % kScale[decimals];
+            for (int d = decimals - 1; d >= 0; --d, fraction /= 10) end[d] = '0' + fraction % 10;
+            end += decimals;
+        }
+        return std::string(buf, end);
+    }
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
 }
 
 std::string number(const Field& f, double v) {
@@ -89,18 +105,19 @@ std::string text(const Field& f, const std::string& s) {
 
 }  // namespace
 
-std::string printUsing(std::string_view tmpl, std::span<const PrintValue> values) {
-    std::vector<Field> fields = parse(tmpl);
-    bool hasField = false;
-    for (const Field& f : fields) hasField |= f.kind != Field::Kind::Literal;
-    if (!hasField && !values.empty()) {
-        throw std::invalid_argument("template without fields given values: " + std::string(tmpl));
+PrintTemplate::PrintTemplate(std::string_view tmpl) : text_(tmpl), fields_(parse(tmpl)) {
+    for (const Field& f : fields_) hasField_ |= f.kind != Field::Kind::Literal;
+}
+
+std::string PrintTemplate::operator()(std::span<const PrintValue> values) const {
+    if (!hasField_ && !values.empty()) {
+        throw std::invalid_argument("template without fields given values: " + text_);
     }
     std::string out;
     size_t next = 0;
     // Values left over after the last field start the template again from its beginning.
     do {
-        for (const Field& f : fields) {
+        for (const Field& f : fields_) {
             if (f.kind == Field::Kind::Literal) {
                 out += f.literal;
                 continue;
@@ -109,20 +126,22 @@ std::string printUsing(std::string_view tmpl, std::span<const PrintValue> values
             const PrintValue& v = values[next++];
             if (f.kind == Field::Kind::Number) {
                 if (!std::holds_alternative<double>(v)) {
-                    throw std::invalid_argument("text given to a number field of: " +
-                                                std::string(tmpl));
+                    throw std::invalid_argument("text given to a number field of: " + text_);
                 }
                 out += number(f, std::get<double>(v));
             } else {
                 if (!std::holds_alternative<std::string>(v)) {
-                    throw std::invalid_argument("number given to a text field of: " +
-                                                std::string(tmpl));
+                    throw std::invalid_argument("number given to a text field of: " + text_);
                 }
                 out += text(f, std::get<std::string>(v));
             }
         }
     } while (next < values.size());
     return out;
+}
+
+std::string printUsing(std::string_view tmpl, std::span<const PrintValue> values) {
+    return PrintTemplate(tmpl)(values);
 }
 
 std::string fixedDecimals(double v, int decimals) {

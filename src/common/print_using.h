@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace ludrix {
 
@@ -27,6 +28,30 @@ using PrintValue = std::variant<double, std::string>;
 
 std::string printUsing(std::string_view tmpl, std::span<const PrintValue> values);
 std::string printUsing(std::string_view tmpl, std::initializer_list<PrintValue> values);
+
+// A template read once, for a report that prints it line after line:
+// PrintTemplate(t)(values) == printUsing(t, values).
+class PrintTemplate {
+public:
+    explicit PrintTemplate(std::string_view tmpl);
+    std::string operator()(std::span<const PrintValue> values) const;
+    std::string operator()(std::initializer_list<PrintValue> values) const {
+        return (*this)(std::span<const PrintValue>(values.begin(), values.size()));
+    }
+
+    struct Field {
+        enum class Kind { Literal, Text, Number } kind = Kind::Literal;
+        std::string literal;  // Literal: the characters to copy
+        int width = 0;        // Text: the whole span; Number: digit places before the point
+        bool point = false;   // Number: the field has a decimal point
+        int decimals = 0;     // Number: digit places after the point
+    };
+
+private:
+    std::string text_;  // for the messages of refused values
+    std::vector<Field> fields_;
+    bool hasField_ = false;
+};
 
 // A number with the given decimals, rounded as a number field rounds it, without padding
 // and with the zero before the point: fixedDecimals(12.345, 2) == "12.35", (-0.5, 2) ==

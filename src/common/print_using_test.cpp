@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 namespace ludrix {
@@ -35,6 +38,47 @@ TEST(FixedDecimals, RoundsAsANumberFieldWithoutPaddingOrOverflowMark) {
         const std::string field = printUsing(std::string(12, '#') + "." + std::string(c.decimals, '#'),
                                              {c.v});
         EXPECT_EQ(field.substr(field.find_first_not_of(' ')), c.text) << c.v;
+    }
+}
+
+// The digits are those of C's printf, which rounds the exact binary value and sends a
+// value exactly halfway to the even digit: values halfway in binary and just beside, the
+// float values a report prints, large and tiny ones, and many more at random.
+TEST(FixedDecimals, GivesPrintfsDigitsForEveryValue) {
+    std::vector<double> values = {0.125,
+                                  0.375,
+                                  2.675,
+                                  1.005,
+                                  0.0005,
+                                  0.0015,
+                                  2.5,
+                                  3.5,
+                                  999999999999999.9,
+                                  1e15,
+                                  123456789012.345,
+                                  4503599627370495.5,
+                                  5e-324,
+                                  0.1,
+                                  0.7,
+                                  12.345f,
+                                  80.5f,
+                                  7.25e14,
+                                  -0.001,
+                                  -2.5};
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = static_cast<int>(rng() % 8);
+        values.push_back(static_cast<double>(rng() % 2000000001) / std::pow(10.0, digits) - 1e5);
+        values.push_back(static_cast<double>(static_cast<float>(values.back())));
+        values.push_back(
+            std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 60) - 50));
+    }
+    for (double v : values) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+            ASSERT_EQ(fixedDecimals(v, decimals), expected) << v << " with " << decimals;
+        }
     }
 }
 

@@ -23,7 +23,7 @@ std::string failure(const char* what, const std::string& name, int error) {
 }  // namespace
 
 ReportWriter::~ReportWriter() {
-    if (!isOpen()) return;
+    if (file_.get() < 0) return;
     // What is buffered still goes to the file, as a stream's close would write it.
     try {
         drainBuffer();
@@ -33,6 +33,7 @@ ReportWriter::~ReportWriter() {
 
 void ReportWriter::open(std::string_view name, Mode mode) {
     if (isOpen()) close();
+    text_ = nullptr;
     name_ = shown_ = files::resolve(name);
     column_ = 1;
     size_ = 0;
@@ -64,8 +65,12 @@ void ReportWriter::open(const files::AsideFile& aside) {
 
 void ReportWriter::put(std::string_view bytes) {
     if (!isOpen()) throw FileError("Cannot write " + shown_ + ": the file is not open");
-    buffer_.append(bytes);
     size_ += static_cast<long long>(bytes.size());
+    if (text_ != nullptr) {
+        text_->append(bytes);
+        return;
+    }
+    buffer_.append(bytes);
     if (buffer_.size() >= kBufferSize) drainBuffer();
 }
 
@@ -115,7 +120,7 @@ void ReportWriter::formFeed() {
 }
 
 void ReportWriter::close() {
-    if (!isOpen()) return;
+    if (file_.get() < 0) return;
     // Buffered bytes reach the file only here, so a full disk often shows at this point.
     try {
         drainBuffer();

@@ -19,6 +19,9 @@ public:
     ReportWriter() = default;
     ReportWriter(std::string_view name, Mode mode = Mode::Create) { open(name, mode); }
     explicit ReportWriter(const files::AsideFile& aside) { open(aside); }
+    // Writes into `text` instead of a file: the bytes the file would hold, for report
+    // lines shown in a window. Nothing there can fail.
+    explicit ReportWriter(std::string& text) : text_(&text) {}
     ~ReportWriter();  // closes without reporting; call close() to have errors reported
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
@@ -27,7 +30,7 @@ public:
     // Creates the file written aside (files::AsideFile) under its temporary name; every
     // failure names the file the user knows ("Cannot write Round.Prt: ...").
     void open(const files::AsideFile& aside);
-    bool isOpen() const { return file_.get() >= 0; }
+    bool isOpen() const { return file_.get() >= 0 || text_ != nullptr; }
     void write(std::string_view text);  // text, no line end
     void item(double v);                // a number in list form
     void item(float v);
@@ -45,6 +48,7 @@ private:
     // Writes the buffer to the file and empties it; throws FileError.
     void drainBuffer();
     files::Descriptor file_;
+    std::string* text_ = nullptr;  // written into instead of a file
     std::string buffer_;
     std::string name_;
     std::string shown_;  // the name failures give: name_, or an aside file's target

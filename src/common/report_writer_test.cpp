@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "common/file_system.h"
 #include "common/files.h"
@@ -42,6 +43,35 @@ TEST(ReportWriter, LinesColumnsAndFormFeeds) {
     out.close();
     std::string expected = "Title\r\nab   x\r\n  y\r\n\f  z\r\n 12 -.5  8.8 \r\n";
     EXPECT_EQ(dir.read("Round.Prt"), expected);
+}
+
+// Written into a text, the lines are the bytes the file would hold (PC text as UTF-8),
+// with the same columns and size, and no file is made.
+TEST(ReportWriter, IntoATextTheBytesTheFileWouldHold) {
+    TempDir dir;
+    const auto lines = [](ReportWriter& out) {
+        out.write("Ren\x82" "e");
+        out.writeAt(8);
+        out.item(4.5);
+        out.line();
+        out.formFeed();
+        out.line("end");
+    };
+    ReportWriter file("a.prt");
+    lines(file);
+    file.close();
+    std::string text;
+    ReportWriter memory(text);
+    EXPECT_TRUE(memory.isOpen());
+    lines(memory);
+    memory.close();
+    EXPECT_EQ(text, dir.read("a.prt"));
+    EXPECT_EQ(memory.size(), static_cast<long long>(text.size()));
+    EXPECT_EQ(text, "Ren\xC3\xA9" "e   4.5 \r\n\fend\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a file besides a.prt";
 }
 
 TEST(ReportWriter, SizeCountsBytesAndAppendKeepsTheOldOnes) {

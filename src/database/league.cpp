@@ -59,21 +59,31 @@ void League::openTables() {
     round.bind(&db_->openTable(kRoundFile, layoutOf<RoundRecord>()));
 }
 
+namespace {
+
+// A league file built aside and what its work leaves beside it: its journal, the record of
+// its closed state.
+void removeBuiltAside(const std::string& path) {
+    files::remove(path);
+    files::remove(path + "-journal");
+    files::remove(store::Database::closedStateName(path));
+}
+
+}  // namespace
+
 LeagueFileAside::LeagueFileAside(std::string target, std::string_view suffix)
     : target_(std::move(target)), path_(target_ + std::string(suffix)) {
-    files::remove(path_);
-    files::remove(path_ + "-journal");
+    removeBuiltAside(path_);
 }
 
 LeagueFileAside::~LeagueFileAside() {
-    if (placed_) return;
-    files::remove(path_);
-    files::remove(path_ + "-journal");
+    if (!placed_) removeBuiltAside(path_);
 }
 
 void LeagueFileAside::place() {
     files::rename(path_, target_);
     placed_ = true;
+    files::remove(store::Database::closedStateName(path_));  // it was the file's under that name
 }
 
 void League::openOrCreate(const Notice& notice) {
@@ -104,11 +114,13 @@ void League::open(const std::string& name, bool missing, const Notice& notice) {
         // that made it in place): it is created anew.
         bool create = db_->created();
         if (create && notice) notice(kCreatingNotice);
-        // A new league appears whole or not at all.
+        // A new league appears whole or not at all; an existing one is opened in one read.
         std::optional<store::Transaction> tx;
+        const store::ReadTransaction read(*db_);
         if (create) tx.emplace(*db_);
         openTables();
-        if (create) createIndexes(*db_);
+        // An existing file has them all, unless a hand removed one: it is made again.
+        createIndexes(*db_);
         if (!loadConfig()) storeConfig(ConfigRecord{});
         if (tx) tx->commit();
     } catch (...) {
@@ -158,10 +170,7 @@ void League::createEmpty(const std::string& path) {
 
 void League::removeLeftovers() {
     const std::string name = files::resolve(kDatabaseName);
-    for (const char* suffix : {kNewFileSuffix, kRestoreFileSuffix}) {
-        files::remove(name + suffix);
-        files::remove(name + suffix + "-journal");
-    }
+    for (const char* suffix : {kNewFileSuffix, kRestoreFileSuffix}) removeBuiltAside(name + suffix);
 }
 
 void League::close() {
@@ -187,6 +196,14 @@ void League::close() {
 const std::vector<std::string>& League::unfitValues() const {
     static const std::vector<std::string> none;
     return db_ ? db_->unfitValues() : none;
+}
+
+bool League::needsUpgrade() const {
+    return db_ && db_->needsUpgrade();
+}
+
+void League::upgrade(const std::function<void()>& withIt) {
+    database().upgrade(withIt);
 }
 
 bool League::isOpen() const {

@@ -160,7 +160,8 @@ private:
 // A league file built under a temporary name beside the league's own (ludrix.mdb.new,
 // ludrix.mdb.restore) and renamed into place, so that the league file changes whole or not
 // at all. A file left under the name from before is removed first; unless placed, the
-// file and its journal are removed when this goes.
+// file, its journal and the record of its closed state are removed when this goes (placed,
+// the record only).
 class LeagueFileAside {
 public:
     LeagueFileAside(std::string target, std::string_view suffix);
@@ -201,25 +202,35 @@ public:
 
     // Opens ludrix.mdb in the current directory, or creates it (with the notice first)
     // when it does not exist: tables opened in the order Player, Course, Team, Config,
-    // Round, indexes created, then the Config record read, or inserted with the defaults
-    // when it is missing. A new file is made whole beside its place and renamed into it,
-    // so that no start leaves an empty or half-made file. Throws store::NotLeagueFile /
-    // store::StoreError; a damaged file (empty, SQLite finds it inconsistent, a value of
-    // another type than its field) throws store::DamagedFile before anything is written,
-    // and the league stays closed. While it is open the file is locked (LeagueFileLock):
-    // LeagueBusy when another open of it has the lock.
+    // Round, indexes created (in an existing file, only those it lacks), then the Config
+    // record read, or inserted with the defaults when it is missing. A new file is made
+    // whole beside its place and renamed into it, so that no start leaves an empty or
+    // half-made file. Throws store::NotLeagueFile / store::StoreError; a damaged file
+    // (empty, SQLite finds it inconsistent, a value of another type than its field, an
+    // index not as the program makes it) throws store::DamagedFile before anything is
+    // written, and the league stays closed. Other tables of the file are left as they
+    // are. While it is open the file is locked (LeagueFileLock): LeagueBusy when another
+    // open of it has the lock.
     void openOrCreate(const Notice& notice = {});
     // The same on the league file at `path` (":memory:": a league in memory only, for a
     // scratch league that must never touch the league folder).
     void openFile(const std::string& path);
-    // After an open: the records holding a number too large for its field (read as the
-    // nearest value that fits), one message each; empty for a sound league.
+    // After an open: the records holding a value too large for its field (read as the
+    // nearest value that fits), one message each; empty for a sound league. Only a league
+    // file of an older form can hold them (see needsUpgrade).
     const std::vector<std::string>& unfitValues() const;
+    // True when the open league file is of an older form, made before the types and
+    // ranges of its fields were in its schema (store::Database::openTable); upgrade()
+    // rewrites it in the current form, in one transaction with `withIt`, keeping every
+    // record and index (a value that did not fit is kept as read: the nearest that fits).
+    // Write a backup set first (processing::bringUpToDate does both).
+    bool needsUpgrade() const;
+    void upgrade(const std::function<void()>& withIt = {});
     // Creates an empty league database (five tables, eight indexes, no records) at path.
     static void createEmpty(const std::string& path);
 
     // Removes the league files a stopped program left built aside (ludrix.mdb.new,
-    // ludrix.mdb.restore, their journals). Never throws.
+    // ludrix.mdb.restore, their journals and records of their closed state). Never throws.
     static void removeLeftovers();
 
     // Exit order: Player, Config, Team, Course; then the rest (Round) and the file.

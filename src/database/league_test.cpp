@@ -14,6 +14,7 @@
 #include "common/file_system.h"
 #include "testing/child_process.h"
 #include "testing/faulty_file_system.h"
+#include "testing/older_league.h"
 #include "testing/temp_dir.h"
 #include "testing/test_league.h"
 
@@ -101,7 +102,8 @@ TEST(LeagueTest, FirstStartCreatesTheLeague) {
                     "SELECT (SELECT count(*) FROM Player) + (SELECT count(*) FROM Course) + "
                     "(SELECT count(*) FROM Team) + (SELECT count(*) FROM Round)"),
               std::vector<std::string>{"0"});
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"ludrix.mdb"});
+    // Beside it, what the file looked like when it was closed.
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"ludrix.mdb", "ludrix.mdb-closed"}));
 }
 
 // Only a missing file makes a new league: an empty one has lost its league (a disk fault,
@@ -185,7 +187,7 @@ TEST(LeagueTest, SecondStartReadsTheSettingsAndChangesNothing) {
     EXPECT_EQ(league.config.buf.Lines, 66);
     league.close();
     EXPECT_EQ(dir.read("ludrix.mdb"), before);
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"ludrix.mdb"});
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"ludrix.mdb", "ludrix.mdb-closed"}));
 }
 
 TEST(LeagueTest, ALostConfigRecordIsReplacedByTheDefaults) {
@@ -299,7 +301,7 @@ TEST(LeagueTest, TheFileNameIsFoundWithoutRegardToCase) {
     EXPECT_TRUE(n.lines.empty());
     EXPECT_EQ(league.database().path(), "Ludrix.MDB");
     league.close();
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"Ludrix.MDB"});
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"Ludrix.MDB", "ludrix.mdb-closed"}));
 }
 
 TEST(LeagueTest, AFolderThatCannotBeWrittenIsReportedClearly) {
@@ -442,6 +444,201 @@ TEST(LeagueTest, TheTablesAreClosedAndTheBuffersStay) {
     EXPECT_THROW(l.team.moveFirst(), store::StoreError);
     EXPECT_THROW(l.database(), store::StoreError);
     l.close();  // twice is harmless
+}
+
+// ---- a league file of the older form ------------------------------------------------------
+
+// Every record of every table as stored, in IDIndex order.
+std::vector<std::vector<std::vector<uint8_t>>> storedBytes(League& league) {
+    return testing::leagueBytes(league);
+}
+
+// The statements of the file's schema (tables and indexes), sorted.
+std::vector<std::string> schemaOf(const std::string& path) {
+    auto rows = query(path, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY sql");
+    return rows;
+}
+
+// A league written as the program wrote it before the types and ranges of its fields were
+// in the schema: its tables made from that schema, its records written through the store
+// as then. Accented names, handicaps and histories, points, hole scores, the settings.
+void writeOlderLeague() {
+    testing::createOlderLeagueFile();
+    League league;
+    league.openOrCreate();
+    ASSERT_TRUE(league.needsUpgrade());
+    auto add = [&](auto& table, const auto& record) {
+        table.buf = record;
+        table.insert();
+    };
+    add(league.team, testing::makeTeam(3, "Eagles", 20.5));
+    add(league.team, testing::makeTeam(7, "Birdies", 14));
+    add(league.player, testing::makePlayer(1, "Jos\x82 Ni\xA4o", 3, 12.5, 12.5));
+    add(league.player, testing::makePlayer(2, "Adams, Al", 7, 8.25, 9));
+    add(league.player, testing::makePlayer(3, "Cole", 0, kNoValue, kNoValue));
+    add(league.course, testing::parFourCourse());
+    add(league.round, testing::makeRound(1, 1, 3, 2, {5, 4, 3, 6, 5, 4, 4, 5, 3}));
+    add(league.round, testing::makeRound(1, 2, 7, 1, {4, 4, 4, 4, 4, 4, 4, 4, 4}));
+    league.config.setIndex("IDIndex");
+    league.config.seekEqual({"X"});
+    league.config.buf.Title = "Riverside Tuesday League";
+    league.config.buf.HighDrop = 2;
+    league.config.update();
+    league.close();
+}
+
+// An older league file opens as it is; its upgrade keeps every record byte for byte and
+// every index, and from then on the file refuses from any writer what does not fit, and
+// opens without a check of its values.
+TEST(LeagueUpgradeTest, AnOlderLeagueIsUpgradedWithEveryRecordIntact) {
+    TempDir dir;
+    writeOlderLeague();
+    const auto olderIndexes =
+        query("ludrix.mdb", "SELECT sql FROM sqlite_master WHERE type='index' ORDER BY name");
+    League league;
+    league.openOrCreate();
+    ASSERT_TRUE(league.needsUpgrade());
+    EXPECT_TRUE(league.unfitValues().empty());
+    const auto before = storedBytes(league);
+    ASSERT_EQ(before[0].size(), 3u);
+    league.upgrade();
+    EXPECT_FALSE(league.needsUpgrade());
+    EXPECT_EQ(storedBytes(league), before);
+    EXPECT_EQ(league.config.buf.Title.trimmed(), "Riverside Tuesday League");
+    league.close();
+
+    for (const auto& sql :
+         query("ludrix.mdb", "SELECT sql FROM sqlite_master WHERE type='table' ORDER BY name")) {
+        EXPECT_TRUE(sql.ends_with(") STRICT")) << sql;
+    }
+    EXPECT_EQ(query("ludrix.mdb", "SELECT sql FROM sqlite_master WHERE type='index' ORDER BY name"),
+              olderIndexes);
+    EXPECT_EQ(query("ludrix.mdb", "SELECT Name, Team, Handicap FROM Player ORDER BY ID"),
+              (std::vector<std::string>{"Jos\xC3\xA9 Ni\xC3\xB1o|3|12.5", "Adams, Al|7|8.25",
+                                        "Cole|0|-999.0"}));
+    // What does not fit is refused, whoever writes it.
+    for (const char* edit :
+         {"UPDATE Player SET Team = 'three' WHERE ID = 1",
+          "UPDATE Player SET Team = 70000 WHERE ID = 1", "UPDATE Round SET Hole_1 = 4.5",
+          "UPDATE Team SET TotalPoints = 'x'", "UPDATE Course SET Name = 'A course of twenty-one'",
+          "UPDATE Config SET Title = NULL"}) {
+        SCOPED_TRACE(edit);
+        sqlite3* h = nullptr;
+        sqlite3_open("ludrix.mdb", &h);
+        EXPECT_EQ(sqlite3_exec(h, edit, nullptr, nullptr, nullptr), SQLITE_CONSTRAINT);
+        sqlite3_close(h);
+    }
+    league.openOrCreate();
+    EXPECT_FALSE(league.needsUpgrade());
+    EXPECT_EQ(storedBytes(league), before);
+}
+
+// A value that does not fit, in an older file, is named at the open; the upgrade keeps it
+// as it was read (the nearest that fits), so the file no longer holds it.
+TEST(LeagueUpgradeTest, AValueThatDoesNotFitIsKeptAsItWasRead) {
+    TempDir dir;
+    writeOlderLeague();
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open("ludrix.mdb", &h);
+        ASSERT_EQ(sqlite3_exec(h,
+                               "UPDATE Player SET OldHcap = 70000 WHERE ID = 2;"
+                               "UPDATE Player SET Phone = '555-0100 extension 12' WHERE ID = 3",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(h);
+    }
+    League league;
+    league.openOrCreate();
+    ASSERT_EQ(league.unfitValues().size(), 2u);
+    EXPECT_EQ(league.unfitValues()[0],
+              "Player 2: the field OldHcap holds 70000, which does not fit it");
+    EXPECT_NE(league.unfitValues()[1].find("Player 3: the field Phone"), std::string::npos);
+    const auto read = storedBytes(league);
+    league.upgrade();
+    EXPECT_EQ(storedBytes(league), read);
+    league.close();
+    EXPECT_EQ(query("ludrix.mdb", "SELECT OldHcap, Phone FROM Player WHERE ID > 1 ORDER BY ID"),
+              (std::vector<std::string>{"32767|", "0|555-0100 extensi"}));
+    league.openOrCreate();
+    EXPECT_TRUE(league.unfitValues().empty());
+}
+
+// An upgrade that fails (here in the work done with it) leaves the file and the tables in
+// use in the older form: they go on as before, and the next open offers the upgrade again.
+// One inside a transaction of the caller's is refused, as that could roll it back unseen.
+TEST(LeagueUpgradeTest, AnUpgradeThatFailsLeavesTheOlderFormInUse) {
+    TempDir dir;
+    writeOlderLeague();
+    const auto schema = schemaOf("ludrix.mdb");
+    League league;
+    league.openOrCreate();
+    const auto before = storedBytes(league);
+    EXPECT_THROW(league.upgrade([] { throw store::StoreError("the disk is full"); }),
+                 store::StoreError);
+    EXPECT_TRUE(league.needsUpgrade());
+    EXPECT_EQ(storedBytes(league), before);
+    league.team.buf = testing::makeTeam(9, "Niners", 4);
+    league.team.insert();
+    {
+        store::Transaction tx(league.database());
+        EXPECT_THROW(league.upgrade(), store::StoreError);
+    }
+    EXPECT_TRUE(league.needsUpgrade());
+    league.close();
+    EXPECT_EQ(schemaOf("ludrix.mdb"), schema);
+    league.openOrCreate();
+    EXPECT_TRUE(league.needsUpgrade());
+    league.team.setIndex("IdIndex");
+    league.team.seekEqual({9LL});
+    ASSERT_FALSE(league.team.eof());
+    league.team.retrieve();
+    EXPECT_EQ(league.team.buf.Name.trimmed(), "Niners");
+}
+
+// A league in memory only leaves nothing beside it and needs no check of its pages.
+TEST(LeagueTest, ALeagueInMemoryLeavesNoFile) {
+    TempDir dir;
+    League league;
+    league.openFile(":memory:");
+    EXPECT_FALSE(league.database().wholeChecked());
+    league.team.buf = testing::makeTeam(1, "Ones", 2);
+    league.team.insert();
+    league.close();
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{});
+}
+
+// The tests' older league files (testing/older_league.h) have the schema such a file has.
+TEST(LeagueUpgradeTest, TheTestsOlderFormIsTheSchemaOfSuchAFile) {
+    TempDir dir;
+    testing::createOlderLeagueFile("made.mdb");
+    League().openOrCreate();
+    testing::makeOlderLeague("ludrix.mdb");
+    EXPECT_EQ(schemaOf("ludrix.mdb"), schemaOf("made.mdb"));
+}
+
+// An index lost from outside is made again at the next open; one of the same name over
+// other fields marks the file damaged, which is left as it was.
+TEST(LeagueTest, AnIndexLostOrChangedFromOutsideIsMadeAgainOrFound) {
+    TempDir dir;
+    League().openOrCreate();
+    auto edit = [](const char* sql) {
+        sqlite3* h = nullptr;
+        sqlite3_open("ludrix.mdb", &h);
+        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(h);
+    };
+    edit("DROP INDEX Player_TeamNameIndex");
+    League league;
+    league.openOrCreate();
+    league.close();
+    EXPECT_EQ(query("ludrix.mdb", "SELECT count(*) FROM sqlite_master WHERE type='index'"),
+              std::vector<std::string>{"8"});
+    edit("DROP INDEX Team_PointsIndex; CREATE INDEX Team_PointsIndex ON Team (Name)");
+    const std::string before = dir.read("ludrix.mdb");
+    EXPECT_THROW(league.openOrCreate(), store::DamagedFile);
+    EXPECT_FALSE(league.isOpen());
+    EXPECT_EQ(dir.read("ludrix.mdb"), before);
 }
 
 }  // namespace

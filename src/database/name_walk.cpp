@@ -6,18 +6,20 @@ void walkPlayers(League& league, const std::string& index, std::vector<store::Va
                  const std::vector<std::string>& moreFields, const std::function<bool()>& visit) {
     auto& player = league.player;
     player.setIndex(index);
-    const bool byTeam = index == "TeamNameIndex";
+    const bool byTeam = index == "TeamNameIndex", byId = index == "IdIndex";
     std::vector<std::string> fields = byTeam ? std::vector<std::string>{"Team", "Name"}
+                                      : byId ? std::vector<std::string>{"ID"}
                                              : std::vector<std::string>{"Name"};
     fields.insert(fields.end(), moreFields.begin(), moreFields.end());
     bool visited = false, stopped = false;
     // The last player's key, kept in place (no allocation per player once it has grown).
-    long long lastTeam = 0;
+    long long lastTeam = 0, lastId = 0;
     std::string lastName;
     player.walkFields(from, fields, [&] {
         visited = true;
         lastTeam = player.buf.Team;
-        lastName.assign(player.buf.Name.view());
+        lastId = player.buf.ID;
+        if (!byId) lastName.assign(player.buf.Name.view());
         stopped = !visit();
         return !stopped;
     });
@@ -28,8 +30,10 @@ void walkPlayers(League& league, const std::string& index, std::vector<store::Va
             player.table().seek(store::Compare::GreaterOrEqual, from);
         return;
     }
-    // The last player visited, whole: a name is unique, so its key finds only him.
+    // The last player visited, whole: a name or a number is unique, so its key finds only
+    // him.
     const std::vector<store::Value> last = byTeam ? std::vector<store::Value>{lastTeam, lastName}
+                                           : byId ? std::vector<store::Value>{lastId}
                                                   : std::vector<store::Value>{lastName};
     player.table().seek(store::Compare::Equal, last);
     player.retrieve();

@@ -10,7 +10,7 @@
 
 namespace ludrix::db {
 
-// Along the index (NameIndex, or TeamNameIndex) from the first player whose key is not
+// Along the index (NameIndex, TeamNameIndex or IdIndex) from the first player whose key is not
 // less than `from` (a key or a prefix of it, as for a seek; empty: from the first
 // player), the Player buffer gets each player's key fields and the other named fields
 // (its other fields keep their values) and `visit` runs, until it returns false or the

@@ -21,6 +21,7 @@
 #include "exchange/import_players.h"
 #include "exchange/new_season.h"
 #include "history/ledger_audit.h"
+#include "processing/backup_set.h"
 #include "processing/league_start.h"
 #include "undo/steps.h"
 
@@ -33,7 +34,8 @@ const char* const kCommandUsage =
     "       ludrix history --check|--rebuild [--dir DIR]\n"
     "       ludrix correct --week N [--season S] --cards FILE.csv [--apply] [--dir DIR]\n"
     "       ludrix undo [--list] [--dir DIR]\n"
-    "       ludrix redo [--dir DIR]\n";
+    "       ludrix redo [--dir DIR]\n"
+    "       ludrix check [--dir DIR]\n";
 
 namespace {
 
@@ -127,7 +129,7 @@ int failed(const CommandIo& io, const std::string& reason) {
 int exportCommand(db::League& league, const Options& o, const CommandIo& io) {
     const std::string folder = o.to.empty() ? std::string(kExportFolder) : o.to;
     std::string list;
-    for (const std::string& name : writeExport(league, folder)) list += " " + name;
+    for (const std::string& name : exportListing(writeExport(league, folder))) list += " " + name;
     io.out("Written to " + folder + ":" + list + "\n");
     return 0;
 }
@@ -164,6 +166,36 @@ int newSeasonCommand(db::League& league, const Options& o, const CommandIo& io) 
     io.out("A new season has begun; backup set " + std::to_string(set) +
            " holds the old one (Restore Files brings it back).\n");
     return 0;
+}
+
+// The whole file checked as SQLite checks it, and every value of a file of an older form;
+// nothing is changed.
+int checkCommand(db::League& league, const CommandIo& io) {
+    league.database().checkWhole();
+    const auto& unfit = league.unfitValues();
+    if (unfit.empty()) {
+        io.out("ok\n");
+        return 0;
+    }
+    std::string text = "values that do not fit their fields (changed from outside the program):";
+    for (const std::string& line : unfit) text += "\n  " + cp437::toUtf8(line);
+    return failed(io, text);
+}
+
+// A league file of an older form is saved in a backup set and upgraded before the work;
+// when that cannot be done, the work is done on the file as it is.
+void bringUpToDate(db::League& league, const CommandIo& io) {
+    for (const std::string& line : league.unfitValues()) {
+        io.err("ludrix: " + cp437::toUtf8(line) + "; it is kept as the nearest value that fits\n");
+    }
+    try {
+        processing::bringUpToDate(league);
+    } catch (const processing::SetNotInPlace& e) {  // up to date, its set placed later
+        io.err("ludrix: " + std::string(e.what()) + "\n");
+    } catch (const std::exception& e) {
+        io.err(std::string("ludrix: the league file could not be brought up to date: ") + e.what() +
+               "; it is used as it is\n");
+    }
 }
 
 // The audit (exit 1 with the first difference) or the rebuild of the season's ledger.
@@ -266,6 +298,8 @@ int runOnLeague(const Options& o, const CommandIo& io) {
     if (const std::string problem = processing::settleLeague(league); !problem.empty()) {
         io.err("ludrix: " + problem + "\n");
     }
+    if (o.command == "check") return checkCommand(league, io);
+    bringUpToDate(league, io);
     int status = 0;
     if (o.command == "export") status = exportCommand(league, o, io);
     if (o.command == "import-players") status = importCommand(league, o, io);
@@ -281,7 +315,7 @@ int runOnLeague(const Options& o, const CommandIo& io) {
 
 bool isCommand(std::string_view name) {
     return name == "export" || name == "import-players" || name == "new-season" || name == "undo" ||
-           name == "redo" || name == "history" || name == "correct";
+           name == "redo" || name == "history" || name == "correct" || name == "check";
 }
 
 int runCommand(const std::vector<std::string>& args, const CommandIo& io) {

@@ -9,13 +9,16 @@
 //       (a past week's cards corrected: correction/correction.h; N and S as history.csv's
 //       Week and Season, S the current season unless given; without --apply the changes
 //       are printed, one a line, and nothing is changed)
+//   ludrix check [--dir DIR]
 // Each works on the league in DIR (default: the current directory), which must hold a
 // ludrix.mdb, and holds the league folder's lock while it runs: a league open in another
 // program gives that program's process on standard error and exit status 1. FOLDER and
 // FILE.csv are taken from the directory the command was started in. Exit status 0 when
 // the work is done (history --check: the ledger agrees with the backup sets), 1 with the
 // reason on standard error when it is not (the first difference), 2 for arguments that
-// are not understood.
+// are not understood. Before its work a command brings a league file of an older form up
+// to date (processing::bringUpToDate); check does not: it checks the whole file and prints
+// "ok", or names what is wrong (exit status 1).
 #pragma once
 #include <functional>
 #include <optional>
@@ -35,7 +38,7 @@ struct CommandIo {
 };
 
 // True for the name of a command ("export", "import-players", "new-season", "undo", "redo",
-// "history", "correct").
+// "history", "correct", "check").
 bool isCommand(std::string_view name);
 
 // Runs the command args[0] with its arguments args[1...]; returns the exit status. The

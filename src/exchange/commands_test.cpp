@@ -16,6 +16,7 @@
 #include "database/league.h"
 #include "processing/backup_set.h"
 #include "testing/leftovers.h"
+#include "testing/older_league.h"
 #include "testing/season_league.h"
 #include "testing/temp_dir.h"
 #include "testing/wrong_card_league.h"
@@ -107,7 +108,7 @@ TEST_F(Commands, ExitStatusesAndWhatIsSaid) {
          {},
          0,
          "Written to export: standings.csv players.csv handicaps.csv stats.csv teams.csv "
-         "courses.csv league.html\n"},
+         "courses.csv league.html history.csv index.html players/ID.html for 1 player\n"},
         {{"export", "--to", "out"}, {}, 0, "/out: standings.csv"},
         {{"export", "--to=roster.csv/x"}, {}, 1, "ludrix: Cannot make the folder"},
         {{"export", "--yes"}, {}, 2, "ludrix: unknown argument '--yes'\nUsage: ludrix export"},
@@ -124,6 +125,8 @@ TEST_F(Commands, ExitStatusesAndWhatIsSaid) {
          {},
          0,
          "A new season has begun; backup set 1 holds the old one"},
+        {{"check"}, {}, 0, "ok\n"},
+        {{"check", "--yes"}, {}, 2, "ludrix: unknown argument '--yes'\nUsage: ludrix export"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -132,6 +135,58 @@ TEST_F(Commands, ExitStatusesAndWhatIsSaid) {
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
     }
     EXPECT_TRUE(fs::exists("out/league.html"));
+}
+
+// check finds what another program did to the file: pages overwritten, or (in a file of
+// the older form) a value too large for its field; it changes nothing.
+TEST_F(Commands, CheckSaysWhatIsWrongWithTheFile) {
+    EXPECT_EQ(run({"check"}), 0);
+    EXPECT_EQ(out, "ok\n");
+    fs::copy_file("ludrix.mdb", "sound.mdb");
+    testing::makeOlderLeague();
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open("ludrix.mdb", &h);
+        sqlite3_exec(h, "UPDATE Player SET Team = 70000", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    const std::string older = dir.read("ludrix.mdb");
+    EXPECT_EQ(run({"check"}), 1);
+    EXPECT_EQ(err,
+              "ludrix: values that do not fit their fields (changed from outside the program):\n"
+              "  Player 1: the field Team holds 70000, which does not fit it\n");
+    EXPECT_EQ(dir.read("ludrix.mdb"), older);
+    std::string bytes = dir.read("sound.mdb");
+    for (std::size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>(i * 7);
+    dir.write("ludrix.mdb", bytes);
+    EXPECT_EQ(run({"check"}), 1);
+    EXPECT_NE(err.find("ludrix: The league file ludrix.mdb is damaged"), std::string::npos) << err;
+    EXPECT_EQ(dir.read("ludrix.mdb"), bytes);
+}
+
+// A command on a league file of the older form saves it in a backup set and upgrades it
+// first, saying which values it keeps as the nearest that fits.
+TEST_F(Commands, ACommandBringsAnOlderLeagueUpToDateFirst) {
+    testing::makeOlderLeague();
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open("ludrix.mdb", &h);
+        sqlite3_exec(h, "UPDATE Team SET Net = -40000", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    EXPECT_EQ(run({"export"}), 0);
+    EXPECT_EQ(err,
+              "ludrix: Team 1: the field Net holds -40000, which does not fit it; it is kept as "
+              "the nearest value that fits\n");
+    EXPECT_TRUE(fs::exists("1.buf"));
+    db::League league;
+    league.openOrCreate();
+    EXPECT_FALSE(league.needsUpgrade());
+    league.team.setIndex("IdIndex");
+    league.team.moveFirst();
+    league.team.retrieve();
+    EXPECT_EQ(league.team.buf.Net, -32768);
+    EXPECT_EQ(league.team.buf.Name.trimmed(), "Eagles");
 }
 
 TEST_F(Commands, RefusalsGoToStandardErrorWithTheirLines) {

@@ -1,24 +1,44 @@
 #include "exchange/csv.h"
 
+#include <algorithm>
+
 namespace ludrix::csv {
 
-std::string field(std::string_view text) {
-    if (text.find_first_of(",;\t\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
+void appendField(std::string& out, std::string_view text) {
+    // Compared in place: find_first_of would look each character up in the set with a call.
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        return c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (plain) {
+        out += text;
+        return;
+    }
+    out += '"';
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
-    return out + "\"";
+    out += '"';
+}
+
+std::string field(std::string_view text) {
+    std::string out;
+    appendField(out, text);
+    return out;
+}
+
+void appendRecord(std::string& out, std::span<const std::string> fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ',';
+        appendField(out, fields[i]);
+    }
+    out += "\r\n";
 }
 
 std::string record(std::span<const std::string> fields) {
     std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out += ',';
-        out += field(fields[i]);
-    }
-    return out + "\r\n";
+    appendRecord(out, fields);
+    return out;
 }
 
 FormatError::FormatError(int line, const std::string& reason)

@@ -19,6 +19,10 @@ std::string field(std::string_view text);
 // The fields joined by commas, then CR LF.
 std::string record(std::span<const std::string> fields);
 
+// The same, appended to `out` (a file being built record by record).
+void appendField(std::string& out, std::string_view text);
+void appendRecord(std::string& out, std::span<const std::string> fields);
+
 // A record read back, with the line of the file on which it starts (from 1).
 struct Record {
     int line = 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "common/clock.h"
@@ -12,6 +13,7 @@
 #include "common/numbers.h"
 #include "exchange/csv.h"
 #include "exchange/league_page.h"
+#include "exchange/season_files.h"
 #include "reports/league_walks.h"
 
 namespace ludrix {
@@ -37,7 +39,7 @@ public:
         bytes_ = csv::kByteOrderMark;
         add(header);
     }
-    void add(const std::vector<std::string>& fields) { bytes_ += csv::record(fields); }
+    void add(const std::vector<std::string>& fields) { csv::appendRecord(bytes_, fields); }
     ExportFile file(std::string name) { return {std::move(name), std::move(bytes_)}; }
 
 private:
@@ -95,25 +97,28 @@ struct PlayerFiles {
     CsvFile stats{statsHeader()};
 
     void add(const db::PlayerRecord& p) {
-        const std::string id = std::to_string(p.ID), name = text(p.Name);
+        const std::string id = std::to_string(p.ID), name = text(p.Name),
+                          handicap = exportHandicap(p.Handicap);
         players.add({id, name, text(p.Address1), text(p.Address2), text(p.City), text(p.State),
-                     text(p.ZipCode), text(p.Phone), std::to_string(p.Team),
-                     exportHandicap(p.Handicap)});
-        std::vector<std::string> history = {id, name, exportHandicap(p.Handicap)};
-        for (double h : p.history) history.push_back(exportHandicap(h));
-        handicaps.add(history);
-        std::vector<std::string> counts = {id, name};
+                     text(p.ZipCode), text(p.Phone), std::to_string(p.Team), handicap});
+        row_.assign({id, name, handicap});
+        for (double h : p.history) row_.push_back(exportHandicap(h));
+        handicaps.add(row_);
+        row_.assign({id, name});
         for (int par = 0; par < 3; ++par) {
             for (const auto* counter : {&p.Eagle, &p.Birdie, &p.Par, &p.Bogie, &p.DblBogie, &p.Other})
-                counts.push_back(std::to_string((*counter)[par]));
+                row_.push_back(std::to_string((*counter)[par]));
         }
-        stats.add(counts);
+        stats.add(row_);
     }
+
+private:
+    std::vector<std::string> row_;  // one record's fields, its room kept from one to the next
 };
 
 }  // namespace
 
-std::vector<ExportFile> exportContents(db::League& league) {
+std::vector<ExportFile> exportContents(db::League& league, const Progress& progress) {
     LeaguePageData page;
     page.title = league.config.buf.Title.trimmed();
     page.date = clock::dateText();
@@ -126,11 +131,19 @@ std::vector<ExportFile> exportContents(db::League& league) {
         page.standings.push_back(t);
     });
     PlayerFiles players;
+    std::vector<db::PlayerRecord> byName;  // for their pages
+    std::optional<ProgressCount> read;
+    if (progress) read.emplace(progress, league.player.table().count());
     forEachPlayerByName(league, [&](const db::PlayerRecord& p) {
         players.add(p);
+        if (read) read->add();
         if (p.Team <= 0) page.substitutes.push_back(p);
+        byName.push_back(p);
     });
-    forEachTeamPlayer(league, [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
+    page.teamPlayers.reserve(byName.size() - page.substitutes.size());
+    // The page shows a team's players by name and handicap: only those fields are read.
+    forEachTeamPlayer(league, {"Handicap"},
+                      [&](const db::PlayerRecord& p) { page.teamPlayers.push_back(p); });
     std::vector<ExportFile> out;
     out.push_back(standings.file("standings.csv"));
     out.push_back(players.players.file("players.csv"));
@@ -139,6 +152,7 @@ std::vector<ExportFile> exportContents(db::League& league) {
     out.push_back(teams.file("teams.csv"));
     out.push_back(courses.file("courses.csv"));
     out.push_back({"league.html", leaguePage(page)});
+    addSeasonFiles(league, page, byName, out);
     return out;
 }
 
@@ -153,9 +167,11 @@ public:
         old_.emplace_back(
             target, files::exists(target) ? std::optional(files::readAll(target)) : std::nullopt);
     }
-    // Every target replaced so far back as it was; a failure here leaves the rest new.
+    // Every target replaced so far back as it was; a failure here leaves the rest new. A
+    // target whose finished file is still aside was not replaced.
     void putBack() {
         for (const auto& [target, bytes] : old_) {
+            if (files::exists(files::asideFinished(target))) continue;
             try {
                 if (bytes) {
                     files::writeAtomically(target, *bytes);
@@ -171,31 +187,75 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> old_;
 };
 
+// A player's page of an earlier export whose player is gone: "12.html" in the pages' folder.
+bool isStalePage(const std::string& name, const std::set<std::string>& written) {
+    const auto dot = name.find('.');
+    return dot > 0 && name.substr(dot) == ".html" &&
+           name.find_first_not_of("0123456789") == dot && !written.contains(name);
+}
+
 }  // namespace
 
-std::vector<std::string> writeExport(db::League& league, const std::string& folder) {
-    const std::vector<ExportFile> contents = exportContents(league);
+std::vector<std::string> writeExport(db::League& league, const std::string& folder,
+                                     const Progress& progress) {
+    // The files take the rest.
+    const std::vector<ExportFile> contents = exportContents(league, progressPart(progress, 0, 80));
     files::makeFolders(folder);
+    const std::filesystem::path pages = std::filesystem::path(folder) / kPlayerPages;
     std::vector<std::unique_ptr<files::AsideFile>> aside;
+    std::set<std::string> written;  // of the pages' folder
     for (const ExportFile& f : contents) {
-        const std::string target = (std::filesystem::path(folder) / f.name).string();
-        files::checkReplaceable(target);
-        aside.push_back(std::make_unique<files::AsideFile>(target));
+        const std::filesystem::path target = std::filesystem::path(folder) / f.name;
+        if (target.parent_path() == pages) {
+            if (written.empty()) files::makeFolders(pages.string());
+            written.insert(target.filename().string());
+        }
+        files::checkReplaceable(target.string());
+        aside.push_back(std::make_unique<files::AsideFile>(target.string()));
         aside.back()->write(f.bytes);
     }
     Replaced replaced;
-    std::vector<std::string> names;
+    std::vector<std::string> names, targets;
+    for (std::size_t i = 0; i < aside.size(); ++i) {
+        replaced.remember(aside[i]->name());
+        targets.push_back(aside[i]->name());
+        names.push_back(contents[i].name);
+    }
     try {
-        for (std::size_t i = 0; i < aside.size(); ++i) {
-            replaced.remember(aside[i]->name());
-            aside[i]->place();
-            names.push_back(contents[i].name);
+        // All in place, each folder synced once; then the pages of players who are gone go,
+        // so that the site is this export's alone.
+        files::placeAsides(targets);
+        for (const std::string& page : files::list("*.html", pages.string())) {
+            if (!isStalePage(page, written)) continue;
+            const std::string stale = (pages / page).string();
+            replaced.remember(stale);
+            if (!files::remove(stale) && files::exists(stale))
+                throw FileError("Cannot remove " + stale);
         }
     } catch (const FileError&) {
         replaced.putBack();
         throw;
     }
+    for (auto& file : aside) file->keep();
+    if (progress) progress(100);
     return names;
+}
+
+std::vector<std::string> exportListing(const std::vector<std::string>& names) {
+    std::vector<std::string> listed;
+    std::size_t pages = 0;
+    for (const std::string& name : names) {
+        if (name.starts_with(std::string(kPlayerPages) + "/")) {
+            ++pages;
+        } else {
+            listed.push_back(name);
+        }
+    }
+    if (pages > 0) {
+        listed.push_back(std::string(kPlayerPages) + "/ID.html for " + std::to_string(pages) +
+                         (pages == 1 ? " player" : " players"));
+    }
+    return listed;
 }
 
 }  // namespace ludrix

@@ -187,7 +187,8 @@ TEST_F(Export, ThePageHoldsTitleDateStandingsTeamsAndSubstitutes) {
               "<section>\n<h3>Substitutes</h3>\n<table>\n<thead><tr><th>Player</th>"
               "<th class=\"n\">Handicap</th></tr></thead>\n<tbody>\n"
               "<tr><td>Two<br>Lines</td><td class=\"n\">0.50</td></tr>\n"
-              "</tbody>\n</table>\n</section>\n</body>\n</html>\n");
+              "</tbody>\n</table>\n</section>\n"
+              "<p><a href=\"index.html\">The season week by week</a></p>\n</body>\n</html>\n");
 }
 
 // The column of a CSV file from the export, record by record after the header.
@@ -228,12 +229,29 @@ TEST_F(Export, TheFilesAreWrittenIntoTheFolderWhichIsMadeWhenMissing) {
     const std::vector<std::string> names = writeExport(league, "out/season");
     EXPECT_EQ(names,
               (std::vector<std::string>{"standings.csv", "players.csv", "handicaps.csv",
-                                        "stats.csv", "teams.csv", "courses.csv", "league.html"}));
+                                        "stats.csv", "teams.csv", "courses.csv", "league.html",
+                                        "history.csv", "index.html", "players/1.html",
+                                        "players/2.html", "players/3.html", "players/4.html",
+                                        "players/5.html"}));
     const auto files = contents();
     for (const std::string& name : names) EXPECT_EQ(dir.read("out/season/" + name), files.at(name));
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator("out/season")) left.push_back(e.path().filename());
-    EXPECT_EQ(left.size(), 7u) << "temporary files left";
+    std::set<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator("out/season"))
+        left.insert(fs::relative(e.path(), "out/season").string());
+    std::set<std::string> expected(names.begin(), names.end());
+    expected.insert("players");
+    EXPECT_EQ(left, expected) << "temporary files left";
+    // A page of a player who is gone goes with the next export; other files stay.
+    dir.write("out/season/players/9.html", "a player deleted since");
+    dir.write("out/season/players/notes.html", "the league's own");
+    writeExport(league, "out/season");
+    EXPECT_FALSE(fs::exists("out/season/players/9.html"));
+    EXPECT_TRUE(fs::exists("out/season/players/notes.html"));
+    EXPECT_EQ(exportListing(names),
+              (std::vector<std::string>{"standings.csv", "players.csv", "handicaps.csv",
+                                        "stats.csv", "teams.csv", "courses.csv", "league.html",
+                                        "history.csv", "index.html",
+                                        "players/ID.html for 5 players"}));
 }
 
 // A folder that cannot be written: a clear message, the old files as they were, and no

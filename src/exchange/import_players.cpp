@@ -134,7 +134,7 @@ public:
     Importer(db::League& league, bool decimalComma)
         : league_(league), decimalComma_(decimalComma) {}
 
-    void run(const std::vector<csv::Record>& records) {
+    void run(const std::vector<csv::Record>& records, const Progress& progress) {
         if (records.empty()) {
             refuse(1, "the file is empty: a header row naming the columns is needed");
             return;
@@ -142,8 +142,10 @@ public:
         if (!readHeader(records.front())) return;
         readTeams();
         highest_ = highestPlayerId();
+        ProgressCount checked(progress, static_cast<long long>(records.size()), 0, 50);
         for (std::size_t i = 1; i < records.size(); ++i) {
             if (!allEmpty(records[i])) readPlayer(records[i]);
+            checked.add();
         }
     }
 
@@ -355,7 +357,7 @@ void insertTeams(db::League& league, const std::vector<int>& numbers) {
 }  // namespace
 
 ImportResult importPlayers(db::League& league, std::string_view bytes,
-                           const CreateTeams& createTeams) {
+                           const CreateTeams& createTeams, const Progress& progress) {
     ImportResult result;
     const SheetRecords sheet = readSheetRecords(bytes);
     result.readAs = sheet.readAs;
@@ -364,7 +366,10 @@ ImportResult importPlayers(db::League& league, std::string_view bytes,
         return result;
     }
     Importer importer(league, sheet.separator != ',');
-    importer.run(sheet.records);
+    {
+        const auto read = league.reading();  // every name's lookup in one read of the file
+        importer.run(sheet.records, progress);
+    }
     if (importer.onlyMissingTeams() && createTeams) {
         const std::vector<int> missing(importer.missingTeams.begin(), importer.missingTeams.end());
         if (createTeams(missing)) {
@@ -380,17 +385,19 @@ ImportResult importPlayers(db::League& league, std::string_view bytes,
     // The whole import is one step: Undo takes every player of it back.
     undo::asStep(league, "Import " + playersText(result.added), [&] {
         insertTeams(league, result.teamsCreated);
+        ProgressCount added(progress, result.added, 50, 100);
         for (const db::PlayerRecord& p : importer.players) {
             league.player.buf = p;
             league.player.insert();
+            added.add();
         }
     });
     return result;
 }
 
 ImportResult importPlayersFile(db::League& league, const std::string& name,
-                               const CreateTeams& createTeams) {
-    return importPlayers(league, files::readAll(files::resolve(name)), createTeams);
+                               const CreateTeams& createTeams, const Progress& progress) {
+    return importPlayers(league, files::readAll(files::resolve(name)), createTeams, progress);
 }
 
 std::string createTeamsQuestion(const std::vector<int>& missing) {

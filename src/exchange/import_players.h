@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/progress.h"
 #include "database/league.h"
 
 namespace ludrix {
@@ -43,14 +44,15 @@ using CreateTeams = std::function<bool(const std::vector<int>& missing)>;
 
 // Checks every record of the file's bytes and, when all pass, adds them all (and the teams
 // createTeams agreed to) in one transaction. A store failure while adding rolls back every
-// addition and throws store::StoreError; the league is then as before.
+// addition and throws store::StoreError; the league is then as before. `progress` is told
+// the percent done: the records checked, then added.
 ImportResult importPlayers(db::League& league, std::string_view bytes,
-                           const CreateTeams& createTeams = {});
+                           const CreateTeams& createTeams = {}, const Progress& progress = {});
 
 // The same for a file (its name resolved without regard to case); throws FileError when
 // it cannot be read.
 ImportResult importPlayersFile(db::League& league, const std::string& name,
-                               const CreateTeams& createTeams = {});
+                               const CreateTeams& createTeams = {}, const Progress& progress = {});
 
 // The question of Import Players about teams that do not exist, with their numbers.
 std::string createTeamsQuestion(const std::vector<int>& missing);

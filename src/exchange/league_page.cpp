@@ -42,11 +42,15 @@ constexpr const char* kStyle =
     ".n{text-align:right}\n"
     "h2,h3{break-after:avoid;page-break-after:avoid}\n"
     "section{break-inside:avoid;page-break-inside:avoid}\n"
-    "@media print{body{font-size:9pt;margin:0;max-width:none}h1{font-size:14pt}}\n";
-
-std::string cell(const std::string& html, bool number = false) {
-    return (number ? "<td class=\"n\">" : "<td>") + html + "</td>";
-}
+    ".wide{overflow-x:auto}.wide td,.wide th{white-space:nowrap}\n"
+    "svg.chart{width:100%;height:auto;max-width:40em;display:block}\n"
+    "svg.chart text{font:16px sans-serif;fill:#333}\n"
+    "svg.chart .ytick{text-anchor:end;dominant-baseline:middle}\n"
+    "svg.chart .xtick{text-anchor:middle}\n"
+    "svg.chart .grid{stroke:#ddd}svg.chart .axis{stroke:#333}\n"
+    "@media print{body{font-size:9pt;margin:0;max-width:none}h1{font-size:14pt}"
+    "svg.chart{max-width:9cm;break-inside:avoid;print-color-adjust:exact;"
+    "-webkit-print-color-adjust:exact}.wide{overflow:visible}nav{display:none}}\n";
 
 // Two decimals, as the handicap reports print them: the page is read, not imported.
 std::string handicapCell(double handicap) {
@@ -101,20 +105,27 @@ std::string teamSections(const LeaguePageData& data) {
 
 }  // namespace
 
+std::string cell(const std::string& html, bool number) {
+    return (number ? "<td class=\"n\">" : "<td>") + html + "</td>";
+}
+
+std::string pageStart(std::string_view title) {
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+           htmlText(title) + "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n";
+}
+
 std::string leaguePage(const LeaguePageData& data) {
-    const std::string title = htmlText(data.title);
-    std::string out =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-        title + "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n<h1>" + title +
-        "</h1>\n<p>" + data.date + "</p>\n<h2>Standings</h2>\n" + standingsTable(data.standings) +
-        "<h2>Teams</h2>\n" + teamSections(data);
+    std::string out = pageStart(data.title) + "<h1>" + htmlText(data.title) + "</h1>\n<p>" +
+                      data.date + "</p>\n<h2>Standings</h2>\n" + standingsTable(data.standings) +
+                      "<h2>Teams</h2>\n" + teamSections(data);
     if (!data.substitutes.empty()) {
         std::vector<const db::PlayerRecord*> subs;
         for (const db::PlayerRecord& p : data.substitutes) subs.push_back(&p);
         out += playerSection("Substitutes", subs);
     }
-    return out + "</body>\n</html>\n";
+    // The site's first page has the season week by week and every player's page.
+    return out + "<p><a href=\"index.html\">The season week by week</a></p>\n</body>\n</html>\n";
 }
 
 }  // namespace ludrix

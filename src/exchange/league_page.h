@@ -4,6 +4,7 @@
 // two (small print, no heading left alone at the foot of a page). Valid HTML5, UTF-8.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/records.h"
@@ -19,6 +20,12 @@ struct LeaguePageData {
 };
 
 std::string leaguePage(const LeaguePageData& data);
+
+// What every page of the export begins with: the doctype, the head with the title (PC
+// text) and the pages' one style (phone, print, charts), and <body>.
+std::string pageStart(std::string_view title);
+// A table cell, right-aligned for a number.
+std::string cell(const std::string& html, bool number = false);
 
 // PC text for a page: UTF-8 with &, <, > and " escaped, each line break (CR LF, CR or LF)
 // a <br>, and the character 0, which a page cannot hold, as U+FFFD.

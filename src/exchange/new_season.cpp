@@ -16,49 +16,33 @@ bool roundsEntered(db::League& league) {
     return !league.round.eof();
 }
 
-namespace {
-
-// Every record of the table in ID order, changed and updated.
-template <class R, class Change>
-void updateEach(db::TableOf<R>& table, Change change) {
-    table.setIndex("IdIndex");
-    table.moveFirst();
-    while (!table.eof()) {
-        table.retrieve();
-        change(table.buf);
-        table.update();
-        table.moveNext();
-    }
-}
-
-}  // namespace
-
-int startNewSeason(db::League& league, bool clearStats) {
+int startNewSeason(db::League& league, bool clearStats, const Progress& progress) {
     std::optional<files::AsideFile> aside;
-    const ledger::SetWritten set =
-        processing::writeSetAside(league, processing::readSetRecords(league), aside);
+    // The backup set is most of the work.
+    const ledger::SetWritten set = processing::writeSetAside(
+        league, processing::readSetRecords(league, progressPart(progress, 0, 70)), aside);
+    if (progress) progress(80);
     store::Transaction tx(league.database());
-    updateEach(league.team, [](db::TeamRecord& t) {
-        t.TotalPoints = t.WeekPoints = 0;
-        t.Net = t.Player1 = t.Player2 = t.Opponent = 0;
-    });
+    league.team.table().setAll({{"TotalPoints", 0.0},
+                                {"WeekPoints", 0.0},
+                                {"Net", 0LL},
+                                {"Player1", 0LL},
+                                {"Player2", 0LL},
+                                {"Opponent", 0LL}});
     if (clearStats) {
-        updateEach(league.player, [](db::PlayerRecord& p) {
-            p.Eagle = p.Birdie = p.Par = p.Bogie = p.DblBogie = p.Other = {0, 0, 0};
-        });
+        league.player.table().setAll({{"Eagle", 0LL},
+                                      {"Birdie", 0LL},
+                                      {"Par", 0LL},
+                                      {"Bogie", 0LL},
+                                      {"DblBogie", 0LL},
+                                      {"Other", 0LL}});
     }
     store::Database& db = league.database();
     ledger::startSeason(db, ledger::addSet(db, set, ledger::SetPurpose::NewSeason));
     undo::clearSteps(league);  // the old season comes back with Restore Files
     tx.commit();
-    try {
-        aside->place();
-    } catch (const FileError& e) {
-        aside->keep();
-        throw SetNotInPlace("The new season has begun, but backup set " + std::to_string(set.number) +
-                            " is not in place yet: " + e.what() +
-                            ". It is put in place at the next start.");
-    }
+    processing::placeSetAfter(*aside, set, "The new season has begun");
+    if (progress) progress(100);
     return set.number;
 }
 

@@ -4,8 +4,9 @@
 #pragma once
 #include <string>
 
-#include "common/files.h"
+#include "common/progress.h"
 #include "database/league.h"
+#include "processing/backup_set.h"
 
 namespace ludrix {
 
@@ -20,10 +21,7 @@ bool roundsEntered(db::League& league);
 
 // The new season has begun, but its backup set could not be put in place: it waits aside
 // for the next start, which puts it there.
-class SetNotInPlace : public FileError {
-public:
-    using FileError::FileError;
-};
+using processing::SetNotInPlace;
 
 // Writes a backup set aside, then, in one transaction, sets every team's TotalPoints,
 // WeekPoints, Net, Player1, Player2 and Opponent to 0 and, with clearStats, every player's
@@ -32,7 +30,7 @@ public:
 // place. Returns the set's number. A failure before the commit throws (FileError /
 // store::StoreError) and changes nothing, the backup sets and the ledger included; one
 // putting the set in place after it throws SetNotInPlace. The caller checks roundsEntered
-// first.
-int startNewSeason(db::League& league, bool clearStats);
+// first. `progress` is told the percent done: the backup set is most of the work.
+int startNewSeason(db::League& league, bool clearStats, const Progress& progress = {});
 
 }  // namespace ludrix

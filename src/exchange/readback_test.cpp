@@ -122,7 +122,8 @@ TEST_F(ReadBack, ASpreadsheetAndABrowserReadTheLeagueAsItIs) {
                         {"zed", "-2.00"},
                         {"h3", "Substitutes"},
                         {"Player", "Handicap"},
-                        {"Two\nLines", "0.50"}});
+                        {"Two\nLines", "0.50"},
+                        {"p", "The season week by week"}});
     std::vector<std::string> gotPage;
     for (const std::string& line : got)
         if (line.starts_with("league.html\t")) gotPage.push_back(line);

@@ -21,6 +21,8 @@ constexpr WindowTopic kTopics[] = {
     {"FrmRestore", "Backups and Restore"},
     {"FrmCorrectWeeks", "Correct a Past Week"},
     {"FrmCorrectionPreview", "Correct a Past Week"},
+    {"FrmHistory", "Season History"},
+    {"FrmHow", "Season History"},
     {"Labels", "Labels"},
     {"Schedule", "Schedule"},
     {"FrmEdit", "Report Editor"},

@@ -22,9 +22,10 @@ enum class LabelGroup {
 std::vector<std::string> playerNamesOf(db::League& league, LabelGroup group);
 
 // The label (playerLabel) of each name that still belongs to a player, in the order given,
-// a name given twice twice; a name that is no longer a player's is skipped. Each name is
-// sought on NameIndex (without regard to case); the Player buffer then holds the last player
-// found.
+// a name given twice twice; a name that is no longer a player's is skipped. Names are
+// matched as NameIndex compares them (without regard to case); a list of more than a few
+// hundred names is served by one walk of the players instead of a seek for each. The
+// Player buffer then holds the last player found.
 std::vector<std::vector<std::string>> playerLabels(db::League& league,
                                                    const std::vector<std::string>& names);
 

@@ -7,12 +7,6 @@
 namespace ludrix {
 namespace {
 
-std::string fitted(std::string_view text, int width) {
-    std::string cell(text.substr(0, static_cast<std::size_t>(width)));
-    cell.resize(static_cast<std::size_t>(width), ' ');
-    return cell;
-}
-
 bool isBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
@@ -44,10 +38,20 @@ std::vector<std::string> testLabel() {
 }
 
 std::vector<std::string> playerLabel(const db::PlayerRecord& p) {
-    std::vector<std::string> lines{cp437::upper(p.Name.view())};
+    std::vector<std::string> lines;
+    lines.reserve(4);
+    lines.push_back(cp437::upper(p.Name.view()));
     if (!isBlank(p.Address1.view())) lines.push_back(cp437::upper(p.Address1.view()));
     if (!isBlank(p.Address2.view())) lines.push_back(cp437::upper(p.Address2.view()));
-    lines.push_back(cp437::upper(p.City.trimmed() + " " + p.State.str()) + " " + p.ZipCode.str());
+    // The city line built in one string: "CITY ST" in capitals, a blank, the zip code.
+    std::string city(p.City.view());
+    city.erase(city.find_last_not_of(' ') + 1);
+    city += ' ';
+    city += p.State.view();
+    city = cp437::upper(city);
+    city += ' ';
+    city += p.ZipCode.view();
+    lines.push_back(std::move(city));
     return lines;
 }
 
@@ -56,19 +60,24 @@ LabelSheet::LabelSheet(const LabelSettings& settings, LineSink writeLine)
     clearRow();
 }
 
+// Every cell blank again, in the room it already has (a sheet of thousands of labels
+// clears its row after each one).
 void LabelSheet::clearRow() {
     const int kept = std::min(settings_.lines, kMaxLabelLines);
-    rows_.assign(
-        static_cast<std::size_t>(std::max(kept, 0)),
-        std::vector<std::string>(static_cast<std::size_t>(settings_.columns),
-                                 std::string(static_cast<std::size_t>(settings_.length), ' ')));
+    rows_.resize(static_cast<std::size_t>(std::max(kept, 0)));
+    for (auto& line : rows_) {
+        line.resize(static_cast<std::size_t>(settings_.columns));
+        for (std::string& cell : line) cell.assign(static_cast<std::size_t>(settings_.length), ' ');
+    }
 }
 
 void LabelSheet::addLabel(const std::vector<std::string>& lines) {
     ++column_;
     for (const std::string& text : lines) {
         if (line_ >= static_cast<int>(rows_.size())) break;  // refused beforehand
-        rows_[line_][column_ - 1] = fitted(text, settings_.length);
+        std::string& cell = rows_[line_][column_ - 1];
+        cell.assign(text, 0, static_cast<std::size_t>(settings_.length));
+        cell.resize(static_cast<std::size_t>(settings_.length), ' ');
         ++line_;
     }
     PlaceLabel();
@@ -90,17 +99,16 @@ void LabelSheet::finish() {
 }
 
 void LabelSheet::PrintLabelRow() {
-    std::string blankLine;
     for (int i = 0; i < settings_.lines; ++i) {
         if (i < static_cast<int>(rows_.size())) {
-            std::string out;
-            for (const std::string& cell : rows_[i]) out += cell;
-            writeLine_(out);
+            lineText_.clear();
+            for (const std::string& cell : rows_[i]) lineText_ += cell;
+            writeLine_(lineText_);
         } else {
-            if (blankLine.empty())
-                blankLine.assign(static_cast<std::size_t>(settings_.columns) * settings_.length,
-                                 ' ');
-            writeLine_(blankLine);
+            if (blankLine_.empty())
+                blankLine_.assign(static_cast<std::size_t>(settings_.columns) * settings_.length,
+                                  ' ');
+            writeLine_(blankLine_);
         }
     }
 }

@@ -61,6 +61,7 @@ private:
     std::vector<std::vector<std::string>> rows_;  // [line][column]
     int column_ = 0;  // columns used in the current row (0 before the first label)
     int line_ = 0;    // lines written into the current label
+    std::string lineText_, blankLine_;  // one printed line, its room kept for the next
 };
 
 }  // namespace ludrix

@@ -5,13 +5,16 @@
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/files.h"
+#include "labels/label_sheet.h"
 #include "platform/ui/headless.h"
 #include "testing/report_fixture.h"
+#include "testing/test_league.h"
 
 namespace ludrix {
 namespace {
@@ -213,6 +216,38 @@ TEST_F(LabelsWindow, ANameThatIsNoLongerAPlayerIsSkipped) {
     const std::string blank(40, ' ');
     EXPECT_EQ(dir.read("Labels.prt"), crlf({pad("BAKER, BOB", 40), pad("SPRINGFIELD IL 62701", 40),
                                             blank, blank, blank, blank}));
+    EXPECT_TRUE(h.messages().empty());
+}
+
+// A list longer than a few hundred names is served by one walk of the players: the labels
+// are still those of the names in the list's order, duplicates and all, without a name
+// that is no longer a player's, and the last one's player is left in the buffer.
+TEST_F(LabelsWindow, ALongListGivesTheLabelsOfItsNamesInItsOrder) {
+    for (int id = 1; id <= 300; ++id) {
+        person(id, "Player " + std::to_string(1000 - id), id % 3, id % 2 ? "1 Elm St" : "",
+               id % 5 ? "" : "Apt " + std::to_string(id), "Town" + std::to_string(id % 7));
+    }
+    open();
+    h.click(form->CmdAll);
+    h.click(form->CmdRegulars);
+    h.runUntilIdle();
+    const std::vector<std::string> names = included();
+    ASSERT_EQ(names.size(), 500u);
+    league.player.setIndex("IdIndex");
+    league.player.seekEqual({7LL});
+    league.player.remove();
+    form->TxtTestLabels.setText("0");
+    generate();
+    std::map<std::string, db::PlayerRecord> byName;
+    for (const auto& p : testing::storedRecords(league.player)) byName[p.Name.trimmed()] = p;
+    std::string expected;
+    LabelSheet sheet(LabelSettings{},
+                     [&](std::string_view line) { expected += std::string(line) + "\r\n"; });
+    for (const std::string& name : names)
+        if (byName.count(name)) sheet.addLabel(playerLabel(byName.at(name)));
+    sheet.finish();
+    EXPECT_EQ(dir.read("Labels.prt"), expected);
+    EXPECT_EQ(league.player.buf.Name.trimmed(), names.back());
     EXPECT_TRUE(h.messages().empty());
 }
 

@@ -463,6 +463,16 @@ void copyForRestore(store::Database& to, const std::string& fromPath, int number
                     "LedgerRun)) FROM LedgerRun WHERE SetID >= ?1",
                     setId);
     removeFrom(to, runId, setId);
+    // A set from a past that an earlier restore undid (restored "forward"): the runs that
+    // wrote the sets between the last run kept and it happened in the league it holds, but
+    // the ledger no longer has them. It is then complete only from the next run on.
+    const long long missed =
+        singleValue(to,
+                    "SELECT count(*) FROM LedgerSet s WHERE s.SetID < ?1 AND s.Purpose = 'run' AND "
+                    "s.SetID > (SELECT coalesce(max(SetID), 0) FROM LedgerRun) AND "
+                    "NOT EXISTS (SELECT 1 FROM LedgerRun r WHERE r.SetID = s.SetID)",
+                    setId);
+    if (missed > 0) setCompleteFrom(to, runId);  // the RunID the next run is given
     tx.commit();
 }
 

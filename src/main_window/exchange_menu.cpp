@@ -20,18 +20,20 @@ bool yes(ui::Runtime& rt, const char* question) {
 
 }  // namespace
 
-void exportLeague(ui::Runtime& rt, db::League& league) {
+void exportLeague(ui::Runtime& rt, db::League& league, const NoticeLine& notice) {
     std::string text;
     try {
         text = std::string("Written to ") + kExportFolder + "/:";
-        for (const std::string& name : writeExport(league, kExportFolder)) text += "\r\n  " + name;
+        for (const std::string& name :
+             exportListing(writeExport(league, kExportFolder, progressLine(notice, "Export"))))
+            text += "\r\n  " + name;
     } catch (const std::exception& e) {
         text = std::string(e.what()) + "\r\nNothing was exported.";
     }
     rt.msgBox(text, ui::kOkOnly, "Export");
 }
 
-void importPlayersFromFile(ui::Runtime& rt, db::League& league) {
+void importPlayersFromFile(ui::Runtime& rt, db::League& league, const NoticeLine& notice) {
     const std::string name =
         rt.inputBox("Players from which CSV file?", "Import Players", "players.csv");
     if (name.empty()) return;
@@ -41,7 +43,8 @@ void importPlayersFromFile(ui::Runtime& rt, db::League& league) {
                          "Import Players") == ui::kYes;
     };
     try {
-        const ImportResult r = importPlayersFile(league, name, createTeams);
+        const ImportResult r =
+            importPlayersFile(league, name, createTeams, progressLine(notice, "Import Players"));
         if (r.refusals.empty()) {
             text = importSummary(r) + ".";
         } else {
@@ -55,7 +58,7 @@ void importPlayersFromFile(ui::Runtime& rt, db::League& league) {
     rt.msgBox(text, ui::kOkOnly, "Import Players");
 }
 
-void startNewSeasonFromMenu(ui::Runtime& rt, db::League& league) {
+void startNewSeasonFromMenu(ui::Runtime& rt, db::League& league, const NoticeLine& notice) {
     if (roundsEntered(league)) {
         rt.msgBox(kRoundsEntered);
         return;
@@ -64,7 +67,7 @@ void startNewSeasonFromMenu(ui::Runtime& rt, db::League& league) {
     const bool clearStats = yes(rt, kClearStatsQuestion);
     std::string text;
     try {
-        const int set = startNewSeason(league, clearStats);
+        const int set = startNewSeason(league, clearStats, progressLine(notice, "New Season"));
         text = "A new season has begun. Backup set " + std::to_string(set) +
                " holds the old one: Restore Files brings it back.";
     } catch (const SetNotInPlace& e) {

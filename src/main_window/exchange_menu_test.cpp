@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "exchange/import_players.h"
 #include "main_window/main_window_form.h"
@@ -51,9 +55,10 @@ TEST_F(ExchangeMenu, ExportWritesTheFilesAndNamesThemInOneMessage) {
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages()[0],
               "Written to export/:\r\n  standings.csv\r\n  players.csv\r\n  handicaps.csv\r\n"
-              "  stats.csv\r\n  teams.csv\r\n  courses.csv\r\n  league.html");
+              "  stats.csv\r\n  teams.csv\r\n  courses.csv\r\n  league.html\r\n  history.csv\r\n"
+              "  index.html");
     for (const char* f : {"standings.csv", "players.csv", "handicaps.csv", "stats.csv", "teams.csv",
-                          "courses.csv", "league.html"})
+                          "courses.csv", "league.html", "history.csv", "index.html"})
         EXPECT_TRUE(std::filesystem::exists(std::string("export/") + f)) << f;
 }
 
@@ -149,6 +154,56 @@ TEST_F(ExchangeMenu, NewSeasonAsksTwiceWithNoTheDefault) {
     EXPECT_EQ(h.dialogs()[1].answer, ui::kNo);
     EXPECT_EQ(h.dialogs()[2].text,
               "A new season has begun. Backup set 1 holds the old one: Restore Files brings it back.");
+    EXPECT_EQ(points(), 0);
+}
+
+// Each run tells its progress as a line while it works, from 0 to 100 percent, a few dozen
+// lines at most however many players there are.
+TEST_F(ExchangeMenu, EachRunTellsItsProgressAsALine) {
+    std::string roster = "Name\r\n";
+    for (int i = 1; i <= 400; ++i) roster += "Player " + std::to_string(i) + "\r\n";
+    dir.write("roster.csv", roster);
+    struct Case {
+        const char* what;
+        std::function<void(const NoticeLine&)> run;
+    };
+    const Case cases[] = {
+        {"Import Players",
+         [&](const NoticeLine& n) {
+             h.answerInput("roster.csv");
+             h.answer(ui::kOk);
+             importPlayersFromFile(h.rt, league, n);
+         }},
+        {"Export",
+         [&](const NoticeLine& n) {
+             h.answer(ui::kOk);
+             exportLeague(h.rt, league, n);
+         }},
+        {"New Season",
+         [&](const NoticeLine& n) {
+             h.answer(ui::kYes);
+             h.answer(ui::kYes);
+             h.answer(ui::kOk);
+             startNewSeasonFromMenu(h.rt, league, n);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> percents;
+        const std::string start = std::string(c.what) + "...One Moment Please. ";
+        c.run([&](const std::string& line) {
+            ASSERT_EQ(line.substr(0, start.size()), start);
+            percents.push_back(std::stoi(line.substr(start.size())));
+            EXPECT_EQ(line.back(), '%');
+        });
+        h.runUntilIdle();
+        ASSERT_FALSE(percents.empty());
+        EXPECT_EQ(percents.front(), 0);
+        EXPECT_EQ(percents.back(), 100);
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+        EXPECT_LE(percents.size(), 45u);
+    }
+    EXPECT_EQ(league.player.table().count(), 400);
     EXPECT_EQ(points(), 0);
 }
 

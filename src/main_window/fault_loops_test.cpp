@@ -28,6 +28,7 @@
 #include "reports/league_reports.h"
 #include "schedule/schedule_form.h"
 #include "testing/fault_loop.h"
+#include "testing/older_league.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 #include "testing/wrong_card_league.h"
@@ -240,11 +241,21 @@ TEST_F(FaultLoops, UndoAndRedo) {
     }
 }
 
+// The week of weekToProcess processed, so that the ledger holds a run for the season's
+// files (history.csv, the site's pages).
+void processedWeek() {
+    weekToProcess();
+    db::League league;
+    league.openOrCreate();
+    YesDialogs dialogs;
+    ASSERT_EQ(processing::RoundProcessor(league, dialogs).run(), processing::RunOutcome::Processed);
+}
+
 TEST_F(FaultLoops, Export) {
-    testing::runFaultLoop("export", {.setUp = playedLeague,
+    testing::runFaultLoop("export", {.setUp = processedWeek,
                                      .operation = [] { return command({"export"}); },
                                      .nextStart = nextStart,
-                                     .named = {"ludrix.mdb", "export", ".csv", "league.html"}});
+                                     .named = {"ludrix.mdb", "export", ".csv", ".html"}});
 }
 
 // ---- restore, the four reports ------------------------------------------------------------
@@ -308,6 +319,38 @@ TEST_F(FaultLoops, Reports) {
                               .operation = [&] { return told([&] { r.write(*league); }); },
                               .named = {"ludrix.mdb", r.file}}));
     }
+}
+
+// The played league with this week's rounds entered, in a league file of the older form.
+void olderLeagueWithRounds() {
+    playedLeague();
+    {
+        testing::LeagueFiles f;
+        f.add(testing::makeRound(1, 1, 1, 3, kFives));
+        f.add(testing::makeRound(1, 3, 2, 1, kFives));
+    }
+    testing::makeOlderLeague();
+}
+
+// The upgrade at a start: its backup set, the league file brought up to date and the set
+// recorded in the ledger; a set not put in place after the commit waits for the next start,
+// which knows from the ledger that it belongs there (the rounds entered say nothing of it).
+TEST_F(FaultLoops, UpgradeOfAnOlderLeague) {
+    testing::runFaultLoop("upgrade of an older league",
+                          {.setUp = olderLeagueWithRounds,
+                           .operation =
+                               [] {
+                                   return told([] {
+                                       db::League league;
+                                       league.openOrCreate();
+                                       if (processing::bringUpToDate(league) == 0) {
+                                           throw std::runtime_error("nothing to bring up to date");
+                                       }
+                                   });
+                               },
+                           .nextStart = nextStart,
+                           .keptForNextStart = {".1.buf.done"},
+                           .named = {"ludrix.mdb", "1.buf"}});
 }
 
 // ---- the windows: labels, the schedule, the report editor's Save ---------------------------

@@ -17,6 +17,7 @@
 #include "restore/restore_form.h"
 #include "round_entry/round_entry_form.h"
 #include "schedule/schedule_form.h"
+#include "season_history/season_history_form.h"
 #include "teams/teams_form.h"
 #include "undo/steps.h"
 
@@ -48,8 +49,11 @@ std::string unfitText(const db::League& league) {
     const auto& unfit = league.unfitValues();
     for (std::size_t i = 0; i < unfit.size() && i < 5; ++i) text += "\r\n" + unfit[i];
     if (unfit.size() > 5) text += "\r\n...";
-    return text + "\r\nEach such value is read as the nearest one that fits.";
+    return text +
+           "\r\nEach such value is read as the nearest one that fits, and kept so from now on.";
 }
+
+constexpr const char* kUpdatingNotice = "Updating Ludrix DataBase...One Moment Please.";
 
 }  // namespace
 
@@ -64,6 +68,7 @@ struct MainWindowForm::Windows {
     std::unique_ptr<LabelsForm> labels;
     std::unique_ptr<ScheduleForm> schedule;
     std::unique_ptr<RestoreForm> restore;
+    std::unique_ptr<SeasonHistoryForm> history;
     std::unique_ptr<ConfigForm> config;
     std::unique_ptr<ControlPanelForm> controlPanel;
     std::unique_ptr<ReportEditorForm> editor;
@@ -117,20 +122,25 @@ void MainWindowForm::buildMenus() {
     gen.add("mnuGenPlayers", "&Players", [this] { writePlayers(league_); });
     gen.add("mnuGenHandicap", "&Handicap", [this] { writeHandicap(league_); });
     gen.add("mnuGenTeams", "&Teams", [this] { writeTeams(league_); });
-    gen.add("mnuGenExport", "E&xport (CSV, HTML)", [this] { exportLeague(runtime(), league_); });
+    // H is the Handicap report's letter.
+    gen.add("mnuGenHistory", "Season H&istory", [this, &w] { showWindow(w.history, league_); });
+    const NoticeLine notice = [this](const std::string& line) { ShowNotice(line); };
+    gen.add("mnuGenExport", "E&xport (CSV, HTML)",
+            [this, notice] { exportLeague(runtime(), league_, notice); });
 
     ui::Menu& edit = bar.add("mnuEditMain", "&Edit/Print Reports");
     edit.add("mnuEdit", "&Report Editor", [this, &w] { showWindow(w.editor); });
 
     ui::Menu& util = bar.add("mnuUtil", "&Utilities", [this] { mnuUtil_Click(); });
-    util.add("mnuUtilRestore", "&Restore Files", [this, &w] { showWindow(w.restore, league_); });
+    util.add("mnuUtilRestore", "&Restore Files",
+             [this, &w, notice] { showWindow(w.restore, league_, notice); });
     util.add("mnuUtilConfig", "&Configuration", [this, &w] { showWindow(w.config, league_); });
     util.add("mnuControl", "&Screen Control", [this, &w] { showWindow(w.controlPanel); });
     util.add("mnuUtilMemory", "&Display Memory", [this] { mnuUtilMemory_Click(); });
     util.add("mnuUtilImport", "&Import Players",
-             [this] { importPlayersFromFile(runtime(), league_); });
+             [this, notice] { importPlayersFromFile(runtime(), league_, notice); });
     util.add("mnuUtilNewSeason", "&New Season",
-             [this] { startNewSeasonFromMenu(runtime(), league_); });
+             [this, notice] { startNewSeasonFromMenu(runtime(), league_, notice); });
     util.add("mnuUtilUndo", "&Undo", [this] { takeStep(undo::undoStep); });
     util.add("mnuUtilRedo", "R&edo", [this] { takeStep(undo::redoStep); });
 
@@ -150,6 +160,7 @@ void MainWindowForm::Form_Load() {
         league_.openOrCreate([this](const std::string& line) { ShowNotice(line); });
         settleInterruptedRun(runtime(), league_);
         if (!league_.unfitValues().empty()) goOn = offerRestore(unfitText(league_), false);
+        if (goOn) bringLeagueUpToDate();
     } catch (const store::DamagedFile& e) {
         goOn = offerRestore(std::string(e.what()) + ".", true);
     } catch (const std::exception& e) {
@@ -177,9 +188,24 @@ bool MainWindowForm::offerRestore(const std::string& problem, bool damaged) {
               "\r\n\r\nThe league can be rebuilt from a backup set: choose one in the next "
               "window and Restore, or Exit. " +
               kept);
-    RestoreForm restore(rt, league_);
+    RestoreForm restore(rt, league_, [this](const std::string& line) { ShowNotice(line); });
     restore.showModal();
     return league_.isOpen();
+}
+
+// A league file of an older form is saved in a backup set and upgraded once; should that
+// fail, the program goes on with the file as it is (the next start tries again).
+void MainWindowForm::bringLeagueUpToDate() {
+    if (!league_.needsUpgrade()) return;
+    ShowNotice(kUpdatingNotice);
+    try {
+        processing::bringUpToDate(league_);
+    } catch (const processing::SetNotInPlace& e) {  // up to date, its set placed later
+        runtime().msgBox(e.what());
+    } catch (const std::exception& e) {
+        runtime().msgBox(std::string("The league file could not be brought up to date: ") +
+                         e.what() + ".\r\n\r\nThe program goes on with it as it is.");
+    }
 }
 
 // Undo and Redo say what they would do, as the league stands when the menu opens.
@@ -211,6 +237,7 @@ void MainWindowForm::refillWindows() {
     refill(w.courses);
     refill(w.round);
     refill(w.config);
+    refill(w.history);
 }
 
 void MainWindowForm::Form_Unload(int& /*cancel*/) {

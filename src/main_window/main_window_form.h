@@ -33,6 +33,7 @@ private:
     // A league file that is damaged, or holds values that do not fit: says what is wrong
     // and offers the restore window. Returns false when the program must end.
     bool offerRestore(const std::string& problem, bool damaged);
+    void bringLeagueUpToDate();
     void mnuUtilMemory_Click();
     // F1: the help window with the topic of the window in front (over a modal window, shown
     // modally itself, so that it can be used and closed).

@@ -12,6 +12,7 @@
 #include "processing/backup_set.h"
 #include "restore/restore_form.h"
 #include "testing/leftovers.h"
+#include "testing/older_league.h"
 #include "testing/temp_dir.h"
 #include "testing/test_league.h"
 #include "testing/wrong_card_league.h"
@@ -90,6 +91,7 @@ TEST_F(MainWindow, TheMenuTreeHasItsNamesAndCaptions) {
           {"mnuGenPlayers", "&Players"},
           {"mnuGenHandicap", "&Handicap"},
           {"mnuGenTeams", "&Teams"},
+          {"mnuGenHistory", "Season H&istory"},
           {"mnuGenExport", "E&xport (CSV, HTML)"}}},
         {{"mnuEditMain", "&Edit/Print Reports"}, {{"mnuEdit", "&Report Editor"}}},
         {{"mnuUtil", "&Utilities"},
@@ -134,6 +136,7 @@ constexpr MenuWindow kMenuWindows[] = {
     {'R', 'E', "Round", "Round Entry"},
     {'G', 'A', "Labels", "Labels"},
     {'G', 'S', "Schedule", "Schedule"},
+    {'G', 'I', "FrmHistory", "Season History"},
     {'E', 'R', "FrmEdit", "Report Editor"},
     {'U', 'R', "FrmRestore", "Backups and Restore"},
     {'U', 'C', "Config", "Configuration"},
@@ -356,6 +359,8 @@ void makeLeague(bool withBackup, const std::string& edit) {
     if (edit.empty()) {
         std::filesystem::resize_file("ludrix.mdb", 0);  // the league lost, its name left
     } else {
+        // Only a file of the older form takes such an edit.
+        testing::makeOlderLeague();
         rawExec(edit);
     }
 }
@@ -429,6 +434,10 @@ TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
             EXPECT_FALSE(l.player.eof());
         } else if (!c.goesOn) {
             EXPECT_EQ(caseDir.read("ludrix.mdb"), before);
+        } else {
+            // Going on with the older file: saved in a set of its own, then brought up to date.
+            EXPECT_FALSE(l.needsUpgrade());
+            EXPECT_TRUE(std::filesystem::exists(c.backup ? "2.buf" : "1.buf"));
         }
         l.close();
         const bool leftEmpty = *c.edit == '\0' && !c.restore;

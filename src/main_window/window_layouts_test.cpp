@@ -23,6 +23,8 @@
 #include "restore/restore_form.h"
 #include "round_entry/round_entry_form.h"
 #include "schedule/schedule_form.h"
+#include "season_history/how_form.h"
+#include "season_history/season_history_form.h"
 #include "substitutes/substitute_team_form.h"
 #include "teams/teams_form.h"
 #include "testing/test_league.h"
@@ -60,6 +62,8 @@ TEST_F(WindowLayouts, TabIndexesNumberEveryControlOnce) {
         make<HelpForm>(help),
         make<ControlPanelForm>(),
         make<RestoreForm>(db.league),
+        make<SeasonHistoryForm>(db.league),
+        [this] { return std::make_unique<HowForm>(h.rt, "text"); },
     };
     testing::buildWrongCardLeague(db.league);
     clock::setFixed(std::nullopt);

@@ -86,6 +86,12 @@ using Value = std::variant<long long, double, std::string>;
 
 enum class Compare { Equal, GreaterOrEqual, Greater };
 
+// A field and the value every record is to hold in it (Table::setAll).
+struct Assignment {
+    std::string field;
+    Value value;
+};
+
 class Database;
 class Table;
 class ReadTransaction;
@@ -105,14 +111,20 @@ using ChangeWatch = std::function<void(const Layout& table, std::span<const uint
 // A record's place in its table, taken while the record is current (Table::bookmark), to
 // make it current again later without a seek (Table::goTo). It stays the record's place
 // through updates of it, other records' changes and changes of index, until it is deleted.
+// It also knows the record as it was when it was taken, so that a caller who kept those
+// bytes can give them to goTo (see there). Two bookmarks are equal when their places are.
 class Bookmark {
 public:
-    bool operator==(const Bookmark&) const = default;
+    bool operator==(const Bookmark& other) const { return place_ == other.place_; }
 
 private:
     friend class Table;
     explicit Bookmark(long long place) : place_(place) {}
     long long place_;
+    // Of the record when the bookmark was taken, if its bytes were known then (`known`):
+    // the table's write count and the file's rollbacks, and a check sum of the bytes.
+    bool known_ = false;
+    uint64_t writes_ = 0, generation_ = 0, sum_ = 0;
 };
 
 // A walk along an index as a range: `for (Table& at : table.walk("IdIndex")) ...` visits
@@ -122,9 +134,10 @@ private:
 // record whose key is not past the current one throws DamagedFile, and no walk comes back
 // to a record it has given. A forward walk ends at eof(), a backward one at bof() or
 // eof(). After a break the record of that pass stays current. A body that moves the
-// cursor or removes the current record changes where the walk goes on from. A walk is
-// begun once. Its moves share one read of the file (a ReadTransaction from its beginning
-// to its end), as a run of lookups does.
+// cursor, removes the current record or updates it to another key changes where the walk
+// goes on from; an update keeps the rows the walk has read ahead. A walk is begun once. Its moves
+// share one read of the file (a ReadTransaction from its beginning to its end), as a run of lookups
+// does.
 class Walk {
 public:
     enum class Start { First, Seek, Last };
@@ -219,15 +232,24 @@ public:
     // bookmark of a record deleted since is not to be used: its place may have been given
     // to a record added later.
     void goTo(Bookmark place);
+    // The same, with the record's bytes as the caller kept them when the bookmark was
+    // taken: when they are those bytes, and the record has not been written through this
+    // table since, nor any change rolled back, an update writes only the fields that
+    // differ from them; otherwise (as after goTo(place)) every field.
+    void goTo(Bookmark place, std::span<const uint8_t> asTaken);
 
     // Copies the current record into the buffer (layout.length bytes). StoreError when no
     // record is current (or it was deleted behind the cursor's back). A number too large
     // for its 16-bit field (edited from outside) is read as the nearest value that fits,
     // so walks go on past the record; Database::unfitValues names such records.
     void retrieve(std::span<uint8_t> record);
-    // Overwrites the current record; it stays current (by its new key). StoreError when no
-    // record is current; DuplicateKey if a unique index refuses the new key, and the record
-    // is left as it was.
+    // Overwrites the current record; it stays current (by its new key). Only the fields
+    // whose bytes differ from the record as it was read or last written through this table
+    // are written (every field of a record made current by goTo and not read since, or
+    // after a rollback); when none differs, nothing is written. The rows read ahead around it stay
+    // in use, so a walk that updates each record it visits reads the file once. StoreError when no
+    // record is current; DuplicateKey if a unique index refuses the new key, and the record is left
+    // as it was. A watch (Database::watchChanges) is told the whole record before and after.
     void update(std::span<const uint8_t> record);
     // Update and insert: BadValue for a Double that is not a number; nothing is written.
     // Adds a record. DuplicateKey if a unique index refuses it; nothing is written then.
@@ -245,6 +267,18 @@ public:
     void removeFrom(std::span<const Value> from);
     void removeFrom(std::initializer_list<Value> from) {
         removeFrom(std::span<const Value>(from.begin(), from.size()));
+    }
+
+    // Gives every record the values, in one statement: afterwards each named field (matched
+    // without regard to case; every element of an array) holds its value in every record. A
+    // record that held them all already is not written. A text is taken as for seek; a
+    // number must fit its field. The current position afterwards is not to be relied on.
+    // StoreError for a field the table lacks, BadValue for a value that does not fit,
+    // DuplicateKey when a unique index refuses the change; nothing is written then. While
+    // changes are watched each record it writes is told to the watch (read before and after).
+    void setAll(std::span<const Assignment> values);
+    void setAll(std::initializer_list<Assignment> values) {
+        setAll(std::span<const Assignment>(values.begin(), values.size()));
     }
 
     const Layout& layout() const;
@@ -281,8 +315,10 @@ public:
     // written throws StoreError with a clear message naming the file. The file keeps a
     // rollback journal synced in full at each commit: a process killed at any moment
     // leaves the last committed state. A write outside a Transaction commits by itself.
-    // An existing file is checked (PRAGMA quick_check) and throws DamagedFile, untouched,
-    // when SQLite finds it inconsistent.
+    // An existing file that may have been changed by another program since this program
+    // last closed it (see close) is checked whole (checkWhole) and throws DamagedFile,
+    // untouched, when SQLite finds it inconsistent; one found as it was closed is not:
+    // the open then does no work that grows with the records.
     explicit Database(const std::string& path);
     ~Database();
     Database(const Database&) = delete;
@@ -295,18 +331,44 @@ public:
     // Opens the table on the file number, creating it empty when it does not exist. The
     // table's indexes named <Table>_<Index> are known from then on. Opening the same table
     // on its number again returns it; another table on a number in use is a StoreError.
-    // Opening an existing table checks the type of every value once: a value whose type is
-    // not its field's (a key stored as a BLOB, a text in a number) throws DamagedFile naming
-    // the table, the record (by its ID field, else its first unique key) and the field.
-    // A number too large for its field is added to unfitValues().
+    // A table is created with its types and ranges in its schema (a STRICT table, each
+    // 16-bit field CHECKed to its range and each text to its length), so SQLite refuses
+    // a value that does not fit from any writer, and opening it checks only its schema.
+    // A table of an older form (made before, or by another program: the schema holds no
+    // ranges) is checked value by value once per open: a value whose type is not its
+    // field's (a key stored as a BLOB, a text in a number) throws DamagedFile naming the
+    // table, the record (by its ID field, else its first unique key) and the field; a
+    // number or a text too large for its field is added to unfitValues().
     Table& openTable(int fileNumber, const Layout& layout);
-    // The records found by openTable with a number that does not fit its field, one message
+    // The records found by openTable with a value that does not fit its field, one message
     // each ("Player 4: the field Team holds 70000, which does not fit it").
     const std::vector<std::string>& unfitValues() const;
+    // True when an open table is of an older form (see openTable).
+    bool needsUpgrade() const;
+    // Rewrites every open table of an older form into the current one, in one transaction:
+    // every record keeps its place (rowid) and the table its indexes; each value is stored
+    // as retrieve gives it (so a number that did not fit becomes the nearest that does, a
+    // text is cut to its field), and `withIt` runs in the same transaction before its
+    // commit. A failure rolls all of it back, and the tables are of the older form again.
+    // Afterwards each table rewritten is where an open leaves it (nothing is read after the
+    // commit, so that a fault then cannot hide that it was made). StoreError inside a
+    // Transaction, which could roll it back unseen.
+    void upgrade(const std::function<void()>& withIt = {});
+    // SQLite's check of the whole file (PRAGMA quick_check), once per open: DamagedFile
+    // when it finds the file inconsistent. An open that checked already does nothing.
+    void checkWhole();
+    bool wholeChecked() const;     // this open has checked the whole file
     Table& table(int fileNumber);  // StoreError when not open
     bool isOpen(int fileNumber) const;
     void closeTable(int fileNumber);
-    void close();  // closes every table and the file
+    // Closes every table and the file, and records beside it (closedStateName) what the
+    // file then looks like, so that the next open knows whether another program has
+    // changed it since. Nothing is recorded when another program wrote to it while it was
+    // open, nor for a file in memory only.
+    void close();
+    // The name of that record: "<path>-closed". A file renamed into another's place leaves
+    // its record behind (it no longer describes a file of its name): remove it.
+    static std::string closedStateName(const std::string& path);
 
     sqlite3* handle();
     const std::string& path() const;

@@ -57,15 +57,20 @@ int recordLength(uint8_t type) {
 
 // Inserts the records, each into the table of its type (parseBackupSet has checked every
 // type), in one transaction; false when a table refuses one (a duplicate key, a value no
-// field takes), and nothing is inserted.
-bool insertRecords(store::Database& db, const BackupContents& contents) {
+// field takes), and nothing is inserted. `progress` is told 0 to 80 percent as they go in.
+bool insertRecords(store::Database& db, const BackupContents& contents,
+                   const Progress& progress = {}) {
     std::array<store::Table*, std::size(kRecordKinds)> tables{};
     for (std::size_t k = 0; k < tables.size(); ++k) {
         tables[k] = &db.openTable(kRecordKinds[k].fileNumber, kRecordKinds[k].layout());
     }
     try {
         store::Transaction tx(db);
-        for (const auto& r : contents.records) tables[kindIndex(r[0])]->insert(r);
+        ProgressCount filled(progress, static_cast<long long>(contents.records.size()), 0, 80);
+        for (const auto& r : contents.records) {
+            tables[kindIndex(r[0])]->insert(r);
+            filled.add();
+        }
         tx.commit();
     } catch (const store::DuplicateKey&) {
         return false;
@@ -78,9 +83,10 @@ bool insertRecords(store::Database& db, const BackupContents& contents) {
 // Fills a freshly created league file with the records and the ledger of the league file
 // `from` (none when empty) as it stood before the set; false when a table refuses a record.
 bool fillLeagueFile(const std::string& path, const BackupContents& contents,
-                    const std::string& from, int number, std::string_view stamp) {
+                    const std::string& from, int number, std::string_view stamp,
+                    const Progress& progress) {
     store::Database db(path);
-    if (!insertRecords(db, contents)) return false;
+    if (!insertRecords(db, contents, progress)) return false;
     if (!from.empty()) ledger::copyForRestore(db, from, number, stamp);
     db.close();
     return true;
@@ -117,10 +123,16 @@ int nextBackupNumber(int keep) {
     return keep < n && replace > 0 ? replace : n;
 }
 
-SetRecords readSetRecords(db::League& league) {
+SetRecords readSetRecords(db::League& league, const Progress& progress) {
     SetRecords records;
     const auto none = [](std::span<const uint8_t>, store::Bookmark) {};
-    appendRecords(league.player, records.players, none);
+    if (progress) {
+        ProgressCount read(progress, league.player.table().count());
+        appendRecords(league.player, records.players,
+                      [&](std::span<const uint8_t>, store::Bookmark) { read.add(); });
+    } else {
+        appendRecords(league.player, records.players, none);
+    }
     appendRecords(league.team, records.teams, none);
     appendRecords(league.course, records.courses, none);
     appendRecords(league.round, records.rounds, none);
@@ -220,6 +232,17 @@ void settleBackupSets(db::League& league, bool committed) {
     }
 }
 
+void placeSetAfter(files::AsideFile& aside, const ledger::SetWritten& set, std::string_view done) {
+    try {
+        aside.place();
+    } catch (const FileError& e) {
+        aside.keep();
+        throw SetNotInPlace(std::string(done) + ", but backup set " + std::to_string(set.number) +
+                            " is not in place yet: " + e.what() +
+                            ". It is put in place at the next start.");
+    }
+}
+
 int writeBackupSet(db::League& league) {
     return writeSet(league).number;
 }
@@ -281,7 +304,7 @@ bool loadBackupSet(db::League& league, const BackupContents& contents) {
     return true;
 }
 
-RestoreResult restoreBackupSet(db::League& league, int number) {
+RestoreResult restoreBackupSet(db::League& league, int number, const Progress& progress) {
     const std::string bytes = files::readAll(backupFileName(number));
     const auto contents = parseBackupSet(bytes);
     if (!contents) return RestoreResult::Corrupted;
@@ -295,7 +318,7 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
     const std::string ledgerFrom = league.isOpen() ? target : "";
     const bool filled = fresh.build([&](const std::string& path) {
         db::League::createEmpty(path);
-        return fillLeagueFile(path, *contents, ledgerFrom, number, stamp);
+        return fillLeagueFile(path, *contents, ledgerFrom, number, stamp, progress);
     });
     if (!filled) return RestoreResult::Corrupted;
 
@@ -309,8 +332,19 @@ RestoreResult restoreBackupSet(db::League& league, int number) {
         throw;
     }
     league.openOrCreate();
+    league.database().checkWhole();
     undo::clearSteps(league);  // none of the steps was taken on the restored records
+    if (progress) progress(100);
     return RestoreResult::Restored;
+}
+
+int bringUpToDate(db::League& league) {
+    if (!league.needsUpgrade()) return 0;
+    std::optional<files::AsideFile> aside;
+    const ledger::SetWritten set = writeSetAside(league, readSetRecords(league), aside);
+    league.upgrade([&] { ledger::addSet(league.database(), set, ledger::SetPurpose::Migration); });
+    placeSetAfter(*aside, set, "The league file is up to date");
+    return set.number;
 }
 
 }  // namespace ludrix::processing

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/progress.h"
 #include "database/league.h"
 #include "ledger/ledger.h"
 
@@ -64,8 +65,9 @@ void appendUnpacked(db::TableOf<R>& table, std::string& out, Visit&& visit) {
     });
 }
 
-// The records of the four ID-ordered tables as they are now.
-SetRecords readSetRecords(db::League& league);
+// The records of the four ID-ordered tables as they are now; `progress` is told the
+// percent of the players read.
+SetRecords readSetRecords(db::League& league, const Progress& progress = {});
 
 // Writes a set of the records and the configuration record with the clock's date and time,
 // replacing the file of that number (written beside it first, then renamed, so a failed
@@ -120,6 +122,27 @@ std::vector<std::string> listBackupStamps();
 // The first set whose header contains the description, which must contain "Date:".
 std::optional<int> findBackupSet(std::string_view description);
 
+// A league file of an older form (db::League::needsUpgrade) saved in a backup set, then
+// upgraded, the set recorded in the season's ledger as taken before a migration; nothing
+// is done for one of the current form. The set is written aside and put in place after
+// the upgrade's commit, as a run's. Returns the set's number, or 0 when none was needed.
+// A failure before the commit throws (FileError / store::StoreError) and leaves the file
+// and the sets as they were, open; one putting the set in place after it throws
+// SetNotInPlace.
+int bringUpToDate(db::League& league);
+
+// A change has been committed, but the backup set written before it could not be put in
+// place: it waits aside for the next start, which puts it there (settleBackupSets).
+class SetNotInPlace : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// Puts the set written aside before a change, now committed, in place; when that fails the
+// set is kept aside and SetNotInPlace says so, beginning with `done` ("The new season has
+// begun, but backup set 1 is not in place yet: ... It is put in place at the next start.").
+void placeSetAfter(files::AsideFile& aside, const ledger::SetWritten& set, std::string_view done);
+
 // Replaces every record of the open league's five tables with the set's, in one
 // transaction, and reads the set's settings into the Config buffer; false (nothing
 // changed) when a table refuses one. For a scratch league.
@@ -130,11 +153,13 @@ enum class RestoreResult { Restored, Corrupted };
 // Rebuilds the league from set n: a new database beside ludrix.mdb is created and filled
 // with the set's records and the season's ledger without what happened from that set on
 // (ledger::copyForRestore; none when the league is not open, as a damaged one is not), then
-// the league is closed, the new file renamed into place and the league reopened, so
-// the tables are open again and the Config buffer holds the restored settings. Corrupted
+// the league is closed, the new file renamed into place and the league reopened and
+// checked whole, so the tables are open again and the Config buffer holds the restored
+// settings. Corrupted
 // (an unknown record type, a cut record, a record the tables refuse) changes nothing.
 // Other failures throw (FileError / store::StoreError) and leave the current league in
 // force and open.
-RestoreResult restoreBackupSet(db::League& league, int number);
+// `progress` is told the percent done.
+RestoreResult restoreBackupSet(db::League& league, int number, const Progress& progress = {});
 
 }  // namespace ludrix::processing

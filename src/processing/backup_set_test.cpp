@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "common/file_system.h"
 #include "common/files.h"
 #include "testing/faulty_file_system.h"
+#include "testing/older_league.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 #include "undo/steps.h"
@@ -91,6 +94,45 @@ TEST(BackupSet, TheFirstSetHoldsEveryRecordInOrder) {
                 packed(db::ConfigRecord{});
     EXPECT_EQ(dir.read("1.buf"), expected);
     EXPECT_EQ(f.league.player.table().currentIndex(), "IdIndex");
+}
+
+// An older league file is saved in a set as it reads, then upgraded; one of the current
+// form is left alone. A set that cannot be written keeps the file as it was.
+TEST(BringUpToDate, AnOlderLeagueIsSavedInABackupSetFirst) {
+    testing::TempDir dir;
+    FixedClock fixed(at(12, 22, 2026, 19, 30));
+    testing::createOlderLeagueFile();
+    const auto p1 = makePlayer(1, "Amy", 2, 7, 7);
+    const auto t2 = makeTeam(2, "Two", 11.5);
+    {
+        testing::LeagueFiles f;
+        f.add(p1);
+        f.add(t2);
+    }
+    std::filesystem::create_directory("1.buf");  // in the way of the set
+    db::League league;
+    league.openOrCreate();
+    ASSERT_TRUE(league.needsUpgrade());
+    EXPECT_THROW(bringUpToDate(league), FileError);
+    EXPECT_TRUE(league.needsUpgrade());
+    std::filesystem::remove("1.buf");
+    EXPECT_TRUE(ledger::sets(league.database()).empty());
+    EXPECT_EQ(bringUpToDate(league), 1);
+    EXPECT_FALSE(league.needsUpgrade());
+    // Restore Files names it as the set taken before the migration.
+    const auto known = ledger::sets(league.database());
+    ASSERT_EQ(known.size(), 1u);
+    EXPECT_EQ(known[0].number, 1);
+    EXPECT_EQ(known[0].stamp, " Date:12-22-2026  Time:19:30:00");
+    EXPECT_EQ(known[0].purpose, ledger::SetPurpose::Migration);
+    std::string expected = " 1. Date:12-22-2026  Time:19:30:00";
+    expected.resize(100, ' ');
+    EXPECT_EQ(dir.read("1.buf"), expected + packed(p1) + packed(t2) + packed(db::ConfigRecord{}));
+    EXPECT_EQ(bringUpToDate(league), 0);
+    EXPECT_FALSE(files::exists("2.buf"));
+    const std::string amy = packed(p1);
+    EXPECT_EQ(testing::tableBytes(league.player.table()),
+              std::vector<std::vector<uint8_t>>{std::vector<uint8_t>(amy.begin(), amy.end())});
 }
 
 TEST(BackupSet, AnEmptyLeagueHoldsOnlyTheSettingsAndIsNotListed) {
@@ -213,11 +255,19 @@ TEST_F(Restoring, ListsFindsAndRestores) {
     EXPECT_EQ(findBackupSet("12-23-2026"), std::nullopt);  // no "Date:"
     EXPECT_EQ(findBackupSet(stampOf("12-25-2026", "08:00:00")), std::nullopt);
 
-    EXPECT_EQ(restoreBackupSet(f.league, 1), RestoreResult::Restored);
+    std::vector<int> told;
+    EXPECT_EQ(restoreBackupSet(f.league, 1, [&](int percent) { told.push_back(percent); }),
+              RestoreResult::Restored);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), 0);
+    EXPECT_EQ(told.back(), 100);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_TRUE(f.league.isOpen());
     EXPECT_EQ(f.league.config.buf.Title, "Restored League");
     EXPECT_EQ(testing::leagueBytes(f.league), atBackup);
     EXPECT_FALSE(files::exists("ludrix.mdb.restore"));
+    EXPECT_FALSE(files::exists("ludrix.mdb.restore-closed"));
+    EXPECT_TRUE(f.league.database().wholeChecked());  // a restored file is checked whole
 }
 
 TEST_F(Restoring, ARestoredLeagueOffersNoStep) {

@@ -202,6 +202,29 @@ TEST(RestoreTrimming, TheRunsFromTheRestoredSetOnAreGone) {
     }
 }
 
+// A set from a past that an earlier restore undid, restored "forward": the league it holds
+// had runs the ledger no longer has, so the ledger is complete only from the next run on.
+// A restore back in time leaves it complete.
+TEST(RestoreTrimming, ASetRestoredForwardLeavesTheLedgerCompleteOnlyFromTheNextRun) {
+    testing::TestLeague t;
+    testing::SeasonLeague season(t.league, 14);
+    for (int w = 0; w < 4; ++w) ASSERT_EQ(season.playWeek(), RunOutcome::Processed);
+    ASSERT_EQ(restoreBackupSet(t.league, 2), RestoreResult::Restored);  // back: runs 2-4 undone
+    EXPECT_EQ(ledger::runs(t.league.database()).size(), 1u);
+    EXPECT_EQ(ledger::completeFrom(t.league.database()), std::nullopt);
+    ASSERT_EQ(restoreBackupSet(t.league, 4), RestoreResult::Restored);  // forward: before run 4
+    EXPECT_EQ(ledger::runs(t.league.database()).size(), 1u);
+    EXPECT_EQ(ledger::completeFrom(t.league.database()), 2);
+    struct Yes : ProcessingDialogs {
+        void message(std::string_view) override {}
+        bool confirm(std::string_view) override { return true; }
+    } yes;
+    ASSERT_EQ(RoundProcessor(t.league, yes).run(), RunOutcome::Processed);  // the set's week
+    const auto runs = ledger::runs(t.league.database());
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].id, 2);
+}
+
 TEST(RestoreTrimming, AnOlderSetTheLedgerDoesNotKnowTrimsByItsDateAndTime) {
     testing::TestLeague t;
     testing::SeasonLeague season(t.league, 12);

@@ -364,7 +364,12 @@ private:
     void goToPlayer(int id) {
         if (!mayStandForAnother(id)) {
             if (const auto at = players_.find(id); at != players_.end()) {
-                L.player.table().goTo(at->second.at);
+                // With the record as the walk read it, so that only what the run changed
+                // is written.
+                L.player.table().goTo(
+                    at->second.at, std::span(reinterpret_cast<const uint8_t*>(set_.players.data()) +
+                                                 at->second.offset,
+                                             db::PlayerRecord::kLength));
                 return;
             }
         }

@@ -17,6 +17,7 @@
 #include "platform/store.h"
 #include "processing/backup_set.h"
 #include "testing/child_process.h"
+#include "testing/older_league.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
 #include "undo/steps.h"
@@ -155,9 +156,11 @@ TEST_F(TwoTeams, RefusedRecordsChangeNothing) {
     }
 }
 
-// A number edited from outside that does not fit its field is read as 32767, but a seek
-// for 32767 does not find it: the run judges such records by what a seek finds.
+// A number edited from outside that does not fit its field (in a league file of the older
+// form, whose schema took any value) is read as 32767, but a seek for 32767 does not find
+// it: the run judges such records by what a seek finds.
 TEST_F(TwoTeams, ANumberThatDoesNotFitIsJudgedByWhatASeekFinds) {
+    testing::reopenInOlderForm(league());
     struct Case {
         const char* edit;  // SQL on the league file
         RunOutcome outcome;

@@ -18,6 +18,12 @@
 namespace ludrix {
 namespace {
 
+// Each line's template read once for the whole report.
+const PrintTemplate kStandingsFirstLine{kStandingsFirst}, kStandingsSecondLine{kStandingsSecond},
+    kStandingsNameLine{kStandingsName}, kStandingsPointsLine{kStandingsPoints},
+    kListingLineTemplate{kListingLine}, kTeamsFirstLine{kTeamsFirst},
+    kTeamsFurtherLine{kTeamsFurther};
+
 // The standings' fields of the player with the number (the Player buffer and cursor are
 // left as they are); false when there is none.
 class StandingsPlayers {
@@ -64,22 +70,22 @@ void writeStandingsTeam(db::League& league, StandingsPlayers& players, Report& r
     const db::PlayerRecord& p = players.player;
     if (first != 0) {
         if (players.find(first)) {
-            out.line(printUsing(kStandingsFirst, {id, p.Name.str(), p.OldGross, double(p.OldHcap),
-                                                  p.OldGross - p.OldHcap, week, total}));
+            out.line(kStandingsFirstLine({id, p.Name.str(), p.OldGross, double(p.OldHcap),
+                                          p.OldGross - p.OldHcap, week, total}));
         } else {
             // The player was deleted since the round: say so, and keep the team's points.
-            out.write(printUsing(kStandingsName, {id, std::string(kPlayerDeleted)}));
+            out.write(kStandingsNameLine({id, std::string(kPlayerDeleted)}));
             out.writeAt(kStandingsPointsColumn);
-            out.line(printUsing(kStandingsPoints, {week, total}));
+            out.line(kStandingsPointsLine({week, total}));
         }
         ++report.count;
     }
     if (second != 0) {
         if (players.find(second)) {
-            out.line(printUsing(kStandingsSecond, {p.Name.str(), p.OldGross, double(p.OldHcap),
-                                                   p.OldGross - p.OldHcap}));
+            out.line(kStandingsSecondLine(
+                {p.Name.str(), p.OldGross, double(p.OldHcap), p.OldGross - p.OldHcap}));
         } else {
-            out.line(printUsing(kStandingsSecond, {std::string(kPlayerDeleted)}));
+            out.line(kStandingsSecondLine({std::string(kPlayerDeleted)}));
         }
         ++report.count;
     }
@@ -110,8 +116,7 @@ void writePlayers(db::League& league) {
     forEachPlayerByName(league, {"Phone", "Team", "Handicap"}, [&](const db::PlayerRecord& p) {
         report.checkPage();
         std::string team = p.Team > 0 ? "Team #" + str(int(p.Team)) : std::string("Substitute");
-        report.out().line(
-            printUsing(kListingLine, {p.Name.str(), p.Phone.str(), team, p.Handicap}));
+        report.out().line(kListingLineTemplate({p.Name.str(), p.Phone.str(), team, p.Handicap}));
         ++report.count;
     });
     report.finish();
@@ -131,10 +136,10 @@ void writeTeams(db::League& league) {
                 ++report.count;
             }
             report.out().line(
-                printUsing(kTeamsFirst, {double(p.Team), p.Name.str(), p.Phone.str(), p.Handicap}));
+                kTeamsFirstLine({double(p.Team), p.Name.str(), p.Phone.str(), p.Handicap}));
             previous = p.Team;
         } else {
-            report.out().line(printUsing(kTeamsFurther, {p.Name.str(), p.Phone.str(), p.Handicap}));
+            report.out().line(kTeamsFurtherLine({p.Name.str(), p.Phone.str(), p.Handicap}));
         }
         ++report.count;
     });

@@ -1,6 +1,7 @@
 #include "restore/restore_form.h"
 
 #include <string>
+#include <utility>
 
 #include "common/files.h"
 #include "processing/backup_set.h"
@@ -23,7 +24,7 @@ std::string setName(int number) {
 
 }  // namespace
 
-RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league)
+RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league, NoticeLine notice)
     : ui::Form(rt, "FrmRestore", "Restore Backups", 3, 10, 9, 68),
       Label1(add<ui::Label>({"Label1", 1, 3, 1, 9, "Restore", 0})),
       // As wide as the window allows, so that a line shows what its set was taken before.
@@ -32,7 +33,8 @@ RestoreForm::RestoreForm(ui::Runtime& rt, db::League& league)
                                         {.onClick = [this] { CmdRestore_Click(); }})),
       CmdExit(add<ui::CommandButton>({"CmdExit", 3, 38, 3, 12, "E&xit", 3},
                                      {.onClick = [this] { CmdExit_Click(); }})),
-      league_(league) {}
+      league_(league),
+      notice_(std::move(notice)) {}
 
 void RestoreForm::Form_Load() {
     lines_ = restoreLines(league_);
@@ -53,7 +55,7 @@ void RestoreForm::CmdRestore_Click() {
     }
     const std::string restored = setName(*number);
     try {
-        if (processing::restoreBackupSet(league_, *number) ==
+        if (processing::restoreBackupSet(league_, *number, progressLine(notice_, "Restore")) ==
             processing::RestoreResult::Corrupted) {
             rt.msgBox("Corrupted Backup");
             return;

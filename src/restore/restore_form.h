@@ -1,6 +1,7 @@
 // The restore window: lists the backup sets by their number, date and time and what they
 // were taken before (restore/restore_lines.h), and rebuilds the league from the chosen one.
 #pragma once
+#include "common/progress.h"
 #include "database/league.h"
 #include "platform/ui.h"
 #include "restore/restore_lines.h"
@@ -9,7 +10,8 @@ namespace ludrix {
 
 class RestoreForm : public ui::Form {
 public:
-    RestoreForm(ui::Runtime& rt, db::League& league);
+    // `notice` shows the restore's progress as a line while it works (progressLine).
+    RestoreForm(ui::Runtime& rt, db::League& league, NoticeLine notice = {});
 
     // Lists the sets (number order, sets of 200 bytes or less left out).
     void Form_Load() override;
@@ -26,6 +28,7 @@ public:
 
 private:
     db::League& league_;
+    NoticeLine notice_;
     std::vector<RestoreLine> lines_;
 };
 

@@ -16,10 +16,10 @@ namespace ludrix {
 namespace {
 
 const char* const kFileName = "Schedule.prt";
-const char* const kPairingLine =
-    "\\                       \\  ##.##   \\ \\    \\                   \\  ##.##";
-const char* const kSubstitutesLine =
-    "\\                       \\  \\    \\    \\                       \\  \\     \\";
+const PrintTemplate kPairingLine{
+    "\\                       \\  ##.##   \\ \\    \\                   \\  ##.##"};
+const PrintTemplate kSubstitutesLine{
+    "\\                       \\  \\    \\    \\                       \\  \\     \\"};
 
 PairingSide sideOf(const Roster& roster, int team) {
     PairingSide side(team);
@@ -275,10 +275,10 @@ void ScheduleForm::printWeek() {
             scheduleLineCount_ = 0;
             PrintScheduleHeading(caption);
         }
-        file_.line(printUsing(kPairingLine, {ours.first.name, double(ours.first.handicap), "vs",
-                                             theirs.first.name, double(theirs.first.handicap)}));
-        file_.line(printUsing(kPairingLine, {ours.second.name, double(ours.second.handicap), " ",
-                                             theirs.second.name, double(theirs.second.handicap)}));
+        file_.line(kPairingLine({ours.first.name, double(ours.first.handicap), "vs",
+                                 theirs.first.name, double(theirs.first.handicap)}));
+        file_.line(kPairingLine({ours.second.name, double(ours.second.handicap), " ",
+                                 theirs.second.name, double(theirs.second.handicap)}));
         file_.line(" ");
         scheduleLineCount_ += 3;
     }
@@ -301,11 +301,11 @@ void ScheduleForm::printSubstitutes() {
             leftHandicap = std::move(handicap);
             leftWaiting = true;
         } else {
-            file_.line(printUsing(kSubstitutesLine, {leftName, leftHandicap, p.name, handicap}));
+            file_.line(kSubstitutesLine({leftName, leftHandicap, p.name, handicap}));
             leftWaiting = false;
         }
     }
-    if (leftWaiting) file_.line(printUsing(kSubstitutesLine, {leftName, leftHandicap}));
+    if (leftWaiting) file_.line(kSubstitutesLine({leftName, leftHandicap}));
 }
 
 void ScheduleForm::CmdExit_Click() {

@@ -1,6 +1,7 @@
 #include "schedule/schedule_records.h"
 
 #include "common/numbers.h"
+#include "database/name_walk.h"
 
 namespace ludrix {
 
@@ -24,19 +25,35 @@ std::optional<std::string> unusedEntry(db::League& league, int16_t id) {
     return unusedEntry(league.team.buf);
 }
 
+// Both read only the fields they keep of each player, in one read of the file.
 Roster readRoster(db::League& league) {
     Roster roster;
-    for (const db::PlayerRecord& p :
-         league.player.records("IdIndex", store::Compare::Greater, {0LL})) {
+    const auto read = league.reading();
+    const db::PlayerRecord& p = league.player.buf;
+    db::walkPlayers(league, "IdIndex", {1LL}, {"Name", "Team", "Handicap"}, [&] {
         roster.byTeam[p.Team].push_back({p.Name.str(), static_cast<float>(p.Handicap)});
-    }
+        return true;
+    });
     return roster;
 }
 
+// The substitutes are the players of team 0 in TeamNameIndex, by name; afterwards the
+// buffer and the cursor are as a walk of every player by name leaves them.
 std::vector<Substitute> substitutesByName(db::League& league) {
     std::vector<Substitute> substitutes;
-    for (const db::PlayerRecord& p : league.player.records("NameIndex")) {
-        if (p.Team == 0) substitutes.push_back({p.Name.str(), p.Handicap});
+    const auto read = league.reading();
+    const db::PlayerRecord& p = league.player.buf;
+    league.player.table().setIndex("TeamNameIndex");
+    league.player.walkFields({0LL}, {"Team", "Name", "Handicap"}, [&] {
+        if (p.Team != 0) return false;
+        substitutes.push_back({p.Name.str(), p.Handicap});
+        return true;
+    });
+    league.player.setIndex("NameIndex");
+    league.player.moveLast();
+    if (!league.player.eof()) {
+        league.player.retrieve();
+        league.player.moveNext();
     }
     return substitutes;
 }

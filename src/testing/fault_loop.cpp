@@ -33,7 +33,9 @@ std::vector<fs::path> filesBelow(const fs::path& folder) {
     return found;
 }
 
-// The records of the league's tables, one after the other.
+// The records of the league's tables, one after the other, then the statements that make
+// the file's tables and indexes (in the order of their text): an upgrade of its form keeps
+// every record as it was.
 std::string leagueRecords() {
     db::League league;
     league.openOrCreate();
@@ -42,6 +44,9 @@ std::string leagueRecords() {
         records += "[table]";
         for (const auto& record : table) records.append(record.begin(), record.end());
     }
+    store::Query schema(league.database(),
+                        "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY sql");
+    while (schema.next()) records += "[schema]" + schema.text(0);
     return records;
 }
 
@@ -92,7 +97,11 @@ std::map<std::string, std::string> leagueFiles() {
     std::map<std::string, std::string> out;
     for (const fs::path& p : filesBelow(".")) {
         const std::string name = p.filename().string();
-        if (name == db::kDatabaseName || isTemporary(name)) continue;
+        // The note of the league file's closed state says when it was closed, not what it
+        // holds.
+        if (name == db::kDatabaseName || isTemporary(name) ||
+            name == store::Database::closedStateName(db::kDatabaseName))
+            continue;
         std::string bytes;
         try {
             bytes = files::readAll(p.string());

@@ -55,7 +55,8 @@ std::vector<FaultLoopResult> runFaultLoop(const std::string& name, const FaultLo
 
 // The league's files as a program sees them: every file of the folder and its sub-folders
 // by name with its bytes, ludrix.mdb as the records of its tables (read with the league
-// opened), its journal and the program's own temporary files left out.
+// opened), its journal, the note of its closed state and the program's own temporary
+// files left out.
 std::map<std::string, std::string> leagueFiles();
 
 // The temporary files of the folder and its sub-folders: the program's own names

@@ -14,6 +14,7 @@ struct LargeLeagueSize {
     int teams = 100;
     int playersPerTeam = 10;
     int rounds = 400;  // even, at most one per player: two records per match
+    int substitutes = 0;  // players without a team, after those of the teams
     std::function<std::string(int)> name = [](int id) { return "Player " + std::to_string(id); };
 };
 
@@ -29,9 +30,9 @@ inline void buildLargeLeague(db::League& league, LargeLeagueSize size = {}) {
     }
     for (int t = 1; t <= size.teams; ++t)
         add(league.team, makeTeam(t, "Team " + std::to_string(t), t % 7));
-    const int players = size.teams * size.playersPerTeam;
-    for (int p = 1; p <= players; ++p) {
-        const int team = (p - 1) / size.playersPerTeam + 1;
+    const int inTeams = size.teams * size.playersPerTeam;
+    for (int p = 1; p <= inTeams + size.substitutes; ++p) {
+        const int team = p > inTeams ? 0 : (p - 1) / size.playersPerTeam + 1;
         db::PlayerRecord r = makePlayer(p, size.name(p), team, 0, 0);
         for (int i = 0; i < 20; ++i) r.history[i] = (p * 7 + i * 3) % 23 * 0.8;
         r.Handicap = p % 13 == 0 ? db::kNoValue : (p % 19) * 0.8 + 2.4;

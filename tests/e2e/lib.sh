@@ -76,6 +76,24 @@ wait_sql() {
     fail "query '$query' gave '$got', expected '$want'"
 }
 
+# add_player ID NAME TEAM HANDICAP: a player stored directly, all twenty history slots
+# holding the handicap; add_round PLAYER TEAM OPPONENT SCORES...: his round on course 1.
+hist_cols=$(for ((i = 1; i <= 20; i++)); do printf 'history_%d,' "$i"; done)
+hist_cols=${hist_cols%,}
+add_player() {
+    local vals
+    vals=$(for ((i = 1; i <= 20; i++)); do printf '%s,' "$4"; done)
+    sql "insert into Player (RcdType, ID, Name, Team, Handicap, $hist_cols)
+         values ('P', $1, '$2', $3, $4, ${vals%,})"
+}
+add_round() {
+    local p=$1 t=$2 o=$3
+    shift 3
+    sql "insert into Round (RcdType, Courseid, Playerid, Teamid, Opponentid, Hole_1, Hole_2,
+         Hole_3, Hole_4, Hole_5, Hole_6, Hole_7, Hole_8, Hole_9)
+         values ('R', 1, $p, $t, $o, $(IFS=,; echo "$*"))"
+}
+
 # exit_program: Files, Exit Ludrix, and the program's end with status 0.
 exit_program() {
     keys M-f

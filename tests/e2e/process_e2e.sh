@@ -7,21 +7,6 @@ source "$(dirname "$0")/lib.sh"
 # A first run creates the database; the league is then stored directly.
 create_league
 
-hist_cols=$(for ((i = 1; i <= 20; i++)); do printf 'history_%d,' "$i"; done)
-hist_cols=${hist_cols%,}
-add_player() {  # id name team handicap: all twenty history slots hold the handicap
-    local vals
-    vals=$(for ((i = 1; i <= 20; i++)); do printf '%s,' "$4"; done)
-    sql "insert into Player (RcdType, ID, Name, Team, Handicap, $hist_cols)
-         values ('P', $1, '$2', $3, $4, ${vals%,})"
-}
-add_round() {  # player team opponent scores...
-    local p=$1 t=$2 o=$3
-    shift 3
-    sql "insert into Round (RcdType, Courseid, Playerid, Teamid, Opponentid, Hole_1, Hole_2,
-         Hole_3, Hole_4, Hole_5, Hole_6, Hole_7, Hole_8, Hole_9)
-         values ('R', 1, $p, $t, $o, $(IFS=,; echo "$*"))"
-}
 sql "insert into Course (RcdType, ID, Name, Handicap_1, Handicap_2, Handicap_3, Handicap_4,
      Handicap_5, Handicap_6, Handicap_7, Handicap_8, Handicap_9, Par_1, Par_2, Par_3, Par_4,
      Par_5, Par_6, Par_7, Par_8, Par_9)

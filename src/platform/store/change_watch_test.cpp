@@ -122,6 +122,30 @@ TEST_F(ChangeWatchTest, RemoveFromTellsEveryRecordItDeletes) {
     EXPECT_EQ(table().count(), 1);
 }
 
+// Only the fields that changed are written, but the watch is told the whole record; an
+// update that changes nothing writes nothing and tells nothing. setAll tells each record it
+// writes, and not one that held its values already.
+TEST_F(ChangeWatchTest, ChangedFieldUpdatesAndSetAllTellWholeRecords) {
+    table().setIndex("NameIdx");
+    table().seek(Compare::Equal, {std::string("bob")});
+    const Bytes bob = stored("bob");
+    table().update(bob);
+    EXPECT_TRUE(told.empty());
+    Bytes changed = bob;
+    changed[10] = 7;  // Num
+    table().update(changed);
+    EXPECT_EQ(told, (std::vector<Told>{{"Item", bob, stored("bob")}}));
+    EXPECT_EQ(stored("bob"), changed);
+
+    told.clear();
+    const Bytes alice = stored("Alice"), carl = stored("carl");
+    table().setAll({{"Score", 3.0}});  // Alice's is 3.0 already
+    const Bytes bobNow = stored("bob");
+    EXPECT_EQ(told, (std::vector<Told>{{"Item", changed, bobNow}, {"Item", carl, stored("carl")}}));
+    EXPECT_EQ(stored("Alice"), alice);
+    EXPECT_EQ(test::itemOf(bobNow).score, 3.0);
+}
+
 TEST_F(ChangeWatchTest, NothingIsToldOnceTheWatchEnds) {
     EXPECT_TRUE(db->changesWatched());
     db->watchChanges({});

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,14 @@ Statement::~Statement() {
     sqlite3_finalize(stmt_);
 }
 
+Statement& shared(Connection& c, std::string_view sql) {
+    auto it = c.shared.find(sql);
+    if (it == c.shared.end())
+        it = c.shared.emplace(std::string(sql), std::make_unique<Statement>(c.db, std::string(sql)))
+                 .first;
+    return *it->second;
+}
+
 void settleJournal(sqlite3* db) {
     sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
 }
@@ -103,18 +112,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kMagic[16] = "SQLite format 3";  // with its terminating NUL: 16 bytes
+// SQLite's name for a database in memory only, with no file of its own.
+constexpr std::string_view kInMemory = ":memory:";
 
 struct Header {
-    bool empty = false;
-    bool wal = false;  // the file is in WAL mode (its format's read and write versions 2)
+    std::string bytes;  // the first 100 bytes; none when the file is empty
+    bool wal = false;   // the file is in WAL mode (its format's read and write versions 2)
 };
 
 // Looks at the file's first bytes without opening it as a database, so that a foreign
 // file is never written (not even by the rollback of a journal beside it).
 Header checkHeader(const std::string& path) {
-    const std::string bytes = files::readPrefix(path, 100);
+    std::string bytes = files::readPrefix(path, 100);
     const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.empty()) return {.empty = true};
+    if (bytes.empty()) return {};
     if (bytes.size() < 100 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
         throw NotLeagueFile(path + " is not a database file");
     }
@@ -123,7 +134,51 @@ Header checkHeader(const std::string& path) {
     if (id != Database::kApplicationId) {
         throw NotLeagueFile(path + " is not a Ludrix league database");
     }
-    return {.wal = header[18] == 2 || header[19] == 2};
+    const bool wal = header[18] == 2 || header[19] == 2;
+    return {.bytes = std::move(bytes), .wal = wal};
+}
+
+// ---- the file as this program last closed it -----------------------------------------------
+//
+// Closing the file records, beside it, what it then looked like: SQLite's change counter
+// (header bytes 24 to 27, raised by every commit of any program), its length, time of last
+// change and inode. An open that finds the file as recorded knows that no other program
+// has changed it since and needs no check of its pages; any difference, a journal left
+// beside it or no record at all makes the open check the whole file (quick_check).
+
+// The record of the file's state, or an empty text when it cannot be had.
+std::string fileState(const std::string& path, std::string_view header) {
+    struct stat st;
+    if (header.size() < 28 || fileSystem().status(path.c_str(), st, true) != 0) return {};
+    const auto byte = [&](int i) { return static_cast<uint32_t>(static_cast<uint8_t>(header[i])); };
+    const uint32_t counter = byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
+    return "ludrix closed " + std::to_string(counter) + " " + std::to_string(st.st_size) + " " +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
+           std::to_string(st.st_ino) + "\n";
+}
+
+bool asLastClosed(const std::string& path, std::string_view header) {
+    const std::string now = fileState(path, header);
+    try {
+        if (now.empty() || files::exists(path + "-journal") ||
+            !files::exists(Database::closedStateName(path)))
+            return false;
+        return files::readPrefix(Database::closedStateName(path), 200) == now;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+void recordClosedState(const std::string& path) {
+    try {
+        const std::string header = files::readPrefix(path, 100);
+        const std::string state = fileState(path, header);
+        if (state.empty()) return;
+        // Not synced: a record lost with the machine only makes the next open check.
+        files::writeUnsynced(Database::closedStateName(path), state);
+    } catch (const FileError&) {
+        // Without the record the next open checks the whole file: nothing is lost.
+    }
 }
 
 // Every later write needs the folder (for the journal) and the file; say so now, in
@@ -141,7 +196,9 @@ void checkWritable(const std::string& path, bool exists) {
     }
 }
 
-long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
+// The integers of the query's one row.
+template <std::size_t N>
+std::array<long long, N> integers(sqlite3* db, const char* sql, const std::string& path) {
     detail::Statement s(db, sql);
     detail::Use u(s);
     if (sqlite3_step(*u) != SQLITE_ROW) {
@@ -150,7 +207,13 @@ long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
         }
         detail::fail(db, "Cannot read " + path);
     }
-    return sqlite3_column_int64(*u, 0);
+    std::array<long long, N> values{};
+    for (std::size_t i = 0; i < N; ++i) values[i] = sqlite3_column_int64(*u, static_cast<int>(i));
+    return values;
+}
+
+long long singleInteger(sqlite3* db, const char* sql, const std::string& path) {
+    return integers<1>(db, sql, path)[0];
 }
 
 // The check tells a page the disk failed to give ("Page 2: unable to get the page. error
@@ -160,8 +223,8 @@ bool unreadable(const char* report) {
     return code && (std::atoi(code + std::strlen("error code=")) & 0xFF) == SQLITE_IOERR;
 }
 
-// SQLite's own check of the file's structure, once per open: a damaged file is found here
-// rather than by a walk that goes wrong later.
+// SQLite's own check of the file's structure: a damaged file is found here rather than by
+// a walk that goes wrong later.
 void checkIntegrity(sqlite3* db, const std::string& path) {
     detail::Statement s(db, "PRAGMA quick_check(1)");
     detail::Use u(s);
@@ -183,6 +246,8 @@ void checkIntegrity(sqlite3* db, const std::string& path) {
 struct Database::Impl {
     detail::Connection conn;
     bool created = false;
+    bool wholeChecked = false;  // quick_check found the file sound in this open
+    long long dataVersion = 0;  // PRAGMA data_version after the open's checks
     std::map<int, std::unique_ptr<Table>> tables;
     std::vector<std::string> unfit;
 
@@ -196,15 +261,19 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
     impl_->conn.path = path;
     struct stat st;
     const bool exists = fileSystem().status(path.c_str(), st, true) == 0;
-    bool wal = false;
+    Header header;
     try {
         // Only regular files: SQLite's open of a FIFO would wait for ever for its writer.
         files::checkReadable(path);
         files::checkReadable(path + "-journal");
-        if (exists) wal = checkHeader(path).wal;
+        if (exists) header = checkHeader(path);
     } catch (const FileError& e) {
         throw StoreError(e.what());
     }
+    const bool wal = header.wal;
+    // A file in WAL mode was last written by another program, whose commits need not show
+    // in the file itself: it is checked.
+    const bool asClosed = !header.bytes.empty() && !wal && asLastClosed(path, header.bytes);
     checkWritable(path, exists);
 
     sqlite3* db = nullptr;
@@ -231,16 +300,23 @@ Database::Database(const std::string& path) : impl_(std::make_unique<Impl>()) {
         // A league at its limits (tens of thousands of records) stays in memory while a
         // report or a processing run walks it: 32 MB of page cache.
         detail::exec(db, "PRAGMA cache_size=-32768");
-        long long tables = singleInteger(db, "SELECT count(*) FROM sqlite_master", path);
-        if (singleInteger(db, "PRAGMA page_count", path) == 0) {
+        // What the open needs to know of the file, in one read of it.
+        const auto [tables, pages, id, version] = integers<4>(
+            db,
+            "SELECT (SELECT count(*) FROM sqlite_master), (SELECT * FROM pragma_page_count), "
+            "(SELECT * FROM pragma_application_id), (SELECT * FROM pragma_data_version)",
+            path);
+        impl_->dataVersion = version;
+        if (pages == 0) {
             detail::exec(db, "PRAGMA application_id=" + std::to_string(kApplicationId));
             impl_->created = true;
-        } else if (singleInteger(db, "PRAGMA application_id", path) != kApplicationId) {
+            impl_->dataVersion = singleInteger(db, "PRAGMA data_version", path);
+        } else if (id != kApplicationId) {
             throw NotLeagueFile(path + " is not a Ludrix league database");
         } else {
             // Our file without a table: its creation never completed.
             impl_->created = tables == 0;
-            checkIntegrity(db, path);
+            if (!asClosed) checkWhole();
         }
         // A rollback journal, synced in full at every commit: a run that is killed leaves
         // the old or the new state, and the league stays one file between runs. Set only
@@ -266,10 +342,50 @@ bool Database::created() const {
     return impl_->created;
 }
 
+void Database::checkWhole() {
+    if (impl_->wholeChecked) return;
+    checkIntegrity(impl_->db(), impl_->conn.path);
+    impl_->wholeChecked = true;
+}
+
+std::string Database::closedStateName(const std::string& path) {
+    return path + "-closed";
+}
+
+bool Database::wholeChecked() const {
+    return impl_->wholeChecked;
+}
+
+bool Database::needsUpgrade() const {
+    for (const auto& [number, table] : impl_->tables) {
+        if (table->impl_->olderForm) return true;
+    }
+    return false;
+}
+
+void Database::upgrade(const std::function<void()>& withIt) {
+    if (impl_->conn.transactionDepth > 0) {
+        throw StoreError("The tables of " + impl_->conn.path +
+                         " are brought up to date in a transaction of their own");
+    }
+    std::vector<Table::Impl*> older;
+    for (auto& [number, table] : impl_->tables) {
+        if (table->impl_->olderForm) older.push_back(table->impl_.get());
+    }
+    try {
+        Transaction tx(*this);
+        for (Table::Impl* table : older) table->upgrade();
+        if (withIt) withIt();
+        tx.commit();
+    } catch (...) {
+        for (Table::Impl* table : older) table->takeForm(true);  // as the file holds them
+        throw;
+    }
+}
+
 Table& Database::openTable(int fileNumber, const Layout& layout) {
     auto& tables = impl_->tables;
     impl_->db();
-    detail::endRead(impl_->conn);  // opening may create the table
     if (auto it = tables.find(fileNumber); it != tables.end()) {
         if (it->second->layout().table == layout.table) return *it->second;
         throw StoreError("File number " + std::to_string(fileNumber) + " is already open on " +
@@ -278,10 +394,10 @@ Table& Database::openTable(int fileNumber, const Layout& layout) {
     auto impl = std::make_unique<Table::Impl>(&impl_->conn, layout);
     impl->openOrCreateTable();
     impl->loadIndexes();
-    if (impl->existed) impl->checkValues(impl_->unfit);
+    if (impl->olderForm) impl->checkValues(impl_->unfit);
     impl->current = &impl->rowidOrder;
+    impl->unsettled = true;  // on its first record, read when it is first asked for
     std::unique_ptr<Table> table(new Table(std::move(impl)));
-    table->moveFirst();
     return *(tables[fileNumber] = std::move(table));
 }
 
@@ -303,12 +419,25 @@ void Database::closeTable(int fileNumber) {
 
 void Database::close() {
     impl_->tables.clear();
+    impl_->conn.shared.clear();
     if (impl_->conn.db) {
+        sqlite3* db = impl_->conn.db;
+        // Another program that wrote to the file while it was open leaves it to be checked
+        // at the next open: its state is not recorded.
+        long long version = -1;
+        try {
+            detail::endRead(impl_->conn);
+            detail::settleJournal(db);
+            version = singleInteger(db, "PRAGMA data_version", impl_->conn.path);
+        } catch (const StoreError&) {
+        }
         // An open transaction is rolled back by the close.
-        detail::endRead(impl_->conn);
-        detail::settleJournal(impl_->conn.db);
-        sqlite3_close_v2(impl_->conn.db);
+        sqlite3_close_v2(db);
         impl_->conn.db = nullptr;
+        // A file in memory only leaves nothing beside it.
+        if (version == impl_->dataVersion && impl_->conn.path != kInMemory) {
+            recordClosedState(impl_->conn.path);
+        }
     }
     impl_->conn.readOpen = false;
 }

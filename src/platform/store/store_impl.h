@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/store.h"
@@ -73,7 +75,12 @@ struct Connection {
     int readScopes = 0;    // ReadTransactions in scope
     bool readOpen = false;  // a read transaction of theirs is open
     ChangeWatch watch;      // told of every record written (Database::watchChanges)
+    // Statements every table of the file runs when it opens, prepared once (shared()).
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> shared;
 };
+
+// The connection's statement of that text, prepared when first asked for.
+Statement& shared(Connection& c, std::string_view sql);
 
 // The read transaction of the ReadTransactions in scope (read_transaction.cpp):
 // beforeRead begins it when one is wanted and none is open (outside a Transaction);
@@ -138,12 +145,22 @@ struct Table::Impl {
     Layout layout;
     std::vector<detail::Column> columns;
     std::string selectList;  // rowid, then every column in layout order
-    std::unique_ptr<detail::Statement> insertStmt, updateStmt, deleteStmt, byRowid, countStmt,
-        anyStmt;
+    // Prepared when first used (statement()): an open prepares nothing it may not need.
+    std::unique_ptr<detail::Statement> insertStmt, deleteStmt, byRowid, countStmt, anyStmt;
+    // The updates of changed columns, by the indexed columns they set (updateStatement).
+    // Keyed by bits: GCC 12's optimizer warns, wrongly, of the comparison of byte vectors.
+    std::map<std::vector<bool>, std::unique_ptr<detail::Statement>> updates;
+    std::vector<uint8_t> changed;        // the columns of the update at hand (1: set)
+    std::vector<bool> updateKey;         // of `updates`: the indexed columns among them
+    std::vector<uint8_t> indexedColumn;  // 1 for a column of some index
+    void noteIndexedColumns();
     std::vector<std::unique_ptr<detail::Index>> indexes;
     detail::Index rowidOrder;  // the order before any index is chosen
     detail::Index* current = nullptr;
     bool existed = false;  // the table was in the file before this open
+    // The table is of an older form than tableSql: its schema holds no types and ranges,
+    // so the open checks its values (checkValues) and an upgrade rewrites it.
+    bool olderForm = false;
     // Every column has the type createTable gives it, so a value is stored as it is bound.
     bool storesAsBound = false;
 
@@ -154,23 +171,57 @@ struct Table::Impl {
     size_t pos = 0;
     bool onRow = false, atEof = false, atBof = false;
     bool rekey = false;  // the index changed: the current row's key must be read again
+    // Just opened: the first record in the order the records were added is current, and
+    // is read when first asked for (settle), as most first uses seek elsewhere.
+    bool unsettled = false;
     detail::Stamp stamp;
+    // The rows' bytes are those the file held for them when they were read, or written
+    // through this table, unless a rollback (or setAll, removeFrom) has passed since: the
+    // generation then. A write to other rows or tables leaves them as they were, so an
+    // update compares with them to write only the fields that changed (knownBytes).
+    uint64_t bytesGeneration = kNoGeneration;
+    static constexpr uint64_t kNoGeneration = UINT64_MAX;
+    // Writes through this table, counted, so that a bookmark knows whether its record has
+    // been written since it was taken: the count at each row's last write, and at the last
+    // write of every row (setAll, removeFrom).
+    uint64_t writes = 0, allWritten = 0;
+    std::unordered_map<sqlite3_int64, uint64_t> lastWritten;
+    void wrote(sqlite3_int64 rowid) { lastWritten[rowid] = ++writes; }
+    void wroteAll() {
+        allWritten = ++writes;
+        lastWritten.clear();
+    }
     int nextLimit = 1;
-    // The last time the table was seen holding a record: a seek that finds nothing then
-    // knows without a query that the table is not empty, while nothing has changed since.
-    detail::Stamp heldRecordsAt;
+    // Whether the table holds a record, as last seen (at `knownAt`): a seek that finds
+    // nothing knows without a query whether the table is empty, while nothing has changed.
+    detail::Stamp knownAt;
+    bool knownHolds = false;
     // The statements of walkFields (field_walk.cpp), by their SQL.
     std::map<std::string, std::unique_ptr<detail::Statement>> fieldWalks;
 
     Impl(detail::Connection* c, const Layout& l);
-    // Opens the SQL table, creating it when the file has none of the name, and prepares
-    // the statements that do not depend on an index.
+    // Opens the SQL table, creating it when the file has none of the name.
     void openOrCreateTable();
-    bool tableExists();
+    std::optional<std::string> storedSql();  // the table's CREATE statement in the file
+    // The CREATE statement of the table in its current form, under the name.
+    std::string tableSql(const std::string& name) const;
+    std::string indexSql(const detail::Index& ix) const;
     void createTable();
+    // Rewrites a table of an older form into the current one (Database::upgrade).
+    void upgrade();
+    // The table as the file now holds it, of the older form or the current one: its
+    // statements made again when next needed, on its first record (as an open leaves it).
+    void takeForm(bool older);
+    void forgetStatements();
+    std::vector<detail::Index*> allIndexes();
     // DamagedFile naming the first field the stored table lacks.
     void checkColumns();
-    void prepareStatements();
+    detail::Statement& insertStatement();
+    detail::Statement& deleteStatement();
+    detail::Statement& rowidStatement();
+    detail::Statement& countStatement();
+    detail::Statement& anyStatement();
+    detail::Statement& updateStatement(const std::vector<uint8_t>& set);
     void loadIndexes();
     // One pass over an existing table: DamagedFile for a value of another type than its
     // field; a message in `unfit` for each number too large for its field.
@@ -199,22 +250,43 @@ struct Table::Impl {
     void bindSeekKey(sqlite3_stmt* st, std::span<const Value> key) const;  // along `current`
     void bindKey(sqlite3_stmt* st, const detail::Row& row) const;
     void bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const;
+    // Only the columns marked in `set`, as parameters 1, 2, ... in column order.
+    void bindColumns(sqlite3_stmt* st, std::span<const uint8_t> record,
+                     const std::vector<uint8_t>& set) const;
+    void bindColumn(sqlite3_stmt* st, int param, const detail::Column& col,
+                    const uint8_t* record) const;
+    void checkLength(std::span<const uint8_t> record) const;
     int growLimit();
     bool fresh() const;
     void land(size_t n, bool atStart);  // after a fetch: current row or eof/bof
     void notFound(bool eofSide);
     bool refreshCurrent();  // re-read the current row by rowid
+    bool readByRowid(sqlite3_int64 rowid, detail::Row& row);  // false: no such row
+    // The current row's bytes as the file holds them, when they are known (read, or
+    // written through this table, with no rollback since); null when not.
+    const std::vector<uint8_t>* knownBytes() const;
+    // Marks in `changed` the columns whose bytes differ between the record and `known`
+    // (every column when nothing is known); false when none does.
+    bool markChanged(std::span<const uint8_t> record, const std::vector<uint8_t>* known);
+    // After an update of the current row (by rowid): the row as the file now holds it,
+    // from the record written when only that row changed and its bytes read back as they
+    // are (readsBackAsWritten), else read again. Made current in the window, which keeps
+    // the rows around it when it was in force before the update (`windowHeld`), only
+    // this row changed and the row's key stays within the window; else the window is
+    // the row alone.
+    void placeUpdated(sqlite3_int64 rowid, std::span<const uint8_t> record, bool onlyThisRow,
+                      bool windowHeld);
+    void keyFromRecord(std::span<const uint8_t> record, detail::Row& row) const;
     // The bytes of the row just inserted, as a retrieve of it would give them.
     std::vector<uint8_t> insertedBytes(std::span<const uint8_t> record);
-    // After an update of the row by rowid that changed nothing else: the row as a re-read
-    // would give it, made current from the record written, when its bytes read back as
-    // they are (readsBackAsWritten). False, with nothing changed, when they may not.
-    bool takeWritten(sqlite3_int64 rowid, std::span<const uint8_t> record);
     bool readsBackAsWritten(std::span<const uint8_t> record) const;
     const detail::Row& currentRow();
+    void first();   // moveFirst along the current index
+    void settle();  // the position the open left, read now if it was not
     void requireRow(std::string_view what);
     void setEmptyOrEnd(bool eofSide);
     bool holdsRecords();  // the table has a record (known since the last change, or asked)
+    void seen(bool holds);  // what holdsRecords answers until the next change
 };
 
 }  // namespace ludrix::store

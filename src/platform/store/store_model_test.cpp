@@ -199,6 +199,27 @@ public:
         while (!n.empty() && n.back() == ' ') n.pop_back();  // the store keeps no trailing blanks
         return {n, pick(4), pick(4) * 0.5};
     }
+    // The record changed as an update changes it: one field (so only its column is
+    // written), none (nothing is), or all three.
+    Item changed(const Item& was) {
+        Item item = was;
+        switch (pick(5)) {
+            case 0:
+                item.score = pick(4) * 0.5;
+                break;
+            case 1:
+                item.num = pick(4);
+                break;
+            case 2:
+                item.name = this->item().name;
+                break;
+            case 3:
+                break;
+            default:
+                item = this->item();
+        }
+        return item;
+    }
     Value keyValue(int column) {
         if (column == 0) return name() + std::string(pick(3), ' ');
         if (column == 1) return static_cast<long long>(pick(5) - 1);
@@ -240,8 +261,75 @@ std::string randomWalk(Script& s, Table& t, Model& m) {
     return std::string("walk ") + name + " from " + std::to_string(static_cast<int>(start));
 }
 
-// Bookmarks taken during a script, with the model's place of each.
-using Marks = std::vector<std::pair<long long, Bookmark>>;
+// Updates the current record, as the model does, to a change of it; a name that another
+// record has is refused by both.
+void updateCurrent(Script& s, Table& t, Model& m) {
+    const Item item = s.changed(m.find(m.current).item);
+    if (m.update(item)) {
+        t.update(test::bytesOf(item));
+    } else {
+        EXPECT_THROW(t.update(test::bytesOf(item)), DuplicateKey) << "update to " << item.name;
+    }
+}
+
+// A walk whose body updates some of the records it gives (a field, the key, or nothing),
+// step by step beside the model: the walk goes on from each record's new key, as a move
+// from it would, and gives what the model gives.
+std::string walkUpdating(Script& s, Table& t, Model& m) {
+    const int index = s.pick(3);
+    const bool backward = s.pick(3) == 0;
+    const char* name = kIndexNames[index];
+    m.index = index;
+    Walk walk = backward ? t.walkBackward(name) : t.walk(name);
+    auto at = walk.begin();
+    backward ? m.moveLast() : m.moveFirst();
+    for (int given = 0; given < 200; ++given) {
+        const bool end = backward ? m.bof || m.eof : m.eof;
+        EXPECT_EQ(at == std::default_sentinel, end) << "after " << given << " records";
+        if (end || at == std::default_sentinel) break;
+        EXPECT_EQ(test::current(*at), m.find(m.current).item) << "record " << given;
+        if (s.pick(2)) updateCurrent(s, t, m);
+        ++at;
+        backward ? m.movePrevious() : m.moveNext();
+    }
+    return std::string("walk ") + name + " updating";
+}
+
+// Every row of the file, read with SQL, as the model holds it: an update that wrote only
+// the changed columns left the others as they were.
+void expectFileAsModel(Database& db, const Model& m) {
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle(),
+                                 "SELECT rowid, Name, Num, Score, Tags_1, Tags_2, Tags_3 FROM Item "
+                                 "ORDER BY rowid",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    size_t i = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ASSERT_LT(i, m.rows.size());
+        const ModelRow& r = m.rows[i++];
+        const Item& want = r.item;
+        EXPECT_EQ(sqlite3_column_int64(st, 0), r.rowid);
+        EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), want.name);
+        EXPECT_EQ(sqlite3_column_int(st, 2), want.num);
+        EXPECT_EQ(sqlite3_column_double(st, 3), want.score);
+        // bytesOf fills the three tags from the number.
+        EXPECT_EQ(sqlite3_column_int(st, 4), want.num);
+        EXPECT_EQ(sqlite3_column_int(st, 5), -want.num);
+        EXPECT_EQ(sqlite3_column_int(st, 6), 7);
+    }
+    sqlite3_finalize(st);
+    EXPECT_EQ(i, m.rows.size());
+}
+
+// Bookmarks taken during a script, with the model's place of each and the record as it
+// was when it was taken.
+struct Mark {
+    long long rowid;
+    Bookmark place;
+    std::vector<uint8_t> asTaken;
+};
+using Marks = std::vector<Mark>;
 
 // Takes the current record's bookmark, or goes to one taken earlier: the record is current
 // as the model's is, for the steps that follow to read, move from, update or remove.
@@ -251,13 +339,21 @@ std::string bookmarkStep(Script& s, Table& t, Model& m, Marks& marks) {
             EXPECT_THROW(t.bookmark(), StoreError);
             return "bookmark without a current record";
         }
-        marks.emplace_back(m.current, t.bookmark());
+        marks.push_back({m.current, t.bookmark(), test::bytesOf(m.find(m.current).item)});
         return "bookmark";
     }
-    const auto& [rowid, place] = marks[s.pick(static_cast<int>(marks.size()))];
-    m.goTo(rowid);
-    t.goTo(place);
-    return "go to a bookmark";
+    const Mark& mark = marks[s.pick(static_cast<int>(marks.size()))];
+    m.goTo(mark.rowid);
+    // With the record as it was at the bookmark, or as another one is: an update must
+    // write what differs from the record the file holds either way.
+    const int given = s.pick(3);
+    if (given == 0) t.goTo(mark.place);
+    if (given == 1) t.goTo(mark.place, mark.asTaken);
+    if (given == 2) t.goTo(mark.place, marks[s.pick(static_cast<int>(marks.size()))].asTaken);
+    if (s.pick(2)) return "go to a bookmark";
+    // Updated by its place alone, before anything reads it.
+    updateCurrent(s, t, m);
+    return "go to a bookmark and update";
 }
 
 // What a script does besides its inserts, updates, removes, seeks and moves: `walks` adds
@@ -269,6 +365,8 @@ struct Extras {
     bool readScopes = false;
     bool removeRanges = false;  // now and then removeFrom a random key
     bool bookmarks = false;     // now and then take a bookmark or go to one
+    bool updatingWalks = false;  // now and then a walk that updates records as it goes
+    bool otherTable = false;     // now and then a write to another table of the file
 };
 
 void runScript(unsigned seed, int steps, Extras extras = {}) {
@@ -277,6 +375,7 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
     sqlite3_exec(db.handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);  // speed only
     Table& t = db.openTable(1, test::itemLayout());
     test::createItemIndexes(t);
+    Table& other = db.openTable(2, test::itemLayout("Other"));
     Model m;
     m.land({}, 0, true);
     Script s(seed);
@@ -290,10 +389,15 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
             if (r == 1) read.emplace(db);
             if (r == 2) db.endRead();
         }
+        // Writes elsewhere in the file, between the reads and writes of the table: they
+        // change neither its records nor what it knows of them.
+        if (extras.otherTable && scopes() % 3 == 0) other.insert(test::bytesOf({"x", 1, 1}));
         int op = s.pick(100);
         std::string what;
         if (extras.bookmarks && s.pick(8) == 0) {
             what = bookmarkStep(s, t, m, marks);
+        } else if (extras.updatingWalks && s.pick(12) == 0) {
+            what = walkUpdating(s, t, m);
         } else if (extras.walks && s.pick(10) == 0) {
             what = randomWalk(s, t, m);
         } else if (extras.removeRanges && m.index >= 0 && s.pick(60) == 0) {
@@ -319,14 +423,11 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
                 EXPECT_THROW(t.remove(), StoreError);
             }
         } else if (op < 48) {
-            Item item = s.item();
-            what = "update to " + item.name;
+            what = "update";
             if (!m.onRow) {
-                EXPECT_THROW(t.update(test::bytesOf(item)), StoreError);
-            } else if (m.update(item)) {
-                t.update(test::bytesOf(item));
+                EXPECT_THROW(t.update(test::bytesOf(s.item())), StoreError);
             } else {
-                EXPECT_THROW(t.update(test::bytesOf(item)), DuplicateKey) << what;
+                updateCurrent(s, t, m);
             }
         } else if (op < 66 && m.index >= 0) {
             auto cmp = static_cast<Compare>(s.pick(3));
@@ -366,8 +467,10 @@ void runScript(unsigned seed, int steps, Extras extras = {}) {
         }
         if (step % 100 == 0) {
             ASSERT_EQ(t.count(), static_cast<long long>(m.rows.size()));
+            expectFileAsModel(db, m);
+            if (::testing::Test::HasFailure()) return;
         }
-        std::erase_if(marks, [&](const auto& mark) { return !m.holds(mark.first); });
+        std::erase_if(marks, [&](const Mark& mark) { return !m.holds(mark.rowid); });
     }
 }
 
@@ -416,6 +519,21 @@ TEST(StoreModelTest, RandomScriptsWithBookmarksAgreeWithTheModel) {
     for (unsigned seed : {11u, 12u}) {
         runScript(seed, 4000, {.walks = true, .readScopes = seed == 12u, .bookmarks = true});
         if (HasFatalFailure()) return;
+    }
+}
+
+// Walks that update the records they give, between the other steps, inside and outside
+// read transactions and with bookmarks gone to: the walk goes on as the model's moves do,
+// and the file holds every field as the model does.
+TEST(StoreModelTest, RandomScriptsWithUpdatingWalksAgreeWithTheModel) {
+    for (unsigned seed : {13u, 14u, 15u}) {
+        runScript(seed, 3000,
+                  {.walks = true,
+                   .readScopes = seed != 13u,
+                   .bookmarks = seed == 15u,
+                   .updatingWalks = true,
+                   .otherTable = seed != 14u});
+        if (HasFailure()) return;
     }
 }
 

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ranges>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "common/file_system.h"
 #include "testing/faulty_file_system.h"
+#include "testing/older_form.h"
 #include "testing/store_item.h"
 #include "testing/temp_dir.h"
 
@@ -69,6 +72,19 @@ protected:
 
     testing::TempDir dir;
     std::optional<Database> db{std::in_place, "t.mdb"};
+};
+
+// The table in the form the program gave its tables before their types and ranges were
+// in the schema: SQLite takes any value into it, as an edit from outside may have left.
+class OlderFormTest : public StoreTest {
+protected:
+    OlderFormTest() {
+        db.reset();
+        testing::makeOlderForm("t.mdb", test::itemLayout());
+        db.emplace("t.mdb");
+        table();
+        EXPECT_TRUE(db->needsUpgrade());
+    }
 };
 
 struct SeekCase {
@@ -454,7 +470,7 @@ TEST_F(StoreTest, IndexesAreFoundWithoutRegardToCaseAndSurviveReopening) {
     EXPECT_THROW(t.seek(Compare::Equal, {1.5, 2.0}), StoreError);  // more values than columns
 }
 
-TEST_F(StoreTest, ValuesEditedFromOutsideAreCutOrClamped) {
+TEST_F(OlderFormTest, ValuesEditedFromOutsideAreCutOrClamped) {
     fill();
     ASSERT_EQ(sqlite3_exec(db->handle(),
                            "UPDATE Item SET Num = 70000 WHERE Name = 'carl';"
@@ -704,7 +720,7 @@ std::vector<std::string> boundedWalk(Table& t, bool forward, size_t limit = 50) 
 // A key stored as a BLOB sorts after every text. The cursor continues from the key as the
 // file holds it, so each record is visited once; opening the file again finds the wrong
 // type and names the record and the field.
-TEST_F(StoreTest, AKeyOfAnotherTypeIsWalkedOnceAndMarksTheFileDamagedAtOpen) {
+TEST_F(OlderFormTest, AKeyOfAnotherTypeIsWalkedOnceAndMarksTheFileDamagedAtOpen) {
     fill();
     rawExec("t.mdb", "UPDATE Item SET Name = CAST(Name AS BLOB) WHERE Name = 'carl'");
     Table& t = table();
@@ -750,7 +766,7 @@ TEST_F(StoreTest, AnIndexOutOfOrderEndsAWalkAsDamage) {
     db.reset();
     rawExec("t.mdb",
             "PRAGMA writable_schema=ON;"
-            "UPDATE sqlite_master SET sql = replace(sql, 'COLLATE NOCASE', '') "
+            "UPDATE sqlite_master SET sql = replace(sql, ' COLLATE NOCASE', '') "
             "WHERE name = 'Item'");
     rawExec("t.mdb", "REINDEX Item_NameIdx");
     rawExec("t.mdb",
@@ -759,6 +775,7 @@ TEST_F(StoreTest, AnIndexOutOfOrderEndsAWalkAsDamage) {
             "'\"Name\" TEXT NOT NULL DEFAULT '''' COLLATE NOCASE') WHERE name = 'Item'");
     db.emplace("t.mdb");
     Table& t = table();
+    EXPECT_FALSE(db->needsUpgrade());  // the schema is as the store wrote it
     t.setIndex("NameIdx");
     EXPECT_THROW(boundedWalk(t, true), DamagedFile);
     EXPECT_THROW(namesOf(t.walk("NameIdx")), DamagedFile);
@@ -838,7 +855,7 @@ TEST(StoreFileTest, AFileLeftInWalModeIsOpened) {
 
 // A number too large for its 16-bit field is read as the nearest value that fits, so walks
 // and lists go on past the record; the open names it.
-TEST_F(StoreTest, AValueThatDoesNotFitIsReadClampedAndNamedAtOpen) {
+TEST_F(OlderFormTest, AValueThatDoesNotFitIsReadClampedAndNamedAtOpen) {
     fill();
     rawExec("t.mdb",
             "UPDATE Item SET Num = 70000 WHERE Name = 'carl';"
@@ -856,6 +873,299 @@ TEST_F(StoreTest, AValueThatDoesNotFitIsReadClampedAndNamedAtOpen) {
     EXPECT_NE(db->unfitValues()[0].find("Item carl"), std::string::npos) << db->unfitValues()[0];
     EXPECT_NE(db->unfitValues()[0].find("Num"), std::string::npos) << db->unfitValues()[0];
     EXPECT_NE(db->unfitValues()[1].find("Tags_3"), std::string::npos) << db->unfitValues()[1];
+}
+
+// ---- the statements the work takes --------------------------------------------------------
+
+// The statements SQLite runs for f, by their first word ("SELECT", "UPDATE", ...).
+std::map<std::string, int> statementsRun(Database& db, const std::function<void()>& f) {
+    std::map<std::string, int> counts;
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* c, void* st, void*) {
+            const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(st));
+            std::string word(sql, std::strcspn(sql, " "));
+            ++(*static_cast<std::map<std::string, int>*>(c))[word];
+            return 0;
+        },
+        &counts);
+    f();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    return counts;
+}
+
+// A walk that updates each record it gives reads ahead as one that does not: updating the
+// current record leaves the rows read around it in use, whether its key moves or not.
+TEST_F(StoreTest, AWalkThatUpdatesEachRecordReadsTheFileOnce) {
+    Table& t = table();
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < 1000; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "n%04d", i);
+            t.insert(test::bytesOf({name, i % 7, double(i)}));
+        }
+        tx.commit();
+    }
+    struct Case {
+        const char* what;
+        const char* index;
+        std::function<Item(Item)> change;
+    };
+    const Case cases[] = {
+        {"a field outside the key", "NameIdx", [](Item i) { return i.num = (i.num + 1) % 7, i; }},
+        {"the key, within the rows read", "ScoreIdx", [](Item i) { return i.score += 0.25, i; }},
+        {"nothing", "NumName", [](Item i) { return i; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int given = 0;
+        const auto counts = statementsRun(*db, [&] {
+            Transaction tx(*db);
+            for (Table& at : t.walk(c.index)) {
+                at.update(test::bytesOf(c.change(current(at))));
+                ++given;
+            }
+            tx.commit();
+        });
+        EXPECT_EQ(given, 1000);
+        EXPECT_LE(counts.count("SELECT") ? counts.at("SELECT") : 0, 10);
+        const bool writes = std::string(c.what) != "nothing";
+        EXPECT_EQ(counts.count("UPDATE") ? counts.at("UPDATE") : 0, writes ? 1000 : 0);
+    }
+}
+
+// A seek that finds nothing answers from what the table was last seen to hold, without a
+// second statement, while nothing has changed.
+TEST_F(StoreTest, ASeekThatFindsNothingTakesOneStatement) {
+    Table& t = table();
+    t.setIndex("NameIdx");
+    for (bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty table" : "records");
+        if (!empty) fill();
+        t.seek(Compare::Equal, {std::string("nobody")});
+        const auto counts = statementsRun(*db, [&] {
+            for (int i = 0; i < 10; ++i) {
+                t.seek(Compare::Equal, {std::string("nobody")});
+                EXPECT_TRUE(t.eof());
+                EXPECT_EQ(t.bof(), empty);
+            }
+        });
+        EXPECT_EQ(counts.at("SELECT"), 10);
+    }
+}
+
+// setAll gives every record the values in one statement, writing only the records that
+// differ; a refused value or key writes nothing.
+TEST_F(StoreTest, SetAllGivesEveryRecordTheValuesAndWritesOnlyThoseThatDiffer) {
+    fill();
+    Table& t = table();
+    auto all = [&] {
+        std::vector<Item> items;
+        for (Table& at : t.walk("NameIdx")) items.push_back(current(at));
+        return items;
+    };
+    t.setAll({{"score", 1.5}});
+    EXPECT_EQ(sqlite3_changes(db->handle()), 2);  // bob, carl and dave held it already
+    t.setAll({{"Tags", 9LL}, {"Num", 4LL}});
+    for (const Item& i : all()) EXPECT_EQ(i, (Item{i.name, 4, 1.5})) << i.name;
+    EXPECT_EQ(rawCount("Tags_1 = 9 AND Tags_2 = 9 AND Tags_3 = 9"), 5);
+    const auto before = all();
+    EXPECT_THROW(t.setAll({{"Name", std::string("same")}}), DuplicateKey);
+    EXPECT_THROW(t.setAll({{"Num", 70000LL}}), BadValue);
+    EXPECT_THROW(t.setAll({{"Score", 2.0}, {"Nothing", 1LL}}), StoreError);
+    EXPECT_EQ(all(), before);
+    t.setAll({});
+    EXPECT_EQ(all(), before);
+}
+
+// ---- types and ranges in the schema ---------------------------------------------------------
+
+// Any writer, not only the program: SQLite itself refuses a value that does not fit its
+// field, and the record stays as it was.
+TEST_F(StoreTest, TheFileRefusesAValueThatDoesNotFitItsFieldFromAnyWriter) {
+    fill();
+    struct Case {
+        const char* set;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Num = 'two'", true},      {"Num = 70000", true},          {"Tags_3 = -32769", true},
+        {"Num = 1.5", true},        {"Name = x'00ff'", true},       {"Name = 'eleven char'", true},
+        {"Score = 'high'", true},   {"Score = NULL", true},         {"Num = 32767", false},
+        {"Tags_1 = -32768", false}, {"Name = 'ten chars!'", false}, {"Name = 'JosÃ© Li'", false},
+        {"Score = 2", false},
+    };
+    auto row = [&] {
+        table().setIndex("NameIdx");
+        table().moveFirst();
+        std::vector<uint8_t> bytes(26);
+        table().retrieve(bytes);
+        return bytes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        const auto before = row();
+        const int rc =
+            sqlite3_exec(db->handle(),
+                         (std::string("UPDATE Item SET ") + c.set +
+                          " WHERE rowid = (SELECT rowid FROM Item ORDER BY Name LIMIT 1)")
+                             .c_str(),
+                         nullptr, nullptr, nullptr);
+        EXPECT_EQ(rc & 0xFF, c.refused ? SQLITE_CONSTRAINT : SQLITE_OK)
+            << sqlite3_errmsg(db->handle());
+        EXPECT_EQ(row() == before, c.refused);
+    }
+}
+
+// An older table is rewritten in the current form: every record where it was (its rowid,
+// so records of equal keys keep their order), read as before, the indexes as they were;
+// from then on the file refuses what does not fit, and an open finds nothing to name.
+TEST_F(OlderFormTest, AnUpgradeKeepsEveryRecordInItsPlaceAndTheIndexes) {
+    fill();
+    rawExec("t.mdb",
+            "UPDATE Item SET Num = 70000 WHERE Name = 'carl';"
+            "UPDATE Item SET Name = 'Davenport-Smythe', Tags_2 = -99999 WHERE Name = 'dave';"
+            "UPDATE Item SET Name = 'JosÃ©' WHERE Name = 'Eve'");
+    auto records = [&] {
+        std::vector<std::pair<Item, std::vector<uint8_t>>> all;
+        for (Table& at : table().walk("NumName")) {
+            std::vector<uint8_t> bytes(26);
+            at.retrieve(bytes);
+            all.emplace_back(test::itemOf(bytes), bytes);
+        }
+        return all;
+    };
+    auto rowids = [&] {
+        std::vector<long long> v;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db->handle(), "SELECT rowid FROM Item ORDER BY Num, Name, rowid", -1,
+                           &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) v.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        return v;
+    };
+    db.reset();
+    db.emplace("t.mdb");
+    table();
+    ASSERT_EQ(db->unfitValues().size(), 2u);  // carl's number; dave's name (the first)
+    const auto before = records();
+    db->upgrade();
+    EXPECT_FALSE(db->needsUpgrade());
+    EXPECT_EQ(records(), before);
+    EXPECT_EQ(rowids(), (std::vector<long long>{2, 4, 1, 5, 3}));
+    EXPECT_EQ(sqlite3_exec(db->handle(), "UPDATE Item SET Num = 70000 WHERE rowid = 1", nullptr,
+                           nullptr, nullptr) &
+                  0xFF,
+              SQLITE_CONSTRAINT);
+    table().setIndex("NameIdx");
+    table().seek(Compare::Equal, {std::string("davenport-")});
+    ASSERT_FALSE(table().eof());
+    EXPECT_EQ(current(table()).num, 1);
+    db.reset();
+    db.emplace("t.mdb");
+    table().setIndex("ScoreIdx");  // every index is there again
+    EXPECT_FALSE(db->needsUpgrade());
+    EXPECT_TRUE(db->unfitValues().empty());
+    EXPECT_EQ(records(), before);
+}
+
+// Values that read the same once cut to their field (two names of the same first ten
+// characters) cannot both stand under a unique index: the upgrade is refused and the table
+// is left as it was, in its older form.
+TEST_F(OlderFormTest, AnUpgradeThatCannotBeDoneChangesNothing) {
+    fill();
+    rawExec("t.mdb",
+            "UPDATE Item SET Name = 'Davenport-Smythe' WHERE Name = 'dave';"
+            "UPDATE Item SET Name = 'Davenport-Jones' WHERE Name = 'bob'");
+    db.reset();
+    db.emplace("t.mdb");
+    table();
+    EXPECT_THROW(db->upgrade(), DuplicateKey);
+    EXPECT_TRUE(db->needsUpgrade());
+    EXPECT_EQ(rawCount("Name LIKE 'Davenport-%'"), 2);
+    EXPECT_EQ(rawCount(), 5);
+    db.reset();
+    db.emplace("t.mdb");
+    table().setIndex("NameIdx");
+    EXPECT_TRUE(db->needsUpgrade());
+    EXPECT_EQ(walkForward().size(), 5u);
+}
+
+// An open checks the whole file only when another program may have changed it since this
+// one last closed it; the state of the file at each close is recorded beside it.
+TEST(StoreFileTest, TheWholeFileIsCheckedOnlyWhenAnotherProgramMayHaveChangedIt) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(testing::TempDir&)> meanwhile;
+        bool checked;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](testing::TempDir&) {}, false},
+        {"written by another program",
+         [](testing::TempDir&) { rawExec("s.mdb", "INSERT INTO Item (Name) VALUES ('zed')"); },
+         true},
+        {"its time of change moved",
+         [](testing::TempDir&) {
+             fs::last_write_time("s.mdb", fs::last_write_time("s.mdb") + std::chrono::seconds(1));
+         },
+         true},
+        {"a journal beside it", [](testing::TempDir& d) { d.write("s.mdb-journal", ""); }, true},
+        {"no record", [](testing::TempDir&) { fs::remove("s.mdb-closed"); }, true},
+        {"a record of something else",
+         [](testing::TempDir& d) { d.write("s.mdb-closed", "ludrix closed 1 2 3.4 5\n"); }, true},
+        // Another program's commits in WAL mode need not show in the file itself.
+        {"marked as left in WAL mode, its time of change kept",
+         [](testing::TempDir& d) {
+             const auto changed = fs::last_write_time("s.mdb");
+             std::string bytes = d.read("s.mdb");
+             bytes[18] = bytes[19] = 2;
+             d.write("s.mdb", bytes);
+             fs::last_write_time("s.mdb", changed);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        {
+            Database db("s.mdb");
+            test::createItemIndexes(db.openTable(1, test::itemLayout()));
+        }
+        {
+            Database db("s.mdb");
+            EXPECT_FALSE(db.wholeChecked());
+        }
+        c.meanwhile(dir);
+        {
+            Database db("s.mdb");
+            EXPECT_EQ(db.wholeChecked(), c.checked);
+            db.openTable(1, test::itemLayout()).count();
+        }
+        fs::remove("s.mdb-journal");
+        Database db("s.mdb");  // found sound, and recorded so at the close
+        EXPECT_FALSE(db.wholeChecked());
+    }
+}
+
+// Another program writing while the file is open leaves it to be checked at the next open.
+TEST(StoreFileTest, AWriteFromOutsideWhileOpenIsCheckedAtTheNextOpen) {
+    testing::TempDir dir;
+    {
+        Database db("s.mdb");
+        db.openTable(1, test::itemLayout());
+    }
+    {
+        Database db("s.mdb");
+        Table& t = db.openTable(1, test::itemLayout());
+        t.insert(test::bytesOf({"ours", 1, 0}));
+        rawExec("s.mdb", "INSERT INTO Item (Name) VALUES ('theirs')");
+        t.insert(test::bytesOf({"ours too", 1, 0}));
+    }
+    Database db("s.mdb");
+    EXPECT_TRUE(db.wholeChecked());
+    EXPECT_EQ(db.openTable(1, test::itemLayout()).count(), 3);
 }
 
 // What a user sees of a failure: the program's own words, never SQL or SQLite's text.

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/ascii.h"
@@ -175,36 +176,146 @@ Table::Impl::Impl(detail::Connection* c, const Layout& l) : conn(c), layout(l) {
 }
 
 void Table::Impl::openOrCreateTable() {
-    existed = tableExists();
-    if (existed) {
-        checkColumns();
-    } else {
+    const std::optional<std::string> stored = storedSql();
+    existed = stored.has_value();
+    if (!existed) {
         createTable();
+    } else if (*stored == tableSql(layout.table)) {
+        storesAsBound = true;  // the very columns createTable gives
+    } else {
+        olderForm = true;
+        checkColumns();
     }
-    prepareStatements();
 }
 
-bool Table::Impl::tableExists() {
-    Statement s(conn->db,
-                "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
-    Use u(s);
+std::optional<std::string> Table::Impl::storedSql() {
+    detail::beforeRead(*conn);
+    Use u(detail::shared(
+        *conn, "SELECT sql FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
     sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(*u);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + conn->path);
-    return rc == SQLITE_ROW;
+    if (rc == SQLITE_DONE) return std::nullopt;
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(*u, 0));
+    return std::string(text ? text : "");
+}
+
+// Each column's type and range is the schema's, so that SQLite refuses a value that does
+// not fit its field from any writer: a STRICT table (a value of another type is refused),
+// a 16-bit range for every Int16 and a length in characters for every text (each PC
+// character is one), NOT NULL for all.
+std::string Table::Impl::tableSql(const std::string& name) const {
+    std::string sql = "CREATE TABLE " + quoted(name) + " (";
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& col = columns[i];
+        const std::string c = quoted(col.name);
+        if (i) sql += ", ";
+        sql += c + " " + kDeclaredType[static_cast<int>(col.type)] + " NOT NULL DEFAULT ";
+        switch (col.type) {
+            case FieldType::Text:
+                sql += "'' COLLATE NOCASE CHECK(length(" + c + ") <= " + std::to_string(col.size) +
+                       ")";
+                break;
+            case FieldType::Int16:
+                sql += "0 CHECK(" + c + " BETWEEN -32768 AND 32767)";
+                break;
+            case FieldType::Double:
+                sql += "0";
+                break;
+        }
+    }
+    return sql + ") STRICT";
 }
 
 void Table::Impl::createTable() {
     storesAsBound = true;
-    std::string sql = "CREATE TABLE " + quoted(layout.table) + " (";
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const auto& col = columns[i];
-        if (i) sql += ", ";
-        sql += quoted(col.name);
-        sql += std::string(" ") + kDeclaredType[static_cast<int>(col.type)] + " NOT NULL DEFAULT ";
-        sql += col.type == FieldType::Text ? "'' COLLATE NOCASE" : "0";
+    detail::endRead(*conn);  // a write never becomes part of a read transaction
+    detail::exec(conn->db, tableSql(layout.table));
+}
+
+// The records copied into a table of the current form under a new name, which then takes
+// the old one's place and indexes. Every value is copied as retrieve gives it (a number
+// that did not fit as the nearest that does, a text cut to its field), so each fits.
+void Table::Impl::upgrade() {
+    const std::string temporary = layout.table + "_upgrade";
+    detail::exec(conn->db, "DROP TABLE IF EXISTS " + quoted(temporary));
+    detail::exec(conn->db, tableSql(temporary));
+    {
+        std::string names = "rowid", params = "?1";
+        for (size_t i = 0; i < columns.size(); ++i) {
+            names += "," + quoted(columns[i].name);
+            params += ",?" + std::to_string(i + 2);
+        }
+        Statement in(conn->db, "INSERT INTO " + quoted(temporary) + " (" + names + ") VALUES (" +
+                                   params + ")");
+        Statement out(conn->db, "SELECT " + selectList + " FROM " + quoted(layout.table));
+        Use from(out);
+        std::vector<uint8_t> record(static_cast<size_t>(layout.length));
+        int rc;
+        while ((rc = sqlite3_step(*from)) == SQLITE_ROW) {
+            for (size_t i = 0; i < columns.size(); ++i)
+                detail::readColumn(*from, static_cast<int>(i) + 1, columns[i], record.data());
+            Use to(in);
+            sqlite3_bind_int64(*to, 1, sqlite3_column_int64(*from, 0));
+            for (size_t i = 0; i < columns.size(); ++i)
+                bindColumn(*to, static_cast<int>(i) + 2, columns[i], record.data());
+            if (sqlite3_step(*to) != SQLITE_DONE) {
+                detail::fail(conn->db, "Cannot bring " + layout.table + " up to date");
+            }
+        }
+        if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
     }
-    detail::exec(conn->db, sql + ")");
+    forgetStatements();  // none may hold the table it drops
+    detail::exec(conn->db, "DROP TABLE " + quoted(layout.table));
+    detail::exec(conn->db,
+                 "ALTER TABLE " + quoted(temporary) + " RENAME TO " + quoted(layout.table));
+    for (const auto& ix : indexes) detail::exec(conn->db, indexSql(*ix));
+    takeForm(false);
+}
+
+void Table::Impl::takeForm(bool older) {
+    forgetStatements();
+    wroteAll();
+    bytesGeneration = kNoGeneration;
+    olderForm = older;
+    storesAsBound = !older;
+    onRow = false;
+    batchSize = 0;
+    atEof = atBof = false;
+    rekey = false;
+    unsettled = true;
+}
+
+// The statements prepared on the table, made again when next needed.
+void Table::Impl::forgetStatements() {
+    insertStmt.reset();
+    deleteStmt.reset();
+    byRowid.reset();
+    countStmt.reset();
+    anyStmt.reset();
+    updates.clear();
+    fieldWalks.clear();
+    for (auto* ix : allIndexes()) {
+        ix->first.reset();
+        ix->last.reset();
+        ix->after.reset();
+        ix->before.reset();
+        for (auto& v : ix->seek) v.clear();
+        ix->removeFrom.clear();
+    }
+}
+
+std::vector<Index*> Table::Impl::allIndexes() {
+    std::vector<Index*> all{&rowidOrder};
+    for (auto& ix : indexes) all.push_back(ix.get());
+    return all;
+}
+
+std::string Table::Impl::indexSql(const Index& ix) const {
+    std::string cols;
+    for (int c : ix.columns) cols += (cols.empty() ? "" : ",") + quoted(columns[c].name);
+    return std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+           quoted(layout.table + "_" + ix.name) + " ON " + quoted(layout.table) + " (" + cols + ")";
 }
 
 // A table of the file is trusted to be ours, but a missing column is named here rather
@@ -231,34 +342,88 @@ void Table::Impl::checkColumns() {
     }
 }
 
-void Table::Impl::prepareStatements() {
-    sqlite3* db = conn->db;
-    std::string t = quoted(layout.table);
-    std::string names, params, sets;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        std::string p = "?" + std::to_string(i + 1);
-        names += (i ? "," : "") + quoted(columns[i].name);
-        params += (i ? "," : "") + p;
-        sets += (i ? "," : "") + quoted(columns[i].name) + "=" + p;
+Statement& Table::Impl::insertStatement() {
+    if (!insertStmt) {
+        std::string names, params;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            names += (i ? "," : "") + quoted(columns[i].name);
+            params += (i ? ",?" : "?") + std::to_string(i + 1);
+        }
+        insertStmt =
+            std::make_unique<Statement>(conn->db, "INSERT INTO " + quoted(layout.table) + " (" +
+                                                      names + ") VALUES (" + params + ")");
     }
-    std::string last = "?" + std::to_string(columns.size() + 1);
-    insertStmt = std::make_unique<Statement>(
-        db, "INSERT INTO " + t + " (" + names + ") VALUES (" + params + ")");
-    updateStmt =
-        std::make_unique<Statement>(db, "UPDATE " + t + " SET " + sets + " WHERE rowid=" + last);
-    deleteStmt = std::make_unique<Statement>(db, "DELETE FROM " + t + " WHERE rowid=?1");
-    byRowid =
-        std::make_unique<Statement>(db, "SELECT " + selectList + " FROM " + t + " WHERE rowid=?1");
-    countStmt = std::make_unique<Statement>(db, "SELECT count(*) FROM " + t);
-    anyStmt = std::make_unique<Statement>(db, "SELECT 1 FROM " + t + " LIMIT 1");
+    return *insertStmt;
+}
+
+// An update writes only the columns whose bytes changed. Parameter n is column n (from 1)
+// and is left NULL (unbound) for a column that did not change, which then keeps its stored
+// value; a column of an index is set only when it changed, so that an index over unchanged
+// columns is left alone and the journal holds only the pages the change touches. One
+// statement serves every update that changes the same indexed columns.
+Statement& Table::Impl::updateStatement(const std::vector<uint8_t>& set) {
+    updateKey.resize(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) updateKey[i] = indexedColumn[i] && set[i];
+    auto& slot = updates[updateKey];
+    if (!slot) {
+        std::string sets;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const std::string c = quoted(columns[i].name), p = "?" + std::to_string(i + 1);
+            if (indexedColumn[i] && !set[i]) continue;
+            sets += (sets.empty() ? "" : ",") + c + "=" +
+                    (indexedColumn[i] ? p : "coalesce(" + p + "," + c + ")");
+        }
+        slot = std::make_unique<Statement>(conn->db, "UPDATE " + quoted(layout.table) + " SET " +
+                                                         sets + " WHERE rowid=?" +
+                                                         std::to_string(columns.size() + 1));
+    }
+    return *slot;
+}
+
+void Table::Impl::noteIndexedColumns() {
+    indexedColumn.assign(columns.size(), 0);
+    for (const auto& ix : indexes)
+        for (int c : ix->columns) indexedColumn[static_cast<size_t>(c)] = 1;
+}
+
+Statement& Table::Impl::deleteStatement() {
+    if (!deleteStmt) {
+        deleteStmt = std::make_unique<Statement>(
+            conn->db, "DELETE FROM " + quoted(layout.table) + " WHERE rowid=?1");
+    }
+    return *deleteStmt;
+}
+
+Statement& Table::Impl::rowidStatement() {
+    if (!byRowid) {
+        byRowid = std::make_unique<Statement>(
+            conn->db, "SELECT " + selectList + " FROM " + quoted(layout.table) + " WHERE rowid=?1");
+    }
+    return *byRowid;
+}
+
+Statement& Table::Impl::countStatement() {
+    if (!countStmt) {
+        countStmt =
+            std::make_unique<Statement>(conn->db, "SELECT count(*) FROM " + quoted(layout.table));
+    }
+    return *countStmt;
+}
+
+Statement& Table::Impl::anyStatement() {
+    if (!anyStmt) {
+        anyStmt = std::make_unique<Statement>(conn->db,
+                                              "SELECT 1 FROM " + quoted(layout.table) + " LIMIT 1");
+    }
+    return *anyStmt;
 }
 
 void Table::Impl::loadIndexes() {
-    Statement s(conn->db,
-                "SELECT il.name, il.\"unique\", ii.name FROM pragma_index_list(?1) AS il, "
-                "pragma_index_info(il.name) AS ii WHERE il.origin='c' "
-                "ORDER BY il.name, ii.seqno");
-    Use u(s);
+    detail::beforeRead(*conn);
+    Use u(detail::shared(*conn,
+                         "SELECT il.name, il.\"unique\", ii.name FROM pragma_index_list(?1) AS il, "
+                         "pragma_index_info(il.name) AS ii WHERE il.origin='c' "
+                         "ORDER BY il.name, ii.seqno"));
     sqlite3_bind_text(*u, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
     std::string prefix = layout.table + "_";
     Index* ix = nullptr;
@@ -297,6 +462,7 @@ void Table::Impl::loadIndexes() {
         ix->columns.push_back(static_cast<int>(it - columns.begin()));
     }
     if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read the indexes of " + layout.table);
+    noteIndexedColumns();
 }
 
 // The field that names a record in messages: ID, else the first field of the first unique
@@ -320,6 +486,9 @@ void Table::Impl::checkValues(std::vector<std::string>& unfit) {
                      "' THEN " + n;
         if (columns[i].type == FieldType::Int16) {
             outOfRange += " WHEN " + c + " NOT BETWEEN -32768 AND 32767 THEN " + n;
+        } else if (columns[i].type == FieldType::Text) {
+            outOfRange +=
+                " WHEN length(" + c + ") > " + std::to_string(columns[i].size) + " THEN " + n;
         }
     }
     wrongType += " ELSE -1 END";
@@ -546,7 +715,8 @@ size_t Table::Impl::fetch(sqlite3_stmt* st, int limit, bool descending, const Ro
     if (descending) std::reverse(batch.begin(), batch.begin() + n);
     batchSize = n;
     stamp = detail::stampOf(*conn);
-    if (n > 0) heldRecordsAt = stamp;
+    bytesGeneration = conn->generation;
+    if (n > 0) seen(true);
     rekey = false;
     return n;
 }
@@ -556,33 +726,45 @@ void Table::Impl::bindKey(sqlite3_stmt* st, const Row& row) const {
     sqlite3_bind_int64(st, static_cast<int>(row.key.size()) + 1, row.rowid);
 }
 
-void Table::Impl::bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const {
+void Table::Impl::checkLength(std::span<const uint8_t> record) const {
     if (record.size() < static_cast<size_t>(layout.length)) {
         throw StoreError("A record of " + layout.table + " is " + std::to_string(layout.length) +
                          " bytes long");
     }
-    const uint8_t* in = record.data();
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const auto& col = columns[i];
-        int p = static_cast<int>(i) + 1;
-        switch (col.type) {
-            case FieldType::Int16:
-                sqlite3_bind_int(st, p, loadField<int16_t>(in + col.offset));
-                break;
-            case FieldType::Double: {
-                double v = loadField<double>(in + col.offset);
-                // SQLite would store it as NULL, which the column refuses.
-                if (std::isnan(v)) {
-                    throw BadValue(layout.table + "." + col.name +
-                                   " holds a value that is not a number");
-                }
-                sqlite3_bind_double(st, p, v);
-                break;
+}
+
+void Table::Impl::bindColumn(sqlite3_stmt* st, int p, const detail::Column& col,
+                             const uint8_t* in) const {
+    switch (col.type) {
+        case FieldType::Int16:
+            sqlite3_bind_int(st, p, loadField<int16_t>(in + col.offset));
+            break;
+        case FieldType::Double: {
+            double v = loadField<double>(in + col.offset);
+            // SQLite would store it as NULL, which the column refuses.
+            if (std::isnan(v)) {
+                throw BadValue(layout.table + "." + col.name +
+                               " holds a value that is not a number");
             }
-            case FieldType::Text:
-                bindPcText(st, p, reinterpret_cast<const char*>(in + col.offset), col.size);
-                break;
+            sqlite3_bind_double(st, p, v);
+            break;
         }
+        case FieldType::Text:
+            bindPcText(st, p, reinterpret_cast<const char*>(in + col.offset), col.size);
+            break;
+    }
+}
+
+void Table::Impl::bindRecord(sqlite3_stmt* st, std::span<const uint8_t> record) const {
+    checkLength(record);
+    for (size_t i = 0; i < columns.size(); ++i)
+        bindColumn(st, static_cast<int>(i) + 1, columns[i], record.data());
+}
+
+void Table::Impl::bindColumns(sqlite3_stmt* st, std::span<const uint8_t> record,
+                              const std::vector<uint8_t>& set) const {
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (set[i]) bindColumn(st, static_cast<int>(i) + 1, columns[i], record.data());
     }
 }
 
@@ -606,14 +788,19 @@ void Table::Impl::setEmptyOrEnd(bool eofSide) {
 }
 
 bool Table::Impl::holdsRecords() {
-    if (heldRecordsAt == detail::stampOf(*conn)) return true;
+    if (knownAt == detail::stampOf(*conn)) return knownHolds;
     detail::beforeRead(*conn);
-    Use u(*anyStmt);
+    Use u(anyStatement());
     int rc = sqlite3_step(*u);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         detail::fail(conn->db, "Cannot read " + layout.table);
-    if (rc == SQLITE_ROW) heldRecordsAt = detail::stampOf(*conn);
-    return rc == SQLITE_ROW;
+    seen(rc == SQLITE_ROW);
+    return knownHolds;
+}
+
+void Table::Impl::seen(bool holds) {
+    knownAt = detail::stampOf(*conn);
+    knownHolds = holds;
 }
 
 void Table::Impl::notFound(bool eofSide) {
@@ -627,23 +814,26 @@ void Table::Impl::land(size_t n, bool atStart) {
     pos = atStart ? 0 : n - 1;
 }
 
-bool Table::Impl::refreshCurrent() {
+bool Table::Impl::readByRowid(sqlite3_int64 rowid, Row& row) {
     detail::beforeRead(*conn);
-    sqlite3_int64 rowid = batch[pos].rowid;
-    Use u(*byRowid);
+    Use u(rowidStatement());
     sqlite3_bind_int64(*u, 1, rowid);
-    size_t n = 0;
     int rc = sqlite3_step(*u);
     if (rc == SQLITE_ROW) {
-        readRow(*u, batch[0]);
-        n = 1;
-    } else if (rc != SQLITE_DONE) {
-        detail::fail(conn->db, "Cannot read " + layout.table);
+        readRow(*u, row);
+        return true;
     }
-    if (n == 0) return false;
+    if (rc != SQLITE_DONE) detail::fail(conn->db, "Cannot read " + layout.table);
+    return false;
+}
+
+bool Table::Impl::refreshCurrent() {
+    if (!readByRowid(batch[pos].rowid, batch[0])) return false;
     batchSize = 1;
     pos = 0;
-    stamp = heldRecordsAt = detail::stampOf(*conn);
+    stamp = detail::stampOf(*conn);
+    bytesGeneration = conn->generation;
+    seen(true);
     rekey = false;
     return true;
 }
@@ -667,11 +857,9 @@ bool Table::Impl::readsBackAsWritten(std::span<const uint8_t> record) const {
     return true;
 }
 
-bool Table::Impl::takeWritten(sqlite3_int64 rowid, std::span<const uint8_t> record) {
-    if (!readsBackAsWritten(record)) return false;
-    Row& row = batch[0];
-    row.rowid = rowid;
-    row.bytes.assign(record.begin(), record.begin() + layout.length);
+// The row's key along the current index as the file holds the record's fields (for a
+// record that reads back as written).
+void Table::Impl::keyFromRecord(std::span<const uint8_t> record, Row& row) const {
     row.key.resize(current->columns.size());
     for (size_t j = 0; j < current->columns.size(); ++j) {
         const auto& col = columns[current->columns[j]];
@@ -690,14 +878,80 @@ bool Table::Impl::takeWritten(sqlite3_int64 rowid, std::span<const uint8_t> reco
             k.s.assign(reinterpret_cast<const char*>(p), n);
         }
     }
-    batchSize = 1;
-    pos = 0;
-    stamp = heldRecordsAt = detail::stampOf(*conn);
+}
+
+const std::vector<uint8_t>* Table::Impl::knownBytes() const {
+    if (!onRow || bytesGeneration != conn->generation) return nullptr;
+    const auto& bytes = batch[pos].bytes;
+    return bytes.size() == static_cast<size_t>(layout.length) ? &bytes : nullptr;
+}
+
+bool Table::Impl::markChanged(std::span<const uint8_t> record, const std::vector<uint8_t>* known) {
+    changed.assign(columns.size(), known == nullptr);
+    if (!known) return true;
+    bool any = false;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& col = columns[i];
+        changed[i] = std::memcmp(record.data() + col.offset, known->data() + col.offset,
+                                 static_cast<size_t>(col.size)) != 0;
+        any = any || changed[i];
+    }
+    return any;
+}
+
+void Table::Impl::placeUpdated(sqlite3_int64 rowid, std::span<const uint8_t> record,
+                               bool onlyThisRow, bool windowHeld) {
+    Row written;
+    if (onlyThisRow && readsBackAsWritten(record)) {
+        written.rowid = rowid;
+        written.bytes.assign(record.begin(), record.begin() + layout.length);
+        keyFromRecord(record, written);
+    } else if (!readByRowid(rowid, written)) {
+        throw StoreError("The current record of " + layout.table + " no longer exists");
+    }
+    // The window holds every row of the file from its first key to its last: the row stays
+    // in it where its new key falls between those two, and the rows around it stay true.
+    const bool within = windowHeld && onlyThisRow && compareKeys(written, batch[0]) >= 0 &&
+                        compareKeys(written, batch[batchSize - 1]) <= 0;
+    if (within) {
+        batch.erase(batch.begin() + static_cast<std::ptrdiff_t>(pos));
+        --batchSize;
+        size_t at = 0;
+        while (at < batchSize && compareKeys(batch[at], written) < 0) ++at;
+        batch.insert(batch.begin() + static_cast<std::ptrdiff_t>(at), std::move(written));
+        ++batchSize;
+        pos = at;
+    } else {
+        batch[0] = std::move(written);
+        batchSize = 1;
+        pos = 0;
+    }
+    stamp = detail::stampOf(*conn);
+    bytesGeneration = conn->generation;
+    seen(true);
     rekey = false;
-    return true;
+}
+
+void Table::Impl::first() {
+    Use u(moveStatement(*current, Move::First));
+    nextLimit = kEndLimit;
+    land(fetch(*u, growLimit(), false), true);
+}
+
+// The first record in the order the records were added, as opening the table left it,
+// along whatever index is current now.
+void Table::Impl::settle() {
+    if (!unsettled) return;
+    unsettled = false;
+    Index* along = current;
+    current = &rowidOrder;
+    first();
+    current = along;
+    if (onRow && along != &rowidOrder) rekey = true;
 }
 
 void Table::Impl::requireRow(std::string_view what) {
+    settle();
     if (!onRow) {
         throw StoreError("No current record of " + layout.table + " to " + std::string(what));
     }
@@ -727,12 +981,10 @@ void Table::createIndex(std::string_view name, bool unique,
                         const std::vector<std::string>& columnNames) {
     Impl& m = *impl_;
     if (!isIdentifier(name)) throw StoreError("Invalid index name: " + std::string(name));
-    if (m.findIndex(name)) return;
     if (columnNames.empty()) throw StoreError("The index " + std::string(name) + " has no column");
     auto ix = std::make_unique<Index>();
     ix->name = std::string(name);
     ix->unique = unique;
-    std::string cols;
     for (const auto& c : columnNames) {
         auto it = std::find_if(m.columns.begin(), m.columns.end(),
                                [&](const detail::Column& col) { return equalNoCase(col.name, c); });
@@ -740,13 +992,17 @@ void Table::createIndex(std::string_view name, bool unique,
             throw StoreError("The table " + m.layout.table + " has no column " + c);
         }
         ix->columns.push_back(static_cast<int>(it - m.columns.begin()));
-        cols += (cols.empty() ? "" : ",") + quoted(it->name);
+    }
+    if (const Index* have = m.findIndex(name)) {
+        if (have->unique == ix->unique && have->columns == ix->columns) return;
+        throw DamagedFile(detail::damagedText(m.conn->path) + ": the index " + have->name + " of " +
+                          m.layout.table + " is not as the program made it");
     }
     detail::endRead(*m.conn);
-    detail::exec(m.conn->db, std::string("CREATE ") + (unique ? "UNIQUE " : "") +
-                                 "INDEX IF NOT EXISTS " + quoted(m.layout.table + "_" + ix->name) +
-                                 " ON " + quoted(m.layout.table) + " (" + cols + ")");
+    detail::exec(m.conn->db, m.indexSql(*ix));
     m.indexes.push_back(std::move(ix));
+    m.noteIndexedColumns();
+    m.updates.clear();
 }
 
 void Table::setIndex(std::string_view name) {
@@ -764,6 +1020,7 @@ void Table::setIndex(std::string_view name) {
 void Table::seek(Compare cmp, std::span<const Value> key) {
     Impl& m = *impl_;
     m.checkSeekKey(key.size());
+    m.unsettled = false;
     Statement& s = m.seekStatement(*m.current, cmp, key.size());
     Use u(s);
     m.bindSeekKey(*u, key);
@@ -794,14 +1051,13 @@ void Table::seekKeyOf(std::span<const uint8_t> record) {
 }
 
 void Table::moveFirst() {
-    Impl& m = *impl_;
-    Use u(m.moveStatement(*m.current, Impl::Move::First));
-    m.nextLimit = kEndLimit;
-    m.land(m.fetch(*u, m.growLimit(), false), true);
+    impl_->unsettled = false;
+    impl_->first();
 }
 
 void Table::moveLast() {
     Impl& m = *impl_;
+    m.unsettled = false;
     Use u(m.moveStatement(*m.current, Impl::Move::Last));
     m.nextLimit = kEndLimit;
     m.land(m.fetch(*u, m.growLimit(), true), false);
@@ -813,6 +1069,7 @@ void Table::moveLast() {
 // lands on the first record, a step backward from eof() on the last.
 void Table::step(bool forward) {
     Impl& m = *impl_;
+    m.settle();
     if (!m.onRow) {
         if (forward && m.atBof && !m.atEof) moveFirst();
         if (!forward && m.atEof && !m.atBof) moveLast();
@@ -844,22 +1101,66 @@ void Table::movePrevious() {
 }
 
 bool Table::eof() const {
+    impl_->settle();
     return impl_->atEof;
 }
 bool Table::bof() const {
+    impl_->settle();
     return impl_->atBof;
 }
 
+namespace {
+
+// A sum of the bytes eight at a time, each word mixed in: enough to tell a caller's copy of
+// a record from another record.
+uint64_t checkSum(std::span<const uint8_t> bytes) {
+    uint64_t h = bytes.size();
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 0x100000001B3ull;
+    return h;
+}
+
+}  // namespace
+
 Bookmark Table::bookmark() const {
-    const Impl& m = *impl_;
+    Impl& m = *impl_;
+    m.settle();
     if (!m.onRow) throw StoreError("No current record of " + m.layout.table + " to mark");
-    return Bookmark(m.batch[m.pos].rowid);
+    Bookmark b(m.batch[m.pos].rowid);
+    if (const std::vector<uint8_t>* bytes = m.knownBytes()) {
+        b.known_ = true;
+        b.writes_ = m.writes;
+        b.generation_ = m.conn->generation;
+        b.sum_ = checkSum(*bytes);
+    }
+    return b;
+}
+
+void Table::goTo(Bookmark place, std::span<const uint8_t> asTaken) {
+    goTo(place);
+    Impl& m = *impl_;
+    const auto last = m.lastWritten.find(place.place_);
+    const bool untouched = place.writes_ >= m.allWritten &&
+                           (last == m.lastWritten.end() || last->second <= place.writes_);
+    if (place.known_ && untouched && place.generation_ == m.conn->generation &&
+        asTaken.size() == static_cast<size_t>(m.layout.length) && checkSum(asTaken) == place.sum_) {
+        m.batch[0].bytes.assign(asTaken.begin(), asTaken.end());
+        m.bytesGeneration = m.conn->generation;
+    }
 }
 
 void Table::goTo(Bookmark place) {
     Impl& m = *impl_;
+    m.unsettled = false;
     if (m.batch.empty()) m.batch.resize(1);
     m.batch[0].rowid = place.place_;
+    m.batch[0].bytes.clear();  // not known: an update writes every field
     m.batchSize = 1;
     m.pos = 0;
     m.onRow = true;
@@ -881,14 +1182,23 @@ void Table::retrieve(std::span<uint8_t> record) {
 void Table::update(std::span<const uint8_t> record) {
     Impl& m = *impl_;
     m.requireRow("update");
+    m.checkLength(record);
+    const std::vector<uint8_t>* known = m.knownBytes();
+    // A watch is told of the whole record as the file held it: read it when not known.
     std::vector<uint8_t> before;
-    if (m.conn->watch) before = m.currentRow().bytes;
+    if (m.conn->watch) {
+        before = known ? *known : m.currentRow().bytes;
+        known = m.knownBytes();
+    }
+    const bool windowHeld = m.fresh();
+    // Nothing to write when no field changed: the record stays current as it is.
+    if (!m.markChanged(record, known)) return;
     sqlite3_int64 rowid = m.batch[m.pos].rowid;
     detail::endRead(*m.conn);
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(m.conn->db);
     {
-        Use u(*m.updateStmt);
-        m.bindRecord(*u, record);
+        Use u(m.updateStatement(m.changed));
+        m.bindColumns(*u, record, m.changed);
         sqlite3_bind_int64(*u, static_cast<int>(m.columns.size()) + 1, rowid);
         if (sqlite3_step(*u) != SQLITE_DONE) {
             detail::fail(m.conn->db, "Cannot update the record of " + m.layout.table);
@@ -897,34 +1207,32 @@ void Table::update(std::span<const uint8_t> record) {
     if (sqlite3_changes(m.conn->db) == 0) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
     }
+    m.wrote(rowid);
     // Only this row changed (no trigger touched another): it holds what was bound.
-    if (!(changesBefore + 1 == sqlite3_total_changes64(m.conn->db) &&
-          m.takeWritten(rowid, record)) &&
-        !m.refreshCurrent()) {
-        throw StoreError("The current record of " + m.layout.table + " no longer exists");
-    }
+    const bool onlyThisRow = changesBefore + 1 == sqlite3_total_changes64(m.conn->db);
+    m.placeUpdated(rowid, record, onlyThisRow, windowHeld);
     if (m.conn->watch) m.conn->watch(m.layout, before, m.batch[m.pos].bytes);
 }
 
 void Table::insert(std::span<const uint8_t> record) {
     Impl& m = *impl_;
+    m.settle();  // where the open left it, as the table was then
     detail::endRead(*m.conn);
-    Use u(*m.insertStmt);
+    Use u(m.insertStatement());
     m.bindRecord(*u, record);
     if (sqlite3_step(*u) != SQLITE_DONE) {
         detail::fail(m.conn->db, "Cannot add the record to " + m.layout.table);
     }
-    m.heldRecordsAt = detail::stampOf(*m.conn);
+    m.seen(true);
     if (m.conn->watch) m.conn->watch(m.layout, {}, m.insertedBytes(record));
 }
 
 std::vector<uint8_t> Table::Impl::insertedBytes(std::span<const uint8_t> record) {
     if (readsBackAsWritten(record)) return {record.begin(), record.begin() + layout.length};
-    Use u(*byRowid);
-    sqlite3_bind_int64(*u, 1, sqlite3_last_insert_rowid(conn->db));
-    if (sqlite3_step(*u) != SQLITE_ROW) detail::fail(conn->db, "Cannot read " + layout.table);
     Row row;
-    readRow(*u, row);
+    if (!readByRowid(sqlite3_last_insert_rowid(conn->db), row)) {
+        throw StoreError("Cannot read " + layout.table + ": the record just added is gone");
+    }
     return std::move(row.bytes);
 }
 
@@ -942,7 +1250,7 @@ void Table::remove() {
     gone.key = m.batch[m.pos].key;
     detail::endRead(*m.conn);
     {
-        Use u(*m.deleteStmt);
+        Use u(m.deleteStatement());
         sqlite3_bind_int64(*u, 1, gone.rowid);
         if (sqlite3_step(*u) != SQLITE_DONE) {
             detail::fail(m.conn->db, "Cannot delete the record of " + m.layout.table);
@@ -951,6 +1259,7 @@ void Table::remove() {
     if (sqlite3_changes(m.conn->db) == 0) {
         throw StoreError("The current record of " + m.layout.table + " no longer exists");
     }
+    m.wrote(gone.rowid);
     if (m.conn->watch) m.conn->watch(m.layout, before, {});
     if (wasFresh) {
         // Only this row changed: the rest of the window still holds.
@@ -973,6 +1282,9 @@ void Table::removeFrom(std::span<const Value> from) {
         return;
     }
     m.checkSeekKey(from.size());
+    m.unsettled = false;
+    m.bytesGeneration = Impl::kNoGeneration;
+    m.wroteAll();
     Statement& s = m.removeFromStatement(*m.current, from.size());
     detail::endRead(*m.conn);
     {
@@ -985,10 +1297,79 @@ void Table::removeFrom(std::span<const Value> from) {
     m.setEmptyOrEnd(true);
 }
 
+void Table::setAll(std::span<const Assignment> values) {
+    Impl& m = *impl_;
+    std::string sets, differs;
+    std::vector<std::pair<const detail::Column*, const Value*>> bound;
+    for (const Assignment& a : values) {
+        const auto field =
+            std::find_if(m.layout.fields.begin(), m.layout.fields.end(),
+                         [&](const Field& f) { return equalNoCase(f.name, a.field); });
+        if (field == m.layout.fields.end())
+            throw StoreError("The table " + m.layout.table + " has no field " + a.field);
+        for (const auto& col : m.columns) {
+            if (col.offset < field->offset || col.offset >= field->offset + field->size()) continue;
+            const std::string c = quoted(col.name), p = "?" + std::to_string(bound.size() + 1);
+            sets += (sets.empty() ? "" : ",") + c + "=" + p;
+            differs += (differs.empty() ? "" : " OR ") + c + " IS NOT " + p +
+                       (col.type == FieldType::Text ? " COLLATE BINARY" : "");
+            bound.emplace_back(&col, &a.value);
+        }
+    }
+    if (bound.empty()) return;
+    const auto bindValues = [&](sqlite3_stmt* st) {
+        for (std::size_t i = 0; i < bound.size(); ++i) {
+            const int p = static_cast<int>(i) + 1;
+            const auto& [col, v] = bound[i];
+            if (auto* text = std::get_if<std::string>(v)) {
+                bindPcText(st, p, text->data(),
+                           std::min(text->size(), static_cast<size_t>(col->size)));
+            } else if (auto* i64 = std::get_if<long long>(v)) {
+                sqlite3_bind_int64(st, p, *i64);
+            } else {
+                sqlite3_bind_double(st, p, std::get<double>(*v));
+            }
+        }
+    };
+    Statement st(m.conn->db,
+                 "UPDATE " + quoted(m.layout.table) + " SET " + sets + " WHERE " + differs);
+    bindValues(st.get());
+    m.settle();  // where the open left it, as the table was then
+    // A watch is told of each record written: the records the update is to change, as
+    // they are before it, are read first.
+    std::vector<Row> before;
+    if (m.conn->watch) {
+        Statement changing(m.conn->db, "SELECT " + m.selectList + " FROM " +
+                                           quoted(m.layout.table) + " WHERE " + differs);
+        bindValues(changing.get());
+        detail::beforeRead(*m.conn);
+        Use u(changing);
+        int rc;
+        while ((rc = sqlite3_step(*u)) == SQLITE_ROW) m.readRow(*u, before.emplace_back());
+        if (rc != SQLITE_DONE) detail::fail(m.conn->db, "Cannot read " + m.layout.table);
+    }
+    m.bytesGeneration = Impl::kNoGeneration;  // the rows read may no longer be what the file holds
+    m.wroteAll();
+    detail::endRead(*m.conn);
+    {
+        Use u(st);
+        if (sqlite3_step(*u) != SQLITE_DONE) {
+            detail::fail(m.conn->db, "Cannot update the records of " + m.layout.table);
+        }
+    }
+    for (const Row& was : before) {
+        Row now;
+        if (!m.readByRowid(was.rowid, now)) {
+            throw StoreError("Cannot read " + m.layout.table + ": a record just updated is gone");
+        }
+        m.conn->watch(m.layout, was.bytes, now.bytes);
+    }
+}
+
 long long Table::count() {
     Impl& m = *impl_;
     detail::beforeRead(*m.conn);
-    Use u(*m.countStmt);
+    Use u(m.countStatement());
     if (sqlite3_step(*u) != SQLITE_ROW) detail::fail(m.conn->db, "Cannot count " + m.layout.table);
     return sqlite3_column_int64(*u, 0);
 }

@@ -492,6 +492,8 @@ int Runtime::screenSetting(int i) const {
 void Runtime::setScreenSetting(int i, int value) {
     if (i < 0 || i >= setting::Count)
         throw std::out_of_range("screen setting " + std::to_string(i) + " does not exist (0-17)");
+    // A setting given the value it has changes nothing on the screen.
+    if (impl_->settings[static_cast<size_t>(i)] == value) return;
     impl_->settings[static_cast<size_t>(i)] = value;
     impl_->invalidate();
     refresh();

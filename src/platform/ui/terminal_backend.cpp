@@ -190,8 +190,14 @@ void installTerminalRestore() {
 }
 
 namespace {
+// Worked out once: 256 colour pairs are made of them at every start.
 short paletteColor(int pc) {
-    return static_cast<short>(nearestXterm256(kVgaRgb[pc & 15]));
+    static const std::array<short, 16> kPalette = [] {
+        std::array<short, 16> colors{};
+        for (int i = 0; i < 16; ++i) colors[i] = static_cast<short>(nearestXterm256(kVgaRgb[i]));
+        return colors;
+    }();
+    return kPalette[pc & 15];
 }
 }  // namespace
 
