@@ -316,13 +316,15 @@ Preview preview(db::League& league, const Week& week, const std::vector<db::Roun
         }
     }
     addPatches(set.setId, set.records, input, p.patches);
-    // The history as corrected, on one scratch league kept from week to week. The weeks as
-    // first processed tell each run's own doings from the hand edits after it: each run
-    // replayed on the records it works on, on a scratch league of its own.
-    history::WeekReplay replay(input, runs.front().setNumber);
+    // Both histories, as first processed and as corrected, each in memory and replayed
+    // week after week on a scratch league of its own that holds the records the week's run
+    // works on (history::weekRecords): what the run writes is laid over the whole league.
+    // The first tells each run's own doings from the hand edits after it.
     WeekSet inHand = std::move(set);  // the week in hand as first processed
-    LeagueRecords used = history::weekRecords(inHand.records);
-    history::WeekReplay first(used, runs.front().setNumber);
+    LeagueRecords usedFirst = history::weekRecords(inHand.records);
+    LeagueRecords usedNow = history::weekRecords(input);
+    history::WeekReplay first(usedFirst, runs.front().setNumber);
+    history::WeekReplay replay(usedNow, runs.front().setNumber);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const ledger::Run& run = runs[i];
         if (progress) progress(static_cast<int>(i) + 1, static_cast<int>(runs.size()));
@@ -333,13 +335,13 @@ Preview preview(db::League& league, const Week& week, const std::vector<db::Roun
             rows->run.season = run.season;
             rows->run.week = run.week;
         }
-        LeagueRecords& left = inHand.records;  // what the first run left
-        leftBy(left, used, first.league());
+        leftBy(inHand.records, usedFirst, first.league());
+        leftBy(input, usedNow, replay.league());
         const bool newest = i + 1 == runs.size();
         // The next set, or the league now, with the edits made before it.
         std::optional<WeekSet> next;
         if (!newest) next = readWeekSet(runs[i + 1], known, patches);
-        Carried carried = carryOver(replay.league(), left, newest ? p.before : next->records,
+        Carried carried = carryOver(input, inHand.records, newest ? p.before : next->records,
                                     newest ? Next::League : Next::Set);
         WeekChanges changes = weekChanges(was, now);
         changes.kept = std::move(carried.kept);
@@ -354,10 +356,12 @@ Preview preview(db::League& league, const Week& week, const std::vector<db::Roun
             p.after = std::move(carried.league);
         } else {
             addPatches(next->setId, next->records, carried.league, p.patches);
-            replay.become(std::move(carried.league));
+            input = std::move(carried.league);
             inHand = std::move(*next);
-            used = history::weekRecords(inHand.records);
-            first.become(used);
+            usedFirst = history::weekRecords(inHand.records);
+            usedNow = history::weekRecords(input);
+            first.become(usedFirst);
+            replay.become(usedNow);
         }
     }
     p.now = handicapChanges(p.before, p.after);
