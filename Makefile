@@ -6,7 +6,8 @@ JOBS    ?= $(shell nproc)
 LEAGUE  ?= $(CURDIR)/league
 FUZZ    ?= build-fuzz
 FUZZ_SECONDS ?= 300
-FUZZ_TARGETS := input_decoder help_file settings_file backup_set league_file numbers csv_file
+FUZZ_TARGETS := input_decoder help_file settings_file backup_set league_file numbers csv_file \
+	card_file
 
 # configure(<folder>, <flags>): a new build folder is configured with the flags. Every folder
 # the Makefile builds has warnings as errors, also one configured earlier without them.

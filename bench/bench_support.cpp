@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <set>
 #include <stdexcept>
@@ -203,6 +204,36 @@ void buildLeague(db::League& league, LeagueSize size) {
     tx.commit();
 }
 
+// ---- weeks of a league --------------------------------------------------------------------
+
+void YesToRuns::message(std::string_view text) {
+    throw std::runtime_error("the run said: " + std::string(text));
+}
+
+void atWeek(int week) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mday = 1 + 7 * week;
+    t.tm_hour = 19;
+    std::mktime(&t);
+    clock::setFixed(t);
+}
+
+std::vector<db::RoundRecord> roundRecords(db::League& league) {
+    std::vector<db::RoundRecord> rounds;
+    for (const db::RoundRecord& r : league.round.records("IDIndex")) rounds.push_back(r);
+    return rounds;
+}
+
+void enterRounds(db::League& league, const std::vector<db::RoundRecord>& rounds) {
+    store::Transaction tx(league.database());
+    for (const db::RoundRecord& r : rounds) {
+        league.round.buf = r;
+        league.round.insert();
+    }
+    tx.commit();
+}
+
 void buildLedger(db::League& league, int weeks) {
     const int players = static_cast<int>(league.player.table().count());
     const int teams = teamsFor(players), perTeam = players / teams;
@@ -269,6 +300,13 @@ void buildLedger(db::League& league, int weeks) {
         ledger::recordRun(league.database(), rows, {w % 20 + 1, stamp, w == 1});
     }
     tx.commit();
+}
+
+void setBackUpsRetained(db::League& league, int sets) {
+    league.loadConfig();
+    db::ConfigRecord settings = league.config.buf;
+    settings.Bufiles = static_cast<int16_t>(sets);
+    league.storeConfig(settings);
 }
 
 // ---- the floors' SQLite -------------------------------------------------------------------

@@ -22,6 +22,7 @@
 
 #include "database/league.h"
 #include "platform/store.h"
+#include "processing/round_processor.h"
 
 namespace ludrix::bench {
 
@@ -102,6 +103,23 @@ void buildLeague(db::League& league, LeagueSize size);
 // ..., each player against the one in his place on the other team, or the course when his
 // team has no partner), his handicap going down a little each week. One transaction.
 void buildLedger(db::League& league, int weeks);
+
+// ---- weeks of a league --------------------------------------------------------------------
+
+// A run's double check answered Yes; a message is a run that does not go through, which
+// stops the benchmark.
+struct YesToRuns : processing::ProcessingDialogs {
+    void message(std::string_view text) override;
+    bool confirm(std::string_view) override { return true; }
+};
+// The clock at 7 p.m. of week w of 2026, a week apart: every set has a stamp of its own.
+void atWeek(int week);
+// The league's round records in player order, and the same entered again for a later week
+// (in one transaction).
+std::vector<db::RoundRecord> roundRecords(db::League& league);
+void enterRounds(db::League& league, const std::vector<db::RoundRecord>& rounds);
+// The configuration's BackUps Retained.
+void setBackUpsRetained(db::League& league, int sets);
 
 // The floors' own SQLite: a connection to the league file with the store's settings.
 class RawDb {

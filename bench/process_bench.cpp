@@ -42,12 +42,10 @@ constexpr double kBar = 1.5;
 constexpr const char* kPristine = "pristine.mdb";
 constexpr const char* kBackup = "1.buf";
 
-struct Yes : ProcessingDialogs {
-    void message(std::string_view text) override {
-        throw std::runtime_error("the run said: " + std::string(text));
-    }
-    bool confirm(std::string_view) override { return true; }
-};
+using Yes = bench::YesToRuns;
+using bench::atWeek;
+using bench::roundRecords;
+using bench::setBackUpsRetained;
 
 using Records = std::vector<std::vector<std::vector<uint8_t>>>;  // per table, as stored
 
@@ -304,45 +302,13 @@ constexpr double kLedgerMegabytes = 50;
 constexpr int kLedgerSizeUpTo = 10000;
 constexpr int kSeasonWeeks = 30;
 
-// The clock of week w: a week apart, so that every set has a stamp of its own.
-void atWeek(int week) {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mday = 1 + 7 * week;
-    t.tm_hour = 19;
-    std::mktime(&t);
-    clock::setFixed(t);
-}
-
-std::vector<db::RoundRecord> roundRecords(db::League& league) {
-    std::vector<db::RoundRecord> rounds;
-    for (const db::RoundRecord& r : league.round.records("IDIndex")) rounds.push_back(r);
-    return rounds;
-}
-
-void enter(db::League& league, const std::vector<db::RoundRecord>& rounds) {
-    store::Transaction tx(league.database());
-    for (const db::RoundRecord& r : rounds) {
-        league.round.buf = r;
-        league.round.insert();
-    }
-    tx.commit();
-}
-
-void setBackUpsRetained(db::League& league, int sets) {
-    league.loadConfig();
-    db::ConfigRecord settings = league.config.buf;
-    settings.Bufiles = static_cast<int16_t>(sets);
-    league.storeConfig(settings);
-}
-
 // Plays the league's week (its round records entered again each week) for `weeks` weeks
 // from week `first` on, each run recorded.
 void playWeeks(db::League& league, const std::vector<db::RoundRecord>& rounds, int first,
                int weeks) {
     Yes yes;
     for (int w = first; w < first + weeks; ++w) {
-        if (w > first) enter(league, rounds);
+        if (w > first) bench::enterRounds(league, rounds);
         atWeek(w);
         if (RoundProcessor(league, yes).run() != RunOutcome::Processed) {
             throw std::runtime_error("a week did not process");
@@ -363,7 +329,7 @@ void benchRecording(int players, const bench::Options& o, bench::Results& result
         setBackUpsRetained(league, kRetainedWeeks);
         const std::vector<db::RoundRecord> rounds = roundRecords(league);
         playWeeks(league, rounds, 0, kRetainedWeeks);
-        enter(league, rounds);
+        bench::enterRounds(league, rounds);
         replaced = backupFileName(nextBackupNumber(kRetainedWeeks));
     }
     fs::copy_file(db::kDatabaseName, kPristine);

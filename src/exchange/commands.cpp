@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,10 @@
 #include "common/cp437.h"
 #include "common/files.h"
 #include "common/league_lock.h"
+#include "correction/changes.h"
+#include "correction/correction.h"
 #include "database/league.h"
+#include "exchange/card_file.h"
 #include "exchange/export_files.h"
 #include "exchange/import_players.h"
 #include "exchange/new_season.h"
@@ -28,6 +32,7 @@ const char* const kCommandUsage =
     "       ludrix import-players FILE.csv [--dir DIR] [--create-teams]\n"
     "       ludrix new-season [--dir DIR] [--clear-stats] [--yes]\n"
     "       ludrix history --check|--rebuild [--dir DIR]\n"
+    "       ludrix correct --week N [--season S] --cards FILE.csv [--apply] [--dir DIR]\n"
     "       ludrix undo [--list] [--dir DIR]\n"
     "       ludrix redo [--dir DIR]\n"
     "       ludrix check [--dir DIR]\n";
@@ -38,7 +43,15 @@ struct Options {
     std::string command, dir, to, file;
     bool clearStats = false, yes = false, createTeams = false, list = false;
     std::string history;  // "--check" or "--rebuild"
+    std::string week, season;
+    bool apply = false;
 };
+
+// A number of weeks or seasons given on the command line: 1 or more.
+bool countable(const std::string& text) {
+    return !text.empty() && text.size() < 6 &&
+           text.find_first_not_of("0123456789") == std::string::npos && std::stoi(text) > 0;
+}
 
 // A path given on the command line, made absolute before the league folder becomes the
 // current directory.
@@ -68,6 +81,11 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
         const std::string& a = args[i];
         if (valueOption(args, i, "--dir", o.dir)) continue;
         if (o.command == "export" && valueOption(args, i, "--to", o.to)) continue;
+        if (o.command == "correct" &&
+            (valueOption(args, i, "--week", o.week) || valueOption(args, i, "--season", o.season) ||
+             valueOption(args, i, "--cards", o.file))) {
+            continue;
+        }
         if (o.command == "new-season" && a == "--clear-stats") {
             o.clearStats = true;
         } else if (o.command == "new-season" && a == "--yes") {
@@ -77,6 +95,8 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
         } else if (o.command == "history" && o.history.empty() &&
                    (a == "--check" || a == "--rebuild")) {
             o.history = a;
+        } else if (o.command == "correct" && a == "--apply") {
+            o.apply = true;
         } else if (o.command == "undo" && a == "--list") {
             o.list = true;
         } else if (o.command == "import-players" && o.file.empty() && !a.starts_with("-")) {
@@ -87,6 +107,11 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
     }
     if (o.command == "import-players" && o.file.empty()) return "import-players needs FILE.csv";
     if (o.command == "history" && o.history.empty()) return "history needs --check or --rebuild";
+    if (o.command == "correct") {
+        if (!countable(o.week)) return "correct needs --week N, the week's number in its season";
+        if (!o.season.empty() && !countable(o.season)) return "--season takes a season's number";
+        if (o.file.empty()) return "correct needs --cards FILE.csv, the week's cards";
+    }
     o.to = fromStartFolder(o.to);
     o.file = fromStartFolder(o.file);
     return "";
@@ -196,6 +221,56 @@ int historyCommand(db::League& league, const Options& o, const CommandIo& io) {
     return 0;
 }
 
+// The refusals of a cards file, one a line, under what they stop.
+int refusedCards(const CommandIo& io, const Options& o, const std::vector<std::string>& refusals,
+                 const std::string& readAs) {
+    std::string text = "no correction: " + std::to_string(refusals.size()) +
+                       (refusals.size() == 1 ? " refusal" : " refusals") + " in " + o.file +
+                       (readAs.empty() ? "" : " (" + readAs + ")");
+    for (const std::string& line : refusals) text += "\n  " + cp437::toUtf8(line);
+    return failed(io, text);
+}
+
+// The preview of a past week's correction from a file of its cards, and with --apply the
+// correction stored.
+int correctCommand(db::League& league, const Options& o, const CommandIo& io) {
+    const int season =
+        o.season.empty() ? ledger::currentSeason(league.database()) : std::stoi(o.season);
+    const int number = std::stoi(o.week);
+    const std::vector<correction::Week> weeks = correction::pastWeeks(league);
+    const auto week = std::find_if(weeks.begin(), weeks.end(), [&](const correction::Week& w) {
+        return w.run.season == season && w.run.week == number;
+    });
+    if (week == weeks.end()) {
+        return failed(
+            io, "the ledger holds no week " + o.week + " of season " + std::to_string(season));
+    }
+    if (!week->refusal.empty()) {
+        return failed(io, correction::weekName(week->run) +
+                              " cannot be corrected: " + cp437::toUtf8(week->refusal));
+    }
+    const CardFile file = readCardFile(files::readAll(o.file));
+    if (!file.refusals.empty()) return refusedCards(io, o, file.refusals, file.readAs);
+    const correction::Cards cards =
+        correction::cardsFromRows(correction::weekSet(league, *week), file.rows);
+    if (!cards.refusals.empty()) return refusedCards(io, o, cards.refusals, file.readAs);
+    const correction::Preview preview = correction::preview(league, *week, cards.cards);
+    for (const std::string& line : correction::changeLines(preview)) {
+        io.out(cp437::toUtf8(line) + "\n");
+    }
+    if (!o.apply) return 0;
+    if (!preview.changesAnything()) {
+        io.out("Nothing to apply: the cards are the week's own.\n");
+        return 0;
+    }
+    const correction::Applied applied = correction::apply(league, preview);
+    io.out("The correction of " + correction::weekName(week->run) + " is applied; backup set " +
+           std::to_string(applied.backupSet) +
+           " holds the league as it was before it (Restore Files brings it back).\n");
+    if (!applied.problem.empty()) io.err("ludrix: " + applied.problem + "\n");
+    return 0;
+}
+
 // The steps newest first, each undone one marked: Redo makes those again.
 int listCommand(db::League& league, const CommandIo& io) {
     const auto steps = undo::listSteps(league);
@@ -230,6 +305,7 @@ int runOnLeague(const Options& o, const CommandIo& io) {
     if (o.command == "import-players") status = importCommand(league, o, io);
     if (o.command == "new-season") status = newSeasonCommand(league, o, io);
     if (o.command == "history") status = historyCommand(league, o, io);
+    if (o.command == "correct") status = correctCommand(league, o, io);
     if (o.command == "undo" || o.command == "redo") status = undoCommand(league, o, io);
     league.close();
     return status;
@@ -239,7 +315,7 @@ int runOnLeague(const Options& o, const CommandIo& io) {
 
 bool isCommand(std::string_view name) {
     return name == "export" || name == "import-players" || name == "new-season" || name == "undo" ||
-           name == "redo" || name == "history" || name == "check";
+           name == "redo" || name == "history" || name == "correct" || name == "check";
 }
 
 int runCommand(const std::vector<std::string>& args, const CommandIo& io) {

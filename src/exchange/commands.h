@@ -5,6 +5,10 @@
 //   ludrix undo [--list] [--dir DIR]
 //   ludrix redo [--dir DIR]
 //   ludrix history --check|--rebuild [--dir DIR]   (the season's ledger: history/ledger_audit.h)
+//   ludrix correct --week N [--season S] --cards FILE.csv [--apply] [--dir DIR]
+//       (a past week's cards corrected: correction/correction.h; N and S as history.csv's
+//       Week and Season, S the current season unless given; without --apply the changes
+//       are printed, one a line, and nothing is changed)
 //   ludrix check [--dir DIR]
 // Each works on the league in DIR (default: the current directory), which must hold a
 // ludrix.mdb, and holds the league folder's lock while it runs: a league open in another
@@ -34,7 +38,7 @@ struct CommandIo {
 };
 
 // True for the name of a command ("export", "import-players", "new-season", "undo", "redo",
-// "history", "check").
+// "history", "correct", "check").
 bool isCommand(std::string_view name);
 
 // Runs the command args[0] with its arguments args[1...]; returns the exit status. The

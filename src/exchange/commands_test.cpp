@@ -4,11 +4,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "common/league_lock.h"
 #include "database/league.h"
 #include "processing/backup_set.h"
@@ -16,11 +19,36 @@
 #include "testing/older_league.h"
 #include "testing/season_league.h"
 #include "testing/temp_dir.h"
+#include "testing/wrong_card_league.h"
 
 namespace ludrix {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What a command told.
+struct Said {
+    std::string out, err;
+    std::vector<std::string> questions;
+};
+
+// Runs the command on the league in the folder `league`, from the folder `from`, current
+// again afterwards (the command makes the league's current); its questions get `answer`.
+int runFrom(const std::string& from, const std::string& league, std::vector<std::string> args,
+            Said& said, std::optional<bool> answer = std::nullopt) {
+    said = {};
+    CommandIo io;
+    io.out = [&](std::string_view s) { said.out += s; };
+    io.err = [&](std::string_view s) { said.err += s; };
+    io.confirm = [&said, answer](std::string_view q) {
+        said.questions.emplace_back(q);
+        return answer;
+    };
+    args.insert(args.begin() + 1, {"--dir", league});
+    const int status = runCommand(args, io);
+    fs::current_path(from);
+    return status;
+}
 
 // A league folder with a team, a player and, when asked, a round entered.
 class Commands : public ::testing::Test {
@@ -46,19 +74,11 @@ protected:
 
     int runIn(const std::string& league, std::vector<std::string> args,
               std::optional<bool> answer = std::nullopt) {
-        out.clear();
-        err.clear();
-        questions.clear();
-        CommandIo io;
-        io.out = [&](std::string_view s) { out += s; };
-        io.err = [&](std::string_view s) { err += s; };
-        io.confirm = [&, answer](std::string_view q) {
-            questions.emplace_back(q);
-            return answer;
-        };
-        args.insert(args.begin() + 1, {"--dir", league});
-        const int status = runCommand(args, io);
-        fs::current_path(folder);  // the command made the league folder current
+        Said said;
+        const int status = runFrom(folder, league, std::move(args), said, answer);
+        out = said.out;
+        err = said.err;
+        questions = said.questions;
         return status;
     }
 
@@ -359,15 +379,10 @@ TEST(HistoryCommand, TheAuditAgreesFindsAHandEditAndTheRebuildMendsIt) {
     }
     std::string out, err;
     const auto run = [&](std::vector<std::string> args) {
-        out.clear();
-        err.clear();
-        CommandIo io;
-        io.out = [&](std::string_view s) { out += s; };
-        io.err = [&](std::string_view s) { err += s; };
-        io.confirm = [](std::string_view) { return std::nullopt; };
-        args.insert(args.begin() + 1, {"--dir", folder});
-        const int status = runCommand(args, io);
-        fs::current_path(folder);
+        Said said;
+        const int status = runFrom(folder, folder, std::move(args), said);
+        out = said.out;
+        err = said.err;
         return status;
     };
     const std::string agrees =
@@ -402,6 +417,124 @@ TEST(HistoryCommand, TheAuditAgreesFindsAHandEditAndTheRebuildMendsIt) {
     EXPECT_EQ(run({"history", "--check", "--rebuild"}), 2);
     EXPECT_EQ(err.find("ludrix: unknown argument '--rebuild'"), 0u) << err;
     EXPECT_TRUE(isCommand("history"));
+}
+
+// ---- correct ---------------------------------------------------------------------------------
+
+// The league of a wrong card (testing/wrong_card_league.h): Bo's 45 of week 1 was a 36.
+class CorrectCommand : public ::testing::Test {
+protected:
+    CorrectCommand() {
+        {
+            db::League league;
+            league.openOrCreate();
+            testing::buildWrongCardLeague(league);
+        }
+        clock::setFixed(std::nullopt);
+        dir.write("right.csv", kHeader + card(1, 2, "Fours", "4") + card(2, 1, "Fours", "4"));
+        dir.write("own.csv", kHeader + card(1, 2, "1", "4") + card(2, 1, "1", "5"));
+    }
+
+    static std::string card(int player, int opponent, const std::string& course,
+                            const std::string& holes) {
+        std::string row = "1,1,03-01-2026," + std::to_string(player) + ",Name,1," +
+                          std::to_string(opponent) + "," + course;
+        for (int h = 0; h < 9; ++h) row += "," + holes;
+        return row + ",36,0,36,0,0,9\r\n";
+    }
+
+    int run(std::vector<std::string> args) {
+        Said said;
+        const int status = runFrom(folder, folder, std::move(args), said);
+        out = said.out;
+        err = said.err;
+        return status;
+    }
+
+    inline static const std::string kHeader =
+        "Season,Week,Date,ID,Name,Team,OpponentID,Course,Hole1,Hole2,Hole3,Hole4,Hole5,Hole6,"
+        "Hole7,Hole8,Hole9,Gross,Strokes,Net,HandicapBefore,HandicapAfter,Points\r\n";
+    testing::TempDir dir;
+    const std::string folder = fs::current_path().string();
+    std::string out, err;
+};
+
+TEST_F(CorrectCommand, ThePreviewSaysEachChangeAndChangesNothing) {
+    const auto before = dir.files();
+    EXPECT_EQ(run({"correct", "--week", "1", "--cards", "right.csv"}), 0) << err;
+    const std::string w1 = "Week 1 of season 1 (03-01-2026): ";
+    EXPECT_EQ(out.substr(0, out.find('\n')), w1 + "Al: points 18 -> 9, won -> halved");
+    EXPECT_NE(out.find("Now: Bo: handicap 4.5 -> 0\n"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 9);
+    EXPECT_EQ(dir.files(), before);
+    // The week's own cards (the course by its number this time).
+    EXPECT_EQ(run({"correct", "--week=1", "--season=1", "--cards=own.csv"}), 0) << err;
+    EXPECT_EQ(out, "No changes.\n");
+    EXPECT_EQ(run({"correct", "--week", "1", "--cards", "own.csv", "--apply"}), 0) << err;
+    EXPECT_EQ(out, "No changes.\nNothing to apply: the cards are the week's own.\n");
+    EXPECT_EQ(dir.files(), before);
+}
+
+TEST_F(CorrectCommand, ApplyStoresItAndTheAuditAgrees) {
+    EXPECT_EQ(run({"correct", "--week", "1", "--cards", "right.csv", "--apply"}), 0) << err;
+    EXPECT_NE(out.find("The correction of week 1 of season 1 (03-01-2026) is applied; backup set "
+                       "3 holds the league as it was before it (Restore Files brings it back).\n"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(fs::exists("3.buf"));
+    EXPECT_EQ(run({"correct", "--week", "1", "--cards", "right.csv"}), 0) << err;
+    EXPECT_EQ(out, "No changes.\n");
+    EXPECT_EQ(run({"history", "--check"}), 0) << err;
+}
+
+TEST_F(CorrectCommand, WhatIsRefusedAndWhy) {
+    dir.write("bad.csv", kHeader + card(1, 2, "Fours", "4") + card(2, 1, "Fours", "0") +
+                             card(7, 0, "Fours", "4"));
+    dir.write("unpaired.csv", kHeader + card(1, 2, "Fours", "4") + card(2, 0, "Fours", "4"));
+    dir.write("nowhere.csv", kHeader + card(1, 0, "Sixes", "4"));
+    dir.write("short.csv", "ID,OpponentID,Course,Hole1\r\n1,0,Fours,4\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;  // on standard error
+    } cases[] = {
+        {{"correct", "--cards", "right.csv"}, 2, "ludrix: correct needs --week N"},
+        {{"correct", "--week", "0", "--cards", "right.csv"}, 2, "ludrix: correct needs --week N"},
+        {{"correct", "--week", "1"}, 2, "ludrix: correct needs --cards FILE.csv"},
+        {{"correct", "--week", "1", "--season", "x", "--cards", "right.csv"},
+         2,
+         "ludrix: --season takes a season's number"},
+        {{"correct", "--week", "1", "--cards", "right.csv", "--yes"},
+         2,
+         "ludrix: unknown argument '--yes'"},
+        {{"correct", "--week", "3", "--cards", "right.csv"},
+         1,
+         "ludrix: the ledger holds no week 3 of season 1\n"},
+        {{"correct", "--week", "1", "--cards", "missing.csv"}, 1, "ludrix: Cannot read"},
+        {{"correct", "--week", "1", "--cards", "bad.csv"},
+         1,
+         "ludrix: no correction: 2 refusals in " + folder +
+             "/bad.csv\n  Line 4: no player has the ID 7\n  Line 3: Invalid Score On Hole: 1\n"},
+        {{"correct", "--week", "1", "--cards", "unpaired.csv"},
+         1,
+         "  Line 2: the card of player 2 (line 3) names another opponent\n"},
+        {{"correct", "--week", "1", "--cards", "nowhere.csv"},
+         1,
+         "  Line 2: You Must Choose A Course: there is no course \"Sixes\"\n"},
+        {{"correct", "--week", "1", "--cards", "short.csv"},
+         1,
+         "  Line 1: there are no columns Hole2, Hole3, Hole4, Hole5, Hole6, Hole7, Hole8, Hole9 "
+         "(a cards file has the columns of history.csv"},
+    };
+    const auto before = dir.files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(run(c.args), c.status);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(dir.files(), before);
+    EXPECT_TRUE(isCommand("correct"));
 }
 
 }  // namespace

@@ -359,23 +359,16 @@ void insertTeams(db::League& league, const std::vector<int>& numbers) {
 ImportResult importPlayers(db::League& league, std::string_view bytes,
                            const CreateTeams& createTeams, const Progress& progress) {
     ImportResult result;
-    const SheetText text = readSheetText(bytes);
-    if (!text.refusal.empty()) {
-        result.refusals.push_back("Line 1: " + text.refusal);  // seen in its first line
+    const SheetRecords sheet = readSheetRecords(bytes);
+    result.readAs = sheet.readAs;
+    if (!sheet.refusal.empty()) {
+        result.refusals.push_back(sheet.refusal);
         return result;
     }
-    result.readAs = text.readAs();
-    std::vector<csv::Record> records;
-    try {
-        records = csv::parse(text.utf8, text.separator);
-    } catch (const csv::FormatError& e) {
-        result.refusals.push_back("Line " + std::to_string(e.line()) + ": " + e.what());
-        return result;
-    }
-    Importer importer(league, text.separator != ',');
+    Importer importer(league, sheet.separator != ',');
     {
         const auto read = league.reading();  // every name's lookup in one read of the file
-        importer.run(records, progress);
+        importer.run(sheet.records, progress);
     }
     if (importer.onlyMissingTeams() && createTeams) {
         const std::vector<int> missing(importer.missingTeams.begin(), importer.missingTeams.end());

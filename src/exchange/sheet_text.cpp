@@ -121,4 +121,21 @@ SheetText readSheetText(std::string_view bytes) {
     return t;
 }
 
+SheetRecords readSheetRecords(std::string_view bytes) {
+    SheetRecords out;
+    const SheetText text = readSheetText(bytes);
+    if (!text.refusal.empty()) {
+        out.refusal = "Line 1: " + text.refusal;  // seen in its first line
+        return out;
+    }
+    out.readAs = text.readAs();
+    out.separator = text.separator;
+    try {
+        out.records = csv::parse(text.utf8, text.separator);
+    } catch (const csv::FormatError& e) {
+        out.refusal = "Line " + std::to_string(e.line()) + ": " + e.what();
+    }
+    return out;
+}
+
 }  // namespace ludrix

@@ -6,6 +6,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "exchange/csv.h"
 
 namespace ludrix {
 
@@ -22,6 +25,17 @@ struct SheetText {
     // was read as Windows-1252 text, separated by semicolons"; "" otherwise.
     std::string readAs() const;
 };
+
+// The records of such a file (readSheetText, then csv::parse), or, when it cannot be read
+// as a table, why, with its line ("Line 1: the file is separated by '|': ...", "Line 4:
+// ...quote...").
+struct SheetRecords {
+    std::vector<csv::Record> records;
+    std::string readAs;  // SheetText::readAs
+    char separator = ',';
+    std::string refusal;
+};
+SheetRecords readSheetRecords(std::string_view bytes);
 
 // The encoding: a UTF-16 byte-order mark (FF FE or FE FF) makes UTF-16; valid UTF-8 is
 // UTF-8; anything else is Windows-1252. NUL bytes, a cut UTF-16 text and a workbook file

@@ -19,6 +19,8 @@ constexpr WindowTopic kTopics[] = {
     {"Round", "Round Entry"},
     {"Subteams", "Substitutes"},
     {"FrmRestore", "Backups and Restore"},
+    {"FrmCorrectWeeks", "Correct a Past Week"},
+    {"FrmCorrectionPreview", "Correct a Past Week"},
     {"FrmHistory", "Season History"},
     {"FrmHow", "Season History"},
     {"Labels", "Labels"},

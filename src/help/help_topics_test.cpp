@@ -32,7 +32,7 @@ TEST(HelpTopics, EveryWindowsTopicIsInTheProgramsHelpFile) {
     for (const char* window :
          {"Ludrix", "Players", "Teams", "Courses", "Config", "Round", "Subteams", "FrmRestore",
           "Labels", "Schedule", "FrmEdit", "frmControlPanel", "frmHelpMain", "FRMRESTORE",
-          "FrmHistory", "FrmHow"}) {
+          "FrmCorrectWeeks", "FrmCorrectionPreview", "FrmHistory", "FrmHow"}) {
         SCOPED_TRACE(window);
         const std::string_view topic = helpTopicOfWindow(window);
         ASSERT_FALSE(topic.empty());

@@ -235,14 +235,23 @@ bool takenBeforeRun(const RetainedSet& s) {
 
 std::vector<RetainedSet> retainedSets(store::Database& db) {
     const std::vector<ledger::KnownSet> known = ledger::sets(db);
+    const std::vector<ledger::SetPatch> patches = ledger::setPatches(db);
     std::vector<RetainedSet> sets;
     for (int n = 1; files::exists(processing::backupFileName(n)); ++n) {
-        const std::string bytes = files::readAll(processing::backupFileName(n));
+        std::string bytes = files::readAll(processing::backupFileName(n));
         const auto stamp = processing::backupStamp(
             std::string_view(bytes).substr(0, processing::kBackupHeaderLength));
+        const auto set = stamp ? ledger::findSet(known, n, *stamp) : std::nullopt;
+        if (set && std::any_of(patches.begin(), patches.end(),
+                               [&](const ledger::SetPatch& p) { return p.setId == set->id; })) {
+            if (auto records = readRecords(bytes)) {
+                applyPatches(*records, set->id, patches);
+                bytes = setBytes(*records);
+            }
+        }
         auto league = readSetLeague(bytes);
         if (!stamp || !league) continue;  // neither listed nor restorable
-        sets.push_back({n, *stamp, std::move(*league), ledger::findSet(known, n, *stamp)});
+        sets.push_back({n, *stamp, std::move(*league), set});
     }
     // When they were written; of equal stamps (one second), in the order the ledger
     // recorded them, then by number.

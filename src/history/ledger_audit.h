@@ -22,7 +22,8 @@ struct RetainedSet {
 };
 // Every retained set that reads as a whole set, oldest first: the sets the ledger knows in
 // the order it recorded them, the others by the date and time of their stamps (then by
-// number).
+// number). Each as the history in force holds it: a set whose week a correction replayed
+// with the records the correction changed in it (applyPatches).
 std::vector<RetainedSet> retainedSets(store::Database& db);
 
 // The league has backup sets but the ledger holds no run and does not know some of them:

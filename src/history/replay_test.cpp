@@ -15,17 +15,6 @@
 namespace ludrix::history {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> folder(const testing::TempDir& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir.path())) {
-        files[e.path().filename().string()] = dir.read(e.path().filename().string());
-    }
-    return files;
-}
-
 // The league's records as a set holds them, without the header.
 std::string leagueRecords(db::League& league) {
     return processing::setBytes("", processing::readSetRecords(league), league)
@@ -62,7 +51,7 @@ TEST_P(Replay, TheNewestRunLeavesExactlyTheLeagueAndRowsOfTheRun) {
         ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
     const std::vector<ledger::Run> runs = ledger::runs(t.league.database());
     ASSERT_EQ(runs.size(), static_cast<std::size_t>(kWeeks));
-    const auto files = folder(t.dir);
+    const auto files = t.dir.files();
 
     const Replayed newest = replay(setOf(kWeeks), named(kWeeks));
     EXPECT_EQ(newest.league.substr(0, 100),
@@ -84,7 +73,45 @@ TEST_P(Replay, TheNewestRunLeavesExactlyTheLeagueAndRowsOfTheRun) {
         EXPECT_EQ(after->courses, setOf(w + 1).courses);
     }
     // Nothing of the league folder changed.
-    EXPECT_EQ(folder(t.dir), files);
+    EXPECT_EQ(t.dir.files(), files);
+}
+
+// A run replayed on the records it works on (weekRecords) leaves them as the replay of the
+// whole set does, with the same rows, and the replay of the whole set leaves the other
+// players as they were: they are no part of the run. A replay week after week on one
+// scratch league (become) gives each week's run as the replay of its own set does.
+TEST_P(Replay, ARunOnTheRecordsItWorksOnIsTheRunOfTheWholeLeague) {
+    constexpr int kWeeks = 4;
+    for (int w = 0; w < kWeeks; ++w)
+        ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+    const auto first = readRecords(files::readAll("1.buf"));
+    ASSERT_TRUE(first);
+    WeekReplay onward(*first, 1);
+    for (int n = 1; n <= kWeeks; ++n) {
+        SCOPED_TRACE(n);
+        const auto whole = readRecords(files::readAll(processing::backupFileName(n)));
+        ASSERT_TRUE(whole);
+        const LeagueRecords used = weekRecords(*whole);
+        EXPECT_LT(used.players.size(), whole->players.size());
+        WeekReplay all(*whole, n), part(used, n);
+        const ledger::SetWritten set = named(n);
+        if (n > 1) onward.become(*whole);
+        const ledger::RunRows rows = all.run(set);
+        EXPECT_EQ(part.run(set), rows);
+        EXPECT_EQ(onward.run(set), rows);
+        EXPECT_TRUE(onward.league() == all.league());
+        for (const RecordKind& kind : recordKinds()) {
+            for (const auto& [id, record] : part.league().*kind.records) {
+                EXPECT_EQ((all.league().*kind.records).at(id), record) << kind.type << id;
+            }
+        }
+        for (const auto& [id, record] : all.league().players) {
+            if (!used.players.contains(id)) {
+                EXPECT_EQ(record, whole->players.at(id)) << id;
+            }
+        }
+        EXPECT_EQ(setBytes(all.league()), replay(setOf(n), set).league);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Replay, ::testing::Values(1u, 4u, 7u, 8u, 21u));

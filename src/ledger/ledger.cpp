@@ -1,6 +1,7 @@
 #include "ledger/ledger.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -95,10 +96,13 @@ void recordNames(store::Database& db, const RunRows& rows) {
     for (const auto& [player, name] : names) {
         players += (players.size() > 1 ? "," : "") + std::to_string(player);
     }
+    // The latest name before the run: of the runs recorded so far, or, for a run that a
+    // correction records anew, of those before it.
     Sql known(db,
               "SELECT j.value, (SELECT n.Name FROM LedgerName n WHERE n.PlayerID = j.value "
-              "ORDER BY n.RunID DESC LIMIT 1) FROM json_each(?1) j");
+              "AND n.RunID < ?2 ORDER BY n.RunID DESC LIMIT 1) FROM json_each(?1) j");
     known.bind(1, std::string_view(players + "]"));
+    known.bind(2, rows.run.id);
     while (known.next()) {
         const int player = static_cast<int>(known.integer(0));
         if (!known.isNull(1) && cp437::fromUtf8(known.text(1)) == names[player])
@@ -159,6 +163,27 @@ std::pair<int, int> seasonAndWeeks(store::Database& db) {
     return now;
 }
 
+// The rows of the run rows.run.id: its rounds, names, matches and team weeks.
+void insertRows(store::Database& db, const RunRows& rows) {
+    const auto insertEach = [&](const char* table, const std::string& columns, bool seq,
+                                const auto& items) {
+        const std::string key = seq ? "RunID, Seq, " : "RunID, ";
+        Sql s(db, std::string("INSERT INTO ") + table + " (" + key + columns + ") VALUES (" +
+                      sql::placeholders(key + columns) + ")");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Binder b(s);
+            b << rows.run.id;
+            if (seq) b << static_cast<long long>(i);
+            sql::bind(b, items[i]);
+            s.run();
+        }
+    };
+    insertEach("LedgerRound", sql::kRoundColumns, true, rows.rounds);
+    recordNames(db, rows);
+    insertEach("LedgerMatch", sql::kMatchColumns, true, rows.matches);
+    insertEach("LedgerTeam", sql::kTeamColumns, false, rows.teams);
+}
+
 // The run's rows, the tables there and of this version.
 void insertRun(store::Database& db, RunRows& rows, long long setId) {
     Run& run = rows.run;
@@ -174,24 +199,65 @@ void insertRun(store::Database& db, RunRows& rows, long long setId) {
     r.next();
     run.id = r.integer(0);
     r.run();
+    insertRows(db, rows);
+}
 
-    const auto insertEach = [&](const char* table, const std::string& columns, bool seq,
-                                const auto& items) {
-        const std::string key = seq ? "RunID, Seq, " : "RunID, ";
-        Sql s(db, std::string("INSERT INTO ") + table + " (" + key + columns + ") VALUES (" +
-                      sql::placeholders(key + columns) + ")");
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            Binder b(s);
-            b << run.id;
-            if (seq) b << static_cast<long long>(i);
-            sql::bind(b, items[i]);
+// Whether the first correction has made its tables, in the schema `in`.
+bool correctionsKept(store::Database& db, const std::string& in = "main") {
+    Sql s(db, "SELECT 1 FROM " + in +
+                  ".sqlite_master WHERE type = 'table' AND name = " + "'LedgerCorrection'");
+    const bool found = s.next();
+    return found;
+}
+
+// "a, b, c": the columns of the table.
+std::string columnsOf(store::Database& db, const std::string& table) {
+    Sql s(db, "SELECT name FROM pragma_table_info(?1)");
+    s.bind(1, std::string_view(table));
+    std::string columns;
+    while (s.next()) columns += (columns.empty() ? "" : ", ") + s.text(0);
+    return columns;
+}
+
+// Undoes each correction whose set is `setId` or later, newest first: the rows it replaced
+// come back (with whatever followed them), its patches and copies go.
+void undoCorrectionsFrom(store::Database& db, long long setId) {
+    if (!correctionsKept(db)) return;
+    std::vector<long long> undone;
+    {
+        Sql s(db, "SELECT SetID FROM LedgerCorrection WHERE SetID >= ?1 ORDER BY SetID DESC");
+        s.bind(1, setId);
+        while (s.next()) undone.push_back(s.integer(0));
+    }
+    for (const long long by : undone) {
+        Sql first(db, "SELECT min(RunID) FROM " + sql::replacedTable("LedgerRun") +
+                          " WHERE BySetID = ?1");
+        first.bind(1, by);
+        const bool replaced = first.next() && !first.isNull(0);
+        const long long from = replaced ? first.integer(0) : 0;
+        for (const char* table : sql::kReplaced) {
+            const std::string copy = sql::replacedTable(table);
+            if (replaced) {
+                Sql drop(db, std::string("DELETE FROM ") + table + " WHERE RunID >= ?1");
+                drop.bind(1, from);
+                drop.run();
+                const std::string columns = columnsOf(db, table);
+                Sql back(db, std::string("INSERT INTO ") + table + " (" + columns + ") SELECT " +
+                                 columns + " FROM " + copy + " WHERE BySetID = ?1");
+                back.bind(1, by);
+                back.run();
+            }
+            Sql gone(db, "DELETE FROM " + copy + " WHERE BySetID = ?1");
+            gone.bind(1, by);
+            gone.run();
+        }
+        for (const char* done : {"DELETE FROM LedgerSetPatch WHERE BySetID = ?1",
+                                 "DELETE FROM LedgerCorrection WHERE SetID = ?1"}) {
+            Sql s(db, done);
+            s.bind(1, by);
             s.run();
         }
-    };
-    insertEach("LedgerRound", sql::kRoundColumns, true, rows.rounds);
-    recordNames(db, rows);
-    insertEach("LedgerMatch", sql::kMatchColumns, true, rows.matches);
-    insertEach("LedgerTeam", sql::kTeamColumns, false, rows.teams);
+    }
 }
 
 }  // namespace
@@ -234,6 +300,80 @@ void startSeason(store::Database& db, long long setId) {
     Binder(s) << seasonAndWeeks(db).first + 1 << setId;
     s.run();
     tx.commit();
+}
+
+void recordCorrection(store::Database& db, long long correctionSetId,
+                      const std::vector<RunRows>& rows, const std::vector<SetPatch>& patches) {
+    store::Transaction tx(db);
+    checkVersion(db);
+    if (rows.empty()) throw store::StoreError("A correction replays at least its own week");
+    // The replayed runs stand for the runs from the corrected week's on, one for one.
+    const long long from = rows.front().run.id;
+    std::vector<long long> kept;
+    for (const Run& r : runs(db)) {
+        if (r.id >= from) kept.push_back(r.id);
+    }
+    bool oneForOne = kept.size() == rows.size();
+    for (std::size_t i = 0; oneForOne && i < kept.size(); ++i)
+        oneForOne = kept[i] == rows[i].run.id;
+    if (!oneForOne) {
+        throw store::StoreError(
+            "The replayed weeks are not the runs of the ledger from the "
+            "corrected week on");
+    }
+    if (!correctionsKept(db)) {
+        for (const std::string& statement : sql::correctionSchema()) Sql(db, statement).run();
+    }
+    for (const char* table : sql::kReplaced) {
+        Sql keep(db, "INSERT INTO " + sql::replacedTable(table) + " SELECT ?1, * FROM " + table +
+                         " WHERE RunID >= ?2");
+        Binder(keep) << correctionSetId << from;
+        keep.run();
+    }
+    for (const char* table : {"LedgerRound", "LedgerName", "LedgerMatch", "LedgerTeam"}) {
+        Sql drop(db, std::string("DELETE FROM ") + table + " WHERE RunID >= ?1");
+        drop.bind(1, from);
+        drop.run();
+    }
+    // The run keeps its set, season, week, date and time; the settings are the replay's.
+    Sql settings(db,
+                 "UPDATE LedgerRun SET HolePoints = ?2, TeamPoints = ?3, NoshowPenalty = ?4, "
+                 "hcapnumber = ?5, hcappercent = ?6, HighDrop = ?7, LowDrop = ?8, "
+                 "HandicapCap = ?9 WHERE RunID = ?1");
+    for (const RunRows& r : rows) {
+        const Settings& v = r.run.settings;
+        Binder(settings) << r.run.id << v.holePoints << v.teamPoints << v.noshowPenalty
+                         << v.hcapnumber << v.hcappercent << v.highDrop << v.lowDrop
+                         << v.handicapCap;
+        settings.run();
+        insertRows(db, r);
+    }
+    Sql correction(db, "INSERT INTO LedgerCorrection (SetID, RunID) VALUES (?1, ?2)");
+    Binder(correction) << correctionSetId << from;
+    correction.run();
+    Sql patch(db,
+              "INSERT INTO LedgerSetPatch (BySetID, SetID, Kind, ID, Record) VALUES (?1, ?2, ?3, "
+              "?4, ?5)");
+    for (const SetPatch& p : patches) {
+        Binder(patch) << correctionSetId << p.setId << std::string(1, p.kind) << p.id;
+        patch.bindBytes(5, {reinterpret_cast<const uint8_t*>(p.record.data()), p.record.size()});
+        patch.run();
+    }
+    tx.commit();
+}
+
+std::vector<SetPatch> setPatches(store::Database& db) {
+    if (!present(db) || !correctionsKept(db)) return {};
+    Sql s(db,
+          "SELECT SetID, Kind, ID, Record FROM LedgerSetPatch ORDER BY BySetID, SetID, Kind, ID");
+    std::vector<SetPatch> patches;
+    while (s.next()) {
+        const std::vector<uint8_t> record = s.bytes(3);
+        patches.push_back({s.integer(0), s.text(1).empty() ? 'P' : s.text(1)[0],
+                           static_cast<int>(s.integer(2)),
+                           std::string(record.begin(), record.end())});
+    }
+    return patches;
 }
 
 void removeFrom(store::Database& db, long long runId, long long setId) {
@@ -291,10 +431,14 @@ void copyForRestore(store::Database& to, const std::string& fromPath, int number
         checkVersion(to, "restoredFrom");
     }
     store::Transaction tx(to);
+    std::vector<std::string> tables(std::begin(sql::kTables), std::end(sql::kTables));
     for (const std::string& statement : sql::schema()) Sql(to, statement).run();
-    for (const char* table : sql::kTables) {
-        Sql(to, std::string("INSERT INTO main.") + table + " SELECT * FROM restoredFrom." + table)
-            .run();
+    if (correctionsKept(to, "restoredFrom")) {
+        for (const std::string& statement : sql::correctionSchema()) Sql(to, statement).run();
+        for (const std::string& table : sql::correctionTables()) tables.push_back(table);
+    }
+    for (const std::string& table : tables) {
+        Sql(to, "INSERT INTO main." + table + " SELECT * FROM restoredFrom." + table).run();
     }
     // Where the restored league's past ends: at the set, or at the first set taken at or
     // after its date and time.
@@ -312,6 +456,7 @@ void copyForRestore(store::Database& to, const std::string& fromPath, int number
             }
         }
     }
+    undoCorrectionsFrom(to, setId);
     const long long runId =
         singleValue(to,
                     "SELECT coalesce(min(RunID), (SELECT coalesce(max(RunID), 0) + 1 FROM "
@@ -351,9 +496,15 @@ std::optional<long long> completeFrom(store::Database& db) {
 
 std::vector<KnownSet> sets(store::Database& db) {
     if (!present(db)) return {};
-    Sql s(db,
-          "SELECT s.SetID, s.Number, s.Stamp, s.Purpose, r.RunID, r.Date FROM LedgerSet s "
-          "LEFT JOIN LedgerRun r ON r.SetID = s.SetID ORDER BY s.SetID");
+    // A correction's set with the date of the week it corrected.
+    const bool corrections = correctionsKept(db);
+    Sql s(db, std::string("SELECT s.SetID, s.Number, s.Stamp, s.Purpose, r.RunID, r.Date, ") +
+                  (corrections ? "cr.Date" : "NULL") +
+                  " FROM LedgerSet s LEFT JOIN LedgerRun r ON r.SetID = s.SetID " +
+                  (corrections ? "LEFT JOIN LedgerCorrection c ON c.SetID = s.SetID LEFT JOIN "
+                                 "LedgerRun cr ON cr.RunID = c.RunID "
+                               : "") +
+                  "ORDER BY s.SetID");
     return readAll<KnownSet>(s, [&](Reader& c) {
         KnownSet k;
         k.id = c.integer();
@@ -363,6 +514,7 @@ std::vector<KnownSet> sets(store::Database& db) {
         if (!s.isNull(4)) k.run = s.integer(4);
         c.integer();
         k.runDate = c.text();
+        k.correctedDate = c.text();
         return k;
     });
 }
@@ -474,6 +626,33 @@ std::vector<TeamPlace> selectTeams(store::Database& db, const char* where, long 
 }
 
 }  // namespace
+
+std::map<long long, std::vector<std::pair<int, int>>> roundsByCourse(store::Database& db) {
+    std::map<long long, std::vector<std::pair<int, int>>> played;
+    if (!present(db)) return played;
+    Sql s(db,
+          "SELECT RunID, CourseID, count(*) FROM LedgerRound GROUP BY RunID, CourseID "
+          "ORDER BY RunID, CourseID");
+    while (s.next()) {
+        played[s.integer(0)].emplace_back(static_cast<int>(s.integer(1)),
+                                          static_cast<int>(s.integer(2)));
+    }
+    return played;
+}
+
+std::vector<int> places(const std::vector<TeamWeek>& teams) {
+    std::vector<double> totals;
+    for (const TeamWeek& t : teams) totals.push_back(t.totalPoints);
+    std::sort(totals.begin(), totals.end(), std::greater<>());
+    std::vector<int> out;
+    for (const TeamWeek& t : teams) {
+        const auto ahead =
+            std::lower_bound(totals.begin(), totals.end(), t.totalPoints, std::greater<>()) -
+            totals.begin();
+        out.push_back(1 + static_cast<int>(ahead));
+    }
+    return out;
+}
 
 std::vector<TeamPlace> teamWeeks(store::Database& db, int team) {
     return selectTeams(db, "t.TeamID = ?1", team);

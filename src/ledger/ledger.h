@@ -36,6 +36,17 @@
 //                 opponent's net, Player1/Player2, MatchPoints (team-match points after the
 //                 no-show deduction), Deducted, WeekPoints and TotalPoints after the run.
 //
+// Made by the first correction of a past week (recordCorrection), and read as none before:
+//   LedgerCorrection  each correction in force: SetID of the set taken before it, RunID of
+//                 the week it corrected. The runs from that week on were replayed: they
+//                 keep their RunIDs, seasons and weeks, with the replayed rows.
+//   LedgerReplacedRun, ...Round, ...Name, ...Match, ...Team   the rows a correction
+//                 replaced, as they were, each with BySetID (the correction's set) first.
+//   LedgerSetPatch  what a retained set holds in the corrected history (BySetID, SetID of
+//                 the set, Kind 'P', 'T', 'C', 'R' or 'X', ID, Record: the record's bytes,
+//                 NULL for none), as the replay of its week started from it: the set's file
+//                 keeps the week as it was first processed.
+//
 // Every function takes the league's database (db::League::database()). A write is made in
 // a transaction of its own, nested in the caller's (the processing run, the restore, the
 // new season), so it is kept exactly when the caller's work is. The tables are created by
@@ -51,6 +62,7 @@
 // teamsOfRun() give each team's points and place by week; runRows() everything of one run.
 #pragma once
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -182,13 +194,38 @@ void removeFrom(store::Database& db, long long runId, long long setId);
 void setCompleteFrom(store::Database& db, std::optional<long long> runId);
 
 // For Restore Files: the ledger of the league file at `fromPath`, copied into the freshly
-// built league file `to`, without what happened from the restored set on (see
-// removeFrom): the set is known by its number and stamp, or, when the ledger does not know
-// it, by the date and time of its stamp. A league without a ledger gives none. Called with
-// no transaction open on `to` (the other file is attached to it for the copy); the copy is
-// one transaction of its own, and `to` becomes the league only when the restore renames it.
+// built league file `to`, without what happened from the restored set on: each correction
+// from that set on is undone, newest first (the rows it replaced put back, its patches
+// gone), then the runs are removed (removeFrom). The set is known by its number and stamp,
+// or, when the ledger does not know it, by the date and time of its stamp. A league without a
+// ledger gives none. Called with no transaction open on `to` (the other file is attached to it for
+// the copy); the copy is one transaction of its own, and `to` becomes the league only when the
+// restore renames it.
 void copyForRestore(store::Database& to, const std::string& fromPath, int number,
                     std::string_view stamp);
+
+// ---- corrections of a past week ------------------------------------------------------------
+
+// What a retained set holds in the corrected history, record by record.
+struct SetPatch {
+    long long setId = 0;  // the set patched (LedgerSet)
+    char kind = 'P';      // 'P', 'T', 'C', 'R', or 'X' for the configuration record
+    int id = 0;           // the record's number (the round's player; 0 for 'X')
+    std::string record;   // its bytes; empty: the set holds no such record
+    bool operator==(const SetPatch&) const = default;
+};
+
+// Records a correction in the caller's transaction: the set `correctionSetId` (recorded
+// with SetPurpose::Correction) was taken before it; `rows` are the replayed runs, each with
+// the RunID of the run it replaces, from the corrected week's on to the newest, whose
+// rows they replace (their seasons, weeks, sets, dates and times kept); the rows replaced
+// are kept with the correction, so that a restore of its set puts them back; the patches
+// say what each retained set holds in the corrected history.
+void recordCorrection(store::Database& db, long long correctionSetId,
+                      const std::vector<RunRows>& rows, const std::vector<SetPatch>& patches);
+
+// The patches of the corrections in force, the older corrections' first.
+std::vector<SetPatch> setPatches(store::Database& db);
 
 // ---- backup set stamps --------------------------------------------------------------------
 
@@ -218,6 +255,7 @@ struct KnownSet {
     SetPurpose purpose = SetPurpose::Unknown;
     std::optional<long long> run;  // the run that wrote it, while in the ledger
     std::string runDate;           // that run's date
+    std::string correctedDate;     // a correction's set: the date of the week it corrected
 };
 // Every set the ledger knows, in the order written.
 std::vector<KnownSet> sets(store::Database& db);
@@ -250,6 +288,13 @@ struct TeamPlace {
     TeamWeek week;
     int place = 0;
 };
+// The rounds each run scored, by course: (course, rounds) in course order, by RunID.
+std::map<long long, std::vector<std::pair<int, int>>> roundsByCourse(store::Database& db);
+
+// The places of a run's teams, in their order: TeamPlace::place worked out from the rows,
+// for a run not (or not yet) in the ledger.
+std::vector<int> places(const std::vector<TeamWeek>& teams);
+
 // A team's weeks, oldest first; every team's weeks of one run, in team order.
 std::vector<TeamPlace> teamWeeks(store::Database& db, int team);
 std::vector<TeamPlace> teamsOfRun(store::Database& db, long long runId);

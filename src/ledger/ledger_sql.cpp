@@ -205,6 +205,32 @@ std::vector<std::string> schema() {
     return statements;
 }
 
+std::vector<std::string> correctionSchema() {
+    std::vector<std::string> statements = {
+        "CREATE TABLE LedgerCorrection (SetID INTEGER PRIMARY KEY, RunID INTEGER NOT NULL) "
+        "STRICT",
+        "CREATE TABLE LedgerSetPatch (BySetID INTEGER NOT NULL, SetID INTEGER NOT NULL, "
+        "Kind TEXT NOT NULL CHECK (Kind IN ('P', 'T', 'C', 'R', 'X')), ID INTEGER NOT NULL, "
+        "Record BLOB, PRIMARY KEY (BySetID, SetID, Kind, ID)) STRICT, WITHOUT ROWID",
+    };
+    // The copies take their columns, and the types of their values, from the tables.
+    for (const char* table : kReplaced) {
+        statements.push_back("CREATE TABLE " + replacedTable(table) +
+                             " AS SELECT 0 AS BySetID, * FROM " + table + " WHERE 0");
+    }
+    return statements;
+}
+
+std::string replacedTable(std::string_view table) {
+    return "LedgerReplaced" + std::string(table.substr(std::string_view("Ledger").size()));
+}
+
+std::vector<std::string> correctionTables() {
+    std::vector<std::string> tables = {"LedgerCorrection", "LedgerSetPatch"};
+    for (const char* table : kReplaced) tables.push_back(replacedTable(table));
+    return tables;
+}
+
 void bind(Binder& b, const Run& r) {
     const Settings& s = r.settings;
     b << r.season << r.week << r.date << r.time << s.holePoints << s.teamPoints << s.noshowPenalty

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ledger/ledger.h"
@@ -15,6 +16,15 @@ std::vector<std::string> schema();
 inline constexpr const char* kTables[] = {"LedgerInfo",  "LedgerSet",   "LedgerSeason",
                                           "LedgerRun",   "LedgerRound", "LedgerName",
                                           "LedgerMatch", "LedgerTeam"};
+
+// The tables the first correction of a past week makes: LedgerCorrection, LedgerSetPatch,
+// and for each table of kReplaced its copy for the rows a correction replaced
+// (replacedTable), with the correction's set first.
+std::vector<std::string> correctionSchema();
+inline constexpr const char* kReplaced[] = {"LedgerRun", "LedgerRound", "LedgerName", "LedgerMatch",
+                                            "LedgerTeam"};
+std::string replacedTable(std::string_view table);  // "LedgerReplacedRound"
+std::vector<std::string> correctionTables();        // every table correctionSchema makes
 
 // Values bound to ?1, ?2, ... in turn.
 class Binder {

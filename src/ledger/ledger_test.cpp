@@ -165,6 +165,8 @@ TEST_F(LedgerTest, ATeamsPlaceIsOneMoreThanTheTeamsAheadOfIt) {
     EXPECT_EQ((std::array{week[0].place, week[1].place, week[2].place}), (std::array{2, 2, 1}));
     ASSERT_EQ(teamWeeks(db(), 3).size(), 1u);
     EXPECT_EQ(teamWeeks(db(), 3)[0].place, 1);
+    // The same places from the rows alone, for a run the ledger does not hold.
+    EXPECT_EQ(places(rows.teams), (std::vector<int>{2, 2, 1}));
 }
 
 TEST_F(LedgerTest, WeeksCountWithinASeasonAndANewSeasonStartsAgain) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "correction/correction.h"
+#include "correction_window/correction_form.h"
 #include "exchange/commands.h"
 #include "labels/labels_form.h"
 #include "platform/ui/headless.h"
@@ -29,6 +31,7 @@
 #include "testing/older_league.h"
 #include "testing/processing_fixture.h"
 #include "testing/temp_dir.h"
+#include "testing/wrong_card_league.h"
 
 namespace ludrix {
 namespace {
@@ -401,6 +404,42 @@ TEST_F(FaultLoops, ReportEditorSave) {
          .end = [&] { editor.reset(); },
          // The editor's own words for any failure of its file work.
          .named = {"Invalid File Designation"}});
+}
+
+// ---- the correction of a past week -----------------------------------------------------------
+
+// The league of a wrong card (testing/wrong_card_league.h), two weeks processed.
+void wrongCardLeague() {
+    testing::LeagueFiles f;
+    testing::buildWrongCardLeague(f.league);
+    fixClock(kToday);
+}
+
+// Bo's week-1 card corrected in the window, then Apply and Yes: the weeks replayed from their
+// sets, a backup set of the league written aside, the league, the ledger and the sets'
+// patches in one transaction, the set placed.
+TEST_F(FaultLoops, CorrectionApply) {
+    std::optional<Shown<CorrectionForm>> cards;
+    std::optional<correction::Week> week;
+    testing::runFaultLoop(
+        "correction's Apply",
+        onLeague({.setUp = wrongCardLeague,
+                  .begin =
+                      [&] {
+                          week = correction::pastWeeks(*league).back();
+                          cards.emplace(*league, *week);
+                          ui::Harness& h = cards->h;
+                          cards->window.TxtName1.setFocus();
+                          h.type("B444444444");
+                          h.runUntilIdle();
+                          h.type("36");
+                          h.alt('U');
+                          h.runUntilIdle();
+                      },
+                  .operation = [&] { return cards->click(cards->window.CmdApply, {ui::kYes}); },
+                  .end = [&] { cards.reset(); },
+                  .keptForNextStart = {".3.buf.done"},
+                  .named = {"ludrix.mdb", "1.buf", "2.buf", "3.buf"}}));
 }
 
 }  // namespace

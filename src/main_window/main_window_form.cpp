@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "config/config_form.h"
 #include "control_panel/control_panel_form.h"
+#include "correction_window/correction_form.h"
 #include "courses/courses_form.h"
 #include "help/help_form.h"
 #include "help/help_topics.h"
@@ -110,6 +111,9 @@ void MainWindowForm::buildMenus() {
                [this, &w] { showWindow(w.round, league_, w.roundState); });
     rounds.add("mnuRoundsProcess", "&Process Rounds",
                [this] { processRounds(runtime(), league_); });
+    rounds.add("mnuRoundsCorrect", "&Correct a Past Week...", [this] {
+        if (correctPastWeek(runtime(), league_)) refillWindows();
+    });
 
     ui::Menu& gen = bar.add("mnuGen", "&Generate Reports");
     gen.add("mnuGenStats", "&Last Round Stats", [this] { writeStats(league_); });

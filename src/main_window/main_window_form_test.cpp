@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "common/clock.h"
 #include "platform/ui/headless.h"
 #include "players/players_form.h"
 #include "processing/backup_set.h"
@@ -13,6 +14,8 @@
 #include "testing/leftovers.h"
 #include "testing/older_league.h"
 #include "testing/temp_dir.h"
+#include "testing/test_league.h"
+#include "testing/wrong_card_league.h"
 #include "undo/steps.h"
 
 namespace ludrix {
@@ -78,7 +81,9 @@ TEST_F(MainWindow, TheMenuTreeHasItsNamesAndCaptions) {
           {"mnuFileTeams", "&Teams"},
           {"mnuFilesExit", "E&xit Ludrix"}}},
         {{"mnuRounds", "&Rounds"},
-         {{"mnuRoundsEntry", "&Enter Rounds"}, {"mnuRoundsProcess", "&Process Rounds"}}},
+         {{"mnuRoundsEntry", "&Enter Rounds"},
+          {"mnuRoundsProcess", "&Process Rounds"},
+          {"mnuRoundsCorrect", "&Correct a Past Week..."}}},
         {{"mnuGen", "&Generate Reports"},
          {{"mnuGenStats", "&Last Round Stats"},
           {"mnuGenLabels", "L&abels"},
@@ -438,6 +443,52 @@ TEST_F(MainWindow, ADamagedOrEditedLeagueOffersTheRestoreWindowFirst) {
         const bool leftEmpty = *c.edit == '\0' && !c.restore;
         EXPECT_EQ(rawCount("Config"), leftEmpty ? 0 : 1);
     }
+}
+
+// A wrong card found three weeks later (testing/wrong_card_league.h), corrected from the
+// menu: the week chosen, Bo's card entered as it was, Apply; Restore Files of the set taken
+// before the correction brings the league back as it was.
+TEST_F(MainWindow, AWrongCardIsCorrectedFromTheMenuAndRestoreFilesUndoesIt) {
+    {
+        db::League made;
+        made.openOrCreate();
+        testing::buildWrongCardLeague(made, 3);
+    }
+    testing::setDay(20);
+    main.show();
+    h.runUntilIdle();
+    const auto before = testing::leagueBytes(league);
+    h.press(ui::key::F10);
+    h.type("RC");              // Rounds, Correct a Past Week...
+    h.press(ui::key::End);     // the oldest week
+    h.press(ui::key::Return);  // Open
+    h.type("B444444444");      // Bo, and his card as he played it
+    h.type("36");
+    h.alt('U');
+    h.alt('Y');  // Apply
+    h.answer(ui::kYes);
+    h.runUntilIdle();
+    EXPECT_EQ(h.rt.activeForm(), &main);
+    EXPECT_EQ(h.rt.notice(),
+              "Week 1 of season 1 (03-01-2026) corrected; Restore Files, set 4, takes it back");
+    const auto corrected = testing::storedRecords(league.team);
+    EXPECT_EQ(corrected[0].WeekPoints, 10);
+    EXPECT_EQ(corrected[1].WeekPoints, 10);
+
+    h.press(ui::key::F10);
+    h.type("UR");  // Utilities, Restore Files
+    h.runUntilIdle();
+    auto* restore = dynamic_cast<RestoreForm*>(h.rt.activeForm());
+    ASSERT_NE(restore, nullptr);
+    ASSERT_EQ(restore->CmbDescription.listCount(), 4);
+    EXPECT_EQ(restore->CmbDescription.list(3),
+              " 4  03-21-2026 12:00:00  before correcting 03-01-2026");
+    restore->CmbDescription.setListIndex(3);
+    h.click(restore->CmdRestore);
+    h.answer(ui::kYes);
+    h.runUntilIdle();
+    EXPECT_EQ(testing::leagueBytes(league), before);
+    clock::setFixed(std::nullopt);
 }
 
 }  // namespace

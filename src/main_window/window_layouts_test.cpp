@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "config/config_form.h"
 #include "control_panel/control_panel_form.h"
+#include "correction_window/correction_form.h"
 #include "courses/courses_form.h"
-#include "testing/test_league.h"
 #include "help/help_form.h"
 #include "help/help_tools_form.h"
 #include "labels/labels_form.h"
@@ -25,6 +27,8 @@
 #include "season_history/season_history_form.h"
 #include "substitutes/substitute_team_form.h"
 #include "teams/teams_form.h"
+#include "testing/test_league.h"
+#include "testing/wrong_card_league.h"
 
 namespace ludrix {
 namespace {
@@ -61,7 +65,19 @@ TEST_F(WindowLayouts, TabIndexesNumberEveryControlOnce) {
         make<SeasonHistoryForm>(db.league),
         [this] { return std::make_unique<HowForm>(h.rt, "text"); },
     };
-    for (const Make& m : windows) {
+    testing::buildWrongCardLeague(db.league);
+    clock::setFixed(std::nullopt);
+    const correction::Week week = correction::pastWeeks(db.league).front();
+    const std::string title = "Correction of week 2";
+    const std::vector<std::string> lines = {"No changes."};
+    const Make correction[] = {
+        make<CorrectWeeksForm>(db.league),
+        make<CorrectionForm>(db.league, week),
+        make<CorrectionPreviewForm>(title, lines, title),
+    };
+    std::vector<Make> all(std::begin(windows), std::end(windows));
+    all.insert(all.end(), std::begin(correction), std::end(correction));
+    for (const Make& m : all) {
         const std::unique_ptr<ui::Form> w = m();
         SCOPED_TRACE(w->name());
         std::vector<int> tabs;

@@ -691,6 +691,9 @@ public:
     // It is gone at the next key, paste or mouse press. A second notice before that input is
     // added after the first ("; "), so a window opened by another keeps its word.
     void notify(std::string_view pcText);
+    // The notice line shows the text alone, in place of what it showed ("" clears it): the
+    // progress of a long piece of work, line after line (refresh() shows it at once).
+    void replaceNotice(std::string_view pcText);
     const std::string& notice() const;  // the line shown, "" for none
 
     // Draws what changed and sends the changed cells to the backend.

@@ -198,13 +198,24 @@ std::string setOfAside(const std::string& name) {
 
 namespace {
 
-// The ledger records the set finished aside as "3.buf": the change it was written before
-// was committed, as the ledger is written in that change's transaction.
-bool recorded(db::League& league, const std::string& set) {
-    const auto stamp =
-        backupStamp(files::readPrefix(files::asideFinished(set), kBackupHeaderLength));
-    return stamp &&
-           ledger::findSet(ledger::sets(league.database()), std::stoi(set), *stamp).has_value();
+// Whether the set finished aside under `name` (a set `number`.buf) committed.
+bool setCommitted(db::League& league, const std::string& name, int number, bool committed) {
+    std::vector<ledger::KnownSet> known;
+    try {
+        if (!league.isOpen() || !ledger::exists(league.database())) return committed;
+        known = ledger::sets(league.database());
+    } catch (const store::StoreError&) {  // a ledger this program does not know
+        return committed;
+    }
+    const auto stamp = backupStamp(files::readPrefix(name, kBackupHeaderLength));
+    if (!stamp || !ledger::findSet(known, number, *stamp)) return false;
+    // The set in place may be the one the ledger knows, written in the same second.
+    const std::string placed = backupFileName(number);
+    if (files::exists(placed) &&
+        backupStamp(files::readPrefix(placed, kBackupHeaderLength)) == stamp) {
+        return committed;
+    }
+    return true;
 }
 
 }  // namespace
@@ -213,7 +224,8 @@ void settleBackupSets(db::League& league, bool committed) {
     for (const std::string& name : files::list(".*.buf.*")) {
         const std::string set = setOfAside(name);
         if (set.empty()) continue;
-        if (name == files::asideFinished(set) && (committed || recorded(league, set))) {
+        if (name == files::asideFinished(set) &&
+            setCommitted(league, name, std::stoi(set), committed)) {
             files::placeAside(set);
         }
         files::dropAside(set);

@@ -83,9 +83,12 @@ ledger::SetWritten writeSetAside(db::League& league, const SetRecords& records,
                                  std::optional<files::AsideFile>& aside);
 
 // At a start: a set left finished aside by a program stopped after its commit is put in
-// place when `committed`, or when the season's ledger records it (the change it was
-// written before was committed with it), and removed otherwise, as is one stopped while
-// being written. Throws FileError when a set cannot be put in place (it then stays aside).
+// place, and removed otherwise, as is one stopped while being written. Every program that
+// writes a set records it in the ledger in the same transaction as its work (a run, a new
+// season, a correction), so the set committed when the ledger's newest set of its number
+// is it; a league without a ledger, or a set of the same number and stamp as the one in
+// place, goes by `committed` (the run's own sign: the Round table emptied). Throws
+// FileError when a set cannot be put in place (it then stays aside).
 void settleBackupSets(db::League& league, bool committed);
 
 // A set of the whole league as it is (readSetRecords). Leaves the IDIndex current on the

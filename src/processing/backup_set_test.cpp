@@ -365,5 +365,41 @@ TEST_F(Restoring, ARestoreOnAFullDiskSaysTheDiskIsFull) {
     EXPECT_EQ(testing::leagueBytes(f.league), atBackup);
 }
 
+// A set left finished aside at a stop is put in place when its writer committed, which the
+// ledger tells: it records the set in the same transaction as the work it was taken before
+// (a run, a new season, a correction). A correction keeps the week's rounds, so the Round
+// table, the run's own sign, cannot tell.
+TEST(SettlingSets, ASetLeftAsideGoesByTheLedger) {
+    struct Case {
+        const char* what;
+        bool recorded;       // the ledger knows the set aside
+        bool roundsEntered;  // the Round table holds the coming week's rounds
+        bool placed;
+    } cases[] = {
+        {"a correction that committed", true, true, true},
+        {"a correction that did not", false, true, false},
+        {"a run or new season that did not commit", false, false, false},
+        {"a run that committed", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        testing::LeagueFiles f;
+        FixedClock clock(at(3, 1, 2026, 12));
+        const ledger::SetWritten first = processing::writeSet(f.league);
+        ledger::addSet(f.league.database(), first, ledger::SetPurpose::Run);
+        if (c.roundsEntered) f.add(makeRound(1, 1, 1, 0, {4, 4, 4, 4, 4, 4, 4, 4, 4}));
+        clock::setFixed(at(3, 8, 2026, 12));
+        std::optional<files::AsideFile> aside;
+        const ledger::SetWritten set = writeSetAside(f.league, readSetRecords(f.league), aside);
+        ASSERT_EQ(set.number, 2);
+        aside->keep();  // as a program stopped here leaves it
+        if (c.recorded) ledger::addSet(f.league.database(), set, ledger::SetPurpose::Correction);
+        settleBackupSets(f.league, !c.roundsEntered);
+        EXPECT_EQ(files::exists("2.buf"), c.placed);
+        EXPECT_EQ(files::list(".*"), std::vector<std::string>{});
+    }
+}
+
 }  // namespace
 }  // namespace ludrix::processing

@@ -18,6 +18,7 @@
 #include "processing/round_processor.h"
 #include "testing/child_process.h"
 #include "testing/large_league.h"
+#include "testing/ledger_snapshot.h"
 #include "testing/temp_dir.h"
 
 namespace ludrix::processing {
@@ -27,28 +28,6 @@ namespace fs = std::filesystem;
 // Every table's records, then the ledger's rows as text.
 using Snapshot =
     std::pair<std::vector<std::vector<std::vector<uint8_t>>>, std::vector<std::string>>;
-
-std::vector<std::string> ledgerRows(db::League& league) {
-    std::vector<std::string> rows;
-    sqlite3* db = league.database().handle();
-    for (const char* table : {"LedgerInfo", "LedgerSet", "LedgerSeason", "LedgerRun", "LedgerRound",
-                              "LedgerName", "LedgerMatch", "LedgerTeam"}) {
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1, 2";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            continue;  // none yet
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::string row = table;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const auto* text = sqlite3_column_text(st, c);
-                row += "|" + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(st);
-    }
-    return rows;
-}
 
 struct QuietYes : ProcessingDialogs {
     void message(std::string_view) override {}
@@ -60,7 +39,7 @@ Snapshot snapshot() {
     db::League league;
     league.openOrCreate();
     settleRunReports(league);
-    return {testing::leagueBytes(league), ledgerRows(league)};
+    return {testing::leagueBytes(league), testing::ledgerRows(league)};
 }
 
 struct Reports {

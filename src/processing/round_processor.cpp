@@ -211,10 +211,7 @@ public:
 
     // Clears every team's week fields; TotalPoints stays. The teams are stored at the end.
     void clearWeekFields() {
-        for (auto& [id, t] : teams_) {
-            t.Net = t.Player1 = t.Player2 = t.Opponent = 0;
-            t.WeekPoints = 0.0;
-        }
+        for (auto& [id, t] : teams_) clearWeek(t);
     }
 
     // The set of the league as it stands once the week is cleared.
@@ -472,6 +469,11 @@ private:
 };
 
 }  // namespace
+
+void clearWeek(db::TeamRecord& team) {
+    team.Net = team.Player1 = team.Player2 = team.Opponent = 0;
+    team.WeekPoints = 0.0;
+}
 
 void settleRunReports(db::League& league) {
     // A committed run has deleted every round record from Playerid 0 on.

@@ -81,7 +81,8 @@ inline constexpr const char* kRunReports[] = {"Round.Prt", "HandCalc.Prt"};
 // backup set and reports in place left them finished under their temporary names. When
 // the run committed (the Round table holds no record from Playerid 0 on, as a run leaves
 // it) they are put in place; otherwise, and for files still being written, the temporary
-// files are removed.
+// files are removed. A backup set goes by the ledger (settleBackupSets), which also tells
+// a set another program left (a new season, a correction).
 // Leaves IDIndex current on Round. Throws FileError when a report cannot be put in place
 // (it then stays under its temporary name).
 void settleRunReports(db::League& league);

@@ -17,6 +17,10 @@
 
 namespace ludrix::processing {
 
+// What a run clears on every team before it scores the week (TotalPoints stays): the net,
+// the players, the opponent and the week's points. The set a run writes holds its teams so.
+void clearWeek(db::TeamRecord& team);
+
 // What the core does at the backup-set step, once the week is cleared: the weekly run
 // writes N.buf; a replay writes nothing and gives the set it replays.
 class BackupStep {

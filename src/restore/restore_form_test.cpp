@@ -160,14 +160,28 @@ TEST_F(RestoreWindow, ExitCloses) {
     EXPECT_FALSE(w.loaded());
 }
 
+// The screen's rows, one a line.
+std::string screenOf(const ui::Harness& h) {
+    std::string all;
+    for (const std::string& row : h.screenText()) all += row + "\n";
+    return all;
+}
+
+// A league with two weeks processed, and the clock on a later day.
+struct TwoWeeks : ::testing::Test {
+    TwoWeeks() {
+        EXPECT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+        EXPECT_EQ(season.playWeek(), processing::RunOutcome::Processed);
+        testing::setDay(20);
+    }
+    testing::TestLeague t;
+    testing::SeasonLeague season{t.league, 7};
+};
+using RestoreWindowLines = TwoWeeks;
+
 // Sets of two runs, a new season and one the ledger does not know: each line names its
 // number and, where the ledger knows, what it was taken before, whole within the window.
-TEST(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
-    testing::TestLeague t;
-    testing::SeasonLeague season(t.league, 7);
-    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
-    ASSERT_EQ(season.playWeek(), processing::RunOutcome::Processed);
-    testing::setDay(20);
+TEST_F(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
     store::Database& db = t.league.database();
     {
         store::Transaction tx(db);
@@ -191,11 +205,7 @@ TEST(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
     EXPECT_EQ(w.CmbDescription.items(), lines);
     h.press(ui::key::F4);  // the list open below the box
     h.runUntilIdle();
-    const std::string screen = [&] {
-        std::string all;
-        for (const std::string& row : h.screenText()) all += row + "\n";
-        return all;
-    }();
+    const std::string screen = screenOf(h);
     for (const std::string& line : lines) EXPECT_NE(screen.find(line), std::string::npos) << screen;
 
     // The first line restores the set of the first run: the ledger holds no run after it.
@@ -207,6 +217,30 @@ TEST(RestoreWindowLines, EachSetShowsItsNumberAndWhatItWasTakenBefore) {
     EXPECT_FALSE(w.loaded());
     EXPECT_TRUE(ledger::runs(t.league.database()).empty());
     EXPECT_EQ(ledger::sets(t.league.database()).size(), 3u);  // the sets it knew
+}
+
+// A correction's set names the week it corrected, whole within the window.
+TEST_F(RestoreWindowLines, ACorrectionsSetNamesTheWeekItCorrected) {
+    store::Database& db = t.league.database();
+    {
+        store::Transaction tx(db);
+        const long long set =
+            ledger::addSet(db, processing::writeSet(t.league), ledger::SetPurpose::Correction);
+        std::vector<ledger::RunRows> replayed;
+        for (const ledger::Run& r : ledger::runs(db)) replayed.push_back(ledger::runRows(db, r.id));
+        ledger::recordCorrection(db, set, replayed, {});
+        tx.commit();
+    }
+    clock::setFixed(std::nullopt);
+    ui::Harness h;
+    RestoreForm w(h.rt, t.league);
+    w.show();
+    const std::string line = " 3  03-21-2026 12:00:00  before correcting 03-01-2026";
+    ASSERT_EQ(w.CmbDescription.items().size(), 3u);
+    EXPECT_EQ(w.CmbDescription.items()[2], line);
+    h.press(ui::key::F4);
+    h.runUntilIdle();
+    EXPECT_NE(screenOf(h).find(line), std::string::npos) << screenOf(h);
 }
 
 }  // namespace

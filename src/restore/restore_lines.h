@@ -22,8 +22,10 @@ struct RestoreLine {
 std::vector<RestoreLine> restoreLines(db::League& league);
 
 // One line: the number right-aligned in two places, the stamp's date and time (a stamp not
-// in its usual form as it stands), and what the set was taken before, if known.
-std::string restoreLineText(int number, std::string_view stamp, ledger::SetPurpose purpose);
+// in its usual form as it stands), and what the set was taken before, if known: for a
+// correction's set, the date of the week it corrected ("before correcting 12-01-2026").
+std::string restoreLineText(int number, std::string_view stamp, ledger::SetPurpose purpose,
+                            std::string_view correctedDate = {});
 
 // What a line or typed text stands for when the set is looked for: a listed line its set's
 // stamp, any other text itself.

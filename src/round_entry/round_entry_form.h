@@ -16,8 +16,8 @@
 
 #include "database/league.h"
 #include "platform/ui.h"
-#include "round_entry/hole_scores.h"
-#include "round_entry/round_records.h"
+#include "round_cards/hole_scores.h"
+#include "round_cards/round_records.h"
 
 namespace ludrix {
 

@@ -35,6 +35,16 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
     out << bytes;
 }
 
+std::map<std::string, std::string> TempDir::files() const {
+    std::map<std::string, std::string> all;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) {
+        if (!e.is_regular_file()) continue;
+        const std::string name = e.path().filename().string();
+        all[name] = read(name);
+    }
+    return all;
+}
+
 std::filesystem::path sourceData(const std::string& relative) {
     return std::filesystem::path(LUDRIX_SOURCE_DIR) / "tests" / "data" / relative;
 }

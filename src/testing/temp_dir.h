@@ -2,6 +2,7 @@
 // program works in the current directory). Removed with its files afterwards.
 #pragma once
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace ludrix::testing {
@@ -16,6 +17,8 @@ public:
     // Reads a whole file of the folder as bytes ("" when missing).
     std::string read(const std::string& name) const;
     void write(const std::string& name, const std::string& bytes) const;
+    // Every file of the folder (not its sub-folders) by name, with its bytes.
+    std::map<std::string, std::string> files() const;
 
 private:
     std::filesystem::path path_;

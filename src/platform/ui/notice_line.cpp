@@ -17,6 +17,11 @@ void Runtime::notify(std::string_view pcText) {
     m.invalidate();
 }
 
+void Runtime::replaceNotice(std::string_view pcText) {
+    impl_->noticeLine = pcText;
+    impl_->invalidate();
+}
+
 const std::string& Runtime::notice() const {
     return impl_->noticeLine;
 }

@@ -104,6 +104,28 @@ TEST_F(NoticeLineTest, TwoNoticesOfOneKeyAreJoined) {
     EXPECT_EQ(h.rt.notice(), "Player Adams Bob updated");
 }
 
+// A long piece of work shows where it is: each line takes the place of the one before,
+// drawn at once by a refresh inside the event.
+TEST_F(NoticeLineTest, AProgressLineReplacesTheNoticeBeforeIt) {
+    std::vector<std::string> shown;
+    w.cmdSave.onClick = [&] {
+        h.rt.notify("Match added");
+        for (const char* line : {"Replaying week 1 of 2...", "Replaying week 2 of 2..."}) {
+            h.rt.replaceNotice(line);
+            h.rt.refresh();
+            shown.push_back(bottom().substr(0, 25));
+        }
+    };
+    h.alt('S');
+    h.runUntilIdle();
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{" Replaying week 1 of 2...", " Replaying week 2 of 2..."}));
+    h.rt.replaceNotice("");
+    h.runUntilIdle();
+    EXPECT_EQ(h.rt.notice(), "");
+    EXPECT_EQ(bottom().find("Replaying"), std::string::npos);
+}
+
 TEST_F(NoticeLineTest, TheKeyThatAnswersAMessageBoxAfterItTakesItAway) {
     h.alt('A');
     h.answer(kOk);

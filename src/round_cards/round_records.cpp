@@ -1,4 +1,4 @@
-#include "round_entry/round_records.h"
+#include "round_cards/round_records.h"
 
 #include <algorithm>
 #include <unordered_set>

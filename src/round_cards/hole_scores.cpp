@@ -1,4 +1,4 @@
-#include "round_entry/hole_scores.h"
+#include "round_cards/hole_scores.h"
 
 #include "common/numbers.h"
 
@@ -36,10 +36,9 @@ QuickScoreSpread spreadQuickScore(std::string_view nine) {
     return out;
 }
 
-ScoreCheck checkScores(int side, const std::array<std::string_view, kHoles>& holes,
-                       std::string_view total) {
+ScoreCheck checkHoles(int side, const std::array<std::string_view, kHoles>& holes) {
     ScoreCheck out;
-    double sum = 0;
+    double& sum = out.sum;
     for (int i = 1; i <= kHoles; ++i) {
         const double v = val(holes[i - 1]);
         sum = roundHalfEven(sum + v);
@@ -63,7 +62,14 @@ ScoreCheck checkScores(int side, const std::array<std::string_view, kHoles>& hol
         }
         out.holes[i - 1] = *stored;
     }
-    const double t = val(total);
+    return out;
+}
+
+ScoreCheck checkScores(int side, const std::array<std::string_view, kHoles>& holes,
+                       std::string_view total) {
+    ScoreCheck out = checkHoles(side, holes);
+    if (out.fault != ScoreCheck::Fault::None) return out;
+    const double t = val(total), sum = out.sum;
     if (t != sum) {
         const std::string n = std::to_string(side);
         out.fault = ScoreCheck::Fault::TotalMismatch;

@@ -1,6 +1,7 @@
 // The score boxes of one side of round entry: the keys of the quick-score box, spreading a
 // quick score over the nine hole boxes, and the score check a side must pass before its
-// match is stored. Plain functions on texts; the window applies the results.
+// match is stored (also a card read from a file). Plain functions on texts; the window
+// applies the results.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -47,8 +48,11 @@ struct ScoreCheck {
     double rejectedTotal = 0;             // TotalMismatch: the total's value, rounded
     std::string message;                  // the text to show for a fault
     std::array<int16_t, kHoles> holes{};  // None: the values to store
+    double sum = 0;                       // None, TotalMismatch: the running sum
 };
 ScoreCheck checkScores(int side, const std::array<std::string_view, kHoles>& holes,
                        std::string_view total);
+// The same for a card without a total (read from a file): the holes alone.
+ScoreCheck checkHoles(int side, const std::array<std::string_view, kHoles>& holes);
 
 }  // namespace ludrix

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "database/league.h"
-#include "round_entry/hole_scores.h"
+#include "round_cards/hole_scores.h"
 
 namespace ludrix {
 

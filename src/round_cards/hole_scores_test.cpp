@@ -1,4 +1,4 @@
-#include "round_entry/hole_scores.h"
+#include "round_cards/hole_scores.h"
 
 #include <gtest/gtest.h>
 
