@@ -453,7 +453,13 @@ void writeDurably(const std::vector<std::pair<std::string, std::string>>& files)
             if (n <= 0) fail(temp);
             done += static_cast<std::size_t>(n);
         }
-        if (::fsync(fd) != 0 || ::close(fd) != 0) fail(temp);
+        // Many files are flushed with one sync of the file system after the last.
+        if ((files.size() == 1 && ::fsync(fd) != 0) || ::close(fd) != 0) fail(temp);
+    }
+    if (files.size() > 1) {
+        const int any = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (any < 0 || ::syncfs(any) != 0) fail("the file system");
+        ::close(any);
     }
     std::set<std::string> folders;  // each synced once
     for (const auto& [name, bytes] : files) {

@@ -17,7 +17,8 @@
 //                season's page and a page per player: the floor reads what the export
 //                reads, the ledger's tables too, with SQL, turns each value into text and
 //                writes the same files as the export's floor does. Its charts and pages
-//                are work the floor does not do; it stays within 4 times its floor.
+//                are work the floor does not do; it stays within 4 times its floor, and
+//                so does the first export into an empty folder.
 // Before it is timed each floor is checked to leave the files, the tables, the ledger and
 // the steps exactly as the command does. Each must stay within 1.5 times its floor.
 #include <sqlite3.h>
@@ -294,17 +295,24 @@ void benchSite(int players, const bench::Options& o, bench::Results& results) {
     for (const ExportFile& f : contents) outputs.push_back("export/" + f.name);
     if (!std::count(outputs.begin(), outputs.end(), "export/players/1.html"))
         throw std::runtime_error("site: the export has no player's page");
+    const auto program = [] {
+        db::League league;
+        league.openOrCreate();
+        writeExport(league, "export");
+        league.close();
+    };
     fs::create_directories("export/players");
-    const auto t = timeChecked(
-        o, "site", outputs, [] {},
-        [] {
-            db::League league;
-            league.openOrCreate();
-            writeExport(league, "export");
-            league.close();
-        },
-        [&] { exportFloor(contents, true); });
+    const auto t = timeChecked(o, "site", outputs, [] {}, program,
+                               [&] { exportFloor(contents, true); });
     results.add({"export with the site", players, t, bench::Bar::Ratio, kSiteBar});
+    // The first export, every name new to its folder.
+    const auto fresh = timeChecked(
+        o, "site into an empty folder", outputs, [] { fs::remove_all("export"); }, program,
+        [&] {
+            fs::create_directories("export/players");
+            exportFloor(contents, true);
+        });
+    results.add({"export with the site, the first", players, fresh, bench::Bar::Ratio, kSiteBar});
 }
 
 // ---- import ----------------------------------------------------------------------------

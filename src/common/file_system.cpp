@@ -42,6 +42,9 @@ public:
     int sync(int fd) override {
         return retry([&] { return ::fdatasync(fd); });
     }
+    int syncFileSystem(int fd) override {
+        return retry([&] { return ::syncfs(fd); });
+    }
     int status(int fd, struct stat& st) override { return ::fstat(fd, &st); }
     int status(const char* path, struct stat& st, bool follow) override {
         return follow ? ::stat(path, &st) : ::lstat(path, &st);

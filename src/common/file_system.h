@@ -47,6 +47,9 @@ public:
     virtual ssize_t write(int fd, const void* bytes, size_t n, off_t at) = 0;  // Write
     virtual int truncate(int fd, off_t length) = 0;                            // Write
     virtual int sync(int fd) = 0;                                              // Sync
+    // Every file of the file system that holds fd, flushed at once (syncfs): cheaper than
+    // a sync of each when many files were written.
+    virtual int syncFileSystem(int fd) = 0;  // Sync
     virtual int status(int fd, struct stat& st) = 0;
     // follow false: of a link itself (lstat).
     virtual int status(const char* path, struct stat& st, bool follow) = 0;

@@ -157,14 +157,52 @@ int Descriptor::close() {
     return sys().close(release()) == 0 ? 0 : errno;
 }
 
+namespace {
+
+thread_local OneListingEach* listings = nullptr;  // the innermost alive
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+}  // namespace
+
+OneListingEach::OneListingEach() : outer_(listings) {
+    listings = this;
+}
+
+OneListingEach::~OneListingEach() {
+    listings = outer_;
+}
+
+std::string OneListingEach::find(const std::string& folder, std::string_view leaf) {
+    auto at = folders_.find(folder);
+    if (at == folders_.end()) {
+        at = folders_.emplace(folder, std::unordered_map<std::string, std::string>()).first;
+        for (const FolderEntry& e : entriesOf(folder)) {
+            std::string& first = at->second[lowered(e.name)];
+            if (first.empty() || e.name < first) first = e.name;
+        }
+    }
+    const auto name = at->second.find(lowered(leaf));
+    return name == at->second.end() ? std::string() : name->second;
+}
+
 std::string resolve(std::string_view name) {
     std::string given(name);
     if (given.empty() || present(given)) return given;
     fs::path path(given);
     fs::path folder = path.parent_path();
+    const std::string in = folder.empty() ? "." : folder.string();
     std::string leaf = path.filename().string();
+    if (listings) {
+        const std::string found = listings->find(in, leaf);
+        return found.empty() ? given : (folder / found).string();
+    }
     std::vector<std::string> candidates;
-    for (const FolderEntry& e : entriesOf(folder.empty() ? "." : folder.string())) {
+    for (const FolderEntry& e : entriesOf(in)) {
         if (equalNoCase(e.name, leaf)) candidates.push_back(e.name);
     }
     if (candidates.empty()) return given;
@@ -317,8 +355,13 @@ void makeFolders(std::string_view path) {
 namespace {
 
 // The bytes as the whole file at the path, not flushed to disk.
-void writeWhole(const std::string& path, std::string_view bytes) {
+// `keepModeOf`: the file it is to replace, whose permissions it takes.
+void writeWhole(const std::string& path, std::string_view bytes,
+                const std::string* keepModeOf = nullptr) {
     Descriptor fd = openForWriting(path, false);
+    if (keepModeOf) {
+        if (const auto mode = modeOf(resolve(*keepModeOf))) sys().setMode(fd.get(), *mode);
+    }
     writeAll(fd.get(), bytes, path);
     if (const int error = fd.close()) throw FileError(failure("Cannot write", path, error));
 }
@@ -337,18 +380,43 @@ std::string asideFinished(std::string_view name) {
     return besideTarget(name, ".done");
 }
 
-void finishAside(std::string_view name) {
-    const std::string target(name), writing = asideWriting(name);
-    Descriptor fd(sys().open(writing.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
-    if (fd.get() < 0) throw FileError(failure("Cannot write", target, errno));
-    // The replacement keeps the permissions of the file it replaces.
+namespace {
+
+// The file written under asideWriting(name), open for its sync, with the permissions of
+// the file it replaces (which the replacement keeps).
+Descriptor openWritten(std::string_view name) {
+    Descriptor fd(sys().open(asideWriting(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
+    if (fd.get() < 0) throw FileError(failure("Cannot write", std::string(name), errno));
     if (const auto mode = modeOf(resolve(name))) sys().setMode(fd.get(), *mode);
-    // A full disk may show only when the data reach it.
-    if (sys().sync(fd.get()) != 0) throw FileError(failure("Cannot write", target, errno));
-    fd.close();
-    if (sys().rename(writing.c_str(), asideFinished(name).c_str()) != 0) {
-        throw FileError(failure("Cannot write", target, errno));
+    return fd;
+}
+
+void markFinished(std::string_view name) {
+    if (sys().rename(asideWriting(name).c_str(), asideFinished(name).c_str()) != 0) {
+        throw FileError(failure("Cannot write", std::string(name), errno));
     }
+}
+
+}  // namespace
+
+void finishAside(std::string_view name) {
+    Descriptor fd = openWritten(name);
+    // A full disk may show only when the data reach it.
+    if (sys().sync(fd.get()) != 0) throw FileError(failure("Cannot write", std::string(name), errno));
+    fd.close();
+    markFinished(name);
+}
+
+void finishAsides(const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    const std::string folder = folderOf(names.front());
+    {
+        Descriptor fd(sys().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+        // A full disk may show only when the data reach it.
+        if (fd.get() < 0 || sys().syncFileSystem(fd.get()) != 0)
+            throw FileError(failure("Cannot write", folder, errno));
+    }
+    for (const std::string& name : names) markFinished(name);
 }
 
 namespace {
@@ -463,13 +531,27 @@ AsideFile::~AsideFile() {
     if (owned_) dropAside(name_);
 }
 
-void AsideFile::write(std::string_view bytes) {
-    const std::string writing = writingName();
+namespace {
+
+// The whole file under asideWriting(name); with the target's permissions when they are
+// not given to it as it is finished.
+void writeAside(const std::string& name, std::string_view bytes, bool keepMode) {
+    const std::string writing = asideWriting(name);
     try {
-        writeWhole(writing, bytes);
+        writeWhole(writing, bytes, keepMode ? &name : nullptr);
     } catch (const FileError& e) {
-        throw FileError(namingTarget(e.what(), writing, name_));
+        throw FileError(namingTarget(e.what(), writing, name));
     }
+}
+
+}  // namespace
+
+void AsideFile::writeUnfinished(std::string_view bytes) {
+    writeAside(name_, bytes, true);
+}
+
+void AsideFile::write(std::string_view bytes) {
+    writeAside(name_, bytes, false);
     finish();
 }
 

@@ -5,10 +5,12 @@
 // a clear message.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,25 @@ private:
 };
 
 std::string resolve(std::string_view name);  // existing name matched without case, else name
+// While one is alive on its thread, a name not found as given is matched without case in
+// a listing of its folder read once for the scope, not once a name: for a job that
+// resolves many new names in one folder (the export's pages), in a league folder no other
+// program changes under its lock. The job must not create two names that differ only in
+// case, nor remove a name and look it up again in another case.
+class OneListingEach {
+public:
+    OneListingEach();
+    ~OneListingEach();
+    OneListingEach(const OneListingEach&) = delete;
+    OneListingEach& operator=(const OneListingEach&) = delete;
+    // The existing name of the folder's entry `leaf` without case, or "" for none.
+    std::string find(const std::string& folder, std::string_view leaf);
+
+private:
+    // Of each folder listed, its names by their lower case (the first of them in sorted order).
+    std::map<std::string, std::unordered_map<std::string, std::string>> folders_;
+    OneListingEach* outer_;
+};
 bool exists(std::string_view name);
 std::optional<std::uintmax_t> length(std::string_view name);
 bool remove(std::string_view name);  // true when a file was deleted
@@ -94,6 +115,11 @@ void rename(std::string_view from, std::string_view to);
 std::string asideWriting(std::string_view name);   // ".Round.Prt.part"
 std::string asideFinished(std::string_view name);  // ".Round.Prt.done"
 void finishAside(std::string_view name);           // throws FileError
+// Many files written aside with their targets' permissions (AsideFile::writeUnfinished)
+// finished together, with one flush of the file system for all of them instead of one a
+// file. Throws FileError naming the folder of the first when the flush fails (then none
+// is finished) or the file whose rename fails (those before it are finished).
+void finishAsides(const std::vector<std::string>& names);
 // Throws FileError when the target is not a regular file or the rename fails; the
 // finished file is then left as it is.
 void placeAside(std::string_view name);
@@ -144,6 +170,9 @@ public:
     // Writes the bytes as the whole file under writingName() and finishes it; throws
     // FileError naming the target.
     void write(std::string_view bytes);
+    // The same with the target's permissions, unfinished: finishAsides finishes many of
+    // them at once.
+    void writeUnfinished(std::string_view bytes);
     void place();                          // finished file over the target; throws FileError
     void keep() { owned_ = false; }        // leaves the temporary files as they are
     const std::string& name() const { return name_; }

@@ -196,6 +196,78 @@ TEST(Files, FilesWrittenAsideArePlacedTogether) {
     EXPECT_FALSE(std::filesystem::exists("f.csv"));
 }
 
+// Many files written aside are finished with one flush of the disk; a failure of any step
+// finishes none after it, and never touches a target.
+TEST(Files, FilesWrittenAsideAreFinishedTogether) {
+    TempDir dir;
+    testing::FaultyFileSystem faulty;
+    const std::vector<std::string> names = {"a.csv", "b.csv"};
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("error at " + std::to_string(n));
+        for (const std::string& name : names) {
+            files::dropAside(name);
+            dir.write(files::asideWriting(name), name + " new");
+        }
+        faulty.failAt(n, testing::Fault::Error);
+        std::string refused;
+        {
+            UseFileSystem use(faulty);
+            try {
+                files::finishAsides(names);
+            } catch (const FileError& e) {
+                refused = e.what();
+            }
+        }
+        if (!faulty.failed()) {
+            EXPECT_EQ(refused, "");
+            for (const std::string& name : names) {
+                EXPECT_EQ(dir.read(files::asideFinished(name)), name + " new");
+                EXPECT_FALSE(std::filesystem::exists(files::asideWriting(name)));
+            }
+            EXPECT_GE(n, 4);  // two opens, the flush and two renames at the least
+            break;
+        }
+        // A failed look for a target's permissions is no failure (the file is new to it).
+        if (refused.empty()) EXPECT_EQ(faulty.failure().rfind("list", 0), 0u) << faulty.failure();
+        else EXPECT_EQ(refused.rfind("Cannot write ", 0), 0u) << refused;
+        // The files not finished are still whole under their first name.
+        for (const std::string& name : names) {
+            const bool finished = std::filesystem::exists(files::asideFinished(name));
+            EXPECT_NE(finished, std::filesystem::exists(files::asideWriting(name)));
+        }
+        EXPECT_FALSE(std::filesystem::exists("a.csv"));
+        EXPECT_FALSE(std::filesystem::exists("b.csv"));
+    }
+}
+
+// Within one scope a folder is listed once for every name not found as given.
+TEST(Files, NamesAreResolvedFromOneListingOfTheirFolder) {
+    TempDir dir;
+    dir.write("Keep.HTML", "x");
+    std::filesystem::create_directory("pages");
+    dir.write("pages/1.Html", "x");
+    testing::FaultyFileSystem faulty;
+    faulty.failAt(0, testing::Fault::Error);  // counting only
+    UseFileSystem use(faulty);
+    const auto lookups = [] {
+        return std::vector<std::string>{files::resolve("keep.html"), files::resolve("new1.html"),
+                                        files::resolve("new2.html"), files::resolve("pages/1.html"),
+                                        files::resolve("pages/2.html")};
+    };
+    const std::vector<std::string> expected = {"Keep.HTML", "new1.html", "new2.html",
+                                               "pages/1.Html", "pages/2.html"};
+    EXPECT_EQ(lookups(), expected);
+    EXPECT_EQ(faulty.counted(), 5);  // a listing a name
+    {
+        files::OneListingEach listings;
+        EXPECT_EQ(lookups(), expected);
+        EXPECT_EQ(faulty.counted(), 7);  // one a folder
+        EXPECT_EQ(files::resolve("Keep.HTML"), "Keep.HTML");  // found as given: no listing
+    }
+    EXPECT_EQ(files::resolve("new1.html"), "new1.html");
+    EXPECT_EQ(faulty.counted(), 8);  // listed again after the scope
+}
+
 TEST(Files, WriteUnsyncedWritesTheWholeFileUnderItsName) {
     TempDir dir;
     dir.write("Ludrix.mdb-closed", "an older and longer record");

@@ -200,6 +200,8 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
                                      const Progress& progress) {
     // The files take the rest.
     const std::vector<ExportFile> contents = exportContents(league, progressPart(progress, 0, 80));
+    // A page a player: the pages' folder is listed once for all their names, not once a page.
+    files::OneListingEach listings;
     files::makeFolders(folder);
     const std::filesystem::path pages = std::filesystem::path(folder) / kPlayerPages;
     std::vector<std::unique_ptr<files::AsideFile>> aside;
@@ -212,7 +214,7 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
         }
         files::checkReplaceable(target.string());
         aside.push_back(std::make_unique<files::AsideFile>(target.string()));
-        aside.back()->write(f.bytes);
+        aside.back()->writeUnfinished(f.bytes);
     }
     Replaced replaced;
     std::vector<std::string> names, targets;
@@ -221,6 +223,8 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
         targets.push_back(aside[i]->name());
         names.push_back(contents[i].name);
     }
+    // A page a player: one flush of the disk for all of them, not one a file.
+    files::finishAsides(targets);
     try {
         // All in place, each folder synced once; then the pages of players who are gone go,
         // so that the site is this export's alone.

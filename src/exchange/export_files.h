@@ -43,8 +43,8 @@ struct ExportFile {
 std::vector<ExportFile> exportContents(db::League& league, const Progress& progress = {});
 
 // Writes the files into the folder (made when missing, with its parents, and the players'
-// pages' folder in it). Each file is written whole beside its target first, and only when
-// all are whole do they replace the old ones, each folder synced once; then the pages of an
+// pages' folder in it). Each file is written whole beside its target first (all flushed to
+// the disk at once), and only when all are whole do they replace the old ones, each folder synced once; then the pages of an
 // earlier export whose players are gone are removed. On a failure no new file is in place
 // (one placed before it is put back as it was, and so is a page removed) and no temporary
 // file is left. Returns the names written. Throws FileError naming the file or folder.

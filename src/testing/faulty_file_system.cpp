@@ -108,6 +108,10 @@ int FaultyFileSystem::sync(int fd) {
     return fails(FileOp::Sync, nameOf(fd)) ? -1 : real_.sync(fd);
 }
 
+int FaultyFileSystem::syncFileSystem(int fd) {
+    return fails(FileOp::Sync, nameOf(fd)) ? -1 : real_.syncFileSystem(fd);
+}
+
 int FaultyFileSystem::rename(const char* from, const char* to) {
     return fails(FileOp::Rename, std::string(from) + " to " + to) ? -1 : real_.rename(from, to);
 }

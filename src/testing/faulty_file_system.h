@@ -40,6 +40,7 @@ public:
     ssize_t write(int fd, const void* bytes, size_t n, off_t at) override;
     int truncate(int fd, off_t length) override;
     int sync(int fd) override;
+    int syncFileSystem(int fd) override;
     int status(int fd, struct stat& st) override { return real_.status(fd, st); }
     int status(const char* path, struct stat& st, bool follow) override {
         return real_.status(path, st, follow);
