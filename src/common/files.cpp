@@ -380,34 +380,50 @@ std::string asideFinished(std::string_view name) {
     return besideTarget(name, ".done");
 }
 
-namespace {
-
-// The file written under asideWriting(name), open for its sync, with the permissions of
-// the file it replaces (which the replacement keeps).
-Descriptor openWritten(std::string_view name) {
-    Descriptor fd(sys().open(asideWriting(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
-    if (fd.get() < 0) throw FileError(failure("Cannot write", std::string(name), errno));
+void finishAside(std::string_view name) {
+    const std::string target(name), writing = asideWriting(name);
+    Descriptor fd(sys().open(writing.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
+    if (fd.get() < 0) throw FileError(failure("Cannot write", target, errno));
+    // The replacement keeps the permissions of the file it replaces.
     if (const auto mode = modeOf(resolve(name))) sys().setMode(fd.get(), *mode);
-    return fd;
+    // A full disk may show only when the data reach it.
+    if (sys().sync(fd.get()) != 0) throw FileError(failure("Cannot write", target, errno));
+    fd.close();
+    if (sys().rename(writing.c_str(), asideFinished(name).c_str()) != 0) {
+        throw FileError(failure("Cannot write", target, errno));
+    }
 }
 
-void markFinished(std::string_view name) {
-    if (sys().rename(asideWriting(name).c_str(), asideFinished(name).c_str()) != 0) {
-        throw FileError(failure("Cannot write", std::string(name), errno));
-    }
+namespace {
+
+// The file under `from` over the target (the existing name, of any letter case); the
+// folder is not synced yet.
+std::string renameOver(std::string_view name, const std::string& from) {
+    const std::string target = resolve(name);
+    checkReplaceable(target);
+    renameUnsynced(from, target);
+    return target;
+}
+
+// Each file over its target, then each of their folders synced once.
+void placeEach(const std::vector<std::string>& names,
+               std::string (*from)(std::string_view name)) {
+    std::set<std::string> folders;
+    for (const std::string& name : names) folders.insert(folderOf(renameOver(name, from(name))));
+    for (const std::string& folder : folders) syncFolderOf(folder + "/.");
 }
 
 }  // namespace
 
-void finishAside(std::string_view name) {
-    Descriptor fd = openWritten(name);
-    // A full disk may show only when the data reach it.
-    if (sys().sync(fd.get()) != 0) throw FileError(failure("Cannot write", std::string(name), errno));
-    fd.close();
-    markFinished(name);
+void placeAside(std::string_view name) {
+    syncFolderOf(renameOver(name, asideFinished(name)));
 }
 
-void finishAsides(const std::vector<std::string>& names) {
+void placeAsides(const std::vector<std::string>& names) {
+    placeEach(names, asideFinished);
+}
+
+void placeWrittenAsides(const std::vector<std::string>& names) {
     if (names.empty()) return;
     const std::string folder = folderOf(names.front());
     {
@@ -416,30 +432,7 @@ void finishAsides(const std::vector<std::string>& names) {
         if (fd.get() < 0 || sys().syncFileSystem(fd.get()) != 0)
             throw FileError(failure("Cannot write", folder, errno));
     }
-    for (const std::string& name : names) markFinished(name);
-}
-
-namespace {
-
-// The finished file over its target (the existing name, of any letter case), whose
-// permissions finishAside gave it; the folder is not synced yet.
-std::string renameAside(std::string_view name) {
-    const std::string target = resolve(name);
-    checkReplaceable(target);
-    renameUnsynced(asideFinished(name), target);
-    return target;
-}
-
-}  // namespace
-
-void placeAside(std::string_view name) {
-    syncFolderOf(renameAside(name));
-}
-
-void placeAsides(const std::vector<std::string>& names) {
-    std::set<std::string> folders;
-    for (const std::string& name : names) folders.insert(folderOf(renameAside(name)));
-    for (const std::string& folder : folders) syncFolderOf(folder + "/.");
+    placeEach(names, asideWriting);
 }
 
 void dropAside(std::string_view name) {

@@ -115,17 +115,18 @@ void rename(std::string_view from, std::string_view to);
 std::string asideWriting(std::string_view name);   // ".Round.Prt.part"
 std::string asideFinished(std::string_view name);  // ".Round.Prt.done"
 void finishAside(std::string_view name);           // throws FileError
-// Many files written aside with their targets' permissions (AsideFile::writeUnfinished)
-// finished together, with one flush of the file system for all of them instead of one a
-// file. Throws FileError naming the folder of the first when the flush fails (then none
-// is finished) or the file whose rename fails (those before it are finished).
-void finishAsides(const std::vector<std::string>& names);
 // Throws FileError when the target is not a regular file or the rename fails; the
 // finished file is then left as it is.
 void placeAside(std::string_view name);
 // Several files written aside, finished, placed in their turn and each of their folders
 // synced once: as placeAside each, a failure leaving the rest unplaced.
 void placeAsides(const std::vector<std::string>& names);
+// Many files written aside with their targets' permissions (AsideFile::writeUnfinished),
+// placed as placeAsides places finished ones, after one flush of the file system for all
+// of them instead of one a file: for a job of many files whose leftovers need not be told
+// whole (the export's). Throws FileError naming the folder of the first when the flush
+// fails (then none is placed), or as placeAsides.
+void placeWrittenAsides(const std::vector<std::string>& names);
 void dropAside(std::string_view name);  // removes both temporary files; never throws
 
 // A text file read line by line from any place in it, such as the help file, which stays
@@ -170,8 +171,8 @@ public:
     // Writes the bytes as the whole file under writingName() and finishes it; throws
     // FileError naming the target.
     void write(std::string_view bytes);
-    // The same with the target's permissions, unfinished: finishAsides finishes many of
-    // them at once.
+    // The same with the target's permissions, unfinished: placeWrittenAsides places many
+    // of them at once.
     void writeUnfinished(std::string_view bytes);
     void place();                          // finished file over the target; throws FileError
     void keep() { owned_ = false; }        // leaves the temporary files as they are

@@ -196,47 +196,45 @@ TEST(Files, FilesWrittenAsideArePlacedTogether) {
     EXPECT_FALSE(std::filesystem::exists("f.csv"));
 }
 
-// Many files written aside are finished with one flush of the disk; a failure of any step
-// finishes none after it, and never touches a target.
-TEST(Files, FilesWrittenAsideAreFinishedTogether) {
+// Many files written aside are placed after one flush of the disk; a failure of any step
+// leaves each target old or new, and the files not placed under their temporary names.
+TEST(Files, FilesWrittenAsideArePlacedAfterOneFlush) {
     TempDir dir;
     testing::FaultyFileSystem faulty;
     const std::vector<std::string> names = {"a.csv", "b.csv"};
     for (int n = 1;; ++n) {
         SCOPED_TRACE("error at " + std::to_string(n));
-        for (const std::string& name : names) {
-            files::dropAside(name);
-            dir.write(files::asideWriting(name), name + " new");
-        }
+        dir.write("b.csv", "old");
+        std::filesystem::remove("a.csv");
+        for (const std::string& name : names) dir.write(files::asideWriting(name), name + " new");
         faulty.failAt(n, testing::Fault::Error);
         std::string refused;
         {
             UseFileSystem use(faulty);
             try {
-                files::finishAsides(names);
+                files::placeWrittenAsides(names);
             } catch (const FileError& e) {
                 refused = e.what();
             }
         }
+        for (const std::string& name : names) files::dropAside(name);
         if (!faulty.failed()) {
             EXPECT_EQ(refused, "");
-            for (const std::string& name : names) {
-                EXPECT_EQ(dir.read(files::asideFinished(name)), name + " new");
-                EXPECT_FALSE(std::filesystem::exists(files::asideWriting(name)));
-            }
-            EXPECT_GE(n, 4);  // two opens, the flush and two renames at the least
+            EXPECT_EQ(dir.read("a.csv"), "a.csv new");
+            EXPECT_EQ(dir.read("b.csv"), "b.csv new");
+            EXPECT_GE(n, 4);  // the flush and the two renames at the least
             break;
         }
-        // A failed look for a target's permissions is no failure (the file is new to it).
-        if (refused.empty()) EXPECT_EQ(faulty.failure().rfind("list", 0), 0u) << faulty.failure();
-        else EXPECT_EQ(refused.rfind("Cannot write ", 0), 0u) << refused;
-        // The files not finished are still whole under their first name.
-        for (const std::string& name : names) {
-            const bool finished = std::filesystem::exists(files::asideFinished(name));
-            EXPECT_NE(finished, std::filesystem::exists(files::asideWriting(name)));
+        // A failed look for a case variant, or the sync of a folder after its renames, is
+        // no failure of the placing.
+        if (!refused.empty()) {
+            EXPECT_EQ(refused.rfind("Cannot write ", 0), 0u) << refused;
         }
-        EXPECT_FALSE(std::filesystem::exists("a.csv"));
-        EXPECT_FALSE(std::filesystem::exists("b.csv"));
+        EXPECT_TRUE(!std::filesystem::exists("a.csv") || dir.read("a.csv") == "a.csv new");
+        EXPECT_TRUE(dir.read("b.csv") == "old" || dir.read("b.csv") == "b.csv new");
+        if (refused.empty()) {
+            EXPECT_EQ(dir.read("b.csv"), "b.csv new") << faulty.failure();
+        }
     }
 }
 

@@ -223,12 +223,11 @@ std::vector<std::string> writeExport(db::League& league, const std::string& fold
         targets.push_back(aside[i]->name());
         names.push_back(contents[i].name);
     }
-    // A page a player: one flush of the disk for all of them, not one a file.
-    files::finishAsides(targets);
     try {
-        // All in place, each folder synced once; then the pages of players who are gone go,
-        // so that the site is this export's alone.
-        files::placeAsides(targets);
+        // All in place after one flush of the disk for all (a page a player), each folder
+        // synced once; then the pages of players who are gone go, so that the site is this
+        // export's alone.
+        files::placeWrittenAsides(targets);
         for (const std::string& page : files::list("*.html", pages.string())) {
             if (!isStalePage(page, written)) continue;
             const std::string stale = (pages / page).string();
