@@ -25,7 +25,7 @@ using namespace ludrix;
 using bench::RawStatement;
 
 constexpr double kKeyBar = 16, kOpenBar = 50;
-constexpr int kWeeks = 20;  // the most backup sets a league keeps
+constexpr int kWeeks = 20;                      // the most backup sets a league keeps
 constexpr const char* kLetters = "SBMHWCDPRT";  // the first letters typed, in turn
 
 using Names = std::vector<std::string>;
@@ -74,6 +74,22 @@ struct Fixture {
         if (!h.messages().empty()) throw std::runtime_error(what + ": " + h.messages().back());
     }
 };
+
+// Down pressed in the list from its first item on, each press timed until the window is
+// shown again, against `floor`.
+bench::Timing timeMovesIn(Fixture& f, ui::ListBox& list, int repetitions,
+                          const std::function<double()>& floor) {
+    list.setFocus();
+    list.setListIndex(0);
+    f.h.runUntilIdle();
+    return bench::timeEach(
+        repetitions,
+        [&] {
+            f.h.press(ui::key::Down);
+            return bench::secondsOf([&] { f.h.runUntilIdle(); });
+        },
+        floor);
+}
 
 // A window of the benchmark: made and shown anew by open(), unloaded by close(), and timed
 // from a closed state by timeOpen().
@@ -141,27 +157,16 @@ void benchPlayers(Fixture& f, const bench::Options& o, bench::Results& results) 
     RawStatement one(raw, "SELECT " + bench::columnList(db::layoutOf<db::PlayerRecord>()) +
                               " FROM Player WHERE Name = ?1");
     std::vector<uint8_t> record(db::PlayerRecord::kLength);
-    form->LstPlayers.setFocus();
-    form->LstPlayers.setListIndex(0);
-    f.h.runUntilIdle();
     int moved = 0;
-    const auto move = bench::timeEach(
-        o.repetitions,
-        [&] {
-            f.h.press(ui::key::Down);
-            return bench::secondsOf([&] { f.h.runUntilIdle(); });
-        },
-        [&] {
-            const std::string& name = form->LstPlayers.list(++moved);
-            sqlite3_bind_text(one.get(), 1, name.data(), static_cast<int>(name.size()),
-                              SQLITE_STATIC);
-            return bench::secondsOf([&] {
-                if (one.step())
-                    bench::readRecord(one.get(), 0, db::layoutOf<db::PlayerRecord>(),
-                                      record.data());
-                one.reset();
-            });
+    const auto move = timeMovesIn(f, form->LstPlayers, o.repetitions, [&] {
+        const std::string& name = form->LstPlayers.list(++moved);
+        sqlite3_bind_text(one.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        return bench::secondsOf([&] {
+            if (one.step())
+                bench::readRecord(one.get(), 0, db::layoutOf<db::PlayerRecord>(), record.data());
+            one.reset();
         });
+    });
     results.add({"window: Players list move", f.players, move, bench::Bar::Milliseconds, kKeyBar});
     form.close();
 }
@@ -330,20 +335,13 @@ void benchSeasonHistory(Fixture& f, const bench::Options& o, bench::Results& res
         {"window: Season History open", f.players, opening, bench::Bar::Milliseconds, kOpenBar});
 
     // A move in the player list lists the player's weeks.
-    form->LstNames.setFocus();
-    form->LstNames.setListIndex(0);
-    f.h.runUntilIdle();
     int moved = 0;
-    const auto move = bench::timeEach(
-        o.repetitions,
-        [&] {
-            f.h.press(ui::key::Down);
-            return bench::secondsOf([&] { f.h.runUntilIdle(); });
-        },
-        [&] { return bench::secondsOf([&] { readWeeks(weeks, 1 + moved++ % f.players); }); });
+    const auto move = timeMovesIn(f, form->LstNames, o.repetitions, [&] {
+        return bench::secondsOf([&] { readWeeks(weeks, 1 + moved++ % f.players); });
+    });
     f.check(form->LstWeeks.listCount() == kWeeks, "Season History list move");
-    results.add({"window: Season History list move", f.players, move, bench::Bar::Milliseconds,
-                 kKeyBar});
+    results.add(
+        {"window: Season History list move", f.players, move, bench::Bar::Milliseconds, kKeyBar});
 
     // How a week came about, shown and closed: the opponent's weeks are its one query.
     form->LstWeeks.setFocus();
@@ -356,8 +354,7 @@ void benchSeasonHistory(Fixture& f, const bench::Options& o, bench::Results& res
             return bench::secondsOf([&] { f.h.runUntilIdle(); });
         },
         [&] { return bench::secondsOf([&] { readWeeks(weeks, 2); }); });
-    results.add(
-        {"window: Season History how", f.players, how, bench::Bar::Milliseconds, kOpenBar});
+    results.add({"window: Season History how", f.players, how, bench::Bar::Milliseconds, kOpenBar});
     form.close();
 }
 

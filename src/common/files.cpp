@@ -161,6 +161,12 @@ namespace {
 
 thread_local OneListingEach* listings = nullptr;  // the innermost alive
 
+// Of the names that match without case, the first in sorted order: directory order is
+// arbitrary, and this keeps the choice stable.
+void keepFirst(std::string& first, const std::string& name) {
+    if (first.empty() || name < first) first = name;
+}
+
 std::string lowered(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = lower(c);
@@ -181,10 +187,8 @@ std::string OneListingEach::find(const std::string& folder, std::string_view lea
     auto at = folders_.find(folder);
     if (at == folders_.end()) {
         at = folders_.emplace(folder, std::unordered_map<std::string, std::string>()).first;
-        for (const FolderEntry& e : entriesOf(folder)) {
-            std::string& first = at->second[lowered(e.name)];
-            if (first.empty() || e.name < first) first = e.name;
-        }
+        for (const FolderEntry& e : entriesOf(folder))
+            keepFirst(at->second[lowered(e.name)], e.name);
     }
     const auto name = at->second.find(lowered(leaf));
     return name == at->second.end() ? std::string() : name->second;
@@ -197,18 +201,15 @@ std::string resolve(std::string_view name) {
     fs::path folder = path.parent_path();
     const std::string in = folder.empty() ? "." : folder.string();
     std::string leaf = path.filename().string();
+    std::string found;
     if (listings) {
-        const std::string found = listings->find(in, leaf);
-        return found.empty() ? given : (folder / found).string();
+        found = listings->find(in, leaf);
+    } else {
+        for (const FolderEntry& e : entriesOf(in)) {
+            if (equalNoCase(e.name, leaf)) keepFirst(found, e.name);
+        }
     }
-    std::vector<std::string> candidates;
-    for (const FolderEntry& e : entriesOf(in)) {
-        if (equalNoCase(e.name, leaf)) candidates.push_back(e.name);
-    }
-    if (candidates.empty()) return given;
-    // Directory order is arbitrary; the first in sorted order keeps the choice stable.
-    std::sort(candidates.begin(), candidates.end());
-    return (folder / candidates.front()).string();
+    return found.empty() ? given : (folder / found).string();
 }
 
 bool exists(std::string_view name) {
@@ -406,8 +407,7 @@ std::string renameOver(std::string_view name, const std::string& from) {
 }
 
 // Each file over its target, then each of their folders synced once.
-void placeEach(const std::vector<std::string>& names,
-               std::string (*from)(std::string_view name)) {
+void placeEach(const std::vector<std::string>& names, std::string (*from)(std::string_view name)) {
     std::set<std::string> folders;
     for (const std::string& name : names) folders.insert(folderOf(renameOver(name, from(name))));
     for (const std::string& folder : folders) syncFolderOf(folder + "/.");
